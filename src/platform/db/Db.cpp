@@ -1,0 +1,328 @@
+#include "platform/db/Db.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QUrl>
+#include <QUrlQuery>
+#include <atomic>
+
+#include "platform/text/Text.h"
+
+namespace db {
+
+Error::Error(long number, const QString& description)
+    : std::runtime_error(description.toStdString()), number_(number), description_(description) {}
+
+// ---- Value ----
+
+QString Value::text() const {
+  if (isNull()) return {};
+  if (v_.typeId() == QMetaType::Double) {
+    double d = v_.toDouble();
+    if (d == static_cast<double>(static_cast<qint64>(d))) return QString::number(static_cast<qint64>(d));
+    return QString::number(d, 'g', 15);
+  }
+  return v_.toString();
+}
+
+double Value::num() const {
+  if (isNull()) return 0;
+  bool ok = false;
+  double d = v_.toDouble(&ok);
+  if (ok) return d;
+  return text::Val(v_.toString());
+}
+
+qint64 Value::toInt64() const {
+  if (isNull()) return 0;
+  bool ok = false;
+  qint64 n = v_.toLongLong(&ok);
+  if (ok) return n;
+  return static_cast<qint64>(num());
+}
+
+// ---- Recordset ----
+
+Recordset::Recordset(QStringList names, QVector<QVector<QVariant>> rows)
+    : names_(std::move(names)), rows_(std::move(rows)), open_(true) {
+  for (int i = 0; i < names_.size(); ++i) {
+    QString key = names_[i].toLower();
+    if (!index_.contains(key)) index_.insert(key, i);
+  }
+}
+
+void Recordset::Close() {
+  open_ = false;
+  rows_.clear();
+  pos_ = 0;
+}
+
+int Recordset::Index(const QString& field) const { return index_.value(field.toLower(), -1); }
+
+bool Recordset::HasField(const QString& name) const { return Index(name) >= 0; }
+
+Value Recordset::Field(const QString& field) const { return At(pos_, field); }
+
+Value Recordset::Field(int index) const {
+  if (IsEOF() || index < 0 || index >= names_.size()) return {};
+  return Value(rows_[pos_][index]);
+}
+
+Value Recordset::At(int row, const QString& field) const {
+  int i = Index(field);
+  if (!open_ || i < 0 || row < 0 || row >= rows_.size()) return {};
+  return Value(rows_[row][i]);
+}
+
+// ---- Connection ----
+
+namespace {
+
+std::atomic<int> gConnectionCounter{0};
+
+bool LooksLikeLostConnection(const QSqlError& e) {
+  if (e.type() == QSqlError::ConnectionError) return true;
+  static const char* kMarks[] = {"server closed the connection", "no connection to the server",
+                                 "terminating connection", "could not send data to server",
+                                 "could not receive data from server", "connection to server",
+                                 "unable to open database file", "disk I/O error"};
+  QString t = e.databaseText() + ' ' + e.driverText();
+  for (const char* m : kMarks)
+    if (t.contains(QLatin1String(m), Qt::CaseInsensitive)) return true;
+  return false;
+}
+
+bool LooksLikeIntegrity(const QSqlError& e) {
+  QString code = e.nativeErrorCode();
+  if (code.startsWith("23")) return true;  // PostgreSQL integrity constraint violations
+  if (code == "19" || code == "2067" || code == "1555" || code == "787") return true;  // SQLite constraint
+  return e.databaseText().contains("constraint", Qt::CaseInsensitive) &&
+         e.databaseText().contains("UNIQUE", Qt::CaseInsensitive);
+}
+
+}  // namespace
+
+std::shared_ptr<Connection> Connection::Open(const QString& description, const QString& user,
+                                             const QString& password) {
+  std::shared_ptr<Connection> c(new Connection());
+  c->description_ = description;
+  c->name_ = QString("verotan_%1").arg(++gConnectionCounter);
+  if (description.startsWith("sqlite:")) {
+    QString file = description.mid(7);
+    c->engine_ = Engine::SQLite;
+    c->db_ = QSqlDatabase::addDatabase("QSQLITE", c->name_);
+    c->db_.setDatabaseName(file);
+    c->db_.setConnectOptions("QSQLITE_BUSY_TIMEOUT=10000");
+    QFileInfo info(file);
+    if (file.isEmpty() || !info.absoluteDir().exists()) {
+      c->db_ = QSqlDatabase();
+      QSqlDatabase::removeDatabase(c->name_);
+      throw ConnectionLost(QString("데이터베이스 파일의 폴더가 없습니다: %1").arg(file));
+    }
+  } else if (description.startsWith("postgresql://") || description.startsWith("postgres://")) {
+    QUrl url(description);
+    c->engine_ = Engine::PostgreSQL;
+    c->db_ = QSqlDatabase::addDatabase("QPSQL", c->name_);
+    c->db_.setHostName(url.host());
+    if (url.port() > 0) c->db_.setPort(url.port());
+    c->db_.setDatabaseName(url.path().mid(1));
+    c->db_.setUserName(url.userName().isEmpty() ? user : url.userName());
+    c->db_.setPassword(url.password().isEmpty() ? password : url.password());
+    QUrlQuery q(url);
+    QString timeout = q.queryItemValue("connect_timeout");
+    c->db_.setConnectOptions("connect_timeout=" + (timeout.isEmpty() ? QString("10") : timeout));
+  } else {
+    throw ConnectionLost(QString("알 수 없는 데이터베이스 위치입니다: %1").arg(description.section(':', 0, 0)));
+  }
+  if (!c->db_.open()) {
+    QString why = c->db_.lastError().text();
+    c->db_ = QSqlDatabase();
+    QSqlDatabase::removeDatabase(c->name_);
+    c->name_.clear();
+    throw ConnectionLost(why);
+  }
+  if (c->engine_ == Engine::SQLite) {
+    QSqlQuery pragma(c->db_);
+    pragma.exec("PRAGMA foreign_keys = ON");
+    // A file nobody can read fails here rather than on the first real statement.
+    if (!pragma.exec("SELECT count(*) FROM sqlite_master")) {
+      QString why = pragma.lastError().text();
+      pragma = QSqlQuery();
+      c->Close();
+      throw ConnectionLost(why);
+    }
+  }
+  return c;
+}
+
+Connection::~Connection() { Close(); }
+
+bool Connection::IsOpen() const { return !name_.isEmpty() && db_.isOpen(); }
+
+void Connection::Close() {
+  if (name_.isEmpty()) return;
+  db_.close();
+  db_ = QSqlDatabase();
+  QSqlDatabase::removeDatabase(name_);
+  name_.clear();
+}
+
+void Connection::Fail(const QSqlError& e, const QString& sql) {
+  QString description = e.databaseText().isEmpty() ? e.text() : e.databaseText();
+  if (!IsOpen() || LooksLikeLostConnection(e)) throw ConnectionLost(description);
+  throw Error(LooksLikeIntegrity(e) ? kErrIntegrity : kErrCommand, description);
+}
+
+namespace {
+void Bind(QSqlQuery& q, const QVariantList& params) {
+  for (const QVariant& p : params) q.addBindValue(p);
+}
+}  // namespace
+
+Recordset Connection::Query(const QString& sql, const QVariantList& params) {
+  if (!IsOpen()) throw Error(kErrObjectClosed, "연결이 닫혀 있습니다.");
+  QSqlQuery q(db_);
+  q.setForwardOnly(true);
+  if (!q.prepare(sql)) Fail(q.lastError(), sql);
+  Bind(q, params);
+  if (!q.exec()) Fail(q.lastError(), sql);
+  QStringList names;
+  QSqlRecord rec = q.record();
+  for (int i = 0; i < rec.count(); ++i) names << rec.fieldName(i);
+  QVector<QVector<QVariant>> rows;
+  while (q.next()) {
+    QVector<QVariant> row(rec.count());
+    for (int i = 0; i < rec.count(); ++i) row[i] = q.value(i);
+    rows.push_back(std::move(row));
+  }
+  if (q.lastError().isValid()) Fail(q.lastError(), sql);
+  return Recordset(std::move(names), std::move(rows));
+}
+
+int Connection::Execute(const QString& sql, const QVariantList& params) {
+  if (!IsOpen()) throw Error(kErrObjectClosed, "연결이 닫혀 있습니다.");
+  QSqlQuery q(db_);
+  if (!q.prepare(sql)) Fail(q.lastError(), sql);
+  Bind(q, params);
+  if (!q.exec()) Fail(q.lastError(), sql);
+  if (engine_ == Engine::SQLite) {
+    QVariant id = q.lastInsertId();
+    if (id.isValid()) lastInsertId_ = id.toLongLong();
+  }
+  return q.numRowsAffected();
+}
+
+qint64 Connection::LastInsertId() {
+  if (engine_ == Engine::PostgreSQL) return Scalar("SELECT lastval()").toInt64();
+  return lastInsertId_;
+}
+
+Value Connection::Scalar(const QString& sql, const QVariantList& params) {
+  Recordset rs = Query(sql, params);
+  if (rs.IsEOF() || rs.FieldCount() == 0) return {};
+  return rs.Field(0);
+}
+
+void Connection::Begin() {
+  if (!IsOpen()) throw ConnectionLost("연결이 닫혀 있습니다.");
+  if (!db_.transaction()) Fail(db_.lastError(), "BEGIN");
+  inTransaction_ = true;
+}
+
+void Connection::Commit() {
+  inTransaction_ = false;
+  if (!db_.commit()) Fail(db_.lastError(), "COMMIT");
+}
+
+void Connection::Rollback() {
+  inTransaction_ = false;
+  if (IsOpen()) db_.rollback();
+}
+
+Transaction::~Transaction() {
+  if (!done_) c_.Rollback();
+}
+
+void Transaction::Commit() {
+  done_ = true;
+  c_.Commit();
+}
+
+QString LikeEscape(const QString& typed) {
+  QString out;
+  for (QChar ch : typed) {
+    if (ch == '\\' || ch == '%' || ch == '_') out += '\\';
+    out += ch;
+  }
+  return out;
+}
+
+// ---- schema scripts ----
+
+QStringList SplitStatements(const QString& script) {
+  QStringList out;
+  QString current;
+  bool inDollar = false, inTrigger = false;
+  static const QRegularExpression triggerStart(R"(^\s*CREATE\s+(TEMP\s+)?TRIGGER\b)",
+                                               QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression triggerEnd(R"(^\s*END\s*;\s*$)", QRegularExpression::CaseInsensitiveOption);
+  for (const QString& rawLine : script.split('\n')) {
+    QString line = rawLine;
+    if (line.endsWith('\r')) line.chop(1);
+    QString trimmed = line.trimmed();
+    if (current.trimmed().isEmpty() && (trimmed.startsWith("--") || trimmed.isEmpty())) continue;
+    if (current.trimmed().isEmpty() && triggerStart.match(line).hasMatch()) inTrigger = true;
+    current += line + '\n';
+    if (line.count("$$") % 2 == 1) inDollar = !inDollar;
+    if (inDollar) continue;
+    bool ends = inTrigger ? triggerEnd.match(line).hasMatch() : trimmed.endsWith(';');
+    if (ends) {
+      QString stmt = current.trimmed();
+      if (!inTrigger) stmt.chop(1);
+      out << stmt.trimmed();
+      current.clear();
+      inTrigger = false;
+    }
+  }
+  if (!current.trimmed().isEmpty()) out << current.trimmed();
+  return out;
+}
+
+QString PortableToEngine(const QString& statement, Engine engine) {
+  QString s = statement;
+  static const QRegularExpression view(R"(\bCREATE\s+VIEW\s+IF\s+NOT\s+EXISTS\b)",
+                                       QRegularExpression::CaseInsensitiveOption);
+  if (engine == Engine::PostgreSQL) {
+    s.replace(view, "CREATE OR REPLACE VIEW");
+    s.replace("IDENTITY_PK", "BIGINT GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY");
+  } else {
+    s.replace("IDENTITY_PK", "INTEGER PRIMARY KEY AUTOINCREMENT");
+  }
+  return s;
+}
+
+void ApplySchemaFolder(Connection& c, const QString& folder) {
+  QDir dir(folder);
+  QStringList files = dir.entryList({"*.sql"}, QDir::Files, QDir::Name);
+  for (const QString& name : files) {
+    if (name.endsWith(".pg.sql") && c.engine() != Engine::PostgreSQL) continue;
+    if (name.endsWith(".sqlite.sql") && c.engine() != Engine::SQLite) continue;
+    QFile f(dir.filePath(name));
+    if (!f.open(QIODevice::ReadOnly)) throw Error(kErrCommand, "스키마 파일을 읽을 수 없습니다: " + name);
+    QString script = QString::fromUtf8(f.readAll());
+    for (const QString& stmt : SplitStatements(script)) {
+      try {
+        c.Execute(PortableToEngine(stmt, c.engine()));
+      } catch (const Error& e) {
+        throw Error(e.number(), name + ": " + e.description());
+      }
+    }
+  }
+}
+
+}  // namespace db

@@ -1,0 +1,162 @@
+#pragma once
+// Database access for both engines: the embedded SQLite default and a shared PostgreSQL server.
+// Statements are portable SQL with '?' placeholders; every value is bound, never spliced.
+#include <QHash>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <memory>
+#include <stdexcept>
+
+namespace db {
+
+// Error numbers of the old data provider that the error rule and the screens look at.
+constexpr long kEFail = -2147467259;           // unspecified failure: the connection is gone
+constexpr long kErrCommand = -2147217900;      // the statement failed
+constexpr long kErrIntegrity = -2147217873;    // a key or constraint refused the write
+constexpr long kErrStillConnecting = 3713;
+constexpr long kErrObjectClosed = 3704;
+constexpr long kErrObjectOpen = 3705;
+constexpr long kErrItemNotFound = 3265;
+
+class Error : public std::runtime_error {
+ public:
+  Error(long number, const QString& description);
+  long number() const { return number_; }
+  QString description() const { return description_; }
+
+ private:
+  long number_;
+  QString description_;
+};
+
+// The connection broke or could not be made (E_FAIL).
+class ConnectionLost : public Error {
+ public:
+  explicit ConnectionLost(const QString& description) : Error(kEFail, description) {}
+};
+
+enum class Engine { SQLite, PostgreSQL };
+
+// One field value. NULL reads as "" through text() and as 0 through num().
+class Value {
+ public:
+  Value() = default;
+  explicit Value(QVariant v) : v_(std::move(v)) {}
+  QString text() const;
+  double num() const;
+  qint64 toInt64() const;
+  bool isNull() const { return v_.isNull() || !v_.isValid(); }
+  const QVariant& variant() const { return v_; }
+
+ private:
+  QVariant v_;
+};
+
+// Rows fetched into memory. A field the row lacks, or a closed recordset, reads as an empty value.
+class Recordset {
+ public:
+  Recordset() = default;
+  Recordset(QStringList names, QVector<QVector<QVariant>> rows);
+
+  bool IsOpen() const { return open_; }
+  void Close();
+  bool IsEOF() const { return !open_ || pos_ >= rows_.size(); }
+  bool IsBOF() const { return !open_ || rows_.isEmpty(); }
+  void MoveNext() { if (pos_ < rows_.size()) ++pos_; }
+  void MoveFirst() { pos_ = 0; }
+  void Move(int row) { pos_ = row; }
+  int AbsolutePosition() const { return pos_; }
+  int RecordCount() const { return open_ ? static_cast<int>(rows_.size()) : 0; }
+  int FieldCount() const { return static_cast<int>(names_.size()); }
+  const QStringList& FieldNames() const { return names_; }
+  bool HasField(const QString& name) const;
+
+  Value operator[](const QString& field) const { return Field(field); }
+  Value Field(const QString& field) const;
+  Value Field(int index) const;
+  // A value from any row, for grids that walk the rows by number.
+  Value At(int row, const QString& field) const;
+
+ private:
+  int Index(const QString& field) const;
+  QStringList names_;
+  QHash<QString, int> index_;
+  QVector<QVector<QVariant>> rows_;
+  int pos_ = 0;
+  bool open_ = false;
+};
+
+class Connection {
+ public:
+  // description: "sqlite:<file>" or "postgresql://[user[:password]@]host[:port]/database".
+  // user and password apply when the description names none. Throws ConnectionLost when it cannot open.
+  static std::shared_ptr<Connection> Open(const QString& description, const QString& user = {},
+                                          const QString& password = {});
+  ~Connection();
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  Engine engine() const { return engine_; }
+  bool IsPostgres() const { return engine_ == Engine::PostgreSQL; }
+  const QString& description() const { return description_; }
+  bool IsOpen() const;
+  void Close();
+
+  Recordset Query(const QString& sql, const QVariantList& params = {});
+  // Runs a statement that returns no rows; the number of rows it changed.
+  int Execute(const QString& sql, const QVariantList& params = {});
+  // The identity value of the row the last INSERT on this connection made.
+  qint64 LastInsertId();
+  // The first column of the first row, or an empty value.
+  Value Scalar(const QString& sql, const QVariantList& params = {});
+
+  void Begin();
+  void Commit();
+  void Rollback();
+  bool InTransaction() const { return inTransaction_; }
+
+  QSqlDatabase& raw() { return db_; }
+
+ private:
+  Connection() = default;
+  [[noreturn]] void Fail(const class QSqlError& e, const QString& sql);
+  QSqlDatabase db_;
+  QString name_;
+  QString description_;
+  Engine engine_ = Engine::SQLite;
+  bool inTransaction_ = false;
+  qint64 lastInsertId_ = 0;
+};
+
+using ConnectionPtr = std::shared_ptr<Connection>;
+
+// Rolls back on scope exit unless committed.
+class Transaction {
+ public:
+  explicit Transaction(Connection& c) : c_(c) { c_.Begin(); }
+  ~Transaction();
+  void Commit();
+  Transaction(const Transaction&) = delete;
+  Transaction& operator=(const Transaction&) = delete;
+
+ private:
+  Connection& c_;
+  bool done_ = false;
+};
+
+// A LIKE pattern from typed text: % _ and \ are escaped; use with "LIKE ? ESCAPE '\'".
+QString LikeEscape(const QString& typed);
+
+// Runs every .sql file of a folder (sorted by name) on the connection. Files ending in .sqlite.sql or
+// .pg.sql run only on their engine. Statements end with ';' at the end of a line; a CREATE TRIGGER runs
+// to its "END;" line and a $$-quoted body to its closing $$. "CREATE VIEW IF NOT EXISTS" becomes
+// "CREATE OR REPLACE VIEW" on PostgreSQL and the type word IDENTITY_PK the engine's identity primary key.
+// Every statement must be safe to run again (IF NOT EXISTS), so applying twice changes nothing.
+void ApplySchemaFolder(Connection& c, const QString& folder);
+QStringList SplitStatements(const QString& script);
+QString PortableToEngine(const QString& statement, Engine engine);
+
+}  // namespace db

@@ -1,0 +1,99 @@
+#include "platform/net/Http.h"
+
+#include <curl/curl.h>
+
+#include <QSaveFile>
+#include <mutex>
+
+#include "platform/text/Text.h"
+
+namespace net {
+namespace {
+
+void GlobalInit() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+size_t Collect(char* data, size_t size, size_t n, void* user) {
+  static_cast<QByteArray*>(user)->append(data, static_cast<qsizetype>(size * n));
+  return size * n;
+}
+
+HttpReply Perform(const QString& url, const QByteArray* postBody,
+                  const QList<QPair<QByteArray, QByteArray>>& headers, int timeoutSeconds) {
+  GlobalInit();
+  HttpReply reply;
+  CURL* curl = curl_easy_init();
+  if (!curl) {
+    reply.error = "HTTP를 시작할 수 없습니다.";
+    return reply;
+  }
+  QByteArray u = url.toUtf8();
+  curl_easy_setopt(curl, CURLOPT_URL, u.constData());
+  curl_easy_setopt(curl, CURLOPT_USERAGENT, "verotan");
+  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, static_cast<long>(std::min(timeoutSeconds, 15)));
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT, static_cast<long>(timeoutSeconds));
+  curl_easy_setopt(curl, CURLOPT_NOPROXY, "*");
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply.body);
+  struct curl_slist* list = nullptr;
+  QList<QByteArray> lines;
+  for (const auto& h : headers) lines << h.first + ": " + h.second;
+  for (const QByteArray& l : lines) list = curl_slist_append(list, l.constData());
+  // The replies must be fresh: no cache between us and the server.
+  list = curl_slist_append(list, "Cache-Control: no-cache");
+  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, list);
+  if (postBody) {
+    curl_easy_setopt(curl, CURLOPT_POST, 1L);
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, postBody->constData());
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(postBody->size()));
+  }
+  CURLcode rc = curl_easy_perform(curl);
+  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply.status);
+  if (rc != CURLE_OK) {
+    reply.error = QString::fromUtf8(curl_easy_strerror(rc));
+  } else if (reply.status < 200 || reply.status >= 300) {
+    reply.error = QString("HTTP %1").arg(reply.status);
+  } else {
+    reply.ok = true;
+  }
+  curl_slist_free_all(list);
+  curl_easy_cleanup(curl);
+  return reply;
+}
+
+}  // namespace
+
+HttpReply HttpGet(const QString& url, int timeoutSeconds) { return Perform(url, nullptr, {}, timeoutSeconds); }
+
+HttpReply HttpPost(const QString& url, const QByteArray& body, const QList<QPair<QByteArray, QByteArray>>& headers,
+                   int timeoutSeconds) {
+  return Perform(url, &body, headers, timeoutSeconds);
+}
+
+QString HttpGetText(const QString& url, int timeoutSeconds) {
+  HttpReply r = HttpGet(url, timeoutSeconds);
+  if (!r.ok) return {};
+  // The whole body is decoded at once, so a character split between two network reads stays whole.
+  return text::FromCp949(r.body);
+}
+
+bool DownloadFile(const QString& url, const QString& path, int timeoutSeconds, QString* error) {
+  HttpReply r = HttpGet(url, timeoutSeconds);
+  if (!r.ok) {
+    if (error) *error = r.error;
+    return false;
+  }
+  QSaveFile f(path);
+  if (!f.open(QIODevice::WriteOnly) || f.write(r.body) != r.body.size() || !f.commit()) {
+    if (error) *error = f.errorString();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace net

@@ -1,0 +1,34 @@
+#pragma once
+// Operating-system services the screens rely on: INI files, registry values, the program folder, the clock.
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace sys {
+
+// INI files in code page 949, with the profile-string rules: sections and keys match without regard to
+// case, blanks around keys and values are dropped, a value read is at most 1023 bytes, a missing file or
+// key reads as empty text. Writing creates the file and the section when they are missing.
+QString ReadIniValue(const QString& path, const QString& section, const QString& key);
+bool WriteIniValue(const QString& path, const QString& section, const QString& key, const QString& value);
+
+// Registry values addressed as "HKCU\Software\VEROTAN\TempDB". On Windows they are the real registry;
+// elsewhere a per-user settings file stands in for it. A value that cannot be read is empty text.
+QString RegistryValue(const QString& fullPath);
+bool SetRegistryValue(const QString& fullPath, const QString& value);
+
+// The folder of the program: VEROTAN_HOME when set, else the executable's folder.
+QString ProgramFolder();
+// A path inside the program folder.
+QString ProgramPath(const QString& relative);
+
+// The program's clock; tests set it.
+QDateTime Now();
+QDate Today();
+void SetClock(std::function<QDateTime()> clock);  // an empty function restores the real clock
+
+// Starts a program detached; false when it could not be started.
+bool StartProcess(const QString& program, const QStringList& arguments);
+
+}  // namespace sys

@@ -1,0 +1,40 @@
+#pragma once
+// Text helpers shared by every screen: code page 949, byte widths, number formats and rounding rules.
+#include <QByteArray>
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+namespace text {
+
+// Code page 949 (the Korean ANSI code page of the settings files and the fixed-width messages).
+QByteArray ToCp949(const QString& s);
+QString FromCp949(const QByteArray& bytes);
+
+// Width of a text in code-page-949 bytes (a Hangul syllable counts 2).
+int ByteWidth(const QString& s);
+
+// Cuts a text at a byte width without splitting a double-byte character (the half character is dropped).
+QString LeftBytes(const QString& s, int bytes);
+
+// "#,##0": thousands separators, no decimals (rounded half away from zero), minus sign kept.
+QString FormatThousands(double value);
+QString FormatThousands(qint64 value);
+// Thousands separators with a fixed number of decimals ("#,##0.00" for 2).
+QString FormatThousands(double value, int decimals);
+
+// The leading-number parse: blanks anywhere are skipped, reading stops at the first character that
+// cannot continue a number ("12,300" reads 12, "abc" reads 0, "1.5e3" reads 1500, "&H1F" reads 31).
+double Val(const QString& s);
+
+// Rounding helpers, named by their rule.
+double RoundHalfUp(double value, int digits = 0);        // 2.5 -> 3, -2.5 -> -3 (away from zero)
+double RoundHalfEven(double value, int digits = 0);      // 2.5 -> 2, 3.5 -> 4 (banker's rounding)
+double TruncateTowardZero(double value, int digits = 0); // 2.9 -> 2, -2.9 -> -2
+qint64 RoundHalfUpToInt(double value);
+
+// Dates as the databases keep them.
+QString DateText(const QDate& d);              // yyyy-MM-dd
+QDate ParseDate(const QString& yyyyMmDd);      // invalid QDate when it is no date
+
+}  // namespace text

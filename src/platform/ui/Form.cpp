@@ -1,0 +1,205 @@
+#include "platform/ui/Form.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QResizeEvent>
+
+namespace ui {
+
+int KeyCodeOf(const QKeyEvent* e) {
+  int k = e->key();
+  if (k >= Qt::Key_A && k <= Qt::Key_Z) return k;          // 65..90, as the classic codes
+  if (k >= Qt::Key_0 && k <= Qt::Key_9) return k;          // 48..57
+  if (k >= Qt::Key_F1 && k <= Qt::Key_F24) return 112 + (k - Qt::Key_F1);
+  switch (k) {
+    case Qt::Key_Return: case Qt::Key_Enter: return 13;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Tab: case Qt::Key_Backtab: return 9;
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Space: return 32;
+    case Qt::Key_PageUp: return 33;
+    case Qt::Key_PageDown: return 34;
+    case Qt::Key_End: return 35;
+    case Qt::Key_Home: return 36;
+    case Qt::Key_Left: return 37;
+    case Qt::Key_Up: return 38;
+    case Qt::Key_Right: return 39;
+    case Qt::Key_Down: return 40;
+    case Qt::Key_Insert: return 45;
+    case Qt::Key_Delete: return 46;
+    case Qt::Key_Shift: return 16;
+    case Qt::Key_Control: return 17;
+    case Qt::Key_Alt: return 18;
+    case Qt::Key_Minus: return 189;
+    case Qt::Key_Period: return 190;
+    default: return 0;
+  }
+}
+
+int ShiftOf(const QKeyEvent* e) {
+  int s = 0;
+  if (e->modifiers() & Qt::ShiftModifier) s |= vbShiftMask;
+  if (e->modifiers() & Qt::ControlModifier) s |= vbCtrlMask;
+  if (e->modifiers() & Qt::AltModifier) s |= vbAltMask;
+  return s;
+}
+
+int KeyAsciiOf(const QKeyEvent* e) {
+  switch (e->key()) {
+    case Qt::Key_Return: case Qt::Key_Enter: return 13;
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Tab: return 9;
+    default: break;
+  }
+  QString t = e->text();
+  if (t.isEmpty()) return 0;
+  return t[0].unicode();
+}
+
+Form::Form(const QString& name, const QString& caption, QWidget* parent) : QWidget(parent) {
+  setObjectName(name);
+  setAccessibleName(name);
+  if (!caption.isEmpty()) setWindowTitle(caption);
+  qApp->installEventFilter(this);
+}
+
+Form::~Form() {
+  Forms::List().removeAll(this);
+  if (modalLoop_) modalLoop_->quit();
+}
+
+void Form::Load() {
+  if (loaded_) return;
+  loaded_ = true;
+  Forms::List().append(this);
+  Form_Load();
+}
+
+void Form::Show(bool modal) {
+  Load();
+  if (!modal) {
+    show();
+    raise();
+    activateWindow();
+    return;
+  }
+  setWindowModality(Qt::ApplicationModal);
+  show();
+  raise();
+  activateWindow();
+  QEventLoop loop;
+  modalLoop_ = &loop;
+  QPointer<Form> self(this);
+  loop.exec();
+  if (self) {
+    modalLoop_ = nullptr;
+    setWindowModality(Qt::NonModal);
+  }
+}
+
+bool Form::Unload() {
+  if (unloading_) return true;
+  int cancel = 0;
+  Form_QueryUnload(cancel, 1);
+  if (cancel) return false;
+  Form_Unload(cancel);
+  if (cancel) return false;
+  unloading_ = true;
+  loaded_ = false;
+  Forms::List().removeAll(this);
+  hide();
+  if (modalLoop_) {
+    modalLoop_->quit();
+    modalLoop_ = nullptr;
+  }
+  deleteLater();
+  return true;
+}
+
+int Form::Left() const { return Twips(isWindow() ? frameGeometry().x() : x()); }
+int Form::Top() const { return Twips(isWindow() ? frameGeometry().y() : y()); }
+int Form::Width() const { return Twips(isWindow() ? frameGeometry().width() : width()); }
+int Form::Height() const { return Twips(isWindow() ? frameGeometry().height() : height()); }
+
+void Form::Move(int left, int top, int width, int height) {
+  int w = width < 0 ? this->width() : Px(width) - (isWindow() ? frameGeometry().width() - this->width() : 0);
+  int h = height < 0 ? this->height() : Px(height) - (isWindow() ? frameGeometry().height() - this->height() : 0);
+  move(Px(left), Px(top));
+  resize(std::max(w, 0), std::max(h, 0));
+}
+
+bool Form::event(QEvent* e) {
+  if (e->type() == QEvent::WindowActivate && loaded_) Form_Activate();
+  if (e->type() == QEvent::Hide && modalLoop_) {
+    modalLoop_->quit();
+  }
+  return QWidget::event(e);
+}
+
+void Form::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  if (loaded_) Form_Resize();
+}
+
+void Form::closeEvent(QCloseEvent* e) {
+  if (unloading_) {
+    e->accept();
+    return;
+  }
+  if (Unload()) e->accept();
+  else e->ignore();
+}
+
+bool Form::eventFilter(QObject* watched, QEvent* e) {
+  if (!KeyPreview || !loaded_) return false;
+  auto type = e->type();
+  if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride) return false;
+  auto* w = qobject_cast<QWidget*>(watched);
+  if (!w || (w != this && !isAncestorOf(w))) return false;
+  auto* ke = static_cast<QKeyEvent*>(e);
+  if (type == QEvent::ShortcutOverride) return false;
+  if (type == QEvent::KeyPress) {
+    int code = KeyCodeOf(ke);
+    int shift = ShiftOf(ke);
+    if (code) {
+      Form_KeyDown(code, shift);
+      if (code == 0) return true;
+    }
+    int ascii = KeyAsciiOf(ke);
+    if (ascii) {
+      Form_KeyPress(ascii);
+      if (ascii == 0) return true;
+    }
+  } else {
+    int code = KeyCodeOf(ke);
+    if (code) {
+      Form_KeyUp(code, ShiftOf(ke));
+      if (code == 0) return true;
+    }
+  }
+  return false;
+}
+
+QList<Form*>& Forms::List() {
+  static QList<Form*> list;
+  return list;
+}
+
+const QList<Form*>& Forms::Loaded() { return List(); }
+
+Form* Forms::Find(const QString& name) {
+  for (Form* f : List())
+    if (f->objectName() == name) return f;
+  return nullptr;
+}
+
+void Forms::UnloadAll() {
+  const QList<Form*> all = List();
+  for (Form* f : all) f->Unload();
+}
+
+}  // namespace ui

@@ -1,0 +1,105 @@
+#pragma once
+// The base of every screen and popup: loaded on first use, activated, resized and unloaded the way the
+// screens expect, with positions and sizes in twips (15 to a pixel) and an optional key preview.
+#include <QList>
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+class QKeyEvent;
+class QEventLoop;
+
+namespace ui {
+
+constexpr int kTwipsPerPixel = 15;
+inline int Px(int twips) { return (twips + (twips >= 0 ? kTwipsPerPixel / 2 : -kTwipsPerPixel / 2)) / kTwipsPerPixel; }
+inline int Twips(int px) { return px * kTwipsPerPixel; }
+
+// Shift-state bits of the key events.
+enum ShiftMask : int { vbShiftMask = 1, vbCtrlMask = 2, vbAltMask = 4 };
+// Classic key codes of a key event (13 Enter, 27 Escape, 112 F1, 65 'A', ...); 0 for keys without one.
+int KeyCodeOf(const QKeyEvent* e);
+int ShiftOf(const QKeyEvent* e);
+// The character code of a character-key event (13 Enter, 8 Backspace, 27 Escape, else the character).
+int KeyAsciiOf(const QKeyEvent* e);
+
+class Form : public QWidget {
+ public:
+  explicit Form(const QString& name, const QString& caption = {}, QWidget* parent = nullptr);
+  ~Form() override;
+
+  // Runs Form_Load once; every other member that needs the screen calls it first.
+  void Load();
+  bool IsLoaded() const { return loaded_; }
+  // Loads and shows the screen; a modal show returns when the screen is hidden or unloaded.
+  void Show(bool modal = false);
+  // Asks Form_QueryUnload and Form_Unload; when neither cancels, the screen is hidden, leaves the
+  // registry and is deleted later. Returns false when the unload was cancelled.
+  bool Unload();
+  bool IsModalShown() const { return modalLoop_ != nullptr; }
+
+  QString Caption() const { return windowTitle(); }
+  void SetCaption(const QString& caption) { setWindowTitle(caption); }
+
+  // Outer geometry and inner (client) size in twips.
+  int Left() const;
+  int Top() const;
+  int Width() const;
+  int Height() const;
+  void Move(int left, int top, int width = -1, int height = -1);
+  int ScaleWidth() const { return Twips(width()); }
+  int ScaleHeight() const { return Twips(height()); }
+
+  bool KeyPreview = false;
+
+  // Fits the screen to its host; screens that live in the main window's client area override it.
+  virtual void Form_Resize() {}
+
+ protected:
+  virtual void Form_Load() {}
+  virtual void Form_Activate() {}
+  virtual void Form_QueryUnload(int& cancel, int unloadMode) {}
+  virtual void Form_Unload(int& cancel) {}
+  // Key preview: the screen sees keys before the control that has the focus; 0 swallows the key.
+  virtual void Form_KeyDown(int& keyCode, int shift) {}
+  virtual void Form_KeyUp(int& keyCode, int shift) {}
+  virtual void Form_KeyPress(int& keyAscii) {}
+
+  bool event(QEvent* e) override;
+  void resizeEvent(class QResizeEvent* e) override;
+  void closeEvent(class QCloseEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
+ private:
+  bool loaded_ = false;
+  bool unloading_ = false;
+  QEventLoop* modalLoop_ = nullptr;
+};
+
+// The screens that are loaded, in the order they were loaded.
+class Forms {
+ public:
+  static const QList<Form*>& Loaded();
+  static Form* Find(const QString& name);
+  // The single instance of a screen: the loaded one, or a new one.
+  template <class T>
+  static T* Get() {
+    for (Form* f : Loaded())
+      if (auto* t = dynamic_cast<T*>(f)) return t;
+    return new T();
+  }
+  template <class T>
+  static T* FindLoaded() {
+    for (Form* f : Loaded())
+      if (auto* t = dynamic_cast<T*>(f)) return t;
+    return nullptr;
+  }
+  // Unloads every screen (program end, tests).
+  static void UnloadAll();
+
+ private:
+  friend class Form;
+  static QList<Form*>& List();
+};
+
+}  // namespace ui

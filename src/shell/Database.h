@@ -1,0 +1,74 @@
+#pragma once
+// Opening the catalogs, and the error rule that the database procedures of every screen carry.
+#include <QString>
+#include <functional>
+
+#include "platform/db/Db.h"
+
+// Opens the central and virtual-account catalogs again (the company database is left alone) and
+// renews the shared recordsets. counter: pass a variable holding 0; after three failed attempts it is 3
+// and gConnected stays false.
+void ReconnectDatabase(short& counter);
+
+// Called by the error rule right after a reconnect; it has nothing to do.
+void DatabaseErrorHook(short code, const QString& text);
+
+// Puts the local database file of [데이타] 파일위치 in the company database's place (a restored backup)
+// and opens the [데이타] 우편번호 file beside it. gConnected tells the outcome.
+void OpenLocalDatabase();
+
+// Where the catalogs are: "sqlite:<file>" or a PostgreSQL URI, from Setting.ini [서버].
+struct CatalogLocation {
+  QString description;
+  QString user;
+  QString password;
+};
+CatalogLocation CentralCatalog();
+CatalogLocation VacsCatalog();
+// A [서버] setting, or its default when Setting.ini has none.
+QString ServerSetting(const QString& key);
+// A sqlite description whose file is relative is taken inside the program folder.
+QString ResolveDescription(const QString& description);
+
+// Creates the tables, views and indexes of one catalog ("central", "company" or "vacs") where they
+// are missing; running it again changes nothing.
+void CreateCatalog(db::Connection& c, const QString& catalog);
+
+// How many connection attempts ReconnectDatabase has made in this run (for the start-up report).
+int ReconnectAttempts();
+
+// ---- the database error rule ----
+//
+// A database procedure runs its body through RunWithErrorRule:
+// - a broken connection (E_FAIL) reopens the central and virtual-account catalogs and leaves the
+//   procedure;
+// - the resumable errors (still connecting, object closed, object open, item not found) leave only the
+//   statement wrapped in ResumeNext; the platform reads a missing field or a closed recordset as empty,
+//   so a procedure meets them rarely;
+// - any other error shows "에러번호 : n" CR LF "에러내용 : text" and leaves the procedure.
+// Nothing already written is undone. The rule is not armed while gNoErrorTrap is set (unless the
+// procedure arms it always): the error then goes to the caller.
+enum class ErrorTrap { UnlessSwitchedOff, Always };
+
+bool IsResumableError(long number);
+// Runs a procedure; true when it ran to its end.
+bool RunWithErrorRule(const std::function<void()>& procedure, ErrorTrap trap = ErrorTrap::UnlessSwitchedOff);
+// The same for a procedure with a result: the default value when it was left through the rule.
+template <class R>
+R RunWithErrorRule(const std::function<R()>& procedure, R defaultResult,
+                   ErrorTrap trap = ErrorTrap::UnlessSwitchedOff) {
+  R result = defaultResult;
+  if (!RunWithErrorRule([&] { result = procedure(); }, trap)) return defaultResult;
+  return result;
+}
+// One statement whose resumable error lets the procedure go on with the next one.
+template <class F>
+void ResumeNext(F&& statement) {
+  try {
+    statement();
+  } catch (const db::Error& e) {
+    if (!IsResumableError(e.number())) throw;
+  }
+}
+// The text of the rule's message box for an error.
+QString ErrorRuleMessage(long number, const QString& description);

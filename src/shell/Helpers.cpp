@@ -1,0 +1,81 @@
+#include "shell/Helpers.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QListWidget>
+#include <QWidget>
+
+#include "platform/net/Http.h"
+#include "platform/sys/Sys.h"
+#include "platform/ui/Dialogs.h"
+
+QString ReadIni(const QString& section, const QString& key, const QString& path) {
+  return sys::ReadIniValue(path, section, key);
+}
+
+void WriteIni(const QString& section, const QString& key, const QString& value, const QString& path) {
+  sys::WriteIniValue(path, section, key, value);
+}
+
+QString RegistryRead(const QString& path) { return sys::RegistryValue(path); }
+
+void RegistryWrite(const QString& path, const QString& value) { sys::SetRegistryValue(path, value); }
+
+QString HttpGetText(const QString& url) { return net::HttpGetText(url); }
+
+namespace {
+void FocusNextInput() {
+  QWidget* current = QApplication::focusWidget();
+  if (!current) return;
+  QWidget* w = current->nextInFocusChain();
+  while (w && w != current) {
+    if (w->window() == current->window() && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) &&
+        !w->focusProxy()) {
+      w->setFocus(Qt::TabFocusReason);
+      return;
+    }
+    w = w->nextInFocusChain();
+  }
+}
+}  // namespace
+
+void EnterToTab(int& keyCode) {
+  if (keyCode != 13) return;
+  FocusNextInput();
+  keyCode = 0;
+}
+
+void EnterToTab(short& keyCode) {
+  int k = keyCode;
+  EnterToTab(k);
+  keyCode = static_cast<short>(k);
+}
+
+void ShowInfo(const QString& message) { ui::MsgBox(message, ui::vbInformation, ui::kTitle); }
+
+QStringList MonthList(const QDate& first, const QDate& last) {
+  QStringList months;
+  if (!first.isValid()) return months;
+  QDate d = first;
+  months << d.toString("yyyy-MM");
+  for (d = d.addMonths(1); last.isValid() && d <= last; d = d.addMonths(1)) months << d.toString("yyyy-MM");
+  return months;
+}
+
+void FillMonthList(QComboBox* list, const QDate& first, const QDate& last) {
+  list->clear();
+  list->addItems(MonthList(first, last));
+}
+
+void FillMonthList(QListWidget* list, const QDate& first, const QDate& last) {
+  list->clear();
+  list->addItems(MonthList(first, last));
+}
+
+void EmptyEntryHook(double& row) { Q_UNUSED(row); }
+
+void EmptyAmountHook(QString& date, QString& name, double& amount) {
+  Q_UNUSED(date);
+  Q_UNUSED(name);
+  Q_UNUSED(amount);
+}

@@ -1,0 +1,26 @@
+#pragma once
+// The small procedures every screen calls.
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+class QComboBox;
+class QListWidget;
+
+QString ReadIni(const QString& section, const QString& key, const QString& path);
+void WriteIni(const QString& section, const QString& key, const QString& value, const QString& path);
+QString RegistryRead(const QString& path);
+void RegistryWrite(const QString& path, const QString& value);
+// The page as text (code page 949), empty when nothing could be fetched (30 s time-out, HTTP errors).
+QString HttpGetText(const QString& url);
+// Enter moves the focus to the next input and is swallowed (keyCode becomes 0); other keys pass.
+void EnterToTab(short& keyCode);
+void EnterToTab(int& keyCode);
+void ShowInfo(const QString& message);
+// "yyyy-mm" for every month from the first date, stepping one calendar month, while not after the last.
+QStringList MonthList(const QDate& first, const QDate& last);
+void FillMonthList(QComboBox* list, const QDate& first, const QDate& last);
+void FillMonthList(QListWidget* list, const QDate& first, const QDate& last);
+// Called by the money-posting code; nothing to do.
+void EmptyEntryHook(double& row);
+void EmptyAmountHook(QString& date, QString& name, double& amount);

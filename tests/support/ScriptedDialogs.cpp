@@ -1,0 +1,33 @@
+#include "support/ScriptedDialogs.h"
+
+namespace testing_support {
+
+int ScriptedDialogs::MsgBox(const QString& text, int style, const QString& title) {
+  shown.append({"msgbox", text, title, style});
+  if (!msgAnswers.isEmpty()) return msgAnswers.takeFirst();
+  int buttons = style & 0x0F;
+  return (buttons == ui::vbYesNo || buttons == ui::vbYesNoCancel) ? ui::vbYes : ui::vbOK;
+}
+
+QString ScriptedDialogs::InputBox(const QString& prompt, const QString& title, const QString& defaultText) {
+  shown.append({"inputbox", prompt, title, 0});
+  return inputAnswers.isEmpty() ? QString() : inputAnswers.takeFirst();
+}
+
+QString ScriptedDialogs::OpenFileName(const QString& caption, const QString&, const QString&) {
+  shown.append({"open", caption, caption, 0});
+  return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
+}
+
+QString ScriptedDialogs::SaveFileName(const QString& caption, const QString&, const QString&) {
+  shown.append({"save", caption, caption, 0});
+  return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
+}
+
+QStringList ScriptedDialogs::Texts() const {
+  QStringList t;
+  for (const Shown& s : shown) t << s.text;
+  return t;
+}
+
+}  // namespace testing_support

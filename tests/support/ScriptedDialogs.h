@@ -1,0 +1,38 @@
+#pragma once
+// Stands in for the message boxes and input boxes: records what was shown and answers as told.
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "platform/ui/Dialogs.h"
+
+namespace testing_support {
+
+struct Shown {
+  QString kind;  // "msgbox", "inputbox", "open", "save"
+  QString text;
+  QString title;
+  int style = 0;
+};
+
+class ScriptedDialogs : public ui::DialogService {
+ public:
+  ScriptedDialogs() { ui::SetDialogService(this); }
+  ~ScriptedDialogs() override { ui::SetDialogService(nullptr); }
+
+  // Answers given in order; when they run out a message box answers OK (or Yes), an input box Cancel.
+  QList<int> msgAnswers;
+  QStringList inputAnswers;
+  QStringList fileAnswers;
+  QList<Shown> shown;
+
+  int MsgBox(const QString& text, int style, const QString& title) override;
+  QString InputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
+  QString OpenFileName(const QString& caption, const QString& folder, const QString& filter) override;
+  QString SaveFileName(const QString& caption, const QString& folder, const QString& filter) override;
+
+  QStringList Texts() const;
+  QString LastText() const { return shown.isEmpty() ? QString() : shown.last().text; }
+};
+
+}  // namespace testing_support
