@@ -207,9 +207,14 @@ Recordset Connection::Query(const QString& sql, const QVariantList& params) {
 int Connection::Execute(const QString& sql, const QVariantList& params) {
   if (!IsOpen()) throw Error(kErrObjectClosed, "연결이 닫혀 있습니다.");
   QSqlQuery q(db_);
-  if (!q.prepare(sql)) Fail(q.lastError(), sql);
-  Bind(q, params);
-  if (!q.exec()) Fail(q.lastError(), sql);
+  if (params.isEmpty()) {
+    // PostgreSQL prepares only queries and data changes: DDL (CREATE TABLE, CREATE DATABASE) runs as is.
+    if (!q.exec(sql)) Fail(q.lastError(), sql);
+  } else {
+    if (!q.prepare(sql)) Fail(q.lastError(), sql);
+    Bind(q, params);
+    if (!q.exec()) Fail(q.lastError(), sql);
+  }
   if (engine_ == Engine::SQLite) {
     QVariant id = q.lastInsertId();
     if (id.isValid()) lastInsertId_ = id.toLongLong();
