@@ -17,7 +17,7 @@ void RoundedShape::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-  const qreal radius = qMin(r.width(), r.height()) / 4.0;
+  const qreal radius = qMin(8.0, qMin(r.width(), r.height()) / 4.0);
   p.setBrush(fillStyle_ == 0 ? QBrush(Qt::NoBrush) : QBrush(fill_));
   p.setPen(borderStyle_ == 0 ? QPen(Qt::NoPen) : QPen(palette().color(QPalette::WindowText)));
   p.drawRoundedRect(r, radius, radius);

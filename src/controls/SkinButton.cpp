@@ -51,16 +51,39 @@ void SkinButton::paintEvent(QPaintEvent*) {
   if (!pic.isNull()) {
     QSize ps = pic.size() / pic.devicePixelRatio();
     QRect picRect(QPoint(0, 0), ps);
+    // The picture and the caption are centred together as one group.
+    const int textW = fontMetrics().horizontalAdvance(text());
+    const int textH = fontMetrics().height();
     switch (picturePosition_) {
-      case 0: picRect.moveCenter({area.left() + ps.width() / 2, area.center().y()});
-              textArea.setLeft(picRect.right() + 2); break;
-      case 1: picRect.moveCenter({area.right() - ps.width() / 2, area.center().y()});
-              textArea.setRight(picRect.left() - 2); break;
-      case 3: picRect.moveCenter({area.center().x(), area.bottom() - ps.height() / 2});
-              textArea.setBottom(picRect.top() - 1); break;
-      case 4: picRect.moveCenter(area.center()); break;
-      default: picRect.moveCenter({area.center().x(), area.top() + ps.height() / 2});
-               textArea.setTop(picRect.bottom() + 1); break;
+      case 0: {  // above the caption
+        const int top = area.center().y() - (ps.height() + textH) / 2;
+        picRect.moveTopLeft({area.center().x() - ps.width() / 2, qMax(area.top(), top)});
+        textArea.setTop(picRect.bottom() + 1);
+        break;
+      }
+      case 1: {  // below the caption
+        const int bottom = area.center().y() + (ps.height() + textH) / 2;
+        picRect.moveBottomLeft({area.center().x() - ps.width() / 2, qMin(area.bottom(), bottom)});
+        textArea.setBottom(picRect.top() - 1);
+        break;
+      }
+      case 3: {  // right of the caption
+        const int right = area.center().x() + (ps.width() + 4 + textW) / 2;
+        picRect.moveTopRight({qMin(area.right(), right), area.center().y() - ps.height() / 2});
+        textArea.setRight(picRect.left() - 4);
+        textArea.setLeft(qMax(area.left(), picRect.left() - 4 - textW));
+        break;
+      }
+      case 4:  // behind the caption
+        picRect.moveCenter(area.center());
+        break;
+      default: {  // 2: left of the caption
+        const int left = area.center().x() - (ps.width() + 4 + textW) / 2;
+        picRect.moveTopLeft({qMax(area.left(), left), area.center().y() - ps.height() / 2});
+        textArea.setLeft(picRect.right() + 4);
+        textArea.setRight(qMin(area.right(), picRect.right() + 4 + textW));
+        break;
+      }
     }
     p.drawPixmap(picRect, pic);
   }

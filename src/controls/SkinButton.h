@@ -25,7 +25,7 @@ class SkinButton : public QAbstractButton {
   void SetPictureNormal(const QPixmap& p) { picture_ = p; update(); }
   QPixmap PictureOver() const { return pictureOver_; }
   void SetPictureOver(const QPixmap& p) { pictureOver_ = p; update(); }
-  // Where the picture stands: 0 left of the caption, 1 right of it, 2 above it, 3 below it, 4 behind it.
+  // Where the picture stands: 0 above the caption, 1 below it, 2 left of it, 3 right of it, 4 behind it.
   int PicturePosition() const { return picturePosition_; }
   void SetPicturePosition(int p) { picturePosition_ = p; update(); }
   bool SoftBevel() const { return softBevel_; }
