@@ -1,0 +1,3 @@
+#include <gtest/gtest.h>
+#include "printing/modPrint.h"
+TEST(Printing, Builds) { SUCCEED(); }
