@@ -1,3 +1,0 @@
-#include <gtest/gtest.h>
-#include "printing/modPrint.h"
-TEST(Printing, Builds) { SUCCEED(); }
