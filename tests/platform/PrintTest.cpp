@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "platform/print/Printer.h"
+#include "support/ScriptedDialogs.h"
 
 using namespace print;
 
@@ -197,4 +198,44 @@ TEST(Printer, TheCurrentPrinterIsChosenByNameAmongTheInstalledOnes) {
   SetCurrentPrinterForTest(nullptr);
   SetInstalledPrintersForTest(nullptr);
   EXPECT_TRUE(InstalledPrinters().contains(kPdfPrinterName));
+}
+
+TEST(Printer, ThePdfWriterAsksForItsFileAndSaysWhenTheJobCannotStart) {
+  QTemporaryDir dir;
+  {
+    // The file name comes from the save dialog when none was set; ".pdf" is added.
+    testing_support::ScriptedDialogs dialogs;
+    dialogs.fileAnswers = {dir.filePath(QStringLiteral("견적"))};
+    auto p = Printer::ForDevice(kPdfPrinterName);
+    p->Print(QStringLiteral("가"));
+    p->EndDoc();
+    EXPECT_FALSE(p->JobFailed());
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("견적.pdf"))));
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_EQ(dialogs.shown[0].kind, QStringLiteral("save"));
+  }
+  {
+    // Cancelling the save dialog drops the job without a word; the calls are still recorded.
+    testing_support::ScriptedDialogs dialogs;
+    dialogs.fileAnswers = {QString()};
+    auto p = Printer::ForDevice(kPdfPrinterName);
+    p->Print(QStringLiteral("가"));
+    EXPECT_TRUE(p->JobFailed());
+    EXPECT_EQ(p->Calls().size(), 1);
+    p->EndDoc();
+    ASSERT_EQ(dialogs.shown.size(), 1);  // the save dialog only
+    EXPECT_EQ(dialogs.shown[0].kind, QStringLiteral("save"));
+  }
+  {
+    // A file that cannot be written: the user is told.
+    testing_support::ScriptedDialogs dialogs;
+    const QString bad = dir.filePath(QStringLiteral("없는폴더/입금표.pdf"));
+    auto p = Printer::ForPdf(bad);
+    p->Print(QStringLiteral("가"));
+    p->EndDoc();
+    EXPECT_TRUE(p->JobFailed());
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_TRUE(dialogs.LastText().startsWith(QStringLiteral("인쇄를 시작할 수 없습니다.")));
+    EXPECT_TRUE(dialogs.LastText().endsWith(bad));
+  }
 }

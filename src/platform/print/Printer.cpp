@@ -247,8 +247,11 @@ void Printer::StartJob() {
     printer_->setPageOrientation(orientation_ == vbPRORLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     painter_ = std::make_unique<QPainter>();
     if (!painter_->begin(printer_.get())) {
+      // Nothing of the job would come out: say so once, instead of printing into nowhere.
       painter_.reset();
       jobFailed_ = true;
+      const QString where = deviceName_ == kPdfPrinterName ? outputFile_ : deviceName_;
+      ui::MsgBox(QStringLiteral("인쇄를 시작할 수 없습니다.\r\n\r\n") + where, ui::vbExclamation);
       return;
     }
   }
