@@ -123,6 +123,34 @@ TEST(Printer, MeasuresWrappedTextAndDrawsItIntoItsRectangle) {
   EXPECT_EQ(p->Calls()[0].format, unsigned(DT_WORDBREAK | DT_RIGHT));
 }
 
+TEST(Printer, ASingleLineCanBeCentredOrPutAtTheBottomOfItsRectangle) {
+  auto p = Printer::ForImages(100);
+  p->SetFontName(QStringLiteral("돋움체"));
+  p->SetFontSize(10);
+  QRect measure(0, 0, 400, 10);
+  const int line = p->DrawText(QStringLiteral("가 나 다 라 마 바 사 아 자 차 카 타"), measure, DT_CALCRECT | DT_SINGLELINE);
+  QRect one(0, 0, 50, 10);
+  EXPECT_EQ(p->DrawText(QStringLiteral("가 나 다 라 마 바 사 아 자 차 카 타"), one, DT_CALCRECT | DT_SINGLELINE | DT_WORDBREAK), line);
+  QRect top(20, 20, 300, 120), mid(20, 200, 300, 120), bottom(20, 400, 300, 120);
+  p->DrawText(QStringLiteral("가나다"), top, DT_SINGLELINE);
+  p->DrawText(QStringLiteral("가나다"), mid, DT_SINGLELINE | DT_VCENTER);
+  p->DrawText(QStringLiteral("가나다"), bottom, DT_SINGLELINE | DT_BOTTOM);
+  p->EndDoc();
+  const QImage& img = p->Pages()[0];
+  auto inkRows = [&](const QRect& r) {
+    int first = -1, last = -1;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      if (DarkPixels(img, QRect(r.left(), y, r.width(), 1)) > 0) {
+        if (first < 0) first = y - r.top();
+        last = y - r.top();
+      }
+    return std::make_pair(first, last);
+  };
+  EXPECT_LT(inkRows(top).first, 10);
+  EXPECT_NEAR((inkRows(mid).first + inkRows(mid).second) / 2.0, 60, 6);
+  EXPECT_GT(inkRows(bottom).second, 110);
+}
+
 TEST(Printer, DrawsPagesAsImages) {
   auto p = Printer::ForImages(100);
   p->SetScaleMode(vbMillimeters);

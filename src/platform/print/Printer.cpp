@@ -43,11 +43,15 @@ Qt::PenStyle PenStyleOf(int style) {
 }
 
 int QtAlignOf(unsigned format) {
-  int a = Qt::AlignTop | Qt::TextWordWrap;
+  int a = 0;
   if (format & DT_RIGHT) a |= Qt::AlignRight;
   else if (format & DT_CENTER) a |= Qt::AlignHCenter;
   else a |= Qt::AlignLeft;
-  if (!(format & DT_WORDBREAK)) a &= ~Qt::TextWordWrap;
+  // Vertical placement applies to a single line only, as with the Windows call.
+  if ((format & DT_SINGLELINE) && (format & DT_VCENTER)) a |= Qt::AlignVCenter;
+  else if ((format & DT_SINGLELINE) && (format & DT_BOTTOM)) a |= Qt::AlignBottom;
+  else a |= Qt::AlignTop;
+  if ((format & DT_WORDBREAK) && !(format & DT_SINGLELINE)) a |= Qt::TextWordWrap;
   return a;
 }
 
@@ -425,7 +429,9 @@ int Printer::DrawText(const QString& text, QRect& rect, unsigned format) {
   int needed = 0;
   if (!text.isEmpty()) {
     double w = std::max(1, rect.width());
-    QRectF b = fm.boundingRect(QRectF(0, 0, w, 1e7), QtAlignOf(format), text);
+    const int align = (QtAlignOf(format) & ~Qt::AlignVertical_Mask) | Qt::AlignTop;
+    QRectF b = (format & DT_SINGLELINE) ? QRectF(0, 0, w, fm.height())
+                                         : fm.boundingRect(QRectF(0, 0, w, 1e7), align, text);
     needed = static_cast<int>(std::ceil(b.height() - 1e-6));
   }
   if (format & DT_CALCRECT) {
