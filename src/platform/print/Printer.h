@@ -208,7 +208,7 @@ class Printer {
 
 // The printers this machine knows (through CUPS), then the PDF writer.
 QStringList InstalledPrinters();
-// Tests fix the list (an empty optional goes back to the real one).
+// Tests fix the list (nullptr goes back to the real one).
 void SetInstalledPrintersForTest(const QStringList* names);
 // The port text shown for a printer: "FILE:" for the PDF writer, else where CUPS says it stands.
 QString PrinterPort(const QString& name);
