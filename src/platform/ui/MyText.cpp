@@ -37,7 +37,7 @@ bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
 // A character of the shown text that stands for one typed character (dashes and separators do not).
 bool Counts(int type, const QString& s, int i) {
-  return IsDigit(s.at(i)) || (type == kTextAmount && i == 0 && s.at(0) == u'-');
+  return IsDigit(s.at(i)) || (type == kTextAmount && ((i == 0 && s.at(0) == u'-') || s.at(i) == u'.'));
 }
 
 QString DateSeparator(int devider) {
@@ -67,6 +67,7 @@ QString TypedDigits(int textType, const QString& input) {
   const int cap = DigitCap(textType);
   int digits = 0;
   bool first = true;
+  bool point = false;
   for (QChar c : input) {
     if (textType == kTextAmount && first && c == u'-') {
       out += c;
@@ -75,6 +76,11 @@ QString TypedDigits(int textType, const QString& input) {
     }
     if (c.isSpace()) continue;
     first = false;
+    if (textType == kTextAmount && c == u'.' && !point) {  // a decimal text written into an amount field
+      out += c;
+      point = true;
+      continue;
+    }
     if (!IsDigit(c) || digits >= cap) continue;
     out += c;
     ++digits;
@@ -104,10 +110,15 @@ QString FormatTyped(int textType, const QString& input, int dateDevider) {
     case kTextAmount: {
       const bool negative = d.startsWith(u'-');
       QString digits = negative ? d.mid(1) : d;
-      if (digits.isEmpty()) return negative ? QStringLiteral("-") : QString();
+      const qsizetype point = digits.indexOf(u'.');
+      const QString fraction = point >= 0 ? digits.mid(point) : QString();
+      if (point >= 0) digits.truncate(point);
+      if (digits.isEmpty() && fraction.isEmpty()) return negative ? QStringLiteral("-") : QString();
       while (digits.size() > 1 && digits.startsWith(u'0')) digits.remove(0, 1);
-      qint64 v = digits.toLongLong();
-      return text::FormatThousands(negative ? -v : v);
+      if (digits.isEmpty()) digits = QStringLiteral("0");
+      QString grouped = text::FormatThousands(digits.toLongLong());
+      if (negative && (grouped != QStringLiteral("0") || !fraction.isEmpty())) grouped.prepend(u'-');
+      return grouped + fraction;
     }
     case kTextPhone:
       return text::FormatPhoneByLength(d);
@@ -120,7 +131,7 @@ QString TypedValue(int textType, const QString& shown) {
   if (!IsTyped(textType)) return shown;
   if (textType == kTextAmount) {
     QString v = TypedDigits(textType, shown);
-    return v == QStringLiteral("-") ? QString() : v;
+    return (v == QStringLiteral("-") || v == QStringLiteral(".") || v == QStringLiteral("-.")) ? QString() : v;
   }
   return TypedDigits(textType, shown);
 }

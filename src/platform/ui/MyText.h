@@ -11,7 +11,7 @@
 // 000000-0000000; 3 postcode 000-000 or the five-digit form 00000; 4 date yyyy-mm-dd (separator by
 // DateDevider); 5 amount with thousands separators; 9 telephone dashed by FormatPhoneByLength.
 // For a typed field Text is the shown text and TextVal the value behind it: the bare digits, and for
-// amounts the number without separators (a leading minus kept). For free text both are the same.
+// amounts the number without separators (a leading minus and a decimal point kept). For free text both are the same.
 //
 // Changed reports a committed value: when the focus leaves with a text other than the last committed
 // one, or when code puts a text in as if typed (SetTextAsTyped). Change reports every change of the
