@@ -119,9 +119,12 @@ TEST(rComboBox, ClosesWhenTheFocusLeaves) {
   s.before->setFocus(Qt::OtherFocusReason);
   s.TabIn();
   ASSERT_TRUE(s.combo->IsListShown());
-  s.combo->List1->window()->close();
+  // Through the window system, as a real click is routed while a popup is open.
+  QTest::mouseClick(s.w.windowHandle(), Qt::LeftButton, {}, s.after->mapTo(&s.w, QPoint(5, 5)));
   EXPECT_FALSE(s.combo->IsListShown());
   EXPECT_EQ(s.combo->BackColor(), kBack);
+  EXPECT_EQ(s.combo->FrameColor(), kBack);
+  EXPECT_EQ(s.combo->Text(), "");
 }
 
 TEST(rComboBox, ArrowTogglesTheListAndRaisesGetFocus) {
@@ -133,7 +136,7 @@ TEST(rComboBox, ArrowTogglesTheListAndRaisesGetFocus) {
   EXPECT_EQ(s.combo->FrameColor(), kEdit);
   EXPECT_EQ(getFocus, 1);
   // The press over the arrow reaches the open popup first, which closes it without reopening.
-  QTest::mouseClick(s.combo->cmdArrow, Qt::LeftButton);
+  QTest::mouseClick(s.w.windowHandle(), Qt::LeftButton, {}, s.combo->cmdArrow->mapTo(&s.w, QPoint(5, 5)));
   EXPECT_FALSE(s.combo->IsListShown());
   EXPECT_EQ(s.combo->FrameColor(), kBack);
   EXPECT_EQ(getFocus, 2);
