@@ -118,7 +118,11 @@ rComboBox::rComboBox(QWidget* parent) : rFieldBase(parent) {
   Layout();
 }
 
-rComboBox::~rComboBox() = default;
+rComboBox::~rComboBox() {
+  // The popup goes first, while the edit it would recolour on hiding still exists.
+  choosing_ = true;
+  delete popup_;
+}
 
 void rComboBox::SetListItemHeight(QWidget* oCtrl, int lngHeight) {
   QAbstractItemView* view = nullptr;
@@ -156,7 +160,7 @@ void rComboBox::Layout() {
 }
 
 void rComboBox::OpenList() {
-  if (closingFromList_ || !enabled_ || IsListShown()) return;
+  if (closingFromList_ || !enabled_ || !isVisible() || IsListShown()) return;
   ShowList();
 }
 
@@ -196,9 +200,11 @@ void rComboBox::Choose() {
 }
 
 void rComboBox::LeaveList(bool forward) {
+  closingFromList_ = true;
   popup_->hide();
   MyText1->setFocus(Qt::PopupFocusReason);
   focusNextPrevChild(forward);
+  closingFromList_ = false;
 }
 
 void rComboBox::ArrowClicked() {

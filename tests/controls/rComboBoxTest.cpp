@@ -252,3 +252,25 @@ TEST(rComboBox, StoredLayout) {
   EXPECT_EQ(copy.ListCount(), 0);  // the list is not stored
   EXPECT_TRUE(copy.Enabled());
 }
+
+TEST(rComboBox, DestroyedWithTheListOpen) {
+  auto* s = new Screen;
+  s->TabIn();
+  ASSERT_TRUE(s->combo->IsListShown());
+  delete s->combo;
+  delete s;
+  SUCCEED();
+}
+
+TEST(rComboBox, ListOpenedByTheArrowLeavesByEnterOrTabWithoutReopening) {
+  for (Qt::Key key : {Qt::Key_Return, Qt::Key_Tab}) {
+    Screen s;
+    QTest::mouseClick(s.combo->cmdArrow, Qt::LeftButton);
+    ASSERT_TRUE(s.combo->IsListShown());
+    QTest::keyClick(s.combo->List1, Qt::Key_Down);
+    QTest::keyClick(s.combo->List1, key);
+    EXPECT_FALSE(s.combo->IsListShown()) << key;
+    EXPECT_TRUE(s.after->hasFocus()) << key;
+    EXPECT_EQ(s.combo->FrameColor(), kBack) << key;
+  }
+}

@@ -248,3 +248,27 @@ TEST(MyText, MouseAndFocusNotifications) {
   win.other->setFocus();
   EXPECT_EQ(lost, 1);
 }
+
+TEST(MyText, AnotherWindowDoesNotEndTheTurn) {
+  Window win;
+  int changed = 0, lost = 0;
+  QWidget box;  // stands for a message box a Changed handler shows
+  win.edit->LostFocus = [&] { ++lost; };
+  win.edit->Changed = [&](QString&, QString&, bool&) {
+    ++changed;
+    box.show();
+    box.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&box));
+  };
+  QTest::keyClicks(win.edit, "abc");
+  win.edit->CommitValue();
+  EXPECT_EQ(changed, 1);
+  EXPECT_EQ(lost, 0);
+  EXPECT_EQ(win.edit->ShownBackColor(), win.edit->EditColor());
+  box.hide();
+  win.w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&win.w));
+  win.other->setFocus(Qt::TabFocusReason);
+  EXPECT_EQ(lost, 1);
+  EXPECT_EQ(changed, 1);
+}

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QProxyStyle>
+#include <QScopedValueRollback>
 #include <QStyleFactory>
 #include <QValidator>
 
@@ -181,6 +182,10 @@ MyText::MyText(QWidget* parent) : QLineEdit(parent) {
   connect(this, &QLineEdit::textChanged, this, [this] {
     if (Change) Change();
   });
+  // The focus set elsewhere in this window while another window was active ends the turn too.
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    if (inTurn_ && now && now != this && now->window() == window()) LeaveTurn();
+  });
   connect(this, &QLineEdit::textEdited, this, [this] {
     if (autoMove_ && IsFull()) focusNextPrevChild(true);
   });
@@ -205,7 +210,8 @@ void MyText::SetTextAsTyped(const QString& t) {
 }
 
 void MyText::CommitValue() {
-  if (text() == committed_) return;
+  if (committing_ || text() == committed_) return;
+  QScopedValueRollback<bool> guard(committing_, true);  // a handler that opens a window re-enters
   QString oldText = committed_;
   QString newText = text();
   bool cancel = false;
@@ -240,7 +246,7 @@ void MyText::SetDisableColor(const QColor& c) { disableColor_ = c; ApplyColors()
 QColor MyText::ShownBackColor() const {
   if (!isEnabled()) return disableColor_;
   if (isReadOnly()) return lockColor_;
-  if (hasFocus()) return editColor_;
+  if (inTurn_) return editColor_;
   return backColor_;
 }
 
@@ -394,15 +400,23 @@ void MyText::mouseDoubleClickEvent(QMouseEvent* e) {
 
 void MyText::focusInEvent(QFocusEvent* e) {
   QLineEdit::focusInEvent(e);
+  if (inTurn_) return;  // back from a popup or another window: it never left
+  inTurn_ = true;
   ApplyColors();
-  if (e->reason() == Qt::PopupFocusReason) return;  // back from our own popup, never away
   if (GotFocus) GotFocus();
 }
 
 void MyText::focusOutEvent(QFocusEvent* e) {
   QLineEdit::focusOutEvent(e);
-  // A popup of our own (a context menu, a drop-down list) does not take the field's turn away.
-  if (e->reason() == Qt::PopupFocusReason) return;
+  // A popup (a context menu, a drop-down list) or another window (a message box) does not take the
+  // field's turn away; the turn ends when the focus moves on inside the field's own window.
+  if (e->reason() == Qt::PopupFocusReason || e->reason() == Qt::ActiveWindowFocusReason) return;
+  LeaveTurn();
+}
+
+void MyText::LeaveTurn() {
+  if (!inTurn_) return;
+  inTurn_ = false;
   CommitValue();
   ApplyColors();
   if (LostFocus) LostFocus();

@@ -15,7 +15,8 @@
 //
 // Changed reports a committed value: when the focus leaves with a text other than the last committed
 // one, or when code puts a text in as if typed (SetTextAsTyped). Change reports every change of the
-// shown text, typed or set from code.
+// shown text, typed or set from code. GotFocus/LostFocus mark the field's turn: a popup or another
+// window (a message box) taking the focus for a while does not end it.
 #include <QColor>
 #include <QLineEdit>
 #include <QString>
@@ -124,6 +125,7 @@ class MyText : public QLineEdit {
   void ApplyInputHints();
   void Reformat();
   bool IsFull() const;
+  void LeaveTurn();
 
   int textType_ = kTextFree;
   int dateDevider_ = 0;
@@ -137,6 +139,8 @@ class MyText : public QLineEdit {
   int imeMode_ = 0;
   int autoMove_ = 0;
   QString committed_;
+  bool inTurn_ = false;     // has the focus, or had it when a popup or another window took it
+  bool committing_ = false;
   class QValidator* validator_ = nullptr;
   class QStyle* passwordStyle_ = nullptr;
 };
