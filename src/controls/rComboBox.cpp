@@ -79,6 +79,7 @@ rComboBox::rComboBox(QWidget* parent) : rFieldBase(parent) {
 
   cmdArrow = new QToolButton(this);
   cmdArrow->setObjectName(QStringLiteral("cmdArrow"));
+  cmdArrow->setAccessibleName(QStringLiteral("cmdArrow"));
   cmdArrow->setFocusPolicy(Qt::NoFocus);
   cmdArrow->setIcon(ArrowPicture());
   cmdArrow->setIconSize(QSize(9, 9));
@@ -94,6 +95,7 @@ rComboBox::rComboBox(QWidget* parent) : rFieldBase(parent) {
   lay->setContentsMargins(0, 0, 0, 0);
   List1 = new QListWidget(popup_);
   List1->setObjectName(QStringLiteral("List1"));
+  List1->setAccessibleName(QStringLiteral("List1"));
   List1->setFont(QFont(QStringLiteral("굴림"), 11.25));
   List1->setSelectionMode(QAbstractItemView::SingleSelection);
   List1->setFrameShape(QFrame::NoFrame);
@@ -109,6 +111,8 @@ rComboBox::rComboBox(QWidget* parent) : rFieldBase(parent) {
     if (GotFocus) GotFocus();
     OpenList();
   };
+  // A click on the box opens the list again (after Escape, say); it raises no event of its own.
+  MyText1->Click = [this] { OpenList(); };
   MyText1->LostFocus = [this] {
     // The focus went elsewhere on the screen: the combo closes itself.
     if (IsListShown()) popup_->hide();

@@ -9,6 +9,7 @@
 rFieldBase::rFieldBase(QWidget* parent) : QWidget(parent) {
   MyText1 = new ui::MyText(this);
   MyText1->setObjectName(QStringLiteral("MyText1"));
+  MyText1->setAccessibleName(QStringLiteral("MyText1"));
   setFocusProxy(MyText1);
   setFocusPolicy(Qt::StrongFocus);
   setMouseTracking(true);

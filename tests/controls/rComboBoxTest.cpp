@@ -113,6 +113,10 @@ TEST(rComboBox, ClosesWhenTheFocusLeaves) {
   QTest::keyClick(s.combo->List1, Qt::Key_Escape);
   EXPECT_FALSE(s.combo->IsListShown());
   EXPECT_EQ(s.combo->FrameColor(), kBack);
+  // A click on the box opens it again.
+  QTest::mouseClick(s.combo->MyText1, Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_TRUE(s.combo->IsListShown());
+  s.combo->closePanel();
 
   // A click elsewhere closes the popup as every popup does.
   s.combo->closePanel();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
@@ -93,6 +94,24 @@ TEST(MyText, PastedAndSetTextsAreFormatted) {
   win.edit->SetText(QStringLiteral("2026-01-31"));
   win.edit->SetDateDevider(2);
   EXPECT_EQ(win.edit->Text(), "2026/01/31");
+  // Pasted texts with their dashes and separators, one per text type.
+  struct Paste { int type; const char* text; const char* shown; const char* value; } pastes[] = {
+      {ui::kTextBusinessNumber, "123-45-67890", "123-45-67890", "1234567890"},
+      {ui::kTextCorporateNumber, "110111-1234567", "110111-1234567", "1101111234567"},
+      {ui::kTextPostcode, "135-080", "135-080", "135080"},
+      {ui::kTextDate, "2026-12-14", "2026-12-14", "20261214"},
+      {ui::kTextAmount, "1,234,567", "1,234,567", "1234567"},
+      {ui::kTextPhone, " 010-1234-5678 ", "010-1234-5678", "01012345678"},
+  };
+  for (const auto& p : pastes) {
+    win.edit->SetText({});
+    win.edit->SetTextType(p.type);
+    win.edit->SetDateDevider(1);
+    QApplication::clipboard()->setText(p.text);
+    win.edit->paste();
+    EXPECT_EQ(win.edit->Text(), p.shown) << p.text;
+    EXPECT_EQ(win.edit->TextVal(), p.value) << p.text;
+  }
   // The formatters need no window at all.
   EXPECT_EQ(ui::FormatTyped(ui::kTextPostcode, "135-080"), "135-080");
   EXPECT_EQ(ui::FormatTyped(ui::kTextCorporateNumber, "110111-1234567"), "110111-1234567");
