@@ -312,6 +312,11 @@ class SpreadView : public QTableView {
   explicit SpreadView(Spread* sp) : QTableView(sp), sp_(sp) {}
   bool guard = false;
 
+  // Brings the scroll ranges up to date with sizes changed since the last layout pass.
+  void Sync() {
+    executeDelayedItemsLayout();
+    updateGeometries();
+  }
   void SetCurrentQuietly(const QModelIndex& idx) {
     guard = true;
     if (selectionModel()) selectionModel()->setCurrentIndex(idx, SelectionFlags());
@@ -479,7 +484,13 @@ Spread::Spread(QWidget* parent) : QWidget(parent), s_(std::make_unique<SpreadSta
   ApplyGeometry();
 }
 
-Spread::~Spread() = default;
+Spread::~Spread() {
+  // The view and the model read the grid's data while they go: they go first.
+  delete view_;
+  view_ = nullptr;
+  delete model_;
+  model_ = nullptr;
+}
 
 QTableView* Spread::view() const { return view_; }
 
@@ -646,10 +657,12 @@ int Spread::TopRow() const {
 }
 void Spread::SetLeftCol(int col) {
   if (col < 1 || col > s_->maxCols) return;
+  view_->Sync();
   view_->horizontalScrollBar()->setValue(view_->horizontalHeader()->sectionPosition(col - 1));
 }
 void Spread::SetTopRow(int row) {
   if (row < 1 || row > s_->maxRows) return;
+  view_->Sync();
   view_->verticalScrollBar()->setValue(view_->verticalHeader()->sectionPosition(row - 1));
 }
 
@@ -1239,10 +1252,11 @@ QRect Spread::CellRect(int col, int row) const {
 }
 
 bool Spread::eventFilter(QObject* obj, QEvent* ev) {
+  if (!view_) return false;
   switch (ev->type()) {
     case QEvent::KeyPress: {
       // A key the cell editor did not take travels on to the view: it was reported already.
-      if (obj == view_ && QApplication::focusWidget() != view_) return false;
+      if (QWidget* fw = QApplication::focusWidget(); obj == view_ && fw && fw != view_ && view_->isAncestorOf(fw)) return false;
       auto* ke = static_cast<QKeyEvent*>(ev);
       int code = ui::KeyCodeOf(ke);
       if (code == 0 || !Fire()) return false;
