@@ -103,6 +103,18 @@ TEST_F(GridEvents, MouseEventsCarryTwipsThatTheHitTestTurnsIntoCells) {
     QWidget* w = Target(sp.CellRect(cell.x(), cell.y()).center(), &local);
     QTest::mouseClick(w, Qt::RightButton, Qt::ControlModifier, local);
   }
+  // Moving over the grid without a button held reports the position too.
+  std::vector<QPoint> moves;
+  QObject::connect(&sp, &Spread::MouseMove, [&](int button, int, int x, int y) {
+    EXPECT_EQ(button, 0);
+    moves.push_back(sp.CellAtTwips(x, y));
+  });
+  QPoint local;
+  QWidget* w = Target(sp.CellRect(4, 6).center(), &local);
+  Send(w, QEvent::MouseMove, local, Qt::NoButton, Qt::NoButton);
+  ASSERT_EQ(moves.size(), 1u);
+  EXPECT_EQ(moves[0], QPoint(4, 6));
+
   ASSERT_EQ(downs.size(), 3u);
   EXPECT_EQ(downs[0], QPoint(2, 3));
   EXPECT_EQ(downs[1], QPoint(5, 0));
@@ -183,6 +195,21 @@ TEST_F(GridEvents, TypingIntoACellRaisesEditChangeThenChange) {
   sp.SetActiveCell(1, 3);
   QTest::keyClick(sp.view(), Qt::Key_B);
   EXPECT_EQ(sp.GetText(1, 3), QStringLiteral("1-3"));
+}
+
+TEST_F(GridEvents, EditModeOpensAndCommitsTheActiveCell) {
+  sp.SetActiveCell(1, 2);
+  sp.SetEditMode(true);
+  QLineEdit* ed = Editor();
+  ASSERT_NE(ed, nullptr);
+  EXPECT_TRUE(sp.EditMode());
+  EXPECT_EQ(ed->text(), QStringLiteral("1-2"));
+  ed->selectAll();
+  QTest::keyClicks(ed, "new");
+  sp.SetEditMode(false);
+  EXPECT_FALSE(sp.EditMode());
+  EXPECT_EQ(sp.GetText(1, 2), QStringLiteral("new"));
+  EXPECT_EQ(log.last(), QStringLiteral("Change 1,2"));
 }
 
 TEST_F(GridEvents, CheckBoxAndButtonCellsAnswerClicks) {

@@ -291,6 +291,14 @@ TEST_F(GridSpread, WidthsHeightsHiddenColumnsAndSpans) {
   ASSERT_EQ(sp.Spans().size(), 1u);
   sp.RemoveCellSpan(1, 2);
   EXPECT_EQ(sp.view()->columnSpan(1, 0), 1);
+
+  // A caption over two columns, a button cell and a grid without the active-cell highlight all draw.
+  sp.SetText(1, 0, QStringLiteral("새로운지역"));
+  sp.AddCellSpan(1, 0, 2, 1);
+  sp.Cell(2, 1).CellType(CellType::Button).TypeButtonText(QStringLiteral("추가"));
+  sp.SetActiveCellHighlightStyle(0);
+  sp.SetActiveCell(2, 1);
+  EXPECT_FALSE(sp.grab().toImage().isNull());
 }
 
 TEST_F(GridSpread, CopyToAnotherGridIsExactAndIndependent) {

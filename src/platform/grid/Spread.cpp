@@ -317,6 +317,11 @@ class SpreadView : public QTableView {
     executeDelayedItemsLayout();
     updateGeometries();
   }
+  void EndEdit(QWidget* editor) {
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+  }
+  bool Editing() const { return state() == EditingState; }
   void SetCurrentQuietly(const QModelIndex& idx) {
     guard = true;
     if (selectionModel()) selectionModel()->setCurrentIndex(idx, SelectionFlags());
@@ -330,10 +335,9 @@ class SpreadView : public QTableView {
 
  protected:
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override {
-    if (!guard && previous.isValid() && current != previous && sp_->Fire()) {
+    if (!guard && previous.isValid() && current.isValid() && current != previous && sp_->Fire()) {
       bool cancel = false;
-      emit sp_->LeaveCell(previous.column() + 1, previous.row() + 1, current.isValid() ? current.column() + 1 : -1,
-                          current.isValid() ? current.row() + 1 : -1, cancel);
+      emit sp_->LeaveCell(previous.column() + 1, previous.row() + 1, current.column() + 1, current.row() + 1, cancel);
       if (cancel) {
         cancelled_ = true;
         SetCurrentQuietly(previous);
@@ -388,6 +392,7 @@ class SpreadDelegate : public QStyledItemDelegate {
       if (sp->Fire()) emit sp->EditChange(col, row);
     });
     e->installEventFilter(sp_);
+    sp_->editor_ = e;
     return e;
   }
 
@@ -405,6 +410,13 @@ class SpreadDelegate : public QStyledItemDelegate {
       QStyle* st = w ? w->style() : QApplication::style();
       p->fillRect(opt.rect, s.Resolve(&FormatLayer::back, col, row));
       st->drawControl(QStyle::CE_PushButton, &b, p, w);
+      return;
+    }
+    if (s.options.activeCellHighlightStyle == 0) {
+      // No highlight: the cell keeps its own colours when it is the active one (totals rows).
+      QStyleOptionViewItem o(opt);
+      o.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+      QStyledItemDelegate::paint(p, o, idx);
       return;
     }
     QStyledItemDelegate::paint(p, opt, idx);
@@ -475,6 +487,9 @@ Spread::Spread(QWidget* parent) : QWidget(parent), s_(std::make_unique<SpreadSta
   vh->setSectionResizeMode(QHeaderView::Fixed);
   hh->setDefaultAlignment(Qt::AlignCenter);
   view_->viewport()->installEventFilter(this);
+  view_->viewport()->setMouseTracking(true);  // MouseMove without a button held, as the screens expect
+  hh->viewport()->setMouseTracking(true);
+  vh->viewport()->setMouseTracking(true);
   view_->installEventFilter(this);
   if (auto* corner = view_->findChild<QAbstractButton*>()) corner->installEventFilter(this);
   connect(hh, &QHeaderView::sectionResized, this, &Spread::OnSectionResized);
@@ -502,6 +517,7 @@ void Spread::SetMaxRows(int n) {
   n = std::max(0, n);
   const int old = s_->maxRows;
   if (n == old) return;
+  view_->guard = true;  // the view moving its current cell off removed rows is no user's move
   if (n > old) {
     model_->beginInsertRows({}, old, n - 1);
     s_->Resize(n, s_->maxCols);
@@ -512,12 +528,14 @@ void Spread::SetMaxRows(int n) {
     model_->endRemoveRows();
     ApplySpans();
   }
+  view_->guard = false;
 }
 
 void Spread::SetMaxCols(int n) {
   n = std::max(0, n);
   const int old = s_->maxCols;
   if (n == old) return;
+  view_->guard = true;
   if (n > old) {
     model_->beginInsertColumns({}, old, n - 1);
     s_->Resize(s_->maxRows, n);
@@ -528,6 +546,7 @@ void Spread::SetMaxCols(int n) {
     model_->endRemoveColumns();
     ApplySpans();
   }
+  view_->guard = false;
   ApplyGeometry();
 }
 
@@ -978,6 +997,17 @@ void Spread::SetReDraw(bool on) {
 
 void Spread::SetEventEnabled(bool on) { eventsOn_ = on; }
 
+bool Spread::EditMode() const { return view_->Editing(); }
+
+void Spread::SetEditMode(bool on) {
+  if (on) {
+    const QModelIndex i = view_->currentIndex();
+    if (i.isValid() && !view_->Editing()) view_->edit(i);
+  } else if (view_->Editing() && editor_) {
+    view_->EndEdit(editor_);
+  }
+}
+
 PrintSettings& Spread::Print() { return s_->print; }
 const PrintSettings& Spread::Print() const { return s_->print; }
 
@@ -1100,10 +1130,12 @@ void Spread::Load(const SpreadSnapshot& snap) {
     AllDataChanged();
     return;
   }
+  view_->guard = true;
   model_->beginResetModel();
   *s_ = src;
   s_->dataOnly = false;
   model_->endResetModel();
+  view_->guard = false;
   ApplyLook();
   ApplyGeometry();
   ApplyRowHeights();

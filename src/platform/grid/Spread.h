@@ -23,6 +23,7 @@
 // gives the target exactly the layout, formatting and data of this grid.
 #include <QColor>
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <memory>
@@ -274,6 +275,9 @@ class Spread : public QWidget {
   void SetReDraw(bool on);  // off: nothing is repainted until it is switched on again
   bool EventEnabled() const { return eventsOn_; }
   void SetEventEnabled(bool on);  // all events
+  // Edit mode of the active cell: on opens its editor (when the cell may be edited), off commits it.
+  bool EditMode() const;
+  void SetEditMode(bool on);
 
   PrintSettings& Print();
   const PrintSettings& Print() const;
@@ -369,6 +373,7 @@ class Spread : public QWidget {
   std::vector<int> resizedCols_;
   int lastLeft_ = 1, lastTop_ = 1;
   QPoint pressCell_{-1, -1};
+  QPointer<QWidget> editor_;
 };
 
 }  // namespace grid
