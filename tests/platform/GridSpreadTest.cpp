@@ -326,6 +326,8 @@ TEST_F(GridSpread, CopyToAnotherGridIsExactAndIndependent) {
   sp.Print().header = QStringLiteral("/c/fn\"굴림체\"/fz\"20\"운송현황");
   sp.Print().footer = QStringLiteral("/c/p // /pc");
   sp.Print().printType = 3;
+  QFont gulim(QStringLiteral("NanumGothicCoding"), 11);
+  sp.setFont(gulim);
 
   Spread target;
   target.SetMaxCols(9);  // whatever the target held goes
@@ -372,6 +374,7 @@ TEST_F(GridSpread, CopyToAnotherGridIsExactAndIndependent) {
   EXPECT_EQ(target.RowHeadersAutoText(), HeaderAutoText::Blank);
   EXPECT_TRUE(target.UserColMove());
   EXPECT_TRUE(target.Print() == sp.Print());
+  EXPECT_EQ(target.font(), gulim);
 
   // The copy is independent, and later formatting of the copy still wins over copied formats.
   sp.SetText(1, 1, QStringLiteral("changed"));

@@ -662,8 +662,11 @@ int Spread::ActiveRow() const {
 void Spread::SetActiveCell(int col, int row) {
   col_ = col;
   row_ = row;
-  if (col >= 1 && row >= 1 && col <= s_->maxCols && row <= s_->maxRows)
-    view_->SetCurrentQuietly(model_->index(row - 1, col - 1));
+  if (col >= 1 && row >= 1 && col <= s_->maxCols && row <= s_->maxRows) {
+    const QModelIndex i = model_->index(row - 1, col - 1);
+    view_->SetCurrentQuietly(i);
+    view_->scrollTo(i);
+  }
 }
 
 int Spread::LeftCol() const {
@@ -1102,6 +1105,7 @@ SpreadSnapshot Spread::Save(bool dataOnly) const {
   SpreadSnapshot snap;
   if (!dataOnly) {
     snap.state_ = std::make_unique<SpreadState>(*s_);
+    snap.state_->font = font();
     return snap;
   }
   auto st = std::make_unique<SpreadState>();
@@ -1136,6 +1140,7 @@ void Spread::Load(const SpreadSnapshot& snap) {
   s_->dataOnly = false;
   model_->endResetModel();
   view_->guard = false;
+  if (src.font) setFont(*src.font);
   ApplyLook();
   ApplyGeometry();
   ApplyRowHeights();

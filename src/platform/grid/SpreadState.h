@@ -1,7 +1,9 @@
 #pragma once
 // The grid's own data: cells with texts, tags and formats, row and column formats, sizes and options.
 // Copying a SpreadState copies the grid exactly.
+#include <QFont>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/grid/Spread.h"
@@ -93,6 +95,7 @@ struct SpreadState {
   Options options;
   PrintSettings print;
   bool dataOnly = false;  // a snapshot holding only size, texts and tags
+  std::optional<QFont> font;  // the grid's font, in full snapshots
 
   SpreadState();
   void Resize(int newRows, int newCols);
