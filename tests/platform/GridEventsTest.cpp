@@ -144,6 +144,14 @@ TEST_F(GridEvents, LeaveCellCancelKeepsTheActiveCell) {
   QTest::keyClick(sp.view(), Qt::Key_Right);
   EXPECT_EQ(log.last(), QStringLiteral("LeaveCell 2,2>3,2"));
   EXPECT_EQ(sp.ActiveCol(), 3);
+
+  // Rows taken away under the active cell are no move of the user's: nothing is asked.
+  sp.SetActiveCell(1, 25);
+  log.clear();
+  refuseLeave = true;
+  sp.SetMaxRows(10);
+  sp.SetMaxCols(0);
+  EXPECT_TRUE(log.isEmpty()) << log.join("; ").toStdString();
 }
 
 TEST_F(GridEvents, KeyDownReportsClassicCodesAndCanSwallowTheKey) {

@@ -360,7 +360,9 @@ TEST_F(GridSpread, CopyToAnotherGridIsExactAndIndependent) {
   for (int c = 0; c <= 5; ++c) {
     EXPECT_EQ(target.ColWidth(c), sp.ColWidth(c));
     EXPECT_EQ(target.ColHidden(c), sp.ColHidden(c));
-    if (c > 0) EXPECT_EQ(target.view()->isColumnHidden(c - 1), sp.view()->isColumnHidden(c - 1));
+    if (c > 0) {
+      EXPECT_EQ(target.view()->isColumnHidden(c - 1), sp.view()->isColumnHidden(c - 1));
+    }
   }
   for (int r = 0; r <= 4; ++r) EXPECT_EQ(target.RowHeight(r), sp.RowHeight(r));
   EXPECT_EQ(target.view()->verticalHeader()->sectionSize(2), sp.view()->verticalHeader()->sectionSize(2));

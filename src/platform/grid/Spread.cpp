@@ -80,16 +80,6 @@ int ClassicShift(Qt::KeyboardModifiers m) {
   return v;
 }
 
-// Texts compare as numbers when both are numbers, numbers before texts, empty first.
-int CompareCells(const QString& a, const QString& b) {
-  if (a.isEmpty() || b.isEmpty()) return a.isEmpty() == b.isEmpty() ? 0 : (a.isEmpty() ? -1 : 1);
-  double x = 0, y = 0;
-  const bool na = ParseNumber(a, &x), nb = ParseNumber(b, &y);
-  if (na && nb) return x < y ? -1 : (x > y ? 1 : 0);
-  if (na != nb) return na ? -1 : 1;
-  return QString::compare(a, b);
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------
@@ -923,20 +913,39 @@ void Spread::SortRows(const std::vector<SortKey>& keys, int row, int row2) {
   if (row2 < 0 || row2 > s_->maxRows) row2 = s_->maxRows;
   row = std::max(row, 1);
   if (row >= row2 || keys.empty()) return;
-  std::vector<int> order(size_t(row2 - row + 1));
-  std::iota(order.begin(), order.end(), row);
-  const auto& rows = s_->rows;
-  std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+  // Each key cell is read once: its number when it is one, else its text.
+  struct Key {
+    bool empty, number;
+    double value;
+    QString text;
+  };
+  const int n = row2 - row + 1;
+  std::vector<std::vector<Key>> keyOf(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i)
     for (const SortKey& k : keys) {
-      if (k.col < 0 || k.col > s_->maxCols) continue;
-      const int c = CompareCells(rows[a].cells[k.col].text, rows[b].cells[k.col].text);
-      if (c != 0) return k.ascending ? c < 0 : c > 0;
+      const QString t = (k.col >= 0 && k.col <= s_->maxCols) ? s_->rows[row + i].cells[k.col].text : QString();
+      Key key{t.isEmpty(), false, 0, t};
+      key.number = !key.empty && ParseNumber(t, &key.value);
+      keyOf[i].push_back(std::move(key));
+    }
+  auto compare = [](const Key& a, const Key& b) {
+    if (a.empty || b.empty) return a.empty == b.empty ? 0 : (a.empty ? -1 : 1);
+    if (a.number && b.number) return a.value < b.value ? -1 : (a.value > b.value ? 1 : 0);
+    if (a.number != b.number) return a.number ? -1 : 1;
+    return QString::compare(a.text, b.text);
+  };
+  std::vector<int> order(static_cast<size_t>(n));
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+    for (size_t k = 0; k < keys.size(); ++k) {
+      const int c = compare(keyOf[a][k], keyOf[b][k]);
+      if (c != 0) return keys[k].ascending ? c < 0 : c > 0;
     }
     return false;
   });
   std::vector<RowData> sorted;
   sorted.reserve(order.size());
-  for (int r : order) sorted.push_back(std::move(s_->rows[r]));
+  for (int i : order) sorted.push_back(std::move(s_->rows[row + i]));
   std::move(sorted.begin(), sorted.end(), s_->rows.begin() + row);
   AllDataChanged();
   ApplyRowHeights();

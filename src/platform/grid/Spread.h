@@ -14,7 +14,8 @@
 // Units: widths and heights in twips (15 a pixel). The *Units forms take the grid's normal units:
 // a column-width unit is one average character (kTwipsPerWidthUnit), a row-height unit one point.
 //
-// Events are Qt signals and fire for the user's actions only (SetText raises nothing). While events
+// Events are Qt signals and fire for the user's actions (SetText raises nothing; TopLeftChange also
+// comes when the program scrolls). While events
 // are switched off (SetEventEnabled(false)) no signal fires. By-reference arguments go back to the grid:
 // a KeyDown handler that sets keyCode to 0 swallows the key, a LeaveCell handler that sets cancel keeps
 // the active cell where it was. Mouse positions are in twips of the grid; CellAtTwips is the hit test.
