@@ -83,6 +83,7 @@ bool IsHash(const QString& stored) {
 }
 
 bool Verify(const QString& typed, const QString& stored) {
+  if (typed.isEmpty()) return false;
   if (!IsHash(stored)) return !stored.isEmpty() && typed == stored.trimmed();
   QStringList p = stored.trimmed().split('$');
   QByteArray salt = QByteArray::fromBase64(p[2].toLatin1());

@@ -21,6 +21,9 @@ QString CompanyDatabaseDescription(const QString& dbAddress, const QString& dbNa
 }
 
 namespace {
+// A text bound as '' rather than NULL.
+QString Text(const QString& s) { return s.isNull() ? QString("") : s; }
+
 bool Exists(db::Connection& c, const QString& sql, const QVariantList& params) { return !c.Query(sql, params).IsEOF(); }
 }  // namespace
 
@@ -31,12 +34,12 @@ void RegisterMemberCompany(db::Connection& central, db::Connection& company, con
   {
     db::Transaction t(company);
     if (!Exists(company, "select 1 from 주선사정보 where 기본사용자 = 1", {}))
-      company.Execute("insert into 주선사정보 (사용자상호, 설치일자, 기본사용자) values (?, ?, 1)", {m.companyName, today});
+      company.Execute("insert into 주선사정보 (사용자상호, 설치일자, 기본사용자) values (?, ?, 1)", {Text(m.companyName), today});
     if (!Exists(company, "select 1 from 거래처정보 where 거래처명 = ?", {m.clientName}))
       company.Execute(
           "insert into 거래처정보 (거래처명, 사업장주소1, 거래처구분, 부가세사용, 화주사용여부, 화주아이디, 설치일자) "
           "values (?, ?, 0, 1, 1, ?, ?)",
-          {m.clientName, m.businessAddress, m.accountId, today});
+          {Text(m.clientName), Text(m.businessAddress), Text(m.accountId), today});
     if (!Exists(company, "select 1 from 로그인 where 아이디 = ?", {m.accountId}))
       company.Execute("insert into 로그인 (아이디, 비밀번호, 사용자명, 연락처, 비고) values (?, ?, ?, '', ?)",
                       {m.accountId, stored, m.clientName, QStringLiteral("초기등록 사용자")});
@@ -53,11 +56,11 @@ void RegisterMemberCompany(db::Connection& central, db::Connection& company, con
     if (!Exists(central, "select 1 from 거래처 where 회사아이디 = ?", {m.companyId}))
       central.Execute("insert into 거래처 (회사아이디, 거래처명, 디비주소, 디비명, 디비아이디, 디비비밀번호) "
                       "values (?, ?, ?, ?, ?, ?)",
-                      {m.companyId, m.companyName, m.dbAddress, m.dbName, m.dbUser, m.dbPassword});
+                      {Text(m.companyId), Text(m.companyName), Text(m.dbAddress), Text(m.dbName), Text(m.dbUser), Text(m.dbPassword)});
     if (!Exists(central, "select 1 from 화주아이디 where 화주아이디 = ?", {m.accountId}))
       central.Execute("insert into 화주아이디 (화주아이디, 회사아이디, 거래처명, 화주비밀번호, 휴대폰, 전화번호) "
                       "values (?, ?, ?, ?, '', '')",
-                      {m.accountId, m.companyId, m.clientName, stored});
+                      {Text(m.accountId), Text(m.companyId), Text(m.clientName), stored});
     t.Commit();
   }
 }

@@ -219,7 +219,8 @@ void PrepareEmbeddedDefault() {
     QDir().mkpath(QFileInfo(companyDescription.mid(7)).absolutePath());
     auto companyDb = db::Connection::Open(companyDescription);
     RegisterMemberCompany(*centralDb, *companyDb, demo);
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    qWarning("embedded default: %s", e.what());
     // The catalogs then fail to open and start-up reports it.
   }
 }
