@@ -113,6 +113,8 @@ frmLogin::frmLogin() : ui::Form("frmLogin", QStringLiteral("베로탄 로그인"
   Check2->setObjectName("Check2");
   Check2->setAccessibleName(QStringLiteral("비밀번호 저장"));
   Place(Check2, 3120, 3855, 200, 195);
+  Check2->setEnabled(false);
+  Check2->setToolTip(QStringLiteral("비밀번호는 안전하게 보관할 곳이 없어 저장하지 않습니다."));
 
   chameleonButton1 = new QPushButton(QStringLiteral("로그인"), this);
   chameleonButton1->setObjectName("chameleonButton1");
@@ -141,11 +143,7 @@ void frmLogin::Form_Activate() {
     Check1->setChecked(true);
     txtID->SetText(id);
   }
-  QString pass = ReadIni("로그인", "비밀번호", gSettingsPath);
-  if (!pass.isEmpty()) {
-    Check2->setChecked(true);
-    txtpass->SetText(pass);
-  }
+  // A password is never kept in the settings file (there is no key store here), so none is read back.
   if (!txtID->Text().trimmed().isEmpty()) txtpass->setFocus();
 }
 

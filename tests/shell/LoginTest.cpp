@@ -204,6 +204,8 @@ TEST_P(SignIn, RememberedIdIsSavedAndFilledButThePasswordNeverIs) {
   EXPECT_EQ(ReadIni("로그인", "비밀번호", gSettingsPath), "");
   EXPECT_EQ(ReadIni("로그인", "정보저장", gSettingsPath), "예");
 
+  // A password left in the file by hand is not read back.
+  WriteIni("로그인", "비밀번호", "leaked", gSettingsPath);
   auto* next = new frmLogin();
   next->Load();
   next->Form_Activate();
