@@ -6,10 +6,13 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QWidget>
+#include <QFont>
 
 #include "FakeHttpServer.h"
 #include "platform/sys/Sys.h"
 #include "platform/text/Text.h"
+#include "shell/Application.h"
 #include "shell/Helpers.h"
 #include "shell/Password.h"
 #include "shell/SharedState.h"
@@ -235,4 +238,26 @@ TEST(Password, OlderPlainTextValuesCompareAsTheSignInAlwaysDid) {
   EXPECT_FALSE(password::Verify("ABC", "abc"));
   EXPECT_FALSE(password::Verify("", "   "));
   EXPECT_FALSE(password::Verify(" ", "   "));  // blanks only are never matched
+}
+
+TEST(StartupWindows, OnlyOurOwnWindowsWithTheUpdaterTitleAreClosed) {
+  QWidget updater, other;
+  updater.setWindowTitle("온라인 업데이트 1.2.3");
+  other.setWindowTitle("베로탄 로그인");
+  updater.show();
+  other.show();
+  QString title = "온라인 업데이트";
+  CloseWindowsByTitle(title);
+  EXPECT_FALSE(updater.isVisible());
+  EXPECT_TRUE(other.isVisible());
+}
+
+TEST(StartupLook, WindowsFontNamesMapToNanumAndQtSpeaksKorean) {
+  InstallFontSubstitutions();
+  // Qt keeps family names in lower case.
+  EXPECT_EQ(QFont::substitute("굴림"), "nanumgothic");
+  EXPECT_EQ(QFont::substitute("바탕"), "nanummyeongjo");
+  EXPECT_EQ(QFont::substitute("굴림체"), "nanumgothiccoding");
+  ASSERT_TRUE(LoadKoreanTranslations(*QCoreApplication::instance()));
+  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), "예(&Y)");
 }
