@@ -7,12 +7,11 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QInputMethod>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QTextEdit>
 #include <QThread>
+#include <QUrl>
 #include <QUuid>
 #include <QWidget>
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/net/Http.h"
