@@ -77,15 +77,17 @@ struct BusyGuard {
 
 }  // namespace
 
-LoginTextField::LoginTextField(const QString& name, QWidget* parent) : QLineEdit(parent) {
-  setObjectName(name);
-  setAccessibleName(name);
-  setFrame(false);
-  QPalette pal = palette();
-  pal.setColor(QPalette::Text, QColor(0, 0, 191));
-  pal.setColor(QPalette::Base, QColor(152, 193, 233));
-  setPalette(pal);
+namespace {
+ui::MyText* LoginField(const QString& name, QWidget* parent) {
+  auto* f = new ui::MyText(parent);
+  f->setObjectName(name);
+  f->setAccessibleName(name);
+  f->setFrame(false);
+  f->SetForeColor(QColor(0, 0, 191));
+  f->SetBackColor(QColor(152, 193, 233));
+  return f;
 }
+}  // namespace
 
 frmLogin::frmLogin() : ui::Form("frmLogin", QStringLiteral("베로탄 로그인")) {
   KeyPreview = true;
@@ -97,12 +99,13 @@ frmLogin::frmLogin() : ui::Form("frmLogin", QStringLiteral("베로탄 로그인"
   Image1->setPixmap(LoginPicture());
   Place(Image1, 0, 0, kPictureWidth, kPictureHeight);
 
-  txtID = new LoginTextField("txtID", this);
+  txtID = LoginField("txtID", this);
   txtID->setFont(QFont("Tahoma", 9, QFont::Bold));
   Place(txtID, 1560, 2670, 3225, 435);
 
-  txtpass = new LoginTextField("txtpass", this);
-  txtpass->setEchoMode(QLineEdit::Password);
+  txtpass = LoginField("txtpass", this);
+  // The symbol font's "l" showed as a dot; the dot itself is shown here.
+  txtpass->SetPasswordChar(QStringLiteral("●"));
   Place(txtpass, 1560, 3260, 3225, 435);
 
   Check1 = new QCheckBox(this);

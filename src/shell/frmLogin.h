@@ -5,27 +5,19 @@
 #include <functional>
 
 #include "platform/ui/Form.h"
+#include "platform/ui/MyText.h"
 
 class QCheckBox;
 class QLabel;
 class QPushButton;
 class QTextEdit;
 
-// Stands in for the typed edit control on this window: Text is what it shows, TextVal what was entered.
-class LoginTextField : public QLineEdit {
- public:
-  explicit LoginTextField(const QString& name, QWidget* parent);
-  QString Text() const { return text(); }
-  void SetText(const QString& t) { setText(t); }
-  QString TextVal() const { return text(); }
-};
-
 class frmLogin : public ui::Form {
  public:
   frmLogin();
 
-  LoginTextField* txtID = nullptr;
-  LoginTextField* txtpass = nullptr;
+  ui::MyText* txtID = nullptr;
+  ui::MyText* txtpass = nullptr;
   QCheckBox* Check1 = nullptr;
   QCheckBox* Check2 = nullptr;
   QPushButton* chameleonButton1 = nullptr;

@@ -6,11 +6,12 @@
 #include "shell/SharedState.h"
 
 namespace {
-QLineEdit* HiddenField(QWidget* parent, const QString& name, int maxLength) {
-  auto* f = new QLineEdit(parent);
+ui::MyText* HiddenField(QWidget* parent, const QString& name, int textType, int maxLength) {
+  auto* f = new ui::MyText(parent);
   f->setObjectName(name);
   f->setAccessibleName(name);
-  if (maxLength > 0) f->setMaxLength(maxLength);
+  f->SetTextType(textType);
+  if (maxLength > 0) f->SetMaxlength(maxLength);
   f->hide();
   return f;
 }
@@ -19,9 +20,9 @@ QLineEdit* HiddenField(QWidget* parent, const QString& name, int maxLength) {
 frm화주오더등록::frm화주오더등록() : ui::Form("frm화주오더등록", QStringLiteral("화주오더등록")) {
   setWindowFlags(Qt::Window);
   KeyPreview = true;
-  전화번호필터 = HiddenField(this, "전화번호필터", 0);
-  우편번호필터 = HiddenField(this, "우편번호필터", 8);
-  사업자번호필터 = HiddenField(this, "사업자번호필터", 13);
+  전화번호필터 = HiddenField(this, "전화번호필터", ui::kTextPhone, 0);
+  우편번호필터 = HiddenField(this, "우편번호필터", ui::kTextPostcode, 8);
+  사업자번호필터 = HiddenField(this, "사업자번호필터", ui::kTextBusinessNumber, 13);
 }
 
 void frm화주오더등록::Form_Load() {
