@@ -160,12 +160,7 @@ void frmLogin::Form_KeyDown(int& keyCode, int shift) {
     }
     return;
   }
-  // A key with Shift alone held switches the error rule off for the whole run (errors then reach the
-  // application, which shows them).
-  if (shift == ui::vbShiftMask) {
-    shiftHeld_ = true;
-    gNoErrorTrap = true;
-  }
+  if (shift == ui::vbShiftMask) shiftHeld_ = true;
   if (keyCode == 13 && QApplication::focusWidget() == txtpass) {
     keyCode = 0;
     DoLogin();
@@ -310,6 +305,8 @@ void frmLogin::SaveLoginOptions() {
   WriteIni("로그인", "비밀번호", QString(), gSettingsPath);
   WriteIni("로그인", "정보저장", !Check1->isChecked() && !Check2->isChecked() ? "아니오" : "예", gSettingsPath);
   gLoggedIn = true;
+  // The Shift switch that turned the error rule off for the whole run is not kept.
+  gNoErrorTrap = false;
 }
 
 void frmLogin::ShowUnreadNotices() {

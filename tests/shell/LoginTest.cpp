@@ -238,14 +238,13 @@ TEST_P(SignIn, EnterInThePasswordBoxSignsInAndEscapeEndsTheProgram) {
   other->show();
   QTest::keyClick(other->txtID, Qt::Key_Escape);
   EXPECT_EQ(ended, 1);
-  // Shift held on the window switches the error rule off for the run.
+  // Shift held on the window does not switch the error rule off.
   other->txtID->SetText("kim");
   other->txtpass->SetText("pass1234");
   QTest::keyClick(other->txtID, Qt::Key_Shift, Qt::ShiftModifier);
   EXPECT_TRUE(other->ShiftHeld());
   other->DoLogin();
-  EXPECT_TRUE(gNoErrorTrap);
-  gNoErrorTrap = false;
+  EXPECT_FALSE(gNoErrorTrap);
 }
 
 TEST_P(SignIn, CompanyWithoutRegistryRowIsToldSoAndNoScreenOpens) {
