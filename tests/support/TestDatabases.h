@@ -36,3 +36,7 @@ class TestDatabases {
 };
 
 }  // namespace testing_support
+
+namespace testing_support {
+inline void PrintTo(TestEngine e, std::ostream* os) { *os << (e == TestEngine::SQLite ? "SQLite" : "PostgreSQL"); }
+}  // namespace testing_support

@@ -85,12 +85,20 @@ namespace {
 
 std::atomic<int> gConnectionCounter{0};
 
-bool LooksLikeLostConnection(const QSqlError& e) {
+bool LooksLikeLostConnection(Engine engine, const QSqlError& e) {
+  if (engine == Engine::SQLite) {
+    // The SQLite driver reports every failed step as a connection error; only the file itself failing
+    // (cannot open, I/O error, not a database) means the database is gone.
+    bool ok = false;
+    int code = e.nativeErrorCode().toInt(&ok);
+    if (!ok) return false;
+    int primary = code & 0xFF;
+    return primary == 14 || primary == 10 || primary == 26;
+  }
   if (e.type() == QSqlError::ConnectionError) return true;
   static const char* kMarks[] = {"server closed the connection", "no connection to the server",
                                  "terminating connection", "could not send data to server",
-                                 "could not receive data from server", "connection to server",
-                                 "unable to open database file", "disk I/O error"};
+                                 "could not receive data from server", "connection to server"};
   QString t = e.databaseText() + ' ' + e.driverText();
   for (const char* m : kMarks)
     if (t.contains(QLatin1String(m), Qt::CaseInsensitive)) return true;
@@ -174,13 +182,18 @@ void Connection::Close() {
 
 void Connection::Fail(const QSqlError& e, const QString& sql) {
   QString description = e.databaseText().isEmpty() ? e.text() : e.databaseText();
-  if (!IsOpen() || LooksLikeLostConnection(e)) throw ConnectionLost(description);
+  if (!IsOpen() || LooksLikeLostConnection(engine_, e)) throw ConnectionLost(description);
   throw Error(LooksLikeIntegrity(e) ? kErrIntegrity : kErrCommand, description);
 }
 
 namespace {
-void Bind(QSqlQuery& q, const QVariantList& params) {
+// A statement without values runs as it stands (PostgreSQL cannot prepare DDL); one with values is
+// prepared and every value bound.
+bool Run(QSqlQuery& q, const QString& sql, const QVariantList& params) {
+  if (params.isEmpty()) return q.exec(sql);
+  if (!q.prepare(sql)) return false;
   for (const QVariant& p : params) q.addBindValue(p);
+  return q.exec();
 }
 }  // namespace
 
@@ -188,9 +201,7 @@ Recordset Connection::Query(const QString& sql, const QVariantList& params) {
   if (!IsOpen()) throw Error(kErrObjectClosed, "연결이 닫혀 있습니다.");
   QSqlQuery q(db_);
   q.setForwardOnly(true);
-  if (!q.prepare(sql)) Fail(q.lastError(), sql);
-  Bind(q, params);
-  if (!q.exec()) Fail(q.lastError(), sql);
+  if (!Run(q, sql, params)) Fail(q.lastError(), sql);
   QStringList names;
   QSqlRecord rec = q.record();
   for (int i = 0; i < rec.count(); ++i) names << rec.fieldName(i);
@@ -207,9 +218,7 @@ Recordset Connection::Query(const QString& sql, const QVariantList& params) {
 int Connection::Execute(const QString& sql, const QVariantList& params) {
   if (!IsOpen()) throw Error(kErrObjectClosed, "연결이 닫혀 있습니다.");
   QSqlQuery q(db_);
-  if (!q.prepare(sql)) Fail(q.lastError(), sql);
-  Bind(q, params);
-  if (!q.exec()) Fail(q.lastError(), sql);
+  if (!Run(q, sql, params)) Fail(q.lastError(), sql);
   if (engine_ == Engine::SQLite) {
     QVariant id = q.lastInsertId();
     if (id.isValid()) lastInsertId_ = id.toLongLong();

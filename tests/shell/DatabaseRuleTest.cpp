@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "shell/Database.h"
+#include "shell/Helpers.h"
+#include "shell/SharedState.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TestDatabases.h"
+
+using testing_support::ScriptedDialogs;
+using testing_support::TestDatabases;
+using testing_support::TestEngine;
+
+namespace {
+
+// A program folder with Setting.ini pointing the catalogs at fresh databases of the engine under test.
+class ShellDatabase : public ::testing::TestWithParam<TestEngine> {
+ protected:
+  void SetUp() override {
+    if (GetParam() == TestEngine::PostgreSQL && !testing_support::PostgresAvailable())
+      GTEST_SKIP() << "VEROTAN_TEST_PG not set";
+    qputenv("VEROTAN_HOME", home.path().toUtf8());
+    gSettingsPath = home.filePath("Setting.ini");
+    dbs = std::make_unique<TestDatabases>(GetParam());
+    central = dbs->Create("central");
+    vacs = dbs->Create("vacs");
+    company = dbs->Create("company");
+    {
+      auto c = db::Connection::Open(central);
+      CreateCatalog(*c, "central");
+      c->Execute("INSERT INTO 올레인증키 (인증키, 플래그, 사용여부) VALUES (?, ?, 1)", {"k", "f"});
+      auto v = db::Connection::Open(vacs);
+      CreateCatalog(*v, "vacs");
+    }
+    WriteIni("서버", "중앙DB", central, gSettingsPath);
+    WriteIni("서버", "VACSDB", vacs, gSettingsPath);
+    gNoErrorTrap = false;
+  }
+  void TearDown() override {
+    gCentralDb.reset();
+    gVacsDb.reset();
+    gCompanyDb.reset();
+    gLocalDb.reset();
+    gNoErrorTrap = false;
+    qunsetenv("VEROTAN_HOME");
+  }
+  void Connect() {
+    short counter = 0;
+    ReconnectDatabase(counter);
+    ASSERT_TRUE(gConnected);
+    ASSERT_EQ(counter, 0);
+    gCompanyDb = db::Connection::Open(company);
+  }
+
+  QTemporaryDir home;
+  std::unique_ptr<TestDatabases> dbs;
+  QString central, vacs, company;
+  ScriptedDialogs dialogs;
+};
+
+TEST_P(ShellDatabase, ReconnectOpensBothCatalogs) {
+  Connect();
+  EXPECT_TRUE(gCentralDb->IsOpen());
+  EXPECT_TRUE(gVacsDb->IsOpen());
+  EXPECT_TRUE(dialogs.shown.isEmpty());
+}
+
+TEST_P(ShellDatabase, UnreachableServerGivesExactlyThreeAttempts) {
+  for (const char* key : {"중앙DB", "VACSDB"}) {
+    WriteIni("서버", QString::fromUtf8(key), dbs->Unreachable(), gSettingsPath);
+    int before = ReconnectAttempts();
+    short counter = 0;
+    ReconnectDatabase(counter);
+    EXPECT_FALSE(gConnected) << key;
+    EXPECT_EQ(counter, 3) << key;
+    EXPECT_EQ(ReconnectAttempts() - before, 3) << key;
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+    WriteIni("서버", QString::fromUtf8(key), QString::fromUtf8(key) == QString("중앙DB") ? central : vacs, gSettingsPath);
+  }
+}
+
+TEST_P(ShellDatabase, CatalogWithoutAuthTableFailsTheAttempt) {
+  QString empty = dbs->Create("emptycentral");
+  db::Connection::Open(empty);  // creates the SQLite file; the table is missing in both engines
+  WriteIni("서버", "중앙DB", empty, gSettingsPath);
+  short counter = 0;
+  ReconnectDatabase(counter);
+  EXPECT_FALSE(gConnected);
+  EXPECT_EQ(counter, 3);
+}
+
+TEST_P(ShellDatabase, LostConnectionReopensCentralAndVacsButNotCompanyAndStops) {
+  Connect();
+  db::Connection* oldCentral = gCentralDb.get();
+  db::Connection* oldVacs = gVacsDb.get();
+  db::Connection* oldCompany = gCompanyDb.get();
+  bool after = false;
+  bool done = RunWithErrorRule([&] {
+    if (GetParam() == TestEngine::PostgreSQL) {
+      dbs->KillSessions(company);  // a real broken connection
+      gCompanyDb->Query("SELECT 1");
+    } else {
+      throw db::ConnectionLost("연결이 끊어졌습니다.");
+    }
+    after = true;
+  });
+  EXPECT_FALSE(done);
+  EXPECT_FALSE(after);
+  EXPECT_TRUE(gConnected);
+  EXPECT_NE(gCentralDb.get(), oldCentral);
+  EXPECT_NE(gVacsDb.get(), oldVacs);
+  EXPECT_EQ(gCompanyDb.get(), oldCompany);
+  EXPECT_TRUE(dialogs.shown.isEmpty());
+}
+
+TEST_P(ShellDatabase, MissingFieldReadsEmptyAndTheProcedureGoesOn) {
+  Connect();
+  QString value = "x";
+  bool done = RunWithErrorRule([&] {
+    db::Recordset rs = gCentralDb->Query("select * from 올레인증키 where 사용여부 = 1");
+    value = rs["없는필드"].text();
+    ResumeNext([] { throw db::Error(db::kErrItemNotFound, "Item cannot be found"); });
+    value += "-next";
+  });
+  EXPECT_TRUE(done);
+  EXPECT_EQ(value, "-next");
+  EXPECT_TRUE(dialogs.shown.isEmpty());
+}
+
+TEST_P(ShellDatabase, OtherErrorShowsNumberAndDescriptionAndStops) {
+  Connect();
+  bool after = false;
+  bool done = RunWithErrorRule([&] {
+    gCompanyDb->Query("select * from 없는테이블");
+    after = true;
+  });
+  EXPECT_FALSE(done);
+  EXPECT_FALSE(after);
+  ASSERT_EQ(dialogs.shown.size(), 1);
+  const auto& box = dialogs.shown[0];
+  EXPECT_TRUE(box.text.startsWith(QString("에러번호 : %1\r\n에러내용 : ").arg(db::kErrCommand))) << box.text.toStdString();
+  EXPECT_TRUE(box.text.contains(QStringLiteral("없는테이블")));
+  EXPECT_EQ(box.title, QStringLiteral("베로탄 도르벤"));
+  EXPECT_EQ(box.style, ui::vbQuestion);
+}
+
+TEST_P(ShellDatabase, RuleIsNotArmedWhileTrappingIsOffUnlessAlways) {
+  Connect();
+  gNoErrorTrap = true;
+  EXPECT_THROW(RunWithErrorRule([] { gCompanyDb->Query("select * from 없는테이블"); }), db::Error);
+  EXPECT_TRUE(dialogs.shown.isEmpty());
+  EXPECT_FALSE(RunWithErrorRule([] { gCompanyDb->Query("select * from 없는테이블"); }, ErrorTrap::Always));
+  EXPECT_EQ(dialogs.shown.size(), 1);
+}
+
+TEST_P(ShellDatabase, ResultOfAProcedureLeftThroughTheRuleIsTheDefault) {
+  Connect();
+  std::function<int()> ok = [] { return static_cast<int>(gCentralDb->Scalar("select count(*) from 올레인증키").toInt64()); };
+  std::function<int()> bad = [] { return static_cast<int>(gCentralDb->Scalar("select count(*) from 없는테이블").toInt64()); };
+  EXPECT_EQ(RunWithErrorRule(ok, -1), 1);
+  EXPECT_EQ(RunWithErrorRule(bad, -1), -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ShellDatabase, ::testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL),
+                         testing_support::EngineName);
+
+// ---- the local database of a restored backup (SQLite files only) ----
+
+class LocalDatabase : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    qputenv("VEROTAN_HOME", home.path().toUtf8());
+    gSettingsPath = home.filePath("Setting.ini");
+  }
+  void TearDown() override {
+    gCompanyDb.reset();
+    gLocalDb.reset();
+    qunsetenv("VEROTAN_HOME");
+  }
+  void MakeDb(const QString& file) {
+    auto c = db::Connection::Open("sqlite:" + home.filePath(file));
+    c->Execute("CREATE TABLE 표식 (이름 VARCHAR(10))");
+    c->Execute("INSERT INTO 표식 VALUES (?)", {file});
+  }
+  QTemporaryDir home;
+  ScriptedDialogs dialogs;
+};
+
+TEST_F(LocalDatabase, DotPathOpensTheFileInTheProgramFolderInTheCompanyPlace) {
+  MakeDb("backup.db");
+  MakeDb("post.db");
+  WriteIni("데이타", "파일위치", ".\\backup.db", gSettingsPath);
+  WriteIni("데이타", "우편번호", "./post.db", gSettingsPath);
+  OpenLocalDatabase();
+  EXPECT_TRUE(gConnected);
+  ASSERT_TRUE(gCompanyDb);
+  EXPECT_EQ(gCompanyDb->Scalar("select 이름 from 표식").text(), "backup.db");
+  EXPECT_EQ(gLocalDb->Scalar("select 이름 from 표식").text(), "post.db");
+  EXPECT_TRUE(dialogs.shown.isEmpty());
+}
+
+TEST_F(LocalDatabase, MissingFileShowsBothMessagesAndCreatesNothing) {
+  WriteIni("데이타", "파일위치", ".\\nothing.db", gSettingsPath);
+  OpenLocalDatabase();
+  EXPECT_FALSE(gConnected);
+  ASSERT_EQ(dialogs.shown.size(), 2);
+  EXPECT_TRUE(dialogs.shown[0].text.contains("nothing.db"));
+  EXPECT_EQ(dialogs.shown[0].style, ui::vbOKOnly);
+  EXPECT_EQ(dialogs.shown[0].title, ui::AppTitle());
+  EXPECT_EQ(dialogs.shown[1].text, QStringLiteral("DB접속 실패입니다."));
+  EXPECT_EQ(dialogs.shown[1].style, ui::vbQuestion);
+  EXPECT_EQ(dialogs.shown[1].title, QStringLiteral("베로탄 도르벤"));
+  EXPECT_FALSE(QFile::exists(home.filePath("nothing.db")));
+}
+
+}  // namespace
