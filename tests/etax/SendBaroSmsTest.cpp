@@ -3,14 +3,14 @@
 #include <QDomDocument>
 #include <QTemporaryDir>
 
-#include "FakeSoapServer.h"
+#include "support/FakeHttpServer.h"
 #include "etax/SendBaroSms.h"
 #include "shell/Helpers.h"
 #include "shell/SharedState.h"
 
-using testing_support::FakeRequest;
-using testing_support::FakeResponse;
-using testing_support::FakeSoapServer;
+using testing_support::FakeHttpServer;
+using FakeRequest = testing_support::HttpRequest;
+using FakeResponse = testing_support::HttpResponse;
 
 namespace {
 
@@ -49,9 +49,9 @@ QByteArray Result(const QString& op, const QString& value) {
 class SendBaroSmsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    server = std::make_unique<FakeSoapServer>([this](const FakeRequest& r) { return Answer(r); });
+    server = std::make_unique<FakeHttpServer>([this](const FakeRequest& r) { return Answer(r); });
     gSettingsPath = dir.filePath("Setting.ini");
-    WriteIni("서버", "바로빌주소", QString::fromUtf8(server->url()), gSettingsPath);
+    WriteIni("서버", "바로빌주소", server->Url(""), gSettingsPath);
     gBaroCorpNum = "1234567890";
     gBaroUserId = "baro_user";
     etax::MainSmsClient().reset();
@@ -65,23 +65,23 @@ class SendBaroSmsTest : public ::testing::Test {
   FakeResponse Answer(const FakeRequest& r) {
     const QString op = ReadCall(r.body).operation;
     if (sendFault && op == "SendSMSMessage")
-      return {500, Envelope("<soap:Fault><faultcode>soap:Server</faultcode><faultstring>인증키가 올바르지 "
+      return {500, "text/xml", Envelope("<soap:Fault><faultcode>soap:Server</faultcode><faultstring>인증키가 올바르지 "
                             "않습니다.</faultstring></soap:Fault>")};
-    if (op == "SendSMSMessage") return {200, Result(op, sendAnswer)};
-    if (op == "GetErrString") return {200, Result(op, "잔액이 부족합니다.")};
-    return {404, {}};
+    if (op == "SendSMSMessage") return {200, "text/xml", Result(op, sendAnswer)};
+    if (op == "GetErrString") return {200, "text/xml", Result(op, "잔액이 부족합니다.")};
+    return {404, "text/xml", {}};
   }
 
   QTemporaryDir dir;
-  std::unique_ptr<FakeSoapServer> server;
+  std::unique_ptr<FakeHttpServer> server;
   QString sendAnswer = "1";
   bool sendFault = false;
 };
 
 TEST_F(SendBaroSmsTest, SendsTheArgumentsInOrderAndAcceptsACodeOfZeroOrMore) {
   EXPECT_EQ(SendBaroSms("x", "출금이 완료되었습니다.", "02-123-4567", "010-1234-5678", "홍길동", "y"), "");
-  ASSERT_EQ(server->requests().size(), 1);
-  const FakeRequest r = server->requests()[0];
+  ASSERT_EQ(server->Requests().size(), 1);
+  const FakeRequest r = server->Requests()[0];
   EXPECT_EQ(r.method, "POST");
   EXPECT_EQ(r.path, "/SMS.asmx");
   EXPECT_EQ(r.Header("SOAPAction"), "\"http://ws.baroservice.com/SendSMSMessage\"");
@@ -105,12 +105,12 @@ TEST_F(SendBaroSmsTest, ANegativeCodeGivesTheServiceText) {
   WriteIni("서버", "바로빌인증키", "KEY-FROM-SETTINGS", gSettingsPath);
   sendAnswer = "-10";
   EXPECT_EQ(SendBaroSms("", "m", "1", "2", "n", ""), "-10\r\n\r\n잔액이 부족합니다.");
-  ASSERT_EQ(server->requests().size(), 2);
-  Call err = ReadCall(server->requests()[1].body);
+  ASSERT_EQ(server->Requests().size(), 2);
+  Call err = ReadCall(server->Requests()[1].body);
   EXPECT_EQ(err.operation, "GetErrString");
   EXPECT_EQ(err.names, QStringList({"CERTKEY", "ErrCode"}));
   EXPECT_EQ(err.values, QStringList({"KEY-FROM-SETTINGS", "-10"}));
-  EXPECT_EQ(ReadCall(server->requests()[0].body).values.value(0), "KEY-FROM-SETTINGS");
+  EXPECT_EQ(ReadCall(server->Requests()[0].body).values.value(0), "KEY-FROM-SETTINGS");
 }
 
 TEST_F(SendBaroSmsTest, AFaultIsRaisedWithTheServiceText) {
@@ -140,7 +140,7 @@ TEST_F(SendBaroSmsTest, WithoutMembershipNothingIsSentAndTheCallerIsTold) {
     EXPECT_EQ(SendBaroSms("", "m", "1", "2", "n", ""), "바로빌 서비스에 가입되어있지 않습니다.");
   }
   EXPECT_EQ(etax::MainSmsClient(), nullptr);
-  EXPECT_TRUE(server->requests().isEmpty());
+  EXPECT_TRUE(server->Requests().isEmpty());
 }
 
 }  // namespace
