@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTest>
 
 #include "controls/mCombo.h"
@@ -50,13 +51,33 @@ TEST_F(MComboTest, AllSwitchTicksEverythingThenClearsEverything) {
   EXPECT_TRUE(combo->Show()) << "clearing leaves the list open";
 }
 
-TEST_F(MComboTest, RealMouseClickOnFirstItemRunsTheSwitch) {
+TEST_F(MComboTest, RealClicksOpenTheListRunTheSwitchAndLeaveItClosed) {
+  auto* other = new QLineEdit(&host);
+  other->move(0, 200);
   host.show();
-  combo->cmdMulti_Click();
+  host.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+  QTest::mouseClick(combo->cmdMulti, Qt::LeftButton);
+  ASSERT_TRUE(combo->Show());
+  EXPECT_TRUE(combo->lstMulti->hasFocus());
   QRect r = combo->lstMulti->visualItemRect(combo->lstMulti->item(0));
   QTest::mouseClick(combo->lstMulti->viewport(), Qt::LeftButton, {}, r.center());
+  QCoreApplication::processEvents();
   EXPECT_EQ(combo->Value(), "Apple, Banana, Cherry");
   EXPECT_FALSE(combo->Show());
+  EXPECT_TRUE(combo->txtMulti->hasFocus());
+
+  // Open again, tick one item, and leave the list for another field: the list closes with that item.
+  QTest::mouseClick(combo->cmdMulti, Qt::LeftButton);
+  ASSERT_TRUE(combo->Show());
+  QTest::mouseClick(combo->lstMulti->viewport(), Qt::LeftButton, {}, r.center());  // clears every tick
+  r = combo->lstMulti->visualItemRect(combo->lstMulti->item(2));
+  QTest::mouseClick(combo->lstMulti->viewport(), Qt::LeftButton, {}, r.center());
+  other->setFocus();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(combo->Show());
+  EXPECT_EQ(combo->Value(), "Banana");
+  EXPECT_EQ(Ticks(), QStringList({"Banana"}));
 }
 
 TEST_F(MComboTest, LeavingTheListWritesTheTickedItems) {
