@@ -6,6 +6,7 @@
 #include <QThread>
 #include <QVBoxLayout>
 
+#include "platform/grid/Spread.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Database.h"
 #include "shell/SharedState.h"
@@ -42,17 +43,37 @@ LayoutEditor::LayoutEditor(const QString& name, Config config, QWidget* parent)
   });
 }
 
-QPushButton* LayoutEditor::MakeItemButton(int index) {
-  auto* b = new QPushButton(config_.captions.value(index), this);
+LayoutTarget LayoutTargetOf(grid::Spread* sp, bool* noEvents, QComboBox* cboReport) {
+  LayoutTarget t;
+  t.noEvents = noEvents;
+  t.cboReport = cboReport;
+  if (!sp) return t;
+  QPointer<grid::Spread> g(sp);
+  t.maxCols = [g] { return g ? g->MaxCols() : 0; };
+  t.setMaxCols = [g](int n) {
+    if (g) g->SetMaxCols(n);
+  };
+  t.headerText = [g](int c) { return g ? g->GetText(c, 0) : QString(); };
+  t.setHeaderText = [g](int c, const QString& s) {
+    if (g) g->SetText(c, 0, s);
+  };
+  return t;
+}
+
+rButton* LayoutEditor::MakeItemButton(int index) {
+  auto* b = new rButton(this);
+  b->InitProperties();
+  b->SetCaption(config_.captions.value(index));
   const QString n = QString("제목(%1)").arg(index);
   b->setObjectName(n);
   b->setAccessibleName(n);
-  b->setCursor(Qt::PointingHandCursor);
-  connect(b, &QPushButton::clicked, this, [this, index] { 제목_Click(index); });
+  b->setMinimumSize(ui::Px(1500), ui::Px(330));
+  connect(b, &rButton::Click, this, [this, index] { 제목_Click(index); });
   제목[index] = b;
-  auto* l = new QLabel(this);
+  auto* l = new rLabel(this);
+  l->SetCaption(QString());
   l->setObjectName(QString("rLabel(%1)").arg(index));
-  l->setMinimumWidth(ui::Px(600));
+  l->setMinimumSize(ui::Px(900), ui::Px(330));
   제목Label[index] = l;
   return b;
 }

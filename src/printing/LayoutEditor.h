@@ -7,11 +7,12 @@
 #include <QStringList>
 #include <QVector>
 
+#include "controls/rButton.h"
+#include "controls/rLabel.h"
 #include "platform/ui/Form.h"
 #include "printing/LayoutTarget.h"
 #include "printing/Layouts.h"
 
-class QLabel;
 class QVBoxLayout;
 
 namespace layouts {
@@ -35,14 +36,17 @@ class LayoutEditor : public ui::Form {
 
   // The opener's list screen; set before the editor is shown.
   void SetTarget(const LayoutTarget& target) { target_ = target; }
+  void SetTarget(grid::Spread* sp, bool* noEvents, QComboBox* cboReport = nullptr) {
+    target_ = LayoutTargetOf(sp, noEvents, cboReport);
+  }
 
   // Hidden state: the kind, the title, the order list and the width list.
   QLineEdit* txt작업대상폼;
   QLineEdit* txtsubject;
   QLineEdit* txtValue;
   QLineEdit* txtLength;
-  QVector<QPushButton*> 제목;
-  QVector<QLabel*> 제목Label;
+  QVector<rButton*> 제목;
+  QVector<rLabel*> 제목Label;
   QMap<int, QPushButton*> 버튼배열;
 
   void Form_Activate() override;
@@ -53,7 +57,7 @@ class LayoutEditor : public ui::Form {
   void Form_Load() override;
   // Places the item buttons in the window; each editor has its own arrangement.
   virtual void BuildItemPanels(QVBoxLayout* body) = 0;
-  QPushButton* MakeItemButton(int index);
+  rButton* MakeItemButton(int index);
 
   const Config config_;
 

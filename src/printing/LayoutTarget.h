@@ -6,6 +6,10 @@
 #include <QString>
 #include <functional>
 
+namespace grid {
+class Spread;
+}
+
 namespace layouts {
 
 struct LayoutTarget {
@@ -18,5 +22,8 @@ struct LayoutTarget {
 
   bool HasGrid() const { return maxCols && setMaxCols && headerText && setHeaderText; }
 };
+
+// The target of a list screen whose list grid is a Spread: the header row is row 0.
+LayoutTarget LayoutTargetOf(grid::Spread* sp, bool* noEvents, QComboBox* cboReport);
 
 }  // namespace layouts

@@ -2,7 +2,6 @@
 
 #include <QFrame>
 #include <QGridLayout>
-#include <QLabel>
 #include <QVBoxLayout>
 
 namespace {

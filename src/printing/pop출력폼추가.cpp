@@ -1,7 +1,6 @@
 #include "printing/pop출력폼추가.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -13,22 +12,28 @@
 
 pop출력폼추가::pop출력폼추가(QWidget* parent) : ui::Form("pop출력폼추가", "출력폼 추가", parent) {
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
-  출력폼명칭 = new QLineEdit(this);
+  출력폼제목Label = new rLabel(this);
+  출력폼제목Label->setObjectName("rLabel");
+  출력폼제목Label->SetCaption("출력폼제목");
+  출력폼명칭 = new rTextBox(this);
   출력폼명칭->setObjectName("출력폼명칭");
   출력폼명칭->setAccessibleName("출력폼명칭");
-  auto* add = new QPushButton("추가하기", this);
+  auto* add = new rButton(this);
+  add->InitProperties();
+  add->SetCaption("추가하기");
   add->setObjectName("버튼배열(5)");
   add->setAccessibleName("버튼배열(5)");
   버튼배열[5] = add;
-  connect(add, &QPushButton::clicked, this, [this] { 버튼배열_Click(5); });
+  connect(add, &rButton::Click, this, [this] { 버튼배열_Click(5); });
 }
 
 void pop출력폼추가::Form_Load() {
   auto* body = new QVBoxLayout(this);
   auto* row = new QHBoxLayout;
-  auto* label = new QLabel("출력폼제목", this);
-  label->setObjectName("rLabel");
-  row->addWidget(label);
+  출력폼제목Label->setMinimumSize(ui::Px(1200), ui::Px(330));
+  출력폼명칭->setMinimumSize(ui::Px(2800), ui::Px(330));
+  버튼배열[5]->setMinimumSize(ui::Px(1500), ui::Px(400));
+  row->addWidget(출력폼제목Label);
   row->addWidget(출력폼명칭);
   body->addLayout(row);
   body->addWidget(버튼배열[5]);
@@ -42,7 +47,7 @@ void pop출력폼추가::Form_Load() {
 
 void pop출력폼추가::버튼배열_Click(int index) {
   if (index != 5) return;
-  const QString name = layouts::Trimmed(출력폼명칭->text());
+  const QString name = layouts::Trimmed(출력폼명칭->Text());
   if (name.isEmpty()) {
     ui::MsgBox("출력폼으로 사용될 명칭을 입력해주세요.", ui::vbQuestion);
     출력폼명칭->setFocus();

@@ -1,8 +1,10 @@
 #pragma once
 // Asks for the title of a new layout; the editor's first save creates its row.
-#include <QLineEdit>
 #include <QMap>
-#include <QPushButton>
+
+#include "controls/rButton.h"
+#include "controls/rLabel.h"
+#include "controls/rTextBox.h"
 
 #include "platform/ui/Form.h"
 
@@ -16,8 +18,9 @@ class pop출력폼추가 : public ui::Form {
   bool 직접등록여부 = false;   // not used
   QString vTELNum;             // not used
 
-  QLineEdit* 출력폼명칭;
-  QMap<int, QPushButton*> 버튼배열;
+  rLabel* 출력폼제목Label;
+  rTextBox* 출력폼명칭;
+  QMap<int, rButton*> 버튼배열;
 
   void 버튼배열_Click(int index);
 

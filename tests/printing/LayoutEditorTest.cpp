@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QTest>
 
+#include "platform/grid/Spread.h"
 #include "printing/Layouts.h"
 #include "printing/pop양식변경.h"
 #include "printing/pop양식변경ZUK.h"
@@ -20,25 +21,19 @@ using testing_support::TestEngine;
 
 namespace {
 
-// The opener's list grid as the editors see it: its header row, one text per column.
+// The opener's side: its list grid, its noEvents flag and its layout list.
 struct FakeListScreen {
-  QStringList headers;
+  grid::Spread sp;
   bool noEvents = false;
   QComboBox cboReport;
-  layouts::LayoutTarget Target() {
-    layouts::LayoutTarget t;
-    t.maxCols = [this] {
-      return static_cast<int>(headers.size());
-    };
-    t.setMaxCols = [this](int n) {
-      while (headers.size() > n) headers.removeLast();
-      while (headers.size() < n) headers << QString();
-    };
-    t.headerText = [this](int c) { return headers.value(c - 1); };
-    t.setHeaderText = [this](int c, const QString& s) { headers[c - 1] = s; };
-    t.noEvents = &noEvents;
-    t.cboReport = &cboReport;
-    return t;
+  QStringList Headers() const {
+    QStringList h;
+    for (int c = 1; c <= sp.MaxCols(); ++c) h << sp.GetText(c, 0);
+    return h;
+  }
+  void SetHeaders(const QStringList& h) {
+    sp.SetMaxCols(static_cast<int>(h.size()));
+    for (int c = 1; c <= h.size(); ++c) sp.SetText(c, 0, h[c - 1]);
   }
 };
 
@@ -64,7 +59,7 @@ class LayoutEditorTest : public ::testing::TestWithParam<TestEngine> {
   template <class Editor>
   Editor* Open(const QString& kind, const QString& title) {
     auto* e = new Editor();
-    e->SetTarget(screen.Target());
+    e->SetTarget(&screen.sp, &screen.noEvents, &screen.cboReport);
     e->Load();
     e->txt작업대상폼->setText(kind);
     e->txtsubject->setText(title);
@@ -109,31 +104,31 @@ TEST(LayoutListTest, DropLastEntry) {
 }
 
 TEST_P(LayoutEditorTest, NewTitleEmptiesTheGridAndItemClicksBuildTheLayout) {
-  screen.headers = {"날짜", "거래처", "금액"};
+  screen.SetHeaders({"날짜", "거래처", "금액"});
   auto* e = Open<pop양식변경>("운송현황", "내양식");
-  EXPECT_TRUE(screen.headers.isEmpty()) << "a new layout starts from an empty grid";
+  EXPECT_TRUE(screen.Headers().isEmpty()) << "a new layout starts from an empty grid";
   EXPECT_FALSE(screen.noEvents);
 
   e->show();
-  QTest::mouseClick(e->제목[0], Qt::LeftButton);  // 날짜
+  QTest::mouseClick(e->제목[0]->isButton1(), Qt::LeftButton);  // 날짜
   auto first = Stored(LayoutTable::출력폼, "운송현황", "내양식");
   EXPECT_TRUE(first.found);
   EXPECT_EQ(first.order, "1,");
   EXPECT_EQ(first.widths, "960,");
   e->제목_Click(11);  // 품목
   e->제목_Click(0);   // 날짜 again: already there
-  EXPECT_EQ(screen.headers, QStringList({"날짜", "품목"}));
+  EXPECT_EQ(screen.Headers(), QStringList({"날짜", "품목"}));
   EXPECT_EQ(e->txtValue->text(), "1,12,");
   EXPECT_EQ(e->txtLength->text(), "960,960,");
   EXPECT_EQ(Stored(LayoutTable::출력폼, "운송현황", "내양식").order, "1,12,");
 
   e->버튼배열_Click(0);  // 한칸 지우기
-  EXPECT_EQ(screen.headers, QStringList({"날짜"}));
+  EXPECT_EQ(screen.Headers(), QStringList({"날짜"}));
   EXPECT_EQ(Stored(LayoutTable::출력폼, "운송현황", "내양식").order, "1,");
   EXPECT_EQ(Stored(LayoutTable::출력폼, "운송현황", "내양식").widths, "960,");
   e->버튼배열_Click(0);
   e->버튼배열_Click(0);  // nothing left to remove: saved unchanged
-  EXPECT_TRUE(screen.headers.isEmpty());
+  EXPECT_TRUE(screen.Headers().isEmpty());
   auto empty = Stored(LayoutTable::출력폼, "운송현황", "내양식");
   EXPECT_TRUE(empty.found);
   EXPECT_EQ(empty.order, "");
@@ -143,23 +138,23 @@ TEST_P(LayoutEditorTest, NewTitleEmptiesTheGridAndItemClicksBuildTheLayout) {
 TEST_P(LayoutEditorTest, ExistingLayoutIsLoadedAndTheGridKept) {
   layouts::SaveLayout(*gCompanyDb, LayoutTable::출력폼, "kim", "거래명세서", "기본출력폼", "1,5,", "960,1200,");
   layouts::SaveLayout(*gCompanyDb, LayoutTable::출력폼, "lee", "거래명세서", "남의것", "2,", "960,");
-  screen.headers = {"날짜", "상차지"};
+  screen.SetHeaders({"날짜", "상차지"});
   auto* e = Open<pop양식변경>("거래명세서", "기본출력폼 ");
-  EXPECT_EQ(screen.headers, QStringList({"날짜", "상차지"}));
+  EXPECT_EQ(screen.Headers(), QStringList({"날짜", "상차지"}));
   EXPECT_EQ(e->txtValue->text(), "1,5,");
   EXPECT_EQ(e->txtLength->text(), "960,1200,");
 
   // The daily dispatch report's grid is never emptied on opening.
-  screen.headers = {"날짜"};
+  screen.SetHeaders({"날짜"});
   auto* d = Open<pop양식변경>("배차일보", "배차일보");
-  EXPECT_EQ(screen.headers, QStringList({"날짜"}));
+  EXPECT_EQ(screen.Headers(), QStringList({"날짜"}));
   EXPECT_EQ(d->txtValue->text(), "");
 }
 
 TEST_P(LayoutEditorTest, FixedTitlesCannotBeDeleted) {
   layouts::SaveLayout(*gCompanyDb, LayoutTable::출력폼, "kim", "운송현황", "기본출력폼", "1,", "960,");
   layouts::SaveLayout(*gCompanyDb, LayoutTable::출력폼, "kim", "배차일보", "배차일보", "1,", "960,");
-  screen.headers = {"날짜"};
+  screen.SetHeaders({"날짜"});
   auto* a = Open<pop양식변경>("운송현황", "기본출력폼");
   a->버튼배열_Click(3);
   auto* b = Open<pop양식변경>("배차일보", "배차일보");
@@ -168,7 +163,7 @@ TEST_P(LayoutEditorTest, FixedTitlesCannotBeDeleted) {
   EXPECT_EQ(dialogs.shown[0].style, ui::vbQuestion);
   EXPECT_EQ(dialogs.shown[0].title, "베로탄 도르벤");
   EXPECT_EQ(gCompanyDb->Scalar("select count(*) from 출력폼").num(), 2);
-  EXPECT_EQ(screen.headers, QStringList({"날짜"}));
+  EXPECT_EQ(screen.Headers(), QStringList({"날짜"}));
   EXPECT_TRUE(a->IsLoaded());
 }
 
@@ -177,13 +172,13 @@ TEST_P(LayoutEditorTest, DeletingATransportLayoutEmptiesTheScreenAndCloses) {
   screen.cboReport.setEditable(true);
   screen.cboReport.addItem("월말");
   screen.cboReport.setCurrentIndex(0);
-  screen.headers = {"날짜", "매출업체"};
+  screen.SetHeaders({"날짜", "매출업체"});
   auto* e = Open<pop양식변경>("차량운송내역", "월말");
 
   dialogs.msgAnswers = {ui::vbNo};
   e->버튼배열_Click(3);
   EXPECT_TRUE(Stored(LayoutTable::출력폼, "차량운송내역", "월말").found);
-  EXPECT_EQ(screen.headers.size(), 2);
+  EXPECT_EQ(screen.Headers().size(), 2);
 
   dialogs.msgAnswers = {ui::vbYes};
   QPointer<pop양식변경> alive(e);
@@ -191,7 +186,7 @@ TEST_P(LayoutEditorTest, DeletingATransportLayoutEmptiesTheScreenAndCloses) {
   EXPECT_EQ(dialogs.LastText(), "설정하신 출력폼의 제목을 모두 초기화 하시겠습니까?");
   EXPECT_EQ(dialogs.shown.last().style, ui::vbYesNo | ui::vbQuestion);
   EXPECT_FALSE(Stored(LayoutTable::출력폼, "차량운송내역", "월말").found);
-  EXPECT_TRUE(screen.headers.isEmpty());
+  EXPECT_TRUE(screen.Headers().isEmpty());
   EXPECT_EQ(screen.cboReport.currentText(), "");
   ASSERT_TRUE(alive);
   EXPECT_FALSE(alive->IsLoaded()) << "the editor closes";
@@ -215,7 +210,7 @@ TEST_P(LayoutEditorTest, NamingPopupRefusesADuplicateTitleOfTheSameUserAndKind) 
     p->출력폼구분 = c.kind;
     p->선택된출력폼 = &chosen;
     p->Load();
-    p->출력폼명칭->setText(c.name);
+    p->출력폼명칭->SetText(c.name);
     p->버튼배열_Click(5);
     if (c.accepted) {
       EXPECT_EQ(dialogs.LastText(), c.name.trimmed() + " 으로 출력폼을 추가하시겠습니까?");
@@ -237,10 +232,10 @@ TEST_P(LayoutEditorTest, NamingPopupEmptyNameNoAnswerAndDispatchKind) {
   p->출력폼구분 = "운송현황";
   p->선택된출력폼 = &chosen;
   p->Load();
-  p->출력폼명칭->setText("   ");
+  p->출력폼명칭->SetText("   ");
   p->버튼배열_Click(5);
   EXPECT_EQ(dialogs.LastText(), "출력폼으로 사용될 명칭을 입력해주세요.");
-  p->출력폼명칭->setText("주간");
+  p->출력폼명칭->SetText("주간");
   dialogs.msgAnswers = {ui::vbNo};
   p->버튼배열_Click(5);
   EXPECT_TRUE(p->IsLoaded());
@@ -252,12 +247,12 @@ TEST_P(LayoutEditorTest, NamingPopupEmptyNameNoAnswerAndDispatchKind) {
 }
 
 TEST_P(LayoutEditorTest, IntakeEditorKeepsTheFixedColumns) {
-  screen.headers = {"S", "오더상태", "배차상태"};
+  screen.SetHeaders({"S", "오더상태", "배차상태"});
   auto* e = Open<pop양식변경ZUK>("배차일보", "배차일보");
-  EXPECT_EQ(screen.headers.size(), 3);
+  EXPECT_EQ(screen.Headers().size(), 3);
   e->제목_Click(0);
   e->제목_Click(0);
-  EXPECT_EQ(screen.headers, QStringList({"S", "오더상태", "배차상태", "날짜"}));
+  EXPECT_EQ(screen.Headers(), QStringList({"S", "오더상태", "배차상태", "날짜"}));
   EXPECT_EQ(Stored(LayoutTable::화주출력폼, "배차일보", "배차일보").order, "1,");
   EXPECT_FALSE(Stored(LayoutTable::출력폼, "배차일보", "배차일보").found);
   e->제목_Click(19);  // 비고(화물정보)
@@ -265,36 +260,36 @@ TEST_P(LayoutEditorTest, IntakeEditorKeepsTheFixedColumns) {
 
   e->버튼배열_Click(0);
   e->버튼배열_Click(0);
-  EXPECT_EQ(screen.headers, QStringList({"S", "오더상태", "배차상태"}));
+  EXPECT_EQ(screen.Headers(), QStringList({"S", "오더상태", "배차상태"}));
   e->버튼배열_Click(0);  // only the fixed columns: nothing is removed
-  EXPECT_EQ(screen.headers, QStringList({"S", "오더상태", "배차상태"}));
+  EXPECT_EQ(screen.Headers(), QStringList({"S", "오더상태", "배차상태"}));
   EXPECT_EQ(Stored(LayoutTable::화주출력폼, "배차일보", "배차일보").order, "");
 
   // A fixed column that happens to carry an item's caption is not taken for that item.
-  screen.headers = {"S", "오더상태", "날짜"};
+  screen.SetHeaders({"S", "오더상태", "날짜"});
   e->txtValue->clear();
   e->제목_Click(0);
-  EXPECT_EQ(screen.headers.size(), 4);
+  EXPECT_EQ(screen.Headers().size(), 4);
 
   // No title of the intake layouts is protected: it asks and deletes.
   dialogs.msgAnswers = {ui::vbYes};
   e->버튼배열_Click(3);
   EXPECT_EQ(dialogs.Texts(), QStringList({"설정하신 출력폼의 제목을 모두 초기화 하시겠습니까?"}));
   EXPECT_FALSE(Stored(LayoutTable::화주출력폼, "배차일보", "배차일보").found);
-  EXPECT_TRUE(screen.headers.isEmpty());
+  EXPECT_TRUE(screen.Headers().isEmpty());
 }
 
 TEST_P(LayoutEditorTest, KindWithoutAGridChangesNothing) {
-  screen.headers = {"S", "오더상태", "배차상태"};
+  screen.SetHeaders({"S", "오더상태", "배차상태"});
   auto* e = Open<pop양식변경ZUK>("기타운송내역", "월말");
   e->제목_Click(0);
   e->버튼배열_Click(0);
-  EXPECT_EQ(screen.headers.size(), 3);
+  EXPECT_EQ(screen.Headers().size(), 3);
   EXPECT_EQ(gCompanyDb->Scalar("select count(*) from 화주출력폼").num(), 0);
   dialogs.msgAnswers = {ui::vbYes};
   e->버튼배열_Click(3);
   EXPECT_FALSE(e->IsLoaded());
-  EXPECT_EQ(screen.headers.size(), 3);
+  EXPECT_EQ(screen.Headers().size(), 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, LayoutEditorTest, ::testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL),
