@@ -1,5 +1,6 @@
 #include "controls/mCombo.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,7 +38,7 @@ QIcon DownArrow() {
 
 mCombo::mCombo(QWidget* parent) : QWidget(parent) {
   setObjectName("mCombo");
-  font_ = parent ? parent->font() : font();
+  font_ = HostFont();
 
   txtMulti = new QLineEdit(this);
   txtMulti->setObjectName("txtMulti");
@@ -70,18 +71,20 @@ mCombo::mCombo(QWidget* parent) : QWidget(parent) {
   connect(cmdMulti, &QPushButton::clicked, this, [this] { cmdMulti_Click(); });
   connect(lstMulti, &QListWidget::itemClicked, this,
           [this](QListWidgetItem* item) { lstMulti_ItemClick(lstMulti->row(item)); });
-  connect(lstMulti, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem*) {
-    if (DblClick) DblClick();
-  });
+  connect(lstMulti, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem*) { emit DblClick(); });
   txtMulti->installEventFilter(this);
   lstMulti->installEventFilter(this);
 
   resize(Px(kWidth), Px(kTextHeight + kListHeight));
 }
 
-void mCombo::Notify(const QString& property) {
-  if (PropertyChanged) PropertyChanged(property);
+mCombo::~mCombo() {
+  // The parts' focus changes while they are taken down are no user's doing.
+  txtMulti->removeEventFilter(this);
+  lstMulti->removeEventFilter(this);
 }
+
+void mCombo::Notify(const QString& property) { emit PropertyChanged(property); }
 
 // ---- members ----
 
@@ -198,7 +201,7 @@ void mCombo::cmdMulti_Click() {
     lstMulti->raise();
     lstMulti->setFocus();
   }
-  if (GetFocus) GetFocus();
+  emit GetFocus();
 }
 
 void mCombo::lstMulti_ItemClick(int index) {
@@ -356,33 +359,31 @@ bool mCombo::eventFilter(QObject* watched, QEvent* e) {
 
 // ---- settings ----
 
-void mCombo::ReadProperties(const QVariantMap& bag, const QFont& hostFont) {
-  SetFont(bag.contains("Font") ? bag.value("Font").value<QFont>() : hostFont);
-  SetCaption(static_cast<short>(bag.value("Caption", 1).toInt()));
-  lblCaption->setText(bag.value("CaptionText", QString()).toString());
+QFont mCombo::HostFont() const { return parentWidget() ? parentWidget()->font() : QApplication::font(); }
+
+void mCombo::ReadProperties(const controls::StoredSettings& s) {
+  SetFont(s.Read("Font", HostFont()).value<QFont>());
+  SetCaption(static_cast<short>(s.Read("Caption", 1).toInt()));
+  lblCaption->setText(s.Read("CaptionText", QString()).toString());
+  // Items are added at run time, so while a screen loads these find an empty list and stay unread.
   if (ListCount() > 0) {
-    SetItemData(0, bag.value("ItemData0", 0).toInt());
-    SetList(0, bag.value("List0", QString()).toString());
-    SetListIndex(static_cast<short>(bag.value("ListIndex", 0).toInt()));
-    SetSelected(0, bag.value("Selected0", false).toBool());
-    SetValue(bag.value("Value", QString()).toString());
+    SetItemData(0, s.Read("ItemData0", 0).toInt());
+    SetList(0, s.Read("List0", QString()).toString());
+    SetListIndex(static_cast<short>(s.Read("ListIndex", 0).toInt()));
+    SetSelected(0, s.Read("Selected0", false).toBool());
+    SetValue(s.Read("Value", QString()).toString());
   }
 }
 
-QVariantMap mCombo::WriteProperties(const QFont& hostFont) const {
-  QVariantMap bag;
-  auto put = [&bag](const QString& name, const QVariant& value, const QVariant& def) {
-    if (value != def) bag.insert(name, value);
-  };
-  put("Font", font_, hostFont);
-  put("Caption", static_cast<int>(Caption()), 1);
-  put("CaptionText", CaptionText(), QString());
+void mCombo::WriteProperties(controls::StoredSettings& s) const {
+  s.Write("Font", font_, HostFont());
+  s.Write("Caption", static_cast<int>(Caption()), 1);
+  s.Write("CaptionText", CaptionText(), QString());
   if (ListCount() > 0) {
-    put("ItemData0", ItemData(0), 0);
-    put("List0", List(0), QString());
-    put("ListIndex", static_cast<int>(ListIndex()), 0);
-    put("Selected0", Selected(0), false);
-    put("Value", Value(), QString());
+    s.Write("ItemData0", ItemData(0), 0);
+    s.Write("List0", List(0), QString());
+    s.Write("ListIndex", static_cast<int>(ListIndex()), 0);
+    s.Write("Selected0", Selected(0), false);
+    s.Write("Value", Value(), QString());
   }
-  return bag;
 }

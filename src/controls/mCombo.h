@@ -5,7 +5,8 @@
 #include <QString>
 #include <QVariantMap>
 #include <QWidget>
-#include <functional>
+
+#include "controls/ControlSupport.h"
 
 class QLabel;
 class QLineEdit;
@@ -13,8 +14,10 @@ class QListWidget;
 class QPushButton;
 
 class mCombo : public QWidget {
+  Q_OBJECT
  public:
   explicit mCombo(QWidget* parent = nullptr);
+  ~mCombo() override;
 
   // ---- members offered to the host ----
   void AddItem(const QString& item, int index = -1);
@@ -42,15 +45,10 @@ class mCombo : public QWidget {
   void SetValue(const QString& text);
   void ShowAbout();
 
-  // ---- events ----
-  std::function<void()> DblClick;
-  std::function<void()> GetFocus;
-  // Told the name of every property a setter changed, so the host can mark its layout changed.
-  std::function<void(const QString&)> PropertyChanged;
-
   // ---- settings kept in the host screen's layout ----
-  void ReadProperties(const QVariantMap& bag, const QFont& hostFont);
-  QVariantMap WriteProperties(const QFont& hostFont) const;
+  void ReadProperties(const controls::StoredSettings& s);
+  void WriteProperties(controls::StoredSettings& s) const;
+  QFont HostFont() const;
 
   // ---- the control's own logic (run by its parts' events; public so a host or test can drive it) ----
   void cmdMulti_Click();          // the button logic
@@ -67,6 +65,12 @@ class mCombo : public QWidget {
   QPushButton* cmdMulti;
   QListWidget* lstMulti;
   QLabel* lblCaption;
+
+ signals:
+  void DblClick();
+  void GetFocus();
+  // A property was written; the screen keeps its layout up to date.
+  void PropertyChanged(const QString& name);
 
  protected:
   void resizeEvent(QResizeEvent* e) override;

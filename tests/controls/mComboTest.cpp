@@ -20,8 +20,8 @@ class MComboTest : public ::testing::Test {
     combo->AddItem("Apple");
     combo->AddItem("Banana");
     combo->AddItem("Cherry");
-    combo->GetFocus = [this] { ++getFocusCount; };
-    combo->PropertyChanged = [this](const QString& n) { changed << n; };
+    QObject::connect(combo, &mCombo::GetFocus, [this] { ++getFocusCount; });
+    QObject::connect(combo, &mCombo::PropertyChanged, [this](const QString& n) { changed << n; });
   }
   QStringList Ticks() const {
     QStringList t;
@@ -29,10 +29,11 @@ class MComboTest : public ::testing::Test {
       if (combo->Selected(i)) t << combo->List(i);
     return t;
   }
-  QWidget host;
-  mCombo* combo = nullptr;
+  // The counters outlive the host: its destruction still moves the focus about.
   int getFocusCount = 0;
   QStringList changed;
+  QWidget host;
+  mCombo* combo = nullptr;
 };
 
 TEST_F(MComboTest, AllSwitchTicksEverythingThenClearsEverything) {
@@ -184,13 +185,14 @@ TEST_F(MComboTest, HeightFollowsTheListAndSettingsRoundTrip) {
   combo->SetCaption(0);
   combo->SetCaptionText("제목");
   combo->SetValue("Apple");
-  QVariantMap bag = combo->WriteProperties(host.font());
-  EXPECT_FALSE(bag.contains("Font")) << "a value equal to its default is not stored";
-  EXPECT_EQ(bag.value("Caption").toInt(), 0);
-  EXPECT_EQ(bag.value("Value").toString(), "Apple");
+  controls::StoredSettings bag;
+  combo->WriteProperties(bag);
+  EXPECT_FALSE(bag.Contains("Font")) << "a value equal to its default is not stored";
+  EXPECT_EQ(bag.Read("Caption", 1).toInt(), 0);
+  EXPECT_EQ(bag.Read("Value", "").toString(), "Apple");
 
   mCombo fresh(&host);  // loaded with no items: only the font and the caption come back
-  fresh.ReadProperties(bag, host.font());
+  fresh.ReadProperties(bag);
   EXPECT_EQ(fresh.Caption(), 0);
   EXPECT_EQ(fresh.CaptionText(), "제목");
   EXPECT_EQ(fresh.Value(), "");
