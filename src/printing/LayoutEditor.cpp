@@ -72,6 +72,8 @@ rButton* LayoutEditor::MakeItemButton(int index) {
   제목[index] = b;
   auto* l = new rLabel(this);
   l->SetCaption(QString());
+  l->SetBackStyle(0);
+  l->SetBorderStyle(0);
   l->setObjectName(QString("rLabel(%1)").arg(index));
   l->setMinimumSize(ui::Px(900), ui::Px(330));
   제목Label[index] = l;
@@ -87,6 +89,7 @@ void LayoutEditor::Form_Load() {
   auto* body = new QVBoxLayout(this);
   auto* how = new QLabel("방법 : 순서대로 제목을 클릭해주세요.", this);
   how->setObjectName("lblHow");
+  how->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   body->addWidget(how);
   BuildItemPanels(body);
 
