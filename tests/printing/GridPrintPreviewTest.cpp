@@ -40,14 +40,15 @@ QStringList PrintedTexts(const Printer& p) {
   return out;
 }
 
-// Runs body once the modal window of type T is up (polling, since it opens inside a modal loop).
+// Runs body once the modal window of type T is up and active (polling, since it opens inside a modal
+// loop; the window fills itself when it becomes active).
 template <class T>
 void WhenShown(std::function<void(T*)> body) {
   auto* timer = new QTimer;
   timer->setInterval(10);
   QObject::connect(timer, &QTimer::timeout, [timer, body] {
     T* w = ui::Forms::FindLoaded<T>();
-    if (!w || !w->IsModalShown()) return;
+    if (!w || !w->IsModalShown() || QApplication::activeWindow() != w) return;
     timer->stop();
     timer->deleteLater();
     body(w);
