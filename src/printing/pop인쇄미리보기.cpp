@@ -84,6 +84,8 @@ void pop인쇄미리보기::Form_Activate() {
 
 void pop인쇄미리보기::Form_Resize() {
   // Each step stands on its own; none of them depends on another having worked.
+  if (resizing_) return;
+  resizing_ = true;
   const QRect host = HostGeometryTwips();
   if (host.width() > 0 && host.height() > 0 && (Left() != host.left() || Top() != host.top() ||
                                                 Width() != host.width() || Height() != host.height()))
@@ -96,6 +98,7 @@ void pop인쇄미리보기::Form_Resize() {
     Label1->adjustSize();
     Label1->move(std::max(0, width() / 2 - Label1->width() / 2), ui::Px(kButtonTop + 90));
   }
+  resizing_ = false;
 }
 
 void pop인쇄미리보기::페이지갱신() {

@@ -27,4 +27,7 @@ class pop인쇄미리보기 : public ui::Form {
  protected:
   void Form_Load() override;
   void Form_Activate() override;
+
+ private:
+  bool resizing_ = false;  // moving onto the main window resizes again
 };

@@ -80,7 +80,9 @@ TEST_F(GridPrint, HundredRowListPagesDownWithHeadersFootersAndTheTotalsRow) {
     const QStringList& c = cells.at(p);
     EXPECT_EQ(c.count(QStringLiteral("항목1")), 1) << "column headers repeat on page " << p;
     for (const QString& s : c)
-      if (s.endsWith(QStringLiteral("c1"))) EXPECT_TRUE(rowsSeen.insert(s).second) << s.toStdString() << " printed twice";
+      if (s.endsWith(QStringLiteral("c1"))) {
+        EXPECT_TRUE(rowsSeen.insert(s).second) << s.toStdString() << " printed twice";
+      }
   }
   EXPECT_EQ(rowsSeen.size(), 100u);
   EXPECT_TRUE(cells.at(pages).contains(QStringLiteral("합  계")));
@@ -124,7 +126,9 @@ TEST_F(GridPrint, APageRangePrintsOnlyThosePagesWithTheirOwnNumbers) {
     for (const Call& call : printer->Calls())
       if (call.kind == Call::Text) footers.append(call.text);
     EXPECT_EQ(footers, c.footers) << c.start;
-    if (c.footers.isEmpty()) EXPECT_TRUE(printer->Calls().isEmpty());
+    if (c.footers.isEmpty()) {
+      EXPECT_TRUE(printer->Calls().isEmpty());
+    }
   }
   // Rows of page 2 and no others when printing page 2 alone.
   printer->ClearCalls();
