@@ -333,4 +333,7 @@ TEST(GridPrintPdf, APrintedGridMakesAPdfWithTheKoreanFont) {
   EXPECT_TRUE(bytes.startsWith("%PDF"));
   EXPECT_TRUE(bytes.contains("NanumGothicCoding"));
   EXPECT_TRUE(bytes.contains("/Count 2")) << "two pages";
+  // VEROTAN_LOOK_DIR keeps the file for a person to look at.
+  QString look = qEnvironmentVariable("VEROTAN_LOOK_DIR");
+  if (!look.isEmpty()) QFile::copy(file, QDir(look).filePath(QStringLiteral("grid.pdf")));
 }
