@@ -1,29 +1,37 @@
 #pragma once
-// A small HTTP/1.0 server on 127.0.0.1 in its own thread, answering GET requests from a fixed table.
+// Pages served from a fixed table by the shared test server; paths not set answer 404.
 #include <QByteArray>
 #include <QHash>
 #include <QMutex>
 #include <QString>
 #include <QStringList>
-#include <atomic>
-#include <thread>
+#include <memory>
+
+#include "support/FakeHttpServer.h"
 
 class FakeHttpServer {
  public:
-  FakeHttpServer();
-  ~FakeHttpServer();
-  // The page served at a path ("/autoup/ZUK/ver.asp"); paths not set answer 404.
-  void Set(const QString& path, const QByteArray& body);
-  QString BaseUrl() const { return QString("http://127.0.0.1:%1").arg(port_); }
-  QStringList Requests();
+  FakeHttpServer()
+      : server_(std::make_unique<testing_support::FakeHttpServer>([this](const testing_support::HttpRequest& r) {
+          QMutexLocker lock(&mutex_);
+          QString path = QString::fromUtf8(r.path);
+          if (!pages_.contains(path)) return testing_support::HttpResponse{404, "text/html", "not found"};
+          return testing_support::HttpResponse{200, "application/octet-stream", pages_.value(path)};
+        })) {}
+  ~FakeHttpServer() { server_.reset(); }
+  void Set(const QString& path, const QByteArray& body) {
+    QMutexLocker lock(&mutex_);
+    pages_.insert(path, body);
+  }
+  QString BaseUrl() const { return QString("http://127.0.0.1:%1").arg(server_->port()); }
+  QStringList Requests() const {
+    QStringList paths;
+    for (const auto& r : server_->Requests()) paths << QString::fromUtf8(r.path);
+    return paths;
+  }
 
  private:
-  void Run();
-  int listenFd_ = -1;
-  int port_ = 0;
-  std::atomic<bool> stop_{false};
   QMutex mutex_;
   QHash<QString, QByteArray> pages_;
-  QStringList requests_;
-  std::thread thread_;
+  std::unique_ptr<testing_support::FakeHttpServer> server_;
 };
