@@ -163,3 +163,28 @@ void rFieldBase::Put(QVariantMap& bag, const char* key, const QVariant& value, c
 }
 
 QFont rFieldBase::AmbientFont() const { return parentWidget() ? parentWidget()->font() : QApplication::font(); }
+
+void rFieldBase::ReadFieldProperties(const QVariantMap& bag) {
+  const QFont font = Value(bag, "Font", AmbientFont()).value<QFont>();
+  setFont(font);
+  MyText1->SetBackColor(Value(bag, "BackColor", QColor(Qt::white)).value<QColor>());
+  MyText1->SetForeColor(Value(bag, "ForeColor", QColor(Qt::black)).value<QColor>());
+  MyText1->setFont(font);
+  backStyle_ = Value(bag, "BackStyle", 0).toInt();
+  borderStyle_ = Value(bag, "BorderStyle", 0).toInt();
+  MyText1->SetAutoMove(Value(bag, "AutoMove", 0).toInt());
+  MyText1->SetEditColor(Value(bag, "EditColor", QColor(0xE4, 0xEC, 0xF8)).value<QColor>());
+  hWnd_ = Value(bag, "hWnd", 0).toInt();
+  MyText1->SetMaxlength(Value(bag, "Maxlength", 0).toInt());
+  mouseIcon_ = Value(bag, "MouseIcon", QPixmap()).value<QPixmap>();
+  SetMousePointer(Value(bag, "MousePointer", 0).toInt());
+  // The text before the type, the value after it.
+  MyText1->SetText(Value(bag, "Text", QString()).toString());
+  MyText1->SetTextType(Value(bag, "TextType", 0).toInt());
+  MyText1->SetTextVal(Value(bag, "TextVal", QString()).toString());
+  MyText1->SetPasswordChar(Value(bag, "PasswordChar", QString()).toString());
+  savedBackColor_ = Value(bag, "BackColor", QColor(Qt::white)).value<QColor>();
+  MyText1->SetSelStart(Value(bag, "SelStart", 0).toInt());
+  MyText1->SetSelLength(Value(bag, "SelLength", 0).toInt());
+  MyText1->SetIMEMode(Value(bag, "IMEMode", 0).toInt());
+}

@@ -103,6 +103,8 @@ class rFieldBase : public QWidget {
 
   // Reading and writing the settings both controls share, in the load order of the placements.
   static QVariant Value(const QVariantMap& bag, const char* key, const QVariant& def);
+  // The settings both fields keep, read in their stored order.
+  void ReadFieldProperties(const QVariantMap& bag);
   static void Put(QVariantMap& bag, const char* key, const QVariant& value, const QVariant& def);
   QFont AmbientFont() const;
 

@@ -42,28 +42,7 @@ void rTextBox::Layout() {
 }
 
 void rTextBox::ReadProperties(const QVariantMap& bag) {
-  const QFont font = Value(bag, "Font", AmbientFont()).value<QFont>();
-  setFont(font);
-  MyText1->SetBackColor(Value(bag, "BackColor", QColor(Qt::white)).value<QColor>());
-  MyText1->SetForeColor(Value(bag, "ForeColor", QColor(Qt::black)).value<QColor>());
-  MyText1->setFont(font);
-  backStyle_ = Value(bag, "BackStyle", 0).toInt();
-  borderStyle_ = Value(bag, "BorderStyle", 0).toInt();
-  MyText1->SetAutoMove(Value(bag, "AutoMove", 0).toInt());
-  MyText1->SetEditColor(Value(bag, "EditColor", QColor(0xE4, 0xEC, 0xF8)).value<QColor>());
-  hWnd_ = Value(bag, "hWnd", 0).toInt();
-  MyText1->SetMaxlength(Value(bag, "Maxlength", 0).toInt());
-  mouseIcon_ = Value(bag, "MouseIcon", QPixmap()).value<QPixmap>();
-  SetMousePointer(Value(bag, "MousePointer", 0).toInt());
-  // The text before the type, the value after it.
-  MyText1->SetText(Value(bag, "Text", QString()).toString());
-  MyText1->SetTextType(Value(bag, "TextType", 0).toInt());
-  MyText1->SetTextVal(Value(bag, "TextVal", QString()).toString());
-  MyText1->SetPasswordChar(Value(bag, "PasswordChar", QString()).toString());
-  savedBackColor_ = Value(bag, "BackColor", QColor(Qt::white)).value<QColor>();
-  MyText1->SetSelStart(Value(bag, "SelStart", 0).toInt());
-  MyText1->SetSelLength(Value(bag, "SelLength", 0).toInt());
-  MyText1->SetIMEMode(Value(bag, "IMEMode", 0).toInt());
+  ReadFieldProperties(bag);
   MyText1->SetLocked(Value(bag, "Locked", false).toBool());
   MyText1->SetEnabled(Value(bag, "Enabled", true).toBool());
   MyText1->SetLockColor(Value(bag, "LockColor", QColor(0xE0, 0xE0, 0xE0)).value<QColor>());
