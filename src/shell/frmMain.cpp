@@ -356,7 +356,7 @@ QLabel* frmMain::AddPane(int id) {
 void frmMain::ClearPanes() {
   for (QLabel* l : panes_) {
     if (StatusBar) StatusBar->removeWidget(l);
-    l->deleteLater();
+    delete l;
   }
   panes_.clear();
 }

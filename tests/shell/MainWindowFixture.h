@@ -48,6 +48,7 @@ class MainWindowFixture {
 
   // Grants 조회 on every rights key given (and registers the key as a screen that carries rights).
   void Grant(const QStringList& keys) {
+    db::Transaction t(*gCompanyDb);
     for (const QString& k : keys) {
       gCompanyDb->Execute("INSERT INTO 메뉴구성신형 (메뉴아이디, 주메뉴번호, 부메뉴번호, 주메뉴명칭, 부메뉴명칭) "
                           "VALUES (?, 0, 0, '', '')",
@@ -55,6 +56,7 @@ class MainWindowFixture {
       gCompanyDb->Execute("INSERT INTO 메뉴권한설정 (아이디, 메뉴아이디, 조회, 저장, 삭제, 출력) VALUES (?, ?, 1, 1, 1, 1)",
                           {gLoginId, k});
     }
+    t.Commit();
   }
 
   frmMain* OpenMain() {
