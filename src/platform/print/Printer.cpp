@@ -1,0 +1,500 @@
+#include "platform/print/Printer.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPen>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <cmath>
+#include <optional>
+
+#include "platform/sys/Sys.h"
+#include "platform/ui/Dialogs.h"
+
+namespace print {
+
+namespace {
+
+QPageSize::PageSizeId PageIdOf(int code) {
+  switch (code) {
+    case vbPRPSLetter: return QPageSize::Letter;
+    case vbPRPSA3: return QPageSize::A3;
+    case vbPRPSA5: return QPageSize::A5;
+    case vbPRPSB4: return QPageSize::B4;
+    case vbPRPSB5: return QPageSize::B5;
+    default: return QPageSize::A4;
+  }
+}
+
+QColor ColorOf(unsigned bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
+
+Qt::PenStyle PenStyleOf(int style) {
+  switch (style) {
+    case vbDash: return Qt::DashLine;
+    case vbDot: return Qt::DotLine;
+    case vbDashDot: return Qt::DashDotLine;
+    case vbDashDotDot: return Qt::DashDotDotLine;
+    case vbInvisible: return Qt::NoPen;
+    default: return Qt::SolidLine;
+  }
+}
+
+int QtAlignOf(unsigned format) {
+  int a = 0;
+  if (format & DT_RIGHT) a |= Qt::AlignRight;
+  else if (format & DT_CENTER) a |= Qt::AlignHCenter;
+  else a |= Qt::AlignLeft;
+  // Vertical placement applies to a single line only, as with the Windows call.
+  if ((format & DT_SINGLELINE) && (format & DT_VCENTER)) a |= Qt::AlignVCenter;
+  else if ((format & DT_SINGLELINE) && (format & DT_BOTTOM)) a |= Qt::AlignBottom;
+  else a |= Qt::AlignTop;
+  if ((format & DT_WORDBREAK) && !(format & DT_SINGLELINE)) a |= Qt::TextWordWrap;
+  return a;
+}
+
+std::optional<QStringList> gPrinterList;
+std::unique_ptr<Printer> gCurrent;
+Printer* gCurrentOverride = nullptr;
+
+}  // namespace
+
+void InstallFontSubstitutions() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  // The -체 forms are fixed-pitch fonts; NanumGothicCoding is the fixed-pitch Korean font we have.
+  const QString gothic = QStringLiteral("NanumGothic");
+  const QString mono = QStringLiteral("NanumGothicCoding");
+  const QString serif = QStringLiteral("NanumMyeongjo");
+  struct Pair { const char* name; QString to; };
+  const Pair pairs[] = {
+      {"굴림", gothic}, {"돋움", gothic}, {"휴먼고딕", gothic}, {"Gulim", gothic}, {"Dotum", gothic},
+      {"바탕", serif}, {"명조", serif}, {"Batang", serif},
+      {"굴림체", mono}, {"돋움체", mono}, {"바탕체", mono}, {"명조체", mono},
+      {"GulimChe", mono}, {"DotumChe", mono}, {"BatangChe", mono},
+  };
+  for (const auto& p : pairs) QFont::insertSubstitutions(QString::fromUtf8(p.name), {p.to, gothic});
+}
+
+// ---- making surfaces -------------------------------------------------------------------------
+
+std::unique_ptr<Printer> Printer::Recording(int dpi) {
+  InstallFontSubstitutions();
+  std::unique_ptr<Printer> p(new Printer());
+  p->target_ = Target::Recording;
+  p->dpi_ = dpi > 0 ? dpi : 600;
+  p->deviceName_ = QStringLiteral("Recording");
+  return p;
+}
+
+std::unique_ptr<Printer> Printer::ForDevice(const QString& deviceName) {
+  InstallFontSubstitutions();
+  std::unique_ptr<Printer> p(new Printer());
+  p->target_ = Target::Device;
+  p->SetDeviceName(deviceName);
+  return p;
+}
+
+std::unique_ptr<Printer> Printer::ForPdf(const QString& fileName) {
+  auto p = ForDevice(kPdfPrinterName);
+  p->SetOutputFileName(fileName);
+  return p;
+}
+
+std::unique_ptr<Printer> Printer::ForImages(int dpi) {
+  InstallFontSubstitutions();
+  std::unique_ptr<Printer> p(new Printer());
+  p->target_ = Target::Images;
+  p->dpi_ = dpi > 0 ? dpi : 200;
+  p->deviceName_ = QStringLiteral("Image");
+  return p;
+}
+
+Printer::~Printer() {
+  if (painter_ && painter_->isActive()) painter_->end();
+}
+
+void Printer::SetDeviceName(const QString& name) {
+  if (jobOpen_) EndDoc();
+  deviceName_ = name;
+  if (target_ != Target::Device) return;
+  if (name == kPdfPrinterName) {
+    printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer_->setOutputFormat(QPrinter::PdfFormat);
+    printer_->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+  } else {
+    printer_ = std::make_unique<QPrinter>(QPrinterInfo::printerInfo(name), QPrinter::HighResolution);
+  }
+  printer_->setResolution(600);
+  dpi_ = printer_->resolution();
+  printer_->setFullPage(false);
+}
+
+void Printer::SetOutputFileName(const QString& fileName) {
+  outputFile_ = fileName;
+  if (printer_ && deviceName_ == kPdfPrinterName) printer_->setOutputFileName(fileName);
+}
+
+void Printer::SetPaperSize(int code) { paperSize_ = code; }
+void Printer::SetOrientation(int code) { orientation_ = code == vbPRORLandscape ? vbPRORLandscape : vbPRORPortrait; }
+
+QSizeF Printer::PaperMm() const {
+  QSizeF s = QPageSize(PageIdOf(paperSize_)).size(QPageSize::Millimeter);
+  return orientation_ == vbPRORLandscape ? s.transposed() : s;
+}
+
+double Printer::Width() const { return PaperMm().width() * kTwipsPerMm; }
+double Printer::Height() const { return PaperMm().height() * kTwipsPerMm; }
+
+double Printer::ScaleWidth() const {
+  double mm = PaperMm().width();
+  if (printer_) mm = printer_->pageLayout().paintRect(QPageLayout::Millimeter).width();
+  return mm * kTwipsPerMm / UnitTwips(scaleMode_);
+}
+
+double Printer::ScaleHeight() const {
+  double mm = PaperMm().height();
+  if (printer_) mm = printer_->pageLayout().paintRect(QPageLayout::Millimeter).height();
+  return mm * kTwipsPerMm / UnitTwips(scaleMode_);
+}
+
+// ---- units and position ----------------------------------------------------------------------
+
+double Printer::UnitTwips(int mode) const {
+  switch (mode) {
+    case vbPoints: return 20.0;
+    case vbPixels: return 1440.0 / dpi_;
+    case vbCharacters: return 120.0;  // the classic character cell: 120 twips wide
+    case vbInches: return 1440.0;
+    case vbMillimeters: return kTwipsPerMm;
+    case vbCentimeters: return kTwipsPerMm * 10.0;
+    default: return 1.0;
+  }
+}
+
+void Printer::SetScaleMode(int mode) { scaleMode_ = mode; }
+
+double Printer::ScaleX(double v, int from, int to) const { return v * UnitTwips(from) / UnitTwips(to); }
+double Printer::ScaleY(double v, int from, int to) const { return v * UnitTwips(from) / UnitTwips(to); }
+
+double Printer::CurrentX() const { return curX_ / UnitTwips(scaleMode_); }
+double Printer::CurrentY() const { return curY_ / UnitTwips(scaleMode_); }
+void Printer::SetCurrentX(double x) { curX_ = ToTwipsX(x); }
+void Printer::SetCurrentY(double y) { curY_ = ToTwipsY(y); }
+
+void Printer::SetFontSize(double points) { fontSize_ = points > 0 ? points : 1; }
+
+QFont Printer::CurrentFont() const {
+  QFont f(fontName_);
+  f.setPointSizeF(fontSize_);
+  f.setBold(fontBold_);
+  f.setItalic(fontItalic_);
+  f.setStyleStrategy(QFont::PreferOutline);
+  return f;
+}
+
+QPaintDevice* Printer::MetricDevice() const {
+  // All measuring goes through one image of the device's resolution, so that a recording surface and
+  // the real device measure alike.
+  if (metric_.isNull() || metric_.logicalDpiX() != dpi_) {
+    metric_ = QImage(1, 1, QImage::Format_RGB32);
+    int dpm = static_cast<int>(std::lround(dpi_ / 0.0254));
+    metric_.setDotsPerMeterX(dpm);
+    metric_.setDotsPerMeterY(dpm);
+  }
+  return &metric_;
+}
+
+double Printer::TextWidth(const QString& text) const {
+  QFontMetricsF fm(CurrentFont(), MetricDevice());
+  double w = 0;
+  for (const QString& line : text.split(QLatin1Char('\n'))) w = std::max(w, fm.horizontalAdvance(line));
+  return w * 1440.0 / dpi_ / UnitTwips(scaleMode_);
+}
+
+double Printer::TextHeight(const QString& text) const {
+  QFontMetricsF fm(CurrentFont(), MetricDevice());
+  int lines = static_cast<int>(text.count(QLatin1Char('\n'))) + 1;
+  return lines * fm.height() * 1440.0 / dpi_ / UnitTwips(scaleMode_);
+}
+
+// ---- jobs --------------------------------------------------------------------------------------
+
+void Printer::StartJob() {
+  jobOpen_ = true;
+  jobFailed_ = false;
+  if (target_ == Target::Images) {
+    QSizeF mm = PaperMm();
+    QImage img(static_cast<int>(std::lround(mm.width() / 25.4 * dpi_)),
+               static_cast<int>(std::lround(mm.height() / 25.4 * dpi_)), QImage::Format_RGB32);
+    int dpm = static_cast<int>(std::lround(dpi_ / 0.0254));
+    img.setDotsPerMeterX(dpm);
+    img.setDotsPerMeterY(dpm);
+    img.fill(Qt::white);
+    images_.append(img);
+    painter_ = std::make_unique<QPainter>(&images_.last());
+  } else if (target_ == Target::Device && printer_) {
+    if (deviceName_ == kPdfPrinterName && outputFile_.isEmpty()) {
+      QString f = ui::Dialogs().SaveFileName(QStringLiteral("PDF로 저장"), sys::ProgramFolder(),
+                                             QStringLiteral("PDF 파일 (*.pdf)"));
+      if (f.isEmpty()) {
+        jobFailed_ = true;
+        return;
+      }
+      if (!f.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) f += QStringLiteral(".pdf");
+      SetOutputFileName(f);
+    }
+    printer_->setPageSize(QPageSize(PageIdOf(paperSize_)));
+    printer_->setPageOrientation(orientation_ == vbPRORLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    painter_ = std::make_unique<QPainter>();
+    if (!painter_->begin(printer_.get())) {
+      // Nothing of the job would come out: say so once, instead of printing into nowhere.
+      painter_.reset();
+      jobFailed_ = true;
+      const QString where = deviceName_ == kPdfPrinterName ? outputFile_ : deviceName_;
+      ui::MsgBox(QStringLiteral("인쇄를 시작할 수 없습니다.\r\n\r\n") + where, ui::vbExclamation);
+      return;
+    }
+  }
+  if (painter_) painter_->setRenderHint(QPainter::Antialiasing, true);
+}
+
+QPainter* Printer::Painter() {
+  if (target_ == Target::Recording) return nullptr;
+  if (!jobOpen_) StartJob();
+  return painter_ && painter_->isActive() ? painter_.get() : nullptr;
+}
+
+void Printer::NewPage() {
+  Call c;
+  c.kind = Call::NewPage;
+  Record(c);
+  if (target_ != Target::Recording) {
+    if (!jobOpen_) StartJob();  // a page that nothing drew on still counts
+    if (target_ == Target::Images) {
+      if (painter_) painter_->end();
+      painter_.reset();
+      jobOpen_ = false;
+      StartJob();
+    } else if (painter_ && printer_) {
+      printer_->newPage();
+    }
+  }
+  ++page_;
+  curX_ = curY_ = 0;
+}
+
+void Printer::EndDoc() {
+  Call c;
+  c.kind = Call::EndDoc;
+  Record(c);
+  if (painter_) {
+    if (painter_->isActive()) painter_->end();
+    painter_.reset();
+  }
+  jobOpen_ = false;
+  page_ = 1;
+  curX_ = curY_ = 0;
+}
+
+void Printer::KillDoc() {
+  if (painter_ && printer_ && painter_->isActive()) printer_->abort();
+  if (painter_) {
+    if (painter_->isActive()) painter_->end();
+    painter_.reset();
+  }
+  jobOpen_ = false;
+  page_ = 1;
+  curX_ = curY_ = 0;
+}
+
+void Printer::Record(Call c) {
+  c.page = page_;
+  if (c.fontName.isEmpty()) {
+    c.fontName = fontName_;
+    c.fontSize = fontSize_;
+    c.fontBold = fontBold_;
+  }
+  c.drawWidth = drawWidth_;
+  c.drawStyle = drawStyle_;
+  calls_.append(c);
+}
+
+void Printer::ApplyPen(QPainter& p) const {
+  QPen pen(ColorOf(foreColor_));
+  pen.setWidthF(drawWidth_);
+  pen.setStyle(PenStyleOf(drawStyle_));
+  pen.setCapStyle(Qt::SquareCap);
+  p.setPen(pen);
+  p.setBrush(Qt::NoBrush);
+}
+
+// ---- drawing -----------------------------------------------------------------------------------
+
+void Printer::Line(double x1, double y1, double x2, double y2) {
+  Call c;
+  c.kind = Call::Line;
+  c.x = ToTwipsX(x1);
+  c.y = ToTwipsY(y1);
+  c.x2 = ToTwipsX(x2);
+  c.y2 = ToTwipsY(y2);
+  Record(c);
+  if (QPainter* p = Painter()) {
+    ApplyPen(*p);
+    p->drawLine(QPointF(DevX(c.x), DevX(c.y)), QPointF(DevX(c.x2), DevX(c.y2)));
+  }
+  curX_ = c.x2;
+  curY_ = c.y2;
+}
+
+void Printer::LineBox(double x1, double y1, double x2, double y2, bool filled) {
+  Call c;
+  c.kind = Call::Box;
+  c.x = ToTwipsX(x1);
+  c.y = ToTwipsY(y1);
+  c.x2 = ToTwipsX(x2);
+  c.y2 = ToTwipsY(y2);
+  c.filled = filled;
+  Record(c);
+  if (QPainter* p = Painter()) {
+    ApplyPen(*p);
+    QRectF r(QPointF(DevX(c.x), DevX(c.y)), QPointF(DevX(c.x2), DevX(c.y2)));
+    if (filled) p->fillRect(r.normalized(), ColorOf(foreColor_));
+    else p->drawRect(r.normalized());
+  }
+  curX_ = c.x2;
+  curY_ = c.y2;
+}
+
+void Printer::Circle(double x, double y, double radius) {
+  Call c;
+  c.kind = Call::Circle;
+  c.x = ToTwipsX(x);
+  c.y = ToTwipsY(y);
+  c.x2 = ToTwipsX(radius);
+  Record(c);
+  if (QPainter* p = Painter()) {
+    ApplyPen(*p);
+    double r = DevX(c.x2);
+    p->drawEllipse(QPointF(DevX(c.x), DevX(c.y)), r, r);
+  }
+  curX_ = c.x;
+  curY_ = c.y;
+}
+
+void Printer::PrintInline(const QString& text) {
+  if (!text.isEmpty()) {
+    Call c;
+    c.kind = Call::Text;
+    c.text = text;
+    c.x = curX_;
+    c.y = curY_;
+    Record(c);
+    if (QPainter* p = Painter()) {
+      QFont f = CurrentFont();
+      p->setFont(f);
+      p->setPen(ColorOf(foreColor_));
+      QFontMetricsF fm(f, MetricDevice());
+      p->drawText(QPointF(DevX(curX_), DevX(curY_) + fm.ascent()), text);
+    }
+  }
+  curX_ += TextWidth(text) * UnitTwips(scaleMode_);
+}
+
+void Printer::Print(const QString& text) {
+  double h = TextHeight(text) * UnitTwips(scaleMode_);
+  PrintInline(text);
+  curX_ = 0;
+  curY_ += h;
+}
+
+void Printer::PaintPicture(const QImage& picture, double x, double y, double width, double height) {
+  Call c;
+  c.kind = Call::Picture;
+  c.x = ToTwipsX(x);
+  c.y = ToTwipsY(y);
+  c.x2 = width > 0 ? ToTwipsX(width) : picture.width() * 1440.0 / dpi_;
+  c.y2 = height > 0 ? ToTwipsY(height) : picture.height() * 1440.0 / dpi_;
+  Record(c);
+  if (QPainter* p = Painter())
+    p->drawImage(QRectF(DevX(c.x), DevX(c.y), DevX(c.x2), DevX(c.y2)), picture);
+}
+
+int Printer::DrawText(const QString& text, QRect& rect, unsigned format) {
+  QFont f = CurrentFont();
+  QFontMetricsF fm(f, MetricDevice());
+  int needed = 0;
+  if (!text.isEmpty()) {
+    double w = std::max(1, rect.width());
+    const int align = (QtAlignOf(format) & ~Qt::AlignVertical_Mask) | Qt::AlignTop;
+    QRectF b = (format & DT_SINGLELINE) ? QRectF(0, 0, w, fm.height())
+                                         : fm.boundingRect(QRectF(0, 0, w, 1e7), align, text);
+    needed = static_cast<int>(std::ceil(b.height() - 1e-6));
+  }
+  if (format & DT_CALCRECT) {
+    rect.setBottom(rect.top() + needed - 1);  // QRect's bottom is inclusive: height() == needed
+    return needed;
+  }
+  Call c;
+  c.kind = Call::BoxText;
+  c.text = text;
+  c.rect = rect;
+  c.format = format;
+  c.x = rect.left() * 1440.0 / dpi_;
+  c.y = rect.top() * 1440.0 / dpi_;
+  Record(c);
+  if (QPainter* p = Painter(); p && !text.isEmpty()) {
+    p->save();
+    p->setFont(f);
+    p->setPen(ColorOf(foreColor_));
+    if (!(format & DT_NOCLIP)) p->setClipRect(rect);
+    p->drawText(QRectF(rect), QtAlignOf(format), text);
+    p->restore();
+  }
+  return needed;
+}
+
+// ---- the installed printers and the current printer --------------------------------------------
+
+QStringList InstalledPrinters() {
+  if (gPrinterList) return *gPrinterList;
+  QStringList names = QPrinterInfo::availablePrinterNames();
+  names.append(kPdfPrinterName);
+  return names;
+}
+
+void SetInstalledPrintersForTest(const QStringList* names) {
+  if (names) gPrinterList = *names;
+  else gPrinterList.reset();
+}
+
+QString PrinterPort(const QString& name) {
+  if (name == kPdfPrinterName) return QStringLiteral("FILE:");
+  QPrinterInfo info = QPrinterInfo::printerInfo(name);
+  if (info.isNull()) return {};
+  return info.location();
+}
+
+Printer& CurrentPrinter() {
+  if (gCurrentOverride) return *gCurrentOverride;
+  if (!gCurrent) {
+    QString name = QPrinterInfo::defaultPrinterName();
+    if (name.isEmpty() || !InstalledPrinters().contains(name)) name = kPdfPrinterName;
+    gCurrent = Printer::ForDevice(name);
+  }
+  return *gCurrent;
+}
+
+bool SelectCurrentPrinter(const QString& name) {
+  if (!InstalledPrinters().contains(name)) return false;
+  Printer& p = CurrentPrinter();
+  if (p.DeviceName() != name) p.SetDeviceName(name);
+  return true;
+}
+
+void SetCurrentPrinterForTest(Printer* printer) { gCurrentOverride = printer; }
+
+}  // namespace print

@@ -1,0 +1,269 @@
+// The printer surface: units and the current position, what each call records, text measuring and
+// wrapping, the page images and the PDF writer, the current printer, and the Korean font names.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QTemporaryDir>
+
+#include "platform/print/Printer.h"
+#include "support/ScriptedDialogs.h"
+
+using namespace print;
+
+namespace {
+
+int DarkPixels(const QImage& img, const QRect& area) {
+  int n = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x)
+      if (qGray(img.pixel(x, y)) < 128) ++n;
+  return n;
+}
+
+}  // namespace
+
+TEST(Printer, UnitsConvertAndThePositionStaysPutWhenTheUnitChanges) {
+  auto p = Printer::Recording(600);
+  p->SetScaleMode(vbMillimeters);
+  p->SetCurrentX(10);
+  p->SetCurrentY(25.4);
+  p->SetScaleMode(vbTwips);
+  EXPECT_NEAR(p->CurrentX(), 566.929, 1e-3);
+  EXPECT_NEAR(p->CurrentY(), 1440, 1e-9);
+  p->SetScaleMode(vbCentimeters);
+  EXPECT_NEAR(p->CurrentX(), 1.0, 1e-9);
+  p->SetScaleMode(vbPixels);
+  EXPECT_NEAR(p->CurrentY(), 600, 1e-9);  // one inch at 600 dpi
+  EXPECT_NEAR(p->ScaleX(567, vbTwips, vbPixels), 567 * 600 / 1440.0, 1e-9);
+  EXPECT_NEAR(p->ScaleY(1, vbInches, vbPoints), 72, 1e-9);
+  // A4 portrait, the printable area of a recording surface is the whole sheet.
+  p->SetScaleMode(vbMillimeters);
+  EXPECT_NEAR(p->ScaleWidth(), 210, 0.01);
+  EXPECT_NEAR(p->ScaleHeight(), 297, 0.01);
+  p->SetOrientation(vbPRORLandscape);
+  EXPECT_NEAR(p->ScaleWidth(), 297, 0.01);
+}
+
+TEST(Printer, RecordsLinesCirclesTextAndPagesInTwipsWithTheirFontAndPen) {
+  auto p = Printer::Recording(600);
+  p->SetScaleMode(vbMillimeters);
+  p->SetDrawWidth(4);
+  p->Line(5, 15, 93, 15);
+  EXPECT_NEAR(p->CurrentX(), 93, 1e-9);  // a line leaves the position at its end
+  p->LineBox(1, 2, 3, 4, true);
+  p->Circle(50, 60, 2);
+  EXPECT_NEAR(p->CurrentX(), 50, 1e-9);  // a circle leaves it at the centre
+  EXPECT_NEAR(p->CurrentY(), 60, 1e-9);
+  p->SetFontName(QStringLiteral("돋움체"));
+  p->SetFontSize(12);
+  p->SetFontBold(true);
+  p->SetCurrentX(7);
+  p->SetCurrentY(8);
+  const double h = p->TextHeight(QStringLiteral("가"));
+  const double w = p->TextWidth(QStringLiteral("합계"));
+  EXPECT_GT(h, 0);
+  EXPECT_GT(w, 0);
+  p->PrintInline(QStringLiteral("합계"));
+  EXPECT_NEAR(p->CurrentX(), 7 + w, 1e-9);  // without a line end the position moves right
+  EXPECT_NEAR(p->CurrentY(), 8, 1e-9);
+  p->Print(QStringLiteral("가"));
+  EXPECT_NEAR(p->CurrentX(), 0, 1e-9);  // with it, to the left edge of the next line
+  EXPECT_NEAR(p->CurrentY(), 8 + h, 1e-9);
+  p->NewPage();
+  EXPECT_EQ(p->Page(), 2);
+  p->Print(QStringLiteral("둘째"));
+  p->EndDoc();
+
+  const auto& c = p->Calls();
+  ASSERT_EQ(c.size(), 8);
+  EXPECT_EQ(c[0].kind, Call::Line);
+  EXPECT_NEAR(c[0].xMm(), 5, 1e-9);
+  EXPECT_NEAR(c[0].yMm(), 15, 1e-9);
+  EXPECT_NEAR(c[0].x2Mm(), 93, 1e-9);
+  EXPECT_EQ(c[0].drawWidth, 4);
+  EXPECT_EQ(c[1].kind, Call::Box);
+  EXPECT_TRUE(c[1].filled);
+  EXPECT_EQ(c[2].kind, Call::Circle);
+  EXPECT_NEAR(c[2].x2Mm(), 2, 1e-9);
+  EXPECT_EQ(c[3].kind, Call::Text);
+  EXPECT_EQ(c[3].text, QStringLiteral("합계"));
+  EXPECT_NEAR(c[3].xMm(), 7, 1e-9);
+  EXPECT_EQ(c[3].fontName, QStringLiteral("돋움체"));
+  EXPECT_EQ(c[3].fontSize, 12);
+  EXPECT_TRUE(c[3].fontBold);
+  EXPECT_NEAR(c[4].xMm(), 7 + w, 1e-9);
+  EXPECT_EQ(c[5].kind, Call::NewPage);
+  EXPECT_EQ(c[6].page, 2);
+  EXPECT_EQ(c[7].kind, Call::EndDoc);
+  EXPECT_EQ(p->Page(), 1);
+}
+
+TEST(Printer, MeasuresWrappedTextAndDrawsItIntoItsRectangle) {
+  auto p = Printer::Recording(600);
+  p->SetFontName(QStringLiteral("돋움체"));
+  p->SetFontSize(9);
+  QRect one(100, 200, 2000, 300);
+  const int line = p->DrawText(QStringLiteral("1"), one, DT_CALCRECT | DT_WORDBREAK);
+  EXPECT_GT(line, 0);
+  EXPECT_EQ(one.top(), 200);
+  EXPECT_EQ(one.height(), line);
+  // A text too wide for the rectangle wraps onto more lines; measuring draws nothing.
+  QRect narrow(100, 200, 300, 100);
+  const int wrapped = p->DrawText(QStringLiteral("서울 강남구 테헤란로 123 베로탄빌딩"), narrow, DT_CALCRECT | DT_WORDBREAK);
+  EXPECT_GE(wrapped, 2 * line);
+  EXPECT_TRUE(p->Calls().isEmpty());
+
+  QRect box(100, 200, 300, 100);
+  p->DrawText(QStringLiteral("가나"), box, DT_WORDBREAK | DT_RIGHT);
+  ASSERT_EQ(p->Calls().size(), 1);
+  EXPECT_EQ(p->Calls()[0].kind, Call::BoxText);
+  EXPECT_EQ(p->Calls()[0].rect, QRect(100, 200, 300, 100));
+  EXPECT_EQ(p->Calls()[0].format, unsigned(DT_WORDBREAK | DT_RIGHT));
+}
+
+TEST(Printer, ASingleLineCanBeCentredOrPutAtTheBottomOfItsRectangle) {
+  auto p = Printer::ForImages(100);
+  p->SetFontName(QStringLiteral("돋움체"));
+  p->SetFontSize(10);
+  QRect measure(0, 0, 400, 10);
+  const int line = p->DrawText(QStringLiteral("가 나 다 라 마 바 사 아 자 차 카 타"), measure, DT_CALCRECT | DT_SINGLELINE);
+  QRect one(0, 0, 50, 10);
+  EXPECT_EQ(p->DrawText(QStringLiteral("가 나 다 라 마 바 사 아 자 차 카 타"), one, DT_CALCRECT | DT_SINGLELINE | DT_WORDBREAK), line);
+  QRect top(20, 20, 300, 120), mid(20, 200, 300, 120), bottom(20, 400, 300, 120);
+  p->DrawText(QStringLiteral("가나다"), top, DT_SINGLELINE);
+  p->DrawText(QStringLiteral("가나다"), mid, DT_SINGLELINE | DT_VCENTER);
+  p->DrawText(QStringLiteral("가나다"), bottom, DT_SINGLELINE | DT_BOTTOM);
+  p->EndDoc();
+  const QImage& img = p->Pages()[0];
+  auto inkRows = [&](const QRect& r) {
+    int first = -1, last = -1;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      if (DarkPixels(img, QRect(r.left(), y, r.width(), 1)) > 0) {
+        if (first < 0) first = y - r.top();
+        last = y - r.top();
+      }
+    return std::make_pair(first, last);
+  };
+  EXPECT_LT(inkRows(top).first, 10);
+  EXPECT_NEAR((inkRows(mid).first + inkRows(mid).second) / 2.0, 60, 6);
+  EXPECT_GT(inkRows(bottom).second, 110);
+}
+
+TEST(Printer, DrawsPagesAsImages) {
+  auto p = Printer::ForImages(100);
+  p->SetScaleMode(vbMillimeters);
+  p->SetDrawWidth(3);
+  p->Line(10, 10, 100, 10);
+  p->SetFontName(QStringLiteral("돋움체"));
+  p->SetFontSize(20);
+  p->SetCurrentX(10);
+  p->SetCurrentY(30);
+  p->Print(QStringLiteral("입금표"));
+  p->NewPage();
+  p->Circle(50, 50, 10);
+  p->EndDoc();
+  ASSERT_EQ(p->Pages().size(), 2);
+  const QImage& first = p->Pages()[0];
+  EXPECT_NEAR(first.width(), 827, 1);  // 210 mm at 100 dpi
+  auto mm = [](double x, double y, double w, double h) {
+    const double k = 100 / 25.4;
+    return QRect(int(x * k), int(y * k), int(w * k), int(h * k));
+  };
+  EXPECT_GT(DarkPixels(first, mm(12, 9, 80, 2)), 50);   // the rule
+  EXPECT_GT(DarkPixels(first, mm(10, 30, 30, 8)), 50);  // the text
+  EXPECT_EQ(DarkPixels(p->Pages()[1], mm(10, 30, 30, 8)), 0);
+}
+
+TEST(Printer, WritesAPdfWithTheKoreanFontEmbedded) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("page.pdf"));
+  auto p = Printer::ForPdf(file);
+  EXPECT_EQ(p->DeviceName(), kPdfPrinterName);
+  p->SetScaleMode(vbMillimeters);
+  p->SetFontName(QStringLiteral("돋움체"));
+  p->SetFontSize(12);
+  p->SetCurrentX(20);
+  p->SetCurrentY(20);
+  p->Print(QStringLiteral("위의 금액을 정히 영수함"));
+  p->EndDoc();
+  EXPECT_FALSE(p->JobFailed());
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray pdf = f.readAll();
+  EXPECT_TRUE(pdf.startsWith("%PDF"));
+  EXPECT_TRUE(pdf.contains("NanumGothicCoding")) << "the form's font did not resolve to the Korean font";
+}
+
+TEST(Printer, WindowsKoreanFontNamesResolveToTheNanumFonts) {
+  auto p = Printer::Recording();  // installs the substitutions
+  struct Case { const char* name; const char* family; };
+  const Case cases[] = {
+      {"굴림", "NanumGothic"},      {"돋움", "NanumGothic"},    {"휴먼고딕", "NanumGothic"},
+      {"바탕", "NanumMyeongjo"},    {"명조", "NanumMyeongjo"},  {"굴림체", "NanumGothicCoding"},
+      {"돋움체", "NanumGothicCoding"}, {"바탕체", "NanumGothicCoding"}, {"명조체", "NanumGothicCoding"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(QFontInfo(QFont(QString::fromUtf8(c.name), 10)).family(), QString::fromUtf8(c.family)) << c.name;
+  // Fixed pitch where the Windows font is: two syllables are as wide as four digits.
+  p->SetFontName(QStringLiteral("돋움체"));
+  EXPECT_NEAR(p->TextWidth(QStringLiteral("가나")), p->TextWidth(QStringLiteral("1234")), 1.0);
+}
+
+TEST(Printer, TheCurrentPrinterIsChosenByNameAmongTheInstalledOnes) {
+  const QStringList installed = {QStringLiteral("사무실"), kPdfPrinterName};
+  SetInstalledPrintersForTest(&installed);
+  auto rec = Printer::Recording();
+  rec->SetDeviceName(QStringLiteral("사무실"));
+  SetCurrentPrinterForTest(rec.get());
+  EXPECT_EQ(&CurrentPrinter(), rec.get());
+  EXPECT_TRUE(SelectCurrentPrinter(kPdfPrinterName));
+  EXPECT_EQ(CurrentPrinter().DeviceName(), kPdfPrinterName);
+  EXPECT_FALSE(SelectCurrentPrinter(QStringLiteral("없는프린터")));
+  EXPECT_EQ(CurrentPrinter().DeviceName(), kPdfPrinterName);
+  EXPECT_EQ(PrinterPort(kPdfPrinterName), QStringLiteral("FILE:"));
+  SetCurrentPrinterForTest(nullptr);
+  SetInstalledPrintersForTest(nullptr);
+  EXPECT_TRUE(InstalledPrinters().contains(kPdfPrinterName));
+}
+
+TEST(Printer, ThePdfWriterAsksForItsFileAndSaysWhenTheJobCannotStart) {
+  QTemporaryDir dir;
+  {
+    // The file name comes from the save dialog when none was set; ".pdf" is added.
+    testing_support::ScriptedDialogs dialogs;
+    dialogs.fileAnswers = {dir.filePath(QStringLiteral("견적"))};
+    auto p = Printer::ForDevice(kPdfPrinterName);
+    p->Print(QStringLiteral("가"));
+    p->EndDoc();
+    EXPECT_FALSE(p->JobFailed());
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("견적.pdf"))));
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_EQ(dialogs.shown[0].kind, QStringLiteral("save"));
+  }
+  {
+    // Cancelling the save dialog drops the job without a word; the calls are still recorded.
+    testing_support::ScriptedDialogs dialogs;
+    dialogs.fileAnswers = {QString()};
+    auto p = Printer::ForDevice(kPdfPrinterName);
+    p->Print(QStringLiteral("가"));
+    EXPECT_TRUE(p->JobFailed());
+    EXPECT_EQ(p->Calls().size(), 1);
+    p->EndDoc();
+    ASSERT_EQ(dialogs.shown.size(), 1);  // the save dialog only
+    EXPECT_EQ(dialogs.shown[0].kind, QStringLiteral("save"));
+  }
+  {
+    // A file that cannot be written: the user is told.
+    testing_support::ScriptedDialogs dialogs;
+    const QString bad = dir.filePath(QStringLiteral("없는폴더/입금표.pdf"));
+    auto p = Printer::ForPdf(bad);
+    p->Print(QStringLiteral("가"));
+    p->EndDoc();
+    EXPECT_TRUE(p->JobFailed());
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_TRUE(dialogs.LastText().startsWith(QStringLiteral("인쇄를 시작할 수 없습니다.")));
+    EXPECT_TRUE(dialogs.LastText().endsWith(bad));
+  }
+}
