@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QMdiArea>
@@ -23,11 +22,12 @@
 
 #include "platform/sys/Sys.h"
 #include "platform/ui/Dialogs.h"
+#include "shell/Browser.h"
 #include "shell/CommandCatalogue.h"
 #include "shell/Database.h"
 #include "shell/Helpers.h"
 #include "shell/MainWindowLayout.h"
-#include "shell/RightsDecl.h"
+#include "shell/Rights.h"
 #include "shell/Screens.h"
 #include "shell/SharedState.h"
 #include "shell/Updater.h"
@@ -583,9 +583,7 @@ void frmMain::CommandBars_Execute(int id) {
         break;
       case 1706: {
         QCoreApplication::processEvents();
-        const QString url = ServiceHomePage();
-        const bool opened = openUrl ? openUrl(url) : QDesktopServices::openUrl(QUrl::fromUserInput(url));
-        if (!opened) ui::MsgBox(QStringLiteral("웹 페이지를 열지 못했습니다."), ui::vbQuestion);
+        OpenUrlInBrowser(ServiceHomePage());
         QCoreApplication::processEvents();
         break;
       }

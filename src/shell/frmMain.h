@@ -80,10 +80,9 @@ class frmMain : public QMainWindow {
   QLineEdit* 사업자번호필터 = nullptr;
   QMenu* mnuCID확장 = nullptr;
 
-  // What ends the program, starts the updater and opens the default browser; tests replace them.
+  // What ends the program and starts the updater; tests replace them.
   std::function<void()> endProgram;
   std::function<bool(const QString&, const QStringList&)> startProcess;
-  std::function<bool(const QString&)> openUrl;
   int updatePauseMs = 1000;
 
  protected:

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
 #include "MainWindowFixture.h"
+#include "UrlCatcher.h"
 #include "shell/Screens.h"
 #include "shell/Updater.h"
 #include "support/FakeHttpServer.h"
@@ -172,11 +174,14 @@ TEST_F(Dispatch, ShipperOrderScreenIsAWindowOfItsOwnOverTheClientArea) {
 }
 
 TEST_F(Dispatch, HomePageOpensInTheDefaultBrowser) {
+  UrlCatcher catcher;
+  QDesktopServices::setUrlHandler("http", &catcher, "open");
   main->CommandBars_Execute(1706);
-  EXPECT_EQ(opened, (QStringList{"http://www.verotan.co.kr"}));
   WriteIni("서버", "홈페이지", "http://127.0.0.1:9/home", gSettingsPath);
   main->CommandBars_Execute(1706);
-  EXPECT_EQ(opened.last(), "http://127.0.0.1:9/home");
+  QDesktopServices::unsetUrlHandler("http");
+  EXPECT_EQ(catcher.opened, (QList<QUrl>{QUrl("http://www.verotan.co.kr"), QUrl("http://127.0.0.1:9/home")}));
+  EXPECT_TRUE(dialogs->shown.isEmpty());
 }
 
 // ---- the on-demand update ----

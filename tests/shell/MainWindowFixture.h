@@ -67,10 +67,6 @@ class MainWindowFixture {
       started << args;
       return true;
     };
-    main->openUrl = [this](const QString& url) {
-      opened << url;
-      return true;
-    };
     main->updatePauseMs = 0;
     main->Load();
     main->resize(1000, 700);
@@ -103,7 +99,6 @@ class MainWindowFixture {
   frmMain* main = nullptr;
   int endCalls = 0;
   QStringList started;
-  QStringList opened;
 };
 
 // Skips the PostgreSQL case when no server is offered.
