@@ -183,6 +183,13 @@ frmMain* frmMain::Get() {
   return gMainWindow;
 }
 
+frmMain* OpenMainWindow() {
+  frmMain* m = frmMain::Get();
+  m->showMaximized();
+  m->메뉴설정신형();
+  return m;
+}
+
 void frmMain::Load() {
   if (loaded_) return;
   loaded_ = true;

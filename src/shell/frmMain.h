@@ -115,5 +115,8 @@ class frmMain : public QMainWindow {
   QDateTime lastMessageEventTime_;
 };
 
+// After sign-in: the main window comes up maximised with its command bars built from the user's rights.
+frmMain* OpenMainWindow();
+
 // Ends the program at once (the close of the main window, commands 999 and 1705, the no-menu exit).
 void EndProgram();

@@ -32,6 +32,9 @@ inline void CreateUserTables(db::Connection& c) {
 class MainWindowFixture {
  public:
   void SetUpMain(TestEngine engine) {
+    // The browser engine refuses to start as root inside its sandbox; the test registration's variable
+    // does not always reach the program.
+    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS")) qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox");
     qputenv("VEROTAN_HOME", home.path().toUtf8());
     gSettingsPath = home.filePath("Setting.ini");
     dbs = std::make_unique<testing_support::TestDatabases>(engine);
