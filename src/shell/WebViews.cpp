@@ -11,6 +11,7 @@
 #include <QWebEngineView>
 
 #include "platform/ui/Dialogs.h"
+#include "shell/SearchList.h"
 #include "shell/Updater.h"
 #include "shell/frmMain.h"
 
@@ -84,6 +85,8 @@ void frmWebBrowser::Form_Load() {
   WB->setUrl(requestedUrl);
 }
 
+void frmWebBrowser::Form_Activate() { TabActivateHook(this); }
+
 void frmWebBrowser::Form_Resize() {
   const QSize inner = MainInnerSize(this);
   ResizeScreen(this, inner);
@@ -114,6 +117,8 @@ frmWebMDIChild::frmWebMDIChild() : ui::Form("frmWebMDIChild", "Form1") {
   WebBrowser->setObjectName("WebBrowser");
   connect(종료버튼, &QPushButton::clicked, this, [this] { Unload(); });
 }
+
+void frmWebMDIChild::Form_Unload(int&) { TabUnloadHook(); }
 
 void frmWebMDIChild::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);

@@ -29,6 +29,7 @@ class frmWebBrowser : public ui::Form {
 
  protected:
   void Form_Load() override;
+  void Form_Activate() override;
 
  private:
   bool navigate_;
@@ -42,6 +43,7 @@ class frmWebMDIChild : public ui::Form {
   QWebEngineView* WebBrowser = nullptr;
 
  protected:
+  void Form_Unload(int& cancel) override;
   // Its own resize only; the main window's relayout passes over it.
   void resizeEvent(QResizeEvent* e) override;
 };
