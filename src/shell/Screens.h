@@ -14,7 +14,8 @@ namespace shell {
 
 using ScreenMaker = std::function<ui::Form*()>;
 
-// Replaces whatever was registered under the name before.
+// Replaces whatever was registered under the name before. The screen made must carry the name as its
+// object name (ui::Form's name), which is how its single instance is found while it is loaded.
 void RegisterScreen(const QString& name, ScreenMaker maker);
 void UnregisterScreen(const QString& name);
 bool IsScreenRegistered(const QString& name);

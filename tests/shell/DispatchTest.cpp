@@ -75,6 +75,12 @@ TEST_F(Dispatch, ScreenCommandsPlaceTheirScreenOverTheClientArea) {
   EXPECT_EQ(ui::Forms::Find("frm배차일보"), report);
   EXPECT_EQ(main->ClientArea()->subWindowList().size(), int(std::size(cases)));
   EXPECT_EQ(report->windowTitle(), "배차일보");
+  // Closing its tab unloads the screen; the command loads it anew.
+  main->SubWindowOf(report)->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(ui::Forms::Find("frm배차일보"), nullptr);
+  main->CommandBars_Execute(1001);
+  EXPECT_TRUE(PlacedOverClientArea("frm배차일보"));
 }
 
 TEST_F(Dispatch, ARegisteredScreenReplacesThePlaceholder) {
