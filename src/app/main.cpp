@@ -1,10 +1,12 @@
-#include <QApplication>
-
-#include "platform/ui/Dialogs.h"
+// The program's entry point: start-up, then the sign-in window and the window events.
+#include "shell/Application.h"
+#include "shell/Startup.h"
+#include "shipper_orders/frm화주오더등록.h"
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  QCoreApplication::setApplicationName(QStringLiteral("베로탄전국화물"));
-  ui::MsgBox(QStringLiteral("베로탄 도르벤"), ui::vbInformation);
-  return 0;
+  VerotanApplication app(argc, argv);
+  // After the sign-in the shipper order screen is the first working window.
+  gOpenFirstWindow = [] { ui::Forms::Get<frm화주오더등록>()->Show(); };
+  if (!Main()) return 0;
+  return app.exec();
 }

@@ -1,0 +1,27 @@
+-- The company's own business entities; the one with 기본사용자 = 1 issues the documents.
+CREATE TABLE IF NOT EXISTS 주선사정보 (
+  일련번호 IDENTITY_PK,
+  사용자상호 VARCHAR(100) NOT NULL DEFAULT '',
+  전화번호 VARCHAR(50),
+  팩스번호 VARCHAR(50),
+  휴대폰번호 VARCHAR(50),
+  법인번호 VARCHAR(50),
+  사업자번호 VARCHAR(50),
+  사업자명 VARCHAR(100),
+  대표자명 VARCHAR(100),
+  업태 VARCHAR(100),
+  종목 VARCHAR(100),
+  사업장우편번호 VARCHAR(20),
+  주소1 VARCHAR(300),
+  이메일주소 VARCHAR(200),
+  우편물우편번호 VARCHAR(20),
+  주소동 VARCHAR(300),
+  담당자 VARCHAR(100),
+  은행 VARCHAR(100),
+  계좌번호 VARCHAR(100),
+  설치일자 VARCHAR(10),
+  기본사용자 INTEGER NOT NULL DEFAULT 0,
+  가상계좌은행 VARCHAR(100),
+  가상계좌 VARCHAR(100),
+  주소2 VARCHAR(300)
+);

@@ -1,0 +1,1349 @@
+#include "platform/grid/Spread.h"
+
+#include <QAbstractButton>
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QSaveFile>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <numeric>
+
+#include "platform/grid/SpreadState.h"
+#include "platform/text/Text.h"
+#include "platform/ui/Form.h"
+
+namespace grid {
+
+using detail::Attr;
+using detail::CellData;
+using detail::FormatLayer;
+using detail::RowData;
+using detail::SpreadState;
+
+QColor VbColor(quint32 bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
+quint32 ToVbColor(const QColor& c) { return quint32(c.red()) | (quint32(c.green()) << 8) | (quint32(c.blue()) << 16); }
+
+namespace {
+
+inline int Px(int twips) { return ui::Px(twips); }
+inline int Twips(int px) { return ui::Twips(px); }
+
+bool ParseNumber(const QString& s, double* v) {
+  QString t = s;
+  t.remove(QLatin1Char(','));
+  t = t.trimmed();
+  if (t.isEmpty()) return false;
+  bool ok = false;
+  double d = t.toDouble(&ok);
+  if (ok) *v = d;
+  return ok;
+}
+
+bool IsChecked(const QString& s) {
+  const QString t = s.trimmed();
+  return t == QLatin1String("1") || t == QLatin1String("-1") || t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+}
+
+QString Letters(int n) {  // 1 -> A, 27 -> AA
+  QString s;
+  while (n > 0) {
+    --n;
+    s.prepend(QChar('A' + n % 26));
+    n /= 26;
+  }
+  return s;
+}
+
+int ClassicButton(Qt::MouseButtons b) {
+  int v = 0;
+  if (b & Qt::LeftButton) v |= 1;
+  if (b & Qt::RightButton) v |= 2;
+  if (b & Qt::MiddleButton) v |= 4;
+  return v;
+}
+
+int ClassicShift(Qt::KeyboardModifiers m) {
+  int v = 0;
+  if (m & Qt::ShiftModifier) v |= ui::vbShiftMask;
+  if (m & Qt::ControlModifier) v |= ui::vbCtrlMask;
+  if (m & Qt::AltModifier) v |= ui::vbAltMask;
+  return v;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------
+namespace detail {
+
+SpreadState::SpreadState() {
+  sheet.back.value = QColor(Qt::white);
+  sheet.fore.value = QColor(Qt::black);
+  sheet.bold.value = false;
+  sheet.lock.value = false;
+  sheet.type.value = grid::CellType::Edit;
+  sheet.decimals.value = 0;
+  sheet.separator.value = false;
+  sheet.hAlign.value = HAlign::Left;
+  sheet.vAlign.value = VAlign::Center;
+  Resize(0, 0);
+}
+
+void SpreadState::Resize(int newRows, int newCols) {
+  rows.resize(size_t(newRows) + 1);
+  cols.resize(size_t(newCols) + 1);
+  for (auto& r : rows) r.cells.resize(size_t(newCols) + 1);
+  maxRows = newRows;
+  maxCols = newCols;
+  std::erase_if(spans, [&](const CellBlock& b) { return b.row > maxRows || b.col > maxCols; });
+}
+
+CellFormat SpreadState::Format(int col, int row) const {
+  CellFormat f;
+  if (!InRange(col, row)) {
+    f.backColor = sheet.back.value;
+    f.foreColor = sheet.fore.value;
+    return f;
+  }
+  f.backColor = Resolve(&FormatLayer::back, col, row);
+  f.foreColor = Resolve(&FormatLayer::fore, col, row);
+  f.fontBold = Resolve(&FormatLayer::bold, col, row);
+  f.lock = Resolve(&FormatLayer::lock, col, row);
+  f.cellType = Resolve(&FormatLayer::type, col, row);
+  f.checkText = Resolve(&FormatLayer::checkText, col, row);
+  f.buttonText = Resolve(&FormatLayer::buttonText, col, row);
+  f.decimals = Resolve(&FormatLayer::decimals, col, row);
+  f.separator = Resolve(&FormatLayer::separator, col, row);
+  f.hAlign = Resolve(&FormatLayer::hAlign, col, row);
+  f.vAlign = Resolve(&FormatLayer::vAlign, col, row);
+  return f;
+}
+
+namespace {
+
+QString NumberText(double v, int decimals, bool separator) {
+  const double r = text::RoundHalfUp(v, decimals);
+  return separator ? text::FormatThousands(r, decimals) : QString::number(r, 'f', decimals);
+}
+
+QString Shown(const SpreadState& s, int col, int row) {
+  const QString& t = s.rows[row].cells[col].text;
+  if (row == 0 || col == 0) return t;
+  switch (s.Resolve(&FormatLayer::type, col, row)) {
+    case grid::CellType::Number: {
+      double v = 0;
+      if (!ParseNumber(t, &v)) return t;
+      return NumberText(v, s.Resolve(&FormatLayer::decimals, col, row), s.Resolve(&FormatLayer::separator, col, row));
+    }
+    case grid::CellType::CheckBox:
+      return IsChecked(t) ? QStringLiteral("1") : QStringLiteral("0");
+    default:
+      return t;
+  }
+}
+
+QString Raw(const SpreadState& s, int col, int row) {
+  const QString& t = s.rows[row].cells[col].text;
+  if (row >= 1 && col >= 1 && s.Resolve(&FormatLayer::type, col, row) == grid::CellType::Number) {
+    double v = 0;
+    if (!ParseNumber(t, &v)) return t;
+    return NumberText(v, s.Resolve(&FormatLayer::decimals, col, row), false);
+  }
+  return Shown(s, col, row);
+}
+
+QString HeaderShown(const SpreadState& s, Qt::Orientation o, int n) {
+  const QString& t = o == Qt::Horizontal ? s.rows[0].cells[n].text : s.rows[n].cells[0].text;
+  if (!t.isEmpty()) return t;
+  switch (o == Qt::Horizontal ? s.options.colAutoText : s.options.rowAutoText) {
+    case HeaderAutoText::Letters: return Letters(n);
+    case HeaderAutoText::Numbers: return QString::number(n);
+    default: return {};
+  }
+}
+
+bool UserMayChange(const SpreadState& s, int col, int row) {
+  const auto m = s.options.operationMode;
+  if (m != OperationMode::Normal && m != OperationMode::Row) return false;
+  return !s.Resolve(&FormatLayer::lock, col, row);
+}
+
+}  // namespace
+
+class SpreadModel : public QAbstractTableModel {
+ public:
+  explicit SpreadModel(Spread* sp) : QAbstractTableModel(sp), sp_(sp) {}
+  const SpreadState& S() const { return *sp_->s_; }
+
+  int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : S().maxRows; }
+  int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : S().maxCols; }
+
+  QVariant data(const QModelIndex& idx, int role) const override {
+    if (!idx.isValid()) return {};
+    const int col = idx.column() + 1, row = idx.row() + 1;
+    const SpreadState& s = S();
+    if (!s.InRange(col, row)) return {};
+    switch (role) {
+      case Qt::DisplayRole: {
+        const auto t = s.Resolve(&FormatLayer::type, col, row);
+        if (t == grid::CellType::CheckBox) return s.Resolve(&FormatLayer::checkText, col, row);
+        if (t == grid::CellType::Button) return {};
+        return Shown(s, col, row);
+      }
+      case Qt::EditRole: return Raw(s, col, row);
+      case Qt::CheckStateRole:
+        if (s.Resolve(&FormatLayer::type, col, row) != grid::CellType::CheckBox) return {};
+        return IsChecked(s.rows[row].cells[col].text) ? Qt::Checked : Qt::Unchecked;
+      case Qt::BackgroundRole: return QBrush(s.Resolve(&FormatLayer::back, col, row));
+      case Qt::ForegroundRole: return QBrush(s.Resolve(&FormatLayer::fore, col, row));
+      case Qt::FontRole:
+        if (s.Resolve(&FormatLayer::bold, col, row)) {
+          QFont f = sp_->font();
+          f.setBold(true);
+          return f;
+        }
+        return {};
+      case Qt::TextAlignmentRole: {
+        int a = 0;
+        switch (s.Resolve(&FormatLayer::hAlign, col, row)) {
+          case HAlign::Right: a |= Qt::AlignRight; break;
+          case HAlign::Center: a |= Qt::AlignHCenter; break;
+          default: a |= Qt::AlignLeft;
+        }
+        switch (s.Resolve(&FormatLayer::vAlign, col, row)) {
+          case VAlign::Top: a |= Qt::AlignTop; break;
+          case VAlign::Bottom: a |= Qt::AlignBottom; break;
+          default: a |= Qt::AlignVCenter;
+        }
+        return a;
+      }
+      default: return {};
+    }
+  }
+
+  Qt::ItemFlags flags(const QModelIndex& idx) const override {
+    if (!idx.isValid()) return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    const int col = idx.column() + 1, row = idx.row() + 1;
+    const auto t = S().Resolve(&FormatLayer::type, col, row);
+    if ((t == grid::CellType::Edit || t == grid::CellType::Number) && UserMayChange(S(), col, row))
+      f |= Qt::ItemIsEditable;
+    return f;
+  }
+
+  bool setData(const QModelIndex& idx, const QVariant& v, int role) override {
+    if (!idx.isValid() || role != Qt::EditRole) return false;
+    sp_->UserEdited(idx.column() + 1, idx.row() + 1, v.toString());
+    return true;
+  }
+
+  QVariant headerData(int section, Qt::Orientation o, int role) const override {
+    if (role == Qt::DisplayRole) {
+      const int n = section + 1;
+      if (o == Qt::Horizontal ? n > S().maxCols : n > S().maxRows) return {};
+      return HeaderShown(S(), o, n);
+    }
+    if (role == Qt::TextAlignmentRole) return int(Qt::AlignCenter);
+    return QAbstractTableModel::headerData(section, o, role);
+  }
+
+  // The grid drives the notifications itself.
+  using QAbstractTableModel::beginInsertColumns;
+  using QAbstractTableModel::beginInsertRows;
+  using QAbstractTableModel::beginRemoveColumns;
+  using QAbstractTableModel::beginRemoveRows;
+  using QAbstractTableModel::beginResetModel;
+  using QAbstractTableModel::endInsertColumns;
+  using QAbstractTableModel::endInsertRows;
+  using QAbstractTableModel::endRemoveColumns;
+  using QAbstractTableModel::endRemoveRows;
+  using QAbstractTableModel::endResetModel;
+
+ private:
+  Spread* sp_;
+};
+
+// Column header with spans: a span of the header row is drawn as one section across its columns.
+class SpreadHeader : public QHeaderView {
+ public:
+  SpreadHeader(Spread* sp, Qt::Orientation o) : QHeaderView(o), sp_(sp) {}
+
+ protected:
+  void paintSection(QPainter* painter, const QRect& rect, int logical) const override {
+    if (orientation() == Qt::Horizontal) {
+      const int col = logical + 1;
+      for (const auto& b : sp_->s_->spans) {
+        if (b.row != 0 || col < b.col || col > b.col2) continue;
+        const int x1 = sectionViewportPosition(b.col - 1);
+        const int last = std::min(b.col2, sp_->s_->maxCols) - 1;
+        const int x2 = sectionViewportPosition(last) + sectionSize(last);
+        QHeaderView::paintSection(painter, QRect(x1, rect.y(), x2 - x1, rect.height()), b.col - 1);
+        return;
+      }
+    }
+    QHeaderView::paintSection(painter, rect, logical);
+  }
+
+ private:
+  Spread* sp_;
+};
+
+class SpreadView : public QTableView {
+ public:
+  explicit SpreadView(Spread* sp) : QTableView(sp), sp_(sp) {}
+  bool guard = false;
+
+  // Brings the scroll ranges up to date with sizes changed since the last layout pass.
+  void Sync() {
+    executeDelayedItemsLayout();
+    updateGeometries();
+  }
+  void EndEdit(QWidget* editor) {
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+  }
+  bool Editing() const { return state() == EditingState; }
+  void SetCurrentQuietly(const QModelIndex& idx) {
+    guard = true;
+    if (selectionModel()) selectionModel()->setCurrentIndex(idx, SelectionFlags());
+    guard = false;
+  }
+  QItemSelectionModel::SelectionFlags SelectionFlags() const {
+    QItemSelectionModel::SelectionFlags f = QItemSelectionModel::ClearAndSelect;
+    if (selectionBehavior() == SelectRows) f |= QItemSelectionModel::Rows;
+    return f;
+  }
+
+ protected:
+  void currentChanged(const QModelIndex& current, const QModelIndex& previous) override {
+    if (!guard && previous.isValid() && current.isValid() && current != previous && sp_->Fire()) {
+      bool cancel = false;
+      emit sp_->LeaveCell(previous.column() + 1, previous.row() + 1, current.column() + 1, current.row() + 1, cancel);
+      if (cancel) {
+        cancelled_ = true;
+        SetCurrentQuietly(previous);
+        return;
+      }
+    }
+    if (current.isValid()) {
+      sp_->col_ = current.column() + 1;
+      sp_->row_ = current.row() + 1;
+    }
+    QTableView::currentChanged(current, previous);
+  }
+  void mousePressEvent(QMouseEvent* e) override {
+    cancelled_ = false;
+    QTableView::mousePressEvent(e);
+    RestoreAfterCancel();
+  }
+  void mouseMoveEvent(QMouseEvent* e) override {
+    if (cancelled_ && (e->buttons() & Qt::LeftButton)) return;  // no drag-selection away from a refused move
+    QTableView::mouseMoveEvent(e);
+  }
+  void keyPressEvent(QKeyEvent* e) override {
+    cancelled_ = false;
+    QTableView::keyPressEvent(e);
+    RestoreAfterCancel();
+  }
+  void scrollContentsBy(int dx, int dy) override {
+    QTableView::scrollContentsBy(dx, dy);
+    sp_->CheckTopLeft();
+  }
+
+ private:
+  void RestoreAfterCancel() {
+    if (!cancelled_ || !selectionModel()) return;
+    guard = true;
+    selectionModel()->select(currentIndex(), SelectionFlags());
+    guard = false;
+  }
+  Spread* sp_;
+  bool cancelled_ = false;
+};
+
+class SpreadDelegate : public QStyledItemDelegate {
+ public:
+  explicit SpreadDelegate(Spread* sp) : QStyledItemDelegate(sp), sp_(sp) {}
+
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& idx) const override {
+    auto* e = new QLineEdit(parent);
+    e->setFrame(false);
+    const int col = idx.column() + 1, row = idx.row() + 1;
+    QObject::connect(e, &QLineEdit::textEdited, sp_, [sp = sp_, col, row] {
+      if (sp->Fire()) emit sp->EditChange(col, row);
+    });
+    e->installEventFilter(sp_);
+    sp_->editor_ = e;
+    return e;
+  }
+
+  void paint(QPainter* p, const QStyleOptionViewItem& opt, const QModelIndex& idx) const override {
+    const int col = idx.column() + 1, row = idx.row() + 1;
+    const SpreadState& s = *sp_->s_;
+    if (s.InRange(col, row) && s.Resolve(&FormatLayer::type, col, row) == grid::CellType::Button) {
+      QStyleOptionButton b;
+      b.rect = opt.rect.adjusted(1, 1, -1, -1);
+      b.state = QStyle::State_Enabled | QStyle::State_Raised;
+      b.text = s.Resolve(&FormatLayer::buttonText, col, row);
+      if (b.text.isEmpty()) b.text = s.rows[row].cells[col].text;
+      b.fontMetrics = opt.fontMetrics;
+      const QWidget* w = opt.widget;
+      QStyle* st = w ? w->style() : QApplication::style();
+      p->fillRect(opt.rect, s.Resolve(&FormatLayer::back, col, row));
+      st->drawControl(QStyle::CE_PushButton, &b, p, w);
+      return;
+    }
+    if (s.options.activeCellHighlightStyle == 0) {
+      // No highlight: the cell keeps its own colours when it is the active one (totals rows).
+      QStyleOptionViewItem o(opt);
+      o.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+      QStyledItemDelegate::paint(p, o, idx);
+      return;
+    }
+    QStyledItemDelegate::paint(p, opt, idx);
+  }
+
+  bool editorEvent(QEvent* ev, QAbstractItemModel* m, const QStyleOptionViewItem& opt, const QModelIndex& idx) override {
+    const int col = idx.column() + 1, row = idx.row() + 1;
+    const SpreadState& s = *sp_->s_;
+    if (!s.InRange(col, row)) return false;
+    const auto type = s.Resolve(&FormatLayer::type, col, row);
+    if (type != grid::CellType::CheckBox && type != grid::CellType::Button) return QStyledItemDelegate::editorEvent(ev, m, opt, idx);
+    if (ev->type() == QEvent::MouseButtonRelease) {
+      auto* me = static_cast<QMouseEvent*>(ev);
+      if (me->button() != Qt::LeftButton || !opt.rect.contains(me->position().toPoint())) return false;
+      if (type == grid::CellType::CheckBox) sp_->UserToggled(col, row);
+      else sp_->UserPressedButton(col, row);
+      return true;
+    }
+    if (ev->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(ev)->key() == Qt::Key_Space) {
+      if (type == grid::CellType::CheckBox) sp_->UserToggled(col, row);
+      else sp_->UserPressedButton(col, row);
+      return true;
+    }
+    return false;
+  }
+
+ private:
+  Spread* sp_;
+};
+
+}  // namespace detail
+
+// ---------------------------------------------------------------------------------------------------
+SpreadSnapshot::SpreadSnapshot() = default;
+SpreadSnapshot::SpreadSnapshot(const SpreadSnapshot& o)
+    : state_(o.state_ ? std::make_unique<SpreadState>(*o.state_) : nullptr) {}
+SpreadSnapshot& SpreadSnapshot::operator=(const SpreadSnapshot& o) {
+  if (this != &o) state_ = o.state_ ? std::make_unique<SpreadState>(*o.state_) : nullptr;
+  return *this;
+}
+SpreadSnapshot::~SpreadSnapshot() = default;
+
+// ---------------------------------------------------------------------------------------------------
+Spread::Spread(QWidget* parent) : QWidget(parent), s_(std::make_unique<SpreadState>()) {
+  auto* lay = new QVBoxLayout(this);
+  lay->setContentsMargins(0, 0, 0, 0);
+  view_ = new detail::SpreadView(this);
+  view_->setHorizontalHeader(new detail::SpreadHeader(this, Qt::Horizontal));
+  model_ = new detail::SpreadModel(this);
+  view_->setModel(model_);
+  view_->setItemDelegate(new detail::SpreadDelegate(this));
+  lay->addWidget(view_);
+  setFocusProxy(view_);
+
+  view_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+  view_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+  view_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                         QAbstractItemView::AnyKeyPressed);
+  view_->setWordWrap(false);
+  auto* hh = view_->horizontalHeader();
+  auto* vh = view_->verticalHeader();
+  for (QHeaderView* h : {hh, vh}) {
+    h->setSectionsClickable(false);
+    h->setHighlightSections(false);
+    h->setMinimumSectionSize(0);
+    h->viewport()->installEventFilter(this);
+  }
+  vh->setSectionResizeMode(QHeaderView::Fixed);
+  hh->setDefaultAlignment(Qt::AlignCenter);
+  view_->viewport()->installEventFilter(this);
+  view_->viewport()->setMouseTracking(true);  // MouseMove without a button held, as the screens expect
+  hh->viewport()->setMouseTracking(true);
+  vh->viewport()->setMouseTracking(true);
+  view_->installEventFilter(this);
+  if (auto* corner = view_->findChild<QAbstractButton*>()) corner->installEventFilter(this);
+  connect(hh, &QHeaderView::sectionResized, this, &Spread::OnSectionResized);
+  connect(hh, &QHeaderView::sectionMoved, this, &Spread::OnSectionMoved);
+
+  ApplyLook();
+  ApplyGeometry();
+}
+
+Spread::~Spread() {
+  // The view and the model read the grid's data while they go: they go first.
+  delete view_;
+  view_ = nullptr;
+  delete model_;
+  model_ = nullptr;
+}
+
+QTableView* Spread::view() const { return view_; }
+
+// --- size and cells --------------------------------------------------------------------------------
+int Spread::MaxRows() const { return s_->maxRows; }
+int Spread::MaxCols() const { return s_->maxCols; }
+
+void Spread::SetMaxRows(int n) {
+  n = std::max(0, n);
+  const int old = s_->maxRows;
+  if (n == old) return;
+  view_->guard = true;  // the view moving its current cell off removed rows is no user's move
+  if (n > old) {
+    model_->beginInsertRows({}, old, n - 1);
+    s_->Resize(n, s_->maxCols);
+    model_->endInsertRows();
+  } else {
+    model_->beginRemoveRows({}, n, old - 1);
+    s_->Resize(n, s_->maxCols);
+    model_->endRemoveRows();
+    ApplySpans();
+  }
+  view_->guard = false;
+}
+
+void Spread::SetMaxCols(int n) {
+  n = std::max(0, n);
+  const int old = s_->maxCols;
+  if (n == old) return;
+  view_->guard = true;
+  if (n > old) {
+    model_->beginInsertColumns({}, old, n - 1);
+    s_->Resize(s_->maxRows, n);
+    model_->endInsertColumns();
+  } else {
+    model_->beginRemoveColumns({}, n, old - 1);
+    s_->Resize(s_->maxRows, n);
+    model_->endRemoveColumns();
+    ApplySpans();
+  }
+  view_->guard = false;
+  ApplyGeometry();
+}
+
+void Spread::SetText(int col, int row, const QString& text) {
+  if (!s_->InRange(col, row)) return;
+  s_->rows[row].cells[col].text = text;
+  if (row == 0 || col == 0) HeadersChanged();
+  else CellsChanged(col, row, col, row);
+}
+
+QString Spread::GetText(int col, int row) const { return s_->InRange(col, row) ? detail::Shown(*s_, col, row) : QString(); }
+QString Spread::Value(int col, int row) const { return s_->InRange(col, row) ? detail::Raw(*s_, col, row) : QString(); }
+QString Spread::CellTag(int col, int row) const { return s_->InRange(col, row) ? s_->rows[row].cells[col].tag : QString(); }
+void Spread::SetCellTag(int col, int row, const QString& tag) {
+  if (s_->InRange(col, row)) s_->rows[row].cells[col].tag = tag;
+}
+CellFormat Spread::Format(int col, int row) const { return s_->Format(col, row); }
+
+void Spread::CellsChanged(int c1, int r1, int c2, int r2) {
+  if (!redraw_) {
+    dirty_ = true;
+    return;
+  }
+  c1 = std::max(c1, 1), r1 = std::max(r1, 1);
+  c2 = std::min(c2, s_->maxCols), r2 = std::min(r2, s_->maxRows);
+  if (c1 > c2 || r1 > r2) return;
+  emit model_->dataChanged(model_->index(r1 - 1, c1 - 1), model_->index(r2 - 1, c2 - 1));
+}
+
+void Spread::HeadersChanged() {
+  if (!redraw_) {
+    dirty_ = true;
+    return;
+  }
+  if (s_->maxCols > 0) emit model_->headerDataChanged(Qt::Horizontal, 0, s_->maxCols - 1);
+  if (s_->maxRows > 0) emit model_->headerDataChanged(Qt::Vertical, 0, s_->maxRows - 1);
+}
+
+void Spread::AllDataChanged() {
+  CellsChanged(1, 1, s_->maxCols, s_->maxRows);
+  HeadersChanged();
+}
+
+// --- formatting ------------------------------------------------------------------------------------
+template <class T, class M>
+void Spread::ApplyFormat(int c1, int r1, int c2, int r2, M member, const T& value) {
+  const bool allCols = c1 == -1 || c2 == -1;
+  const bool allRows = r1 == -1 || r2 == -1;
+  if (c1 > c2) std::swap(c1, c2);
+  if (r1 > r2) std::swap(r1, r2);
+  c1 = std::max(c1, 0), r1 = std::max(r1, 0);
+  c2 = std::min(c2, s_->maxCols), r2 = std::min(r2, s_->maxRows);
+  const Attr<T> a{value, ++s_->seq};
+  if (allRows && allCols) {
+    s_->sheet.*member = a;
+  } else if (allRows) {
+    for (int c = c1; c <= c2; ++c) s_->cols[c].fmt.*member = a;
+  } else if (allCols) {
+    for (int r = r1; r <= r2; ++r) s_->rows[r].fmt.*member = a;
+  } else {
+    for (int r = r1; r <= r2; ++r)
+      for (int c = c1; c <= c2; ++c) s_->rows[r].cells[c].Fmt().*member = a;
+  }
+  if (allRows || allCols) AllDataChanged();
+  else CellsChanged(c1, r1, c2, r2);
+}
+
+template <class T, class M>
+void Spread::ApplyStateful(M member, const T& value) {
+  if (blockMode_) ApplyFormat<T>(col_, row_, col2_, row2_, member, value);
+  else ApplyFormat<T>(col_, row_, col_, row_, member, value);
+}
+
+void Spread::SetBackColor(const QColor& c) { ApplyStateful<QColor>(&FormatLayer::back, c); }
+void Spread::SetForeColor(const QColor& c) { ApplyStateful<QColor>(&FormatLayer::fore, c); }
+void Spread::SetFontBold(bool b) { ApplyStateful<bool>(&FormatLayer::bold, b); }
+void Spread::SetLock(bool b) { ApplyStateful<bool>(&FormatLayer::lock, b); }
+void Spread::SetCellType(grid::CellType t) { ApplyStateful<grid::CellType>(&FormatLayer::type, t); }
+void Spread::SetTypeCheckText(const QString& s) { ApplyStateful<QString>(&FormatLayer::checkText, s); }
+void Spread::SetTypeButtonText(const QString& s) { ApplyStateful<QString>(&FormatLayer::buttonText, s); }
+void Spread::SetTypeNumberDecimals(int n) { ApplyStateful<int>(&FormatLayer::decimals, std::clamp(n, 0, 10)); }
+void Spread::SetTypeNumberSeparator(bool b) { ApplyStateful<bool>(&FormatLayer::separator, b); }
+void Spread::SetTypeHAlign(HAlign a) { ApplyStateful<HAlign>(&FormatLayer::hAlign, a); }
+void Spread::SetTypeVAlign(VAlign a) { ApplyStateful<VAlign>(&FormatLayer::vAlign, a); }
+
+#define GRID_BLOCK_SETTER(Name, T, member, expr)                              \
+  BlockRef& BlockRef::Name(T v) {                                             \
+    s_->ApplyFormat<std::decay_t<T>>(c1_, r1_, c2_, r2_, &FormatLayer::member, expr); \
+    return *this;                                                             \
+  }
+GRID_BLOCK_SETTER(BackColor, const QColor&, back, v)
+GRID_BLOCK_SETTER(ForeColor, const QColor&, fore, v)
+GRID_BLOCK_SETTER(FontBold, bool, bold, v)
+GRID_BLOCK_SETTER(Lock, bool, lock, v)
+GRID_BLOCK_SETTER(CellType, grid::CellType, type, v)
+GRID_BLOCK_SETTER(TypeCheckText, const QString&, checkText, v)
+GRID_BLOCK_SETTER(TypeButtonText, const QString&, buttonText, v)
+GRID_BLOCK_SETTER(TypeNumberDecimals, int, decimals, std::clamp(v, 0, 10))
+GRID_BLOCK_SETTER(TypeNumberSeparator, bool, separator, v)
+GRID_BLOCK_SETTER(TypeHAlign, HAlign, hAlign, v)
+GRID_BLOCK_SETTER(TypeVAlign, VAlign, vAlign, v)
+#undef GRID_BLOCK_SETTER
+
+// --- active cell, scrolling, selection ---------------------------------------------------------------
+int Spread::ActiveCol() const {
+  const QModelIndex i = view_->currentIndex();
+  return i.isValid() ? i.column() + 1 : 0;
+}
+int Spread::ActiveRow() const {
+  const QModelIndex i = view_->currentIndex();
+  return i.isValid() ? i.row() + 1 : 0;
+}
+void Spread::SetActiveCell(int col, int row) {
+  col_ = col;
+  row_ = row;
+  if (col >= 1 && row >= 1 && col <= s_->maxCols && row <= s_->maxRows) {
+    const QModelIndex i = model_->index(row - 1, col - 1);
+    view_->SetCurrentQuietly(i);
+    view_->scrollTo(i);
+  }
+}
+
+int Spread::LeftCol() const {
+  const int c = view_->columnAt(0);
+  return c < 0 ? (s_->maxCols > 0 ? 1 : 0) : c + 1;
+}
+int Spread::TopRow() const {
+  const int r = view_->rowAt(0);
+  return r < 0 ? (s_->maxRows > 0 ? 1 : 0) : r + 1;
+}
+void Spread::SetLeftCol(int col) {
+  if (col < 1 || col > s_->maxCols) return;
+  view_->Sync();
+  view_->horizontalScrollBar()->setValue(view_->horizontalHeader()->sectionPosition(col - 1));
+}
+void Spread::SetTopRow(int row) {
+  if (row < 1 || row > s_->maxRows) return;
+  view_->Sync();
+  view_->verticalScrollBar()->setValue(view_->verticalHeader()->sectionPosition(row - 1));
+}
+
+void Spread::CheckTopLeft() {
+  const int l = LeftCol(), t = TopRow();
+  if (l == lastLeft_ && t == lastTop_) return;
+  const int ol = lastLeft_, ot = lastTop_;
+  lastLeft_ = l;
+  lastTop_ = t;
+  if (Fire()) emit TopLeftChange(ol, ot, l, t);
+}
+
+std::vector<CellBlock> Spread::SelectionBlocks() const {
+  std::vector<CellBlock> out;
+  if (!view_->selectionModel()) return out;
+  for (const QItemSelectionRange& r : view_->selectionModel()->selection())
+    out.push_back({r.left() + 1, r.top() + 1, r.right() + 1, r.bottom() + 1});
+  std::sort(out.begin(), out.end(), [](const CellBlock& a, const CellBlock& b) {
+    return a.row != b.row ? a.row < b.row : a.col < b.col;
+  });
+  // Rows selected one by one arrive as separate ranges: one block per run of adjacent rows.
+  std::vector<CellBlock> merged;
+  for (const auto& b : out) {
+    if (!merged.empty() && merged.back().col == b.col && merged.back().col2 == b.col2 && merged.back().row2 + 1 == b.row)
+      merged.back().row2 = b.row2;
+    else
+      merged.push_back(b);
+  }
+  return merged;
+}
+
+void Spread::ClearSelection() { view_->clearSelection(); }
+
+// --- widths and heights ----------------------------------------------------------------------------
+int Spread::ColWidth(int col) const {
+  if (col == 0) return s_->options.rowHeaderWidth;
+  if (col < 0 || col > s_->maxCols) return s_->options.defaultColWidth;
+  const int w = s_->cols[col].width;
+  return w < 0 ? s_->options.defaultColWidth : w;
+}
+
+void Spread::SetColWidth(int col, int twips) {
+  twips = std::max(0, twips);
+  if (col == 0) s_->options.rowHeaderWidth = twips;
+  else if (col == -1) {
+    s_->options.defaultColWidth = twips;
+    for (int c = 1; c <= s_->maxCols; ++c) s_->cols[c].width = -1;
+  } else if (col >= 1 && col <= s_->maxCols) s_->cols[col].width = twips;
+  else return;
+  ApplyGeometry();
+}
+
+void Spread::SetColWidthUnits(int col, double units) { SetColWidth(col, int(std::lround(units * kTwipsPerWidthUnit))); }
+
+int Spread::RowHeight(int row) const {
+  if (row == 0) return s_->options.headerRowHeight;
+  if (row < 0 || row > s_->maxRows) return s_->options.defaultRowHeight;
+  const int h = s_->rows[row].height;
+  return h < 0 ? s_->options.defaultRowHeight : h;
+}
+
+void Spread::SetRowHeight(int row, int twips) {
+  twips = std::max(0, twips);
+  if (row == 0) {
+    s_->options.headerRowHeight = twips;
+    ApplyGeometry();
+    return;
+  }
+  if (row == -1) {
+    s_->options.defaultRowHeight = twips;
+    for (int r = 1; r <= s_->maxRows; ++r) s_->rows[r].height = -1;
+  } else if (row >= 1 && row <= s_->maxRows) {
+    s_->rows[row].height = twips;
+  } else {
+    return;
+  }
+  ApplyRowHeights();
+}
+
+void Spread::SetRowHeightUnits(int row, double units) { SetRowHeight(row, int(std::lround(units * kTwipsPerHeightUnit))); }
+
+bool Spread::ColHidden(int col) const { return col >= 1 && col <= s_->maxCols && s_->cols[col].hidden; }
+void Spread::SetColHidden(int col, bool hidden) {
+  if (col < 1 || col > s_->maxCols) return;
+  s_->cols[col].hidden = hidden;
+  ApplyGeometry();
+}
+bool Spread::RowHidden(int row) const { return row >= 1 && row <= s_->maxRows && s_->rows[row].hidden; }
+void Spread::SetRowHidden(int row, bool hidden) {
+  if (row < 1 || row > s_->maxRows) return;
+  s_->rows[row].hidden = hidden;
+  view_->setRowHidden(row - 1, hidden);
+}
+
+void Spread::ApplyGeometry() {
+  programmatic_ = true;
+  auto* hh = view_->horizontalHeader();
+  auto* vh = view_->verticalHeader();
+  for (int c = 1; c <= s_->maxCols; ++c) {
+    const int w = ColWidth(c);
+    hh->resizeSection(c - 1, Px(w));
+    view_->setColumnHidden(c - 1, s_->cols[c].hidden || w == 0);
+  }
+  vh->setFixedWidth(Px(s_->options.rowHeaderWidth));
+  hh->setFixedHeight(Px(s_->options.headerRowHeight));
+  vh->setDefaultSectionSize(Px(s_->options.defaultRowHeight));
+  programmatic_ = false;
+}
+
+void Spread::ApplyRowHeights() {
+  auto* vh = view_->verticalHeader();
+  const int def = Px(s_->options.defaultRowHeight);
+  vh->setDefaultSectionSize(def);
+  for (int r = 1; r <= s_->maxRows; ++r) {
+    const int h = s_->rows[r].height < 0 ? def : Px(s_->rows[r].height);
+    if (vh->sectionSize(r - 1) != h && !s_->rows[r].hidden) vh->resizeSection(r - 1, h);
+    if (view_->isRowHidden(r - 1) != s_->rows[r].hidden) view_->setRowHidden(r - 1, s_->rows[r].hidden);
+  }
+}
+
+// --- spans -----------------------------------------------------------------------------------------
+void Spread::AddCellSpan(int col, int row, int numCols, int numRows) {
+  if (!s_->InRange(col, row) || numCols < 1 || numRows < 1) return;
+  RemoveCellSpan(col, row);
+  s_->spans.push_back({col, row, std::min(col + numCols - 1, s_->maxCols), std::min(row + numRows - 1, s_->maxRows)});
+  ApplySpans();
+}
+
+void Spread::RemoveCellSpan(int col, int row) {
+  std::erase_if(s_->spans, [&](const CellBlock& b) { return b.col == col && b.row == row; });
+  ApplySpans();
+}
+
+std::vector<CellBlock> Spread::Spans() const { return s_->spans; }
+
+void Spread::ApplySpans() {
+  view_->clearSpans();
+  for (const auto& b : s_->spans) {
+    if (b.row >= 1 && b.col >= 1 && (b.col2 > b.col || b.row2 > b.row))
+      view_->setSpan(b.row - 1, b.col - 1, b.row2 - b.row + 1, b.col2 - b.col + 1);
+  }
+  view_->horizontalHeader()->viewport()->update();
+}
+
+// --- rows and columns ------------------------------------------------------------------------------
+void Spread::InsertRows(int row, int count) {
+  if (row < 1 || row > s_->maxRows || count < 1) return;
+  count = std::min(count, s_->maxRows - row + 1);
+  auto& rows = s_->rows;
+  RowData blank;
+  blank.cells.resize(size_t(s_->maxCols) + 1);
+  rows.erase(rows.end() - count, rows.end());
+  rows.insert(rows.begin() + row, size_t(count), blank);
+  for (auto& b : s_->spans)
+    if (b.row >= row) b.row += count, b.row2 += count;
+  std::erase_if(s_->spans, [&](const CellBlock& b) { return b.row > s_->maxRows; });
+  for (auto& b : s_->spans) b.row2 = std::min(b.row2, s_->maxRows);
+  AllDataChanged();
+  ApplyRowHeights();
+  ApplySpans();
+}
+
+void Spread::DeleteRows(int row, int count) {
+  if (row < 1 || row > s_->maxRows || count < 1) return;
+  count = std::min(count, s_->maxRows - row + 1);
+  auto& rows = s_->rows;
+  RowData blank;
+  blank.cells.resize(size_t(s_->maxCols) + 1);
+  rows.erase(rows.begin() + row, rows.begin() + row + count);
+  rows.insert(rows.end(), size_t(count), blank);
+  std::erase_if(s_->spans, [&](const CellBlock& b) { return b.row >= row && b.row < row + count; });
+  for (auto& b : s_->spans)
+    if (b.row >= row + count) b.row -= count, b.row2 -= count;
+  AllDataChanged();
+  ApplyRowHeights();
+  ApplySpans();
+}
+
+void Spread::AddRows(int row, int count) {
+  if (count < 1 || row < 1) return;
+  SetMaxRows(s_->maxRows + count);
+  InsertRows(row, count);
+}
+
+void Spread::RemoveRows(int row, int count) {
+  if (row < 1 || row > s_->maxRows || count < 1) return;
+  count = std::min(count, s_->maxRows - row + 1);
+  DeleteRows(row, count);
+  SetMaxRows(s_->maxRows - count);
+}
+
+void Spread::ShiftCols(int col, int count, bool insert) {
+  const size_t n = size_t(s_->maxCols) + 1;
+  auto shift = [&](auto& vec) {
+    using V = typename std::decay_t<decltype(vec)>::value_type;
+    if (insert) {
+      vec.erase(vec.end() - count, vec.end());
+      vec.insert(vec.begin() + col, size_t(count), V{});
+    } else {
+      vec.erase(vec.begin() + col, vec.begin() + col + count);
+      vec.resize(n);
+    }
+  };
+  for (auto& r : s_->rows) shift(r.cells);
+  shift(s_->cols);
+  std::erase_if(s_->spans, [&](const CellBlock& b) { return b.col2 >= col; });
+  ApplyGeometry();
+  AllDataChanged();
+  ApplySpans();
+}
+
+void Spread::InsertCols(int col, int count) {
+  if (col < 1 || col > s_->maxCols || count < 1) return;
+  ShiftCols(col, std::min(count, s_->maxCols - col + 1), true);
+}
+
+void Spread::DeleteCols(int col, int count) {
+  if (col < 1 || col > s_->maxCols || count < 1) return;
+  ShiftCols(col, std::min(count, s_->maxCols - col + 1), false);
+}
+
+void Spread::MoveCol(int from, int to) {
+  if (from < 1 || to < 1 || from > s_->maxCols || to > s_->maxCols || from == to) return;
+  auto move = [&](auto& vec) {
+    auto x = std::move(vec[from]);
+    vec.erase(vec.begin() + from);
+    vec.insert(vec.begin() + to, std::move(x));
+  };
+  for (auto& r : s_->rows) move(r.cells);
+  move(s_->cols);
+  ApplyGeometry();
+  AllDataChanged();
+}
+
+void Spread::SortRows(const std::vector<SortKey>& keys, int row, int row2) {
+  if (row2 < 0 || row2 > s_->maxRows) row2 = s_->maxRows;
+  row = std::max(row, 1);
+  if (row >= row2 || keys.empty()) return;
+  // Each key cell is read once: its number when it is one, else its text.
+  struct Key {
+    bool empty, number;
+    double value;
+    QString text;
+  };
+  const int n = row2 - row + 1;
+  std::vector<std::vector<Key>> keyOf(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i)
+    for (const SortKey& k : keys) {
+      const QString t = (k.col >= 0 && k.col <= s_->maxCols) ? s_->rows[row + i].cells[k.col].text : QString();
+      Key key{t.isEmpty(), false, 0, t};
+      key.number = !key.empty && ParseNumber(t, &key.value);
+      keyOf[i].push_back(std::move(key));
+    }
+  auto compare = [](const Key& a, const Key& b) {
+    if (a.empty || b.empty) return a.empty == b.empty ? 0 : (a.empty ? -1 : 1);
+    if (a.number && b.number) return a.value < b.value ? -1 : (a.value > b.value ? 1 : 0);
+    if (a.number != b.number) return a.number ? -1 : 1;
+    return QString::compare(a.text, b.text);
+  };
+  std::vector<int> order(static_cast<size_t>(n));
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+    for (size_t k = 0; k < keys.size(); ++k) {
+      const int c = compare(keyOf[a][k], keyOf[b][k]);
+      if (c != 0) return keys[k].ascending ? c < 0 : c > 0;
+    }
+    return false;
+  });
+  std::vector<RowData> sorted;
+  sorted.reserve(order.size());
+  for (int i : order) sorted.push_back(std::move(s_->rows[row + i]));
+  std::move(sorted.begin(), sorted.end(), s_->rows.begin() + row);
+  AllDataChanged();
+  ApplyRowHeights();
+}
+
+// --- look and behaviour ----------------------------------------------------------------------------
+OperationMode Spread::OperationMode() const { return s_->options.operationMode; }
+void Spread::SetOperationMode(grid::OperationMode m) {
+  s_->options.operationMode = m;
+  ApplyLook();
+}
+bool Spread::ColHeadersShow() const { return s_->options.colHeadersShow; }
+void Spread::SetColHeadersShow(bool show) {
+  s_->options.colHeadersShow = show;
+  ApplyLook();
+}
+bool Spread::RowHeadersShow() const { return s_->options.rowHeadersShow; }
+void Spread::SetRowHeadersShow(bool show) {
+  s_->options.rowHeadersShow = show;
+  ApplyLook();
+}
+HeaderAutoText Spread::ColHeadersAutoText() const { return s_->options.colAutoText; }
+void Spread::SetColHeadersAutoText(HeaderAutoText t) {
+  s_->options.colAutoText = t;
+  HeadersChanged();
+}
+HeaderAutoText Spread::RowHeadersAutoText() const { return s_->options.rowAutoText; }
+void Spread::SetRowHeadersAutoText(HeaderAutoText t) {
+  s_->options.rowAutoText = t;
+  HeadersChanged();
+}
+ScrollBars Spread::ScrollBars() const { return s_->options.scrollBars; }
+void Spread::SetScrollBars(grid::ScrollBars s) {
+  s_->options.scrollBars = s;
+  ApplyLook();
+}
+bool Spread::UserColResize() const { return s_->options.userColResize; }
+void Spread::SetUserColResize(bool on) {
+  s_->options.userColResize = on;
+  ApplyLook();
+}
+bool Spread::UserColMove() const { return s_->options.userColMove; }
+void Spread::SetUserColMove(bool on) {
+  s_->options.userColMove = on;
+  ApplyLook();
+}
+int Spread::ActiveCellHighlightStyle() const { return s_->options.activeCellHighlightStyle; }
+void Spread::SetActiveCellHighlightStyle(int v) { s_->options.activeCellHighlightStyle = v; }
+int Spread::BackColorStyle() const { return s_->options.backColorStyle; }
+void Spread::SetBackColorStyle(int v) { s_->options.backColorStyle = v; }
+
+void Spread::SetReDraw(bool on) {
+  if (redraw_ == on) return;
+  redraw_ = on;
+  view_->setUpdatesEnabled(on);
+  if (on && dirty_) {
+    dirty_ = false;
+    AllDataChanged();
+  }
+}
+
+void Spread::SetEventEnabled(bool on) { eventsOn_ = on; }
+
+bool Spread::EditMode() const { return view_->Editing(); }
+
+void Spread::SetEditMode(bool on) {
+  if (on) {
+    const QModelIndex i = view_->currentIndex();
+    if (i.isValid() && !view_->Editing()) view_->edit(i);
+  } else if (view_->Editing() && editor_) {
+    view_->EndEdit(editor_);
+  }
+}
+
+PrintSettings& Spread::Print() { return s_->print; }
+const PrintSettings& Spread::Print() const { return s_->print; }
+
+void Spread::ApplyLook() {
+  const auto& o = s_->options;
+  using V = QAbstractItemView;
+  switch (o.operationMode) {
+    case grid::OperationMode::Normal:
+    case grid::OperationMode::ReadOnly:
+      view_->setSelectionMode(V::SingleSelection);
+      view_->setSelectionBehavior(V::SelectItems);
+      break;
+    case grid::OperationMode::Row:
+    case grid::OperationMode::SingleSelect:
+      view_->setSelectionMode(V::SingleSelection);
+      view_->setSelectionBehavior(V::SelectRows);
+      break;
+    case grid::OperationMode::MultiSelect:
+      view_->setSelectionMode(V::MultiSelection);
+      view_->setSelectionBehavior(V::SelectRows);
+      break;
+    case grid::OperationMode::ExtendedSelect:
+      view_->setSelectionMode(V::ExtendedSelection);
+      view_->setSelectionBehavior(V::SelectRows);
+      break;
+  }
+  auto* hh = view_->horizontalHeader();
+  hh->setVisible(o.colHeadersShow);
+  view_->verticalHeader()->setVisible(o.rowHeadersShow);
+  const bool h = o.scrollBars == grid::ScrollBars::Horizontal || o.scrollBars == grid::ScrollBars::Both;
+  const bool v = o.scrollBars == grid::ScrollBars::Vertical || o.scrollBars == grid::ScrollBars::Both;
+  view_->setHorizontalScrollBarPolicy(h ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+  view_->setVerticalScrollBarPolicy(v ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+  hh->setSectionResizeMode(o.userColResize ? QHeaderView::Interactive : QHeaderView::Fixed);
+  hh->setSectionsMovable(o.userColMove);
+}
+
+// --- the user's changes ----------------------------------------------------------------------------
+void Spread::UserEdited(int col, int row, const QString& text) {
+  if (!s_->InRange(col, row) || row == 0 || col == 0) return;
+  QString value = text;
+  if (s_->Resolve(&FormatLayer::type, col, row) == grid::CellType::Number) {
+    double v = 0;
+    if (!value.trimmed().isEmpty() && !ParseNumber(value, &v)) return;  // not a number: the old value stays
+    value.remove(QLatin1Char(','));
+    value = value.trimmed();
+  }
+  QString& cur = s_->rows[row].cells[col].text;
+  if (cur == value) return;
+  cur = value;
+  CellsChanged(col, row, col, row);
+  if (Fire()) emit Change(col, row);
+}
+
+void Spread::UserToggled(int col, int row) {
+  if (!detail::UserMayChange(*s_, col, row)) return;
+  QString& cur = s_->rows[row].cells[col].text;
+  const bool now = !IsChecked(cur);
+  cur = now ? QStringLiteral("1") : QStringLiteral("0");
+  CellsChanged(col, row, col, row);
+  if (Fire()) {
+    emit ButtonClicked(col, row, now ? 1 : 0);
+    emit Change(col, row);
+  }
+}
+
+void Spread::UserPressedButton(int col, int row) {
+  if (Fire()) emit ButtonClicked(col, row, 0);
+}
+
+void Spread::OnSectionResized(int logical, int, int newSize) {
+  if (programmatic_) return;
+  const int col = logical + 1;
+  if (col < 1 || col > s_->maxCols) return;
+  s_->cols[col].width = Twips(newSize);
+  resizedCols_.push_back(col);
+}
+
+void Spread::OnSectionMoved(int, int oldVisual, int newVisual) {
+  if (programmatic_) return;
+  // The header only reorders what it shows; the grid moves the column itself so that column numbers
+  // always run left to right as the user sees them.
+  programmatic_ = true;
+  view_->horizontalHeader()->moveSection(newVisual, oldVisual);
+  programmatic_ = false;
+  MoveCol(oldVisual + 1, newVisual + 1);
+  if (Fire()) emit ColumnMoved(oldVisual + 1, newVisual + 1);
+}
+
+// --- snapshots -------------------------------------------------------------------------------------
+SpreadSnapshot Spread::Save(bool dataOnly) const {
+  SpreadSnapshot snap;
+  if (!dataOnly) {
+    snap.state_ = std::make_unique<SpreadState>(*s_);
+    snap.state_->font = font();
+    return snap;
+  }
+  auto st = std::make_unique<SpreadState>();
+  st->Resize(s_->maxRows, s_->maxCols);
+  for (int r = 0; r <= s_->maxRows; ++r)
+    for (int c = 0; c <= s_->maxCols; ++c) {
+      st->rows[r].cells[c].text = s_->rows[r].cells[c].text;
+      st->rows[r].cells[c].tag = s_->rows[r].cells[c].tag;
+    }
+  st->dataOnly = true;
+  snap.state_ = std::move(st);
+  return snap;
+}
+
+void Spread::Load(const SpreadSnapshot& snap) {
+  if (!snap.state_) return;
+  const SpreadState& src = *snap.state_;
+  if (src.dataOnly) {
+    SetMaxCols(src.maxCols);
+    SetMaxRows(src.maxRows);
+    for (int r = 0; r <= src.maxRows; ++r)
+      for (int c = 0; c <= src.maxCols; ++c) {
+        s_->rows[r].cells[c].text = src.rows[r].cells[c].text;
+        s_->rows[r].cells[c].tag = src.rows[r].cells[c].tag;
+      }
+    AllDataChanged();
+    return;
+  }
+  view_->guard = true;
+  model_->beginResetModel();
+  *s_ = src;
+  s_->dataOnly = false;
+  model_->endResetModel();
+  view_->guard = false;
+  if (src.font) setFont(*src.font);
+  ApplyLook();
+  ApplyGeometry();
+  ApplyRowHeights();
+  ApplySpans();
+  if (redraw_) HeadersChanged();
+  else dirty_ = true;
+}
+
+// --- text export -----------------------------------------------------------------------------------
+namespace {
+
+QString Quote(const QString& cell, const QString& cellDelim, const QString& colDelim) {
+  if (!cellDelim.isEmpty()) {
+    QString t = cell;
+    t.replace(cellDelim, cellDelim + cellDelim);
+    return cellDelim + t + cellDelim;
+  }
+  const bool needs = (!colDelim.isEmpty() && cell.contains(colDelim)) || cell.contains(QLatin1Char('"')) ||
+                     cell.contains(QLatin1Char('\r')) || cell.contains(QLatin1Char('\n'));
+  if (!needs) return cell;
+  QString t = cell;
+  t.replace(QLatin1String("\""), QLatin1String("\"\""));
+  return QLatin1Char('"') + t + QLatin1Char('"');
+}
+
+void WriteLog(const QString& logFile, const QString& msg) {
+  if (logFile.isEmpty()) return;
+  QFile f(logFile);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) return;
+  f.write((QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss ")) + msg + QStringLiteral("\r\n")).toUtf8());
+}
+
+const QByteArray kBom("\xEF\xBB\xBF");
+
+}  // namespace
+
+bool Spread::ExportToTextFile(const QString& file, const QString& cellDelim, const QString& colDelim,
+                              const QString& rowDelim, int flags, const QString& logFile) const {
+  const QString rowEnd = (rowDelim == QLatin1String("\r") || rowDelim == QLatin1String("\n") ||
+                          rowDelim == QLatin1String("\r\n"))
+                             ? QStringLiteral("\r\n")
+                             : rowDelim;
+  std::vector<int> cols;
+  if (flags & ExportRowHeaders) cols.push_back(0);
+  for (int c = 1; c <= s_->maxCols; ++c)
+    if (!s_->cols[c].hidden && ColWidth(c) > 0) cols.push_back(c);
+  QString out;
+  for (int r = (flags & ExportColHeaders) ? 0 : 1; r <= s_->maxRows; ++r) {
+    QStringList cells;
+    for (int c : cols) {
+      QString t;
+      if (r == 0 && c > 0) t = detail::HeaderShown(*s_, Qt::Horizontal, c);
+      else if (c == 0 && r > 0) t = detail::HeaderShown(*s_, Qt::Vertical, r);
+      else if (r > 0) t = (flags & ExportFormatted) ? GetText(c, r) : Value(c, r);
+      cells << Quote(t, cellDelim, colDelim);
+    }
+    out += cells.join(colDelim) + rowEnd;
+  }
+  QByteArray bytes = out.toUtf8();
+  if (flags & ExportAppend) {
+    QFile f(file);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) {
+      WriteLog(logFile, file + QStringLiteral(": ") + f.errorString());
+      return false;
+    }
+    if (f.size() == 0) bytes.prepend(kBom);
+    if (f.write(bytes) != bytes.size()) {
+      WriteLog(logFile, file + QStringLiteral(": ") + f.errorString());
+      return false;
+    }
+    return true;
+  }
+  QSaveFile f(file);
+  if (!f.open(QIODevice::WriteOnly) || f.write(kBom + bytes) != bytes.size() + kBom.size() || !f.commit()) {
+    WriteLog(logFile, file + QStringLiteral(": ") + f.errorString());
+    return false;
+  }
+  return true;
+}
+
+bool Spread::SaveTabFile(const QString& file) const {
+  QString out;
+  const QString tab = QStringLiteral("\t");
+  for (int r = 1; r <= s_->maxRows; ++r) {
+    QStringList cells;
+    for (int c = 1; c <= s_->maxCols; ++c) {
+      const QString t = GetText(c, r);
+      cells << (t.contains(QLatin1Char('\t')) ? Quote(t, QStringLiteral("\""), tab) : Quote(t, {}, tab));
+    }
+    out += cells.join(tab) + QStringLiteral("\r\n");
+  }
+  QSaveFile f(file);
+  const QByteArray bytes = kBom + out.toUtf8();
+  return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit();
+}
+
+// --- hit test and events ---------------------------------------------------------------------------
+QPoint Spread::CellAt(const QPoint& p) const {
+  const QWidget* vp = view_->viewport();
+  const QPoint v = vp->mapFrom(this, p);
+  if (vp->rect().contains(v)) {
+    const int c = view_->columnAt(v.x()), r = view_->rowAt(v.y());
+    return {c < 0 ? -1 : c + 1, r < 0 ? -1 : r + 1};
+  }
+  const QHeaderView* hh = view_->horizontalHeader();
+  const QHeaderView* vh = view_->verticalHeader();
+  if (hh->isVisible()) {
+    const QPoint h = hh->viewport()->mapFrom(this, p);
+    if (hh->viewport()->rect().contains(h)) {
+      const int c = hh->logicalIndexAt(h.x());
+      return {c < 0 ? -1 : c + 1, 0};
+    }
+  }
+  if (vh->isVisible()) {
+    const QPoint h = vh->viewport()->mapFrom(this, p);
+    if (vh->viewport()->rect().contains(h)) {
+      const int r = vh->logicalIndexAt(h.y());
+      return {0, r < 0 ? -1 : r + 1};
+    }
+  }
+  if (hh->isVisible() && vh->isVisible()) {
+    const QPoint h = view_->mapFrom(this, p);
+    const QRect corner(vh->geometry().left(), hh->geometry().top(), vh->width(), hh->height());
+    if (corner.contains(h)) return {0, 0};
+  }
+  return {-1, -1};
+}
+
+QRect Spread::CellRect(int col, int row) const {
+  if (!s_->InRange(col, row)) return {};
+  const QHeaderView* hh = view_->horizontalHeader();
+  const QHeaderView* vh = view_->verticalHeader();
+  if (row >= 1 && col >= 1) {
+    QRect r = view_->visualRect(model_->index(row - 1, col - 1));
+    return QRect(view_->viewport()->mapTo(this, r.topLeft()), r.size());
+  }
+  if (row == 0 && col >= 1) {
+    QRect r(hh->sectionViewportPosition(col - 1), 0, hh->sectionSize(col - 1), hh->height());
+    return QRect(hh->viewport()->mapTo(this, r.topLeft()), r.size());
+  }
+  if (col == 0 && row >= 1) {
+    QRect r(0, vh->sectionViewportPosition(row - 1), vh->width(), vh->sectionSize(row - 1));
+    return QRect(vh->viewport()->mapTo(this, r.topLeft()), r.size());
+  }
+  return QRect(view_->mapTo(this, QPoint(vh->geometry().left(), hh->geometry().top())), QSize(vh->width(), hh->height()));
+}
+
+bool Spread::eventFilter(QObject* obj, QEvent* ev) {
+  if (!view_) return false;
+  switch (ev->type()) {
+    case QEvent::KeyPress: {
+      // A key the cell editor did not take travels on to the view: it was reported already.
+      if (QWidget* fw = QApplication::focusWidget(); obj == view_ && fw && fw != view_ && view_->isAncestorOf(fw)) return false;
+      auto* ke = static_cast<QKeyEvent*>(ev);
+      int code = ui::KeyCodeOf(ke);
+      if (code == 0 || !Fire()) return false;
+      emit KeyDown(code, ui::ShiftOf(ke));
+      return code == 0;  // the handler swallowed the key
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove: {
+      auto* w = qobject_cast<QWidget*>(obj);
+      if (!w) return false;
+      auto* me = static_cast<QMouseEvent*>(ev);
+      const QPoint p = w->mapTo(this, me->position().toPoint());
+      const QPoint cell = CellAt(p);
+      const int shift = ClassicShift(me->modifiers());
+      const bool onHeader = w == view_->horizontalHeader()->viewport();
+      if (ev->type() == QEvent::MouseButtonPress) {
+        pressCell_ = cell;
+        if (Fire()) emit MouseDown(ClassicButton(me->button()), shift, Twips(p.x()), Twips(p.y()));
+      } else if (ev->type() == QEvent::MouseButtonRelease) {
+        if (Fire()) emit MouseUp(ClassicButton(me->button()), shift, Twips(p.x()), Twips(p.y()));
+        if (onHeader && !resizedCols_.empty()) {
+          const auto [lo, hi] = std::minmax_element(resizedCols_.begin(), resizedCols_.end());
+          const int c1 = *lo, c2 = *hi;
+          resizedCols_.clear();
+          if (Fire()) emit ColWidthChange(c1, c2);
+        } else if (cell == pressCell_ && cell.x() >= 0 && cell.y() >= 0 && Fire()) {
+          emit Click(cell.x(), cell.y());
+        }
+        pressCell_ = {-1, -1};
+      } else if (ev->type() == QEvent::MouseButtonDblClick) {
+        if (cell.x() >= 0 && cell.y() >= 0 && Fire()) emit DblClick(cell.x(), cell.y());
+      } else {
+        if (Fire()) emit MouseMove(ClassicButton(me->buttons()), shift, Twips(p.x()), Twips(p.y()));
+      }
+      return false;
+    }
+    default:
+      return false;
+  }
+}
+
+}  // namespace grid

@@ -1,0 +1,121 @@
+#pragma once
+// The grid's own data: cells with texts, tags and formats, row and column formats, sizes and options.
+// Copying a SpreadState copies the grid exactly.
+#include <QFont>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/grid/Spread.h"
+
+namespace grid::detail {
+
+// One format attribute at one level (sheet, column, row, cell); seq orders the settings so that the one
+// made last wins where levels overlap. seq 0 means "not set here".
+template <class T>
+struct Attr {
+  T value{};
+  quint64 seq = 0;
+  bool operator==(const Attr&) const = default;
+};
+
+struct FormatLayer {
+  Attr<QColor> back, fore;
+  Attr<bool> bold, lock;
+  Attr<grid::CellType> type;
+  Attr<QString> checkText, buttonText;
+  Attr<int> decimals;
+  Attr<bool> separator;
+  Attr<HAlign> hAlign;
+  Attr<VAlign> vAlign;
+  bool operator==(const FormatLayer&) const = default;
+};
+
+struct CellData {
+  QString text;
+  QString tag;
+  std::unique_ptr<FormatLayer> fmt;  // only for cells formatted one by one
+
+  CellData() = default;
+  CellData(const CellData& o) : text(o.text), tag(o.tag), fmt(o.fmt ? std::make_unique<FormatLayer>(*o.fmt) : nullptr) {}
+  CellData(CellData&&) noexcept = default;
+  CellData& operator=(const CellData& o) {
+    if (this != &o) {
+      text = o.text;
+      tag = o.tag;
+      fmt = o.fmt ? std::make_unique<FormatLayer>(*o.fmt) : nullptr;
+    }
+    return *this;
+  }
+  CellData& operator=(CellData&&) noexcept = default;
+  FormatLayer& Fmt() {
+    if (!fmt) fmt = std::make_unique<FormatLayer>();
+    return *fmt;
+  }
+};
+
+struct RowData {
+  std::vector<CellData> cells;  // columns 0..maxCols
+  FormatLayer fmt;
+  int height = -1;  // twips; -1: the default
+  bool hidden = false;
+};
+
+struct ColData {
+  FormatLayer fmt;
+  int width = -1;  // twips; -1: the default
+  bool hidden = false;
+};
+
+struct Options {
+  OperationMode operationMode = OperationMode::Normal;
+  bool colHeadersShow = true;
+  bool rowHeadersShow = true;
+  HeaderAutoText colAutoText = HeaderAutoText::Letters;
+  HeaderAutoText rowAutoText = HeaderAutoText::Numbers;
+  grid::ScrollBars scrollBars = grid::ScrollBars::Both;
+  bool userColResize = true;
+  bool userColMove = false;
+  int activeCellHighlightStyle = 1;
+  int backColorStyle = 0;
+  int defaultRowHeight = 360;  // twips (18 points)
+  int defaultColWidth = 945;   // twips (9 characters)
+  int headerRowHeight = 360;
+  int rowHeaderWidth = 600;
+};
+
+struct SpreadState {
+  int maxRows = 0;
+  int maxCols = 0;
+  std::vector<RowData> rows;  // 0..maxRows
+  std::vector<ColData> cols;  // 0..maxCols
+  FormatLayer sheet;
+  quint64 seq = 0;
+  std::vector<CellBlock> spans;
+  Options options;
+  PrintSettings print;
+  bool dataOnly = false;  // a snapshot holding only size, texts and tags
+  std::optional<QFont> font;  // the grid's font, in full snapshots
+
+  SpreadState();
+  void Resize(int newRows, int newCols);
+  bool InRange(int col, int row) const { return col >= 0 && row >= 0 && col <= maxCols && row <= maxRows; }
+  template <class T>
+  const T& Resolve(Attr<T> FormatLayer::*m, int col, int row) const {
+    const Attr<T>* best = &(sheet.*m);
+    if (row >= 1 && col >= 1) {
+      const Attr<T>& c = cols[col].fmt.*m;
+      if (c.seq > best->seq) best = &c;
+      const Attr<T>& r = rows[row].fmt.*m;
+      if (r.seq > best->seq) best = &r;
+    }
+    if (const auto& f = rows[row].cells[col].fmt) {
+      const Attr<T>& x = (*f).*m;
+      if (x.seq > best->seq) best = &x;
+    }
+    return best->value;
+  }
+  CellFormat Format(int col, int row) const;
+};
+
+}  // namespace grid::detail

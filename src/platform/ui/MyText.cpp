@@ -1,0 +1,430 @@
+#include "platform/ui/MyText.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QProxyStyle>
+#include <QScopedValueRollback>
+#include <QStyleFactory>
+#include <QValidator>
+
+#include "platform/text/Phone.h"
+#include "platform/text/Text.h"
+#include "platform/ui/Form.h"
+
+namespace ui {
+
+namespace {
+
+bool IsTyped(int t) {
+  return t == kTextBusinessNumber || t == kTextCorporateNumber || t == kTextPostcode || t == kTextDate ||
+         t == kTextAmount || t == kTextPhone;
+}
+
+int DigitCap(int t) {
+  switch (t) {
+    case kTextBusinessNumber: return 10;
+    case kTextCorporateNumber: return 13;
+    case kTextPostcode: return 6;
+    case kTextDate: return 8;
+    case kTextAmount: return 15;  // stays inside a 64-bit whole number
+    case kTextPhone: return 11;   // twelve would no longer format
+    default: return 0;
+  }
+}
+
+bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+// A character of the shown text that stands for one typed character (dashes and separators do not).
+bool Counts(int type, const QString& s, int i) {
+  return IsDigit(s.at(i)) || (type == kTextAmount && ((i == 0 && s.at(0) == u'-') || s.at(i) == u'.'));
+}
+
+QString DateSeparator(int devider) {
+  if (devider == 2) return QStringLiteral("/");
+  if (devider == 3) return QStringLiteral(".");
+  return QStringLiteral("-");
+}
+
+// Shows the password character chosen by the field instead of the style's own.
+class PasswordStyle : public QProxyStyle {
+ public:
+  PasswordStyle(QChar ch) : QProxyStyle(QStyleFactory::create(QApplication::style()->name())), ch_(ch) {}
+  int styleHint(StyleHint hint, const QStyleOption* opt, const QWidget* w, QStyleHintReturn* ret) const override {
+    if (hint == SH_LineEdit_PasswordCharacter) return ch_.unicode();
+    return QProxyStyle::styleHint(hint, opt, w, ret);
+  }
+
+ private:
+  QChar ch_;
+};
+
+}  // namespace
+
+QString TypedDigits(int textType, const QString& input) {
+  if (!IsTyped(textType)) return input;
+  QString out;
+  const int cap = DigitCap(textType);
+  int digits = 0;
+  bool first = true;
+  bool point = false;
+  for (QChar c : input) {
+    if (textType == kTextAmount && first && c == u'-') {
+      out += c;
+      first = false;
+      continue;
+    }
+    if (c.isSpace()) continue;
+    first = false;
+    if (textType == kTextAmount && c == u'.' && !point) {  // a decimal text written into an amount field
+      out += c;
+      point = true;
+      continue;
+    }
+    if (!IsDigit(c) || digits >= cap) continue;
+    out += c;
+    ++digits;
+  }
+  return out;
+}
+
+QString FormatTyped(int textType, const QString& input, int dateDevider) {
+  if (!IsTyped(textType)) return input;
+  const QString d = TypedDigits(textType, input);
+  const int n = static_cast<int>(d.size());
+  switch (textType) {
+    case kTextBusinessNumber:
+      if (n <= 3) return d;
+      if (n <= 5) return d.left(3) + u'-' + d.mid(3);
+      return d.left(3) + u'-' + d.mid(3, 2) + u'-' + d.mid(5);
+    case kTextCorporateNumber:
+      return n <= 6 ? d : d.left(6) + u'-' + d.mid(6);
+    case kTextPostcode:
+      return (n <= 3 || n == 5) ? d : d.left(3) + u'-' + d.mid(3);
+    case kTextDate: {
+      const QString sep = DateSeparator(dateDevider);
+      if (n <= 4) return d;
+      if (n <= 6) return d.left(4) + sep + d.mid(4);
+      return d.left(4) + sep + d.mid(4, 2) + sep + d.mid(6);
+    }
+    case kTextAmount: {
+      const bool negative = d.startsWith(u'-');
+      QString digits = negative ? d.mid(1) : d;
+      const qsizetype point = digits.indexOf(u'.');
+      const QString fraction = point >= 0 ? digits.mid(point) : QString();
+      if (point >= 0) digits.truncate(point);
+      if (digits.isEmpty() && fraction.isEmpty()) return negative ? QStringLiteral("-") : QString();
+      while (digits.size() > 1 && digits.startsWith(u'0')) digits.remove(0, 1);
+      if (digits.isEmpty()) digits = QStringLiteral("0");
+      QString grouped = text::FormatThousands(digits.toLongLong());
+      if (negative && (grouped != QStringLiteral("0") || !fraction.isEmpty())) grouped.prepend(u'-');
+      return grouped + fraction;
+    }
+    case kTextPhone:
+      return text::FormatPhoneByLength(d);
+    default:
+      return input;
+  }
+}
+
+QString TypedValue(int textType, const QString& shown) {
+  if (!IsTyped(textType)) return shown;
+  if (textType == kTextAmount) {
+    QString v = TypedDigits(textType, shown);
+    return (v == QStringLiteral("-") || v == QStringLiteral(".") || v == QStringLiteral("-.")) ? QString() : v;
+  }
+  return TypedDigits(textType, shown);
+}
+
+// Rewrites every edit (typing, paste, deletion, text set from code) into the type's shown form and keeps
+// the cursor behind the same typed character.
+class TypedValidator : public QValidator {
+ public:
+  explicit TypedValidator(MyText* edit) : QValidator(edit), edit_(edit) {}
+  State validate(QString& input, int& pos) const override {
+    const int type = edit_->textType_;
+    if (!IsTyped(type)) return Acceptable;
+    int typedBefore = 0;
+    for (int i = 0; i < pos && i < input.size(); ++i)
+      if (Counts(type, input, i)) ++typedBefore;
+    QString digits = TypedDigits(type, input);
+    QString shown = FormatTyped(type, digits, edit_->dateDevider_);
+    while (edit_->maxLength_ > 0 && shown.size() > edit_->maxLength_ && !digits.isEmpty()) {
+      digits.chop(1);
+      shown = FormatTyped(type, digits, edit_->dateDevider_);
+    }
+    int newPos = 0;
+    if (typedBefore > 0) {
+      int seen = 0;
+      newPos = static_cast<int>(shown.size());
+      for (int i = 0; i < shown.size(); ++i) {
+        if (Counts(type, shown, i) && ++seen == typedBefore) {
+          newPos = i + 1;
+          break;
+        }
+      }
+    }
+    input = shown;
+    pos = newPos;
+    return Acceptable;
+  }
+
+ private:
+  MyText* edit_;
+};
+
+MyText::MyText(QWidget* parent) : QLineEdit(parent) {
+  setFrame(false);
+  setFont(QFont(QStringLiteral("굴림"), 9));
+  validator_ = new TypedValidator(this);
+  setValidator(validator_);
+  connect(this, &QLineEdit::textChanged, this, [this] {
+    if (Change) Change();
+  });
+  // The focus set elsewhere in this window while another window was active ends the turn too.
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    if (inTurn_ && now && now != this && now->window() == window()) LeaveTurn();
+  });
+  connect(this, &QLineEdit::textEdited, this, [this] {
+    if (autoMove_ && IsFull()) focusNextPrevChild(true);
+  });
+  ApplyColors();
+  ApplyInputHints();
+}
+
+MyText::~MyText() = default;
+
+void MyText::SetText(const QString& t) {
+  setText(t);
+  committed_ = text();
+}
+
+QString MyText::TextVal() const { return TypedValue(textType_, text()); }
+
+void MyText::SetTextVal(const QString& v) { SetText(v); }
+
+void MyText::SetTextAsTyped(const QString& t) {
+  setText(t);
+  CommitValue();
+}
+
+void MyText::CommitValue() {
+  if (committing_ || text() == committed_) return;
+  QScopedValueRollback<bool> guard(committing_, true);  // a handler that opens a window re-enters
+  QString oldText = committed_;
+  QString newText = text();
+  bool cancel = false;
+  if (Changed) Changed(oldText, newText, cancel);
+  if (cancel) setText(committed_);
+  committed_ = text();
+}
+
+void MyText::SetTextType(int t) {
+  textType_ = t;
+  ApplyInputHints();
+  Reformat();
+}
+
+void MyText::SetDateDevider(int d) {
+  dateDevider_ = d;
+  Reformat();
+}
+
+void MyText::Reformat() {
+  const bool wasCommitted = text() == committed_;
+  setText(FormatTyped(textType_, text(), dateDevider_));
+  if (wasCommitted) committed_ = text();
+}
+
+void MyText::SetBackColor(const QColor& c) { backColor_ = c; ApplyColors(); }
+void MyText::SetForeColor(const QColor& c) { foreColor_ = c; ApplyColors(); }
+void MyText::SetEditColor(const QColor& c) { editColor_ = c; ApplyColors(); }
+void MyText::SetLockColor(const QColor& c) { lockColor_ = c; ApplyColors(); }
+void MyText::SetDisableColor(const QColor& c) { disableColor_ = c; ApplyColors(); }
+
+QColor MyText::ShownBackColor() const {
+  if (!isEnabled()) return disableColor_;
+  if (isReadOnly()) return lockColor_;
+  if (inTurn_) return editColor_;
+  return backColor_;
+}
+
+void MyText::ApplyColors() {
+  QPalette p = palette();
+  const QColor bg = ShownBackColor();
+  for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    p.setColor(group, QPalette::Base, bg);
+    p.setColor(group, QPalette::Window, bg);
+    p.setColor(group, QPalette::Text, foreColor_);
+  }
+  setPalette(p);
+}
+
+void MyText::SetLocked(bool on) {
+  setReadOnly(on);
+  ApplyColors();
+}
+
+void MyText::SetMaxlength(int n) {
+  maxLength_ = n > 0 ? n : 0;
+  setMaxLength(maxLength_ > 0 ? maxLength_ : 32767);
+}
+
+void MyText::SetPasswordChar(const QString& c) {
+  passwordChar_ = c.left(1);
+  if (passwordStyle_) {
+    setStyle(QApplication::style());
+    delete passwordStyle_;
+    passwordStyle_ = nullptr;
+  }
+  if (passwordChar_.isEmpty()) {
+    setEchoMode(Normal);
+    return;
+  }
+  passwordStyle_ = new PasswordStyle(passwordChar_.at(0));
+  passwordStyle_->setParent(this);
+  setStyle(passwordStyle_);
+  setEchoMode(Password);
+}
+
+int MyText::SelStart() const { return hasSelectedText() ? selectionStart() : cursorPosition(); }
+void MyText::SetSelStart(int pos) { setCursorPosition(pos); }
+int MyText::SelLength() const { return static_cast<int>(selectedText().size()); }
+void MyText::SetSelLength(int n) {
+  const int start = SelStart();
+  if (n <= 0) setCursorPosition(start);
+  else setSelection(start, n);
+}
+
+void MyText::SetIMEMode(int mode) {
+  imeMode_ = mode;
+  ApplyInputHints();
+}
+
+void MyText::ApplyInputHints() {
+  Qt::InputMethodHints hints = Qt::ImhNone;
+  setAttribute(Qt::WA_InputMethodEnabled, imeMode_ != 3);
+  if (imeMode_ == 2 || imeMode_ == 8) hints |= Qt::ImhPreferLatin | Qt::ImhLatinOnly;
+  if (textType_ == kTextAmount) hints |= Qt::ImhFormattedNumbersOnly;
+  else if (textType_ == kTextPhone) hints |= Qt::ImhDialableCharactersOnly;
+  else if (IsTyped(textType_)) hints |= Qt::ImhDigitsOnly;
+  if (textType_ == kTextDate) hints |= Qt::ImhDate;
+  setInputMethodHints(hints);
+}
+
+bool MyText::IsFull() const {
+  if (maxLength_ > 0 && text().size() >= maxLength_) return true;
+  switch (textType_) {
+    case kTextBusinessNumber:
+    case kTextCorporateNumber:
+    case kTextPostcode:
+    case kTextDate:
+      return TypedValue(textType_, text()).size() == DigitCap(textType_);
+    default:
+      return false;
+  }
+}
+
+void MyText::keyPressEvent(QKeyEvent* e) {
+  int code = KeyCodeOf(e);
+  int shift = ShiftOf(e);
+  if (code && KeyDown) {
+    KeyDown(code, shift);
+    if (code == 0) return e->accept();
+  }
+  const int original = KeyAsciiOf(e);
+  int ascii = original;
+  if (ascii && KeyPress) {
+    KeyPress(ascii);
+    if (ascii == 0) return e->accept();
+    if (ascii != original && ascii >= 32) {
+      insert(QString(QChar(ascii)));
+      return e->accept();
+    }
+  }
+  QLineEdit::keyPressEvent(e);
+}
+
+void MyText::keyReleaseEvent(QKeyEvent* e) {
+  int code = KeyCodeOf(e);
+  int shift = ShiftOf(e);
+  if (code && KeyUp) {
+    KeyUp(code, shift);
+    if (code == 0) return e->accept();
+  }
+  QLineEdit::keyReleaseEvent(e);
+}
+
+namespace {
+int ButtonOf(Qt::MouseButton b) {
+  switch (b) {
+    case Qt::LeftButton: return 1;
+    case Qt::RightButton: return 2;
+    case Qt::MiddleButton: return 4;
+    default: return 0;
+  }
+}
+int ShiftOfMouse(const QMouseEvent* e) {
+  int s = 0;
+  if (e->modifiers() & Qt::ShiftModifier) s |= vbShiftMask;
+  if (e->modifiers() & Qt::ControlModifier) s |= vbCtrlMask;
+  if (e->modifiers() & Qt::AltModifier) s |= vbAltMask;
+  return s;
+}
+}  // namespace
+
+void MyText::mousePressEvent(QMouseEvent* e) {
+  QLineEdit::mousePressEvent(e);
+  if (MouseDown) {
+    int button = ButtonOf(e->button()), shift = ShiftOfMouse(e);
+    float x = static_cast<float>(Twips(1) * e->position().x()), y = static_cast<float>(Twips(1) * e->position().y());
+    MouseDown(button, shift, x, y);
+  }
+}
+
+void MyText::mouseReleaseEvent(QMouseEvent* e) {
+  QLineEdit::mouseReleaseEvent(e);
+  if (MouseUp) {
+    int button = ButtonOf(e->button()), shift = ShiftOfMouse(e);
+    float x = static_cast<float>(Twips(1) * e->position().x()), y = static_cast<float>(Twips(1) * e->position().y());
+    MouseUp(button, shift, x, y);
+  }
+  if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && Click) Click();
+}
+
+void MyText::mouseDoubleClickEvent(QMouseEvent* e) {
+  QLineEdit::mouseDoubleClickEvent(e);
+  if (DblClick) DblClick();
+}
+
+void MyText::focusInEvent(QFocusEvent* e) {
+  QLineEdit::focusInEvent(e);
+  if (inTurn_) return;  // back from a popup or another window: it never left
+  inTurn_ = true;
+  ApplyColors();
+  if (GotFocus) GotFocus();
+}
+
+void MyText::focusOutEvent(QFocusEvent* e) {
+  QLineEdit::focusOutEvent(e);
+  // A popup (a context menu, a drop-down list) or another window (a message box) does not take the
+  // field's turn away; the turn ends when the focus moves on inside the field's own window.
+  if (e->reason() == Qt::PopupFocusReason || e->reason() == Qt::ActiveWindowFocusReason) return;
+  LeaveTurn();
+}
+
+void MyText::LeaveTurn() {
+  if (!inTurn_) return;
+  inTurn_ = false;
+  CommitValue();
+  ApplyColors();
+  if (LostFocus) LostFocus();
+}
+
+void MyText::changeEvent(QEvent* e) {
+  QLineEdit::changeEvent(e);
+  if (e->type() == QEvent::EnabledChange || e->type() == QEvent::ReadOnlyChange) ApplyColors();
+}
+
+}  // namespace ui

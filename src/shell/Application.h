@@ -1,0 +1,17 @@
+#pragma once
+// The program's application object: Korean Qt dialogs, the Windows font names of the screens mapped to
+// the Korean fonts of this system, and errors that escape an event handler shown instead of ending the run.
+#include <QApplication>
+
+class VerotanApplication : public QApplication {
+ public:
+  VerotanApplication(int& argc, char** argv);
+  bool notify(QObject* receiver, QEvent* event) override;
+};
+
+// The Windows font names the screens ask for, mapped to the Nanum fonts (monospaced where they are).
+void InstallFontSubstitutions();
+// Qt's own Korean texts (예/아니요/확인/취소); false when the translation file is missing.
+bool LoadKoreanTranslations(QCoreApplication& app);
+// What an error that escaped an event handler shows.
+QString EscapedErrorMessage(const QString& what);

@@ -1,0 +1,78 @@
+#include "shell/Provision.h"
+
+#include <QDir>
+
+#include "platform/sys/Sys.h"
+#include "shell/Database.h"
+#include "shell/Password.h"
+
+QString CompanyDatabaseDescription(const QString& dbAddress, const QString& dbName) {
+  QString address = dbAddress.trimmed();
+  QString name = dbName.trimmed();
+  if (address.startsWith("sqlite:")) {
+    QString folder = address.mid(7);
+    return ResolveDescription("sqlite:" + (folder.isEmpty() ? name + ".db" : QDir(folder).filePath(name + ".db")));
+  }
+  if (address.startsWith("postgresql://") || address.startsWith("postgres://")) {
+    while (address.endsWith('/')) address.chop(1);
+    return address + "/" + name;
+  }
+  return "postgresql://" + address + "/" + name;
+}
+
+namespace {
+// A text bound as '' rather than NULL.
+QString Text(const QString& s) { return s.isNull() ? QString("") : s; }
+
+bool Exists(db::Connection& c, const QString& sql, const QVariantList& params) { return !c.Query(sql, params).IsEOF(); }
+}  // namespace
+
+void RegisterMemberCompany(db::Connection& central, db::Connection& company, const MemberCompany& m) {
+  CreateCatalog(company, "company");
+  const QString today = sys::Today().toString("yyyy-MM-dd");
+  const QString stored = m.accountPassword.isEmpty() ? QString() : password::Hash(m.accountPassword);
+  {
+    db::Transaction t(company);
+    if (!Exists(company, "select 1 from 주선사정보 where 기본사용자 = 1", {}))
+      company.Execute("insert into 주선사정보 (사용자상호, 설치일자, 기본사용자) values (?, ?, 1)", {Text(m.companyName), today});
+    if (!Exists(company, "select 1 from 거래처정보 where 거래처명 = ?", {m.clientName}))
+      company.Execute(
+          "insert into 거래처정보 (거래처명, 사업장주소1, 거래처구분, 부가세사용, 화주사용여부, 화주아이디, 설치일자) "
+          "values (?, ?, 0, 1, 1, ?, ?)",
+          {Text(m.clientName), Text(m.businessAddress), Text(m.accountId), today});
+    if (!Exists(company, "select 1 from 로그인 where 아이디 = ?", {m.accountId}))
+      company.Execute("insert into 로그인 (아이디, 비밀번호, 사용자명, 연락처, 비고) values (?, ?, ?, '', ?)",
+                      {m.accountId, stored, m.clientName, QStringLiteral("초기등록 사용자")});
+    // The first account of a new company holds every right on every screen of the catalogue.
+    company.Execute("delete from 메뉴권한설정 where 아이디 = ?", {m.accountId});
+    company.Execute(
+        "insert into 메뉴권한설정 (아이디, 메뉴아이디, 조회, 저장, 삭제, 출력) "
+        "select ?, 메뉴아이디, 1, 1, 1, 1 from 메뉴구성신형 where 메뉴아이디 <> '' group by 메뉴아이디",
+        {m.accountId});
+    t.Commit();
+  }
+  {
+    db::Transaction t(central);
+    if (!Exists(central, "select 1 from 거래처 where 회사아이디 = ?", {m.companyId}))
+      central.Execute("insert into 거래처 (회사아이디, 거래처명, 디비주소, 디비명, 디비아이디, 디비비밀번호) "
+                      "values (?, ?, ?, ?, ?, ?)",
+                      {Text(m.companyId), Text(m.companyName), Text(m.dbAddress), Text(m.dbName), Text(m.dbUser), Text(m.dbPassword)});
+    if (!Exists(central, "select 1 from 화주아이디 where 화주아이디 = ?", {m.accountId}))
+      central.Execute("insert into 화주아이디 (화주아이디, 회사아이디, 거래처명, 화주비밀번호, 휴대폰, 전화번호) "
+                      "values (?, ?, ?, ?, '', '')",
+                      {Text(m.accountId), Text(m.companyId), Text(m.clientName), stored});
+    t.Commit();
+  }
+}
+
+MemberCompany DemoCompany() {
+  MemberCompany m;
+  m.companyId = "demo";
+  m.companyName = QStringLiteral("베로탄 데모물류");
+  m.dbAddress = "sqlite:data";
+  m.dbName = "DEMO";
+  m.accountId = "demo";
+  m.clientName = QStringLiteral("데모화주");
+  m.businessAddress = QStringLiteral("서울특별시 중구 세종대로 110");
+  return m;
+}

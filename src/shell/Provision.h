@@ -1,0 +1,29 @@
+#pragma once
+// Registering a member company: its central registry row, its own database with the default entity,
+// the client of its first shipper account, that account, and a staff user with every right.
+#include <QString>
+
+#include "platform/db/Db.h"
+
+struct MemberCompany {
+  QString companyId;        // 회사아이디
+  QString companyName;      // 거래처.거래처명 and the default entity's 사용자상호
+  QString dbAddress;        // 디비주소: "sqlite:<folder>" or "host[:port]" of a PostgreSQL server
+  QString dbName;           // 디비명
+  QString dbUser;           // 디비아이디
+  QString dbPassword;       // 디비비밀번호
+  QString accountId;        // the first shipper account (and staff user) id
+  QString accountPassword;  // empty: the first sign-in asks for one
+  QString clientName;       // the account's client in 거래처정보
+  QString businessAddress;  // the client's 사업장주소1
+};
+
+// The connection description of a company database from its registry row's address and name.
+QString CompanyDatabaseDescription(const QString& dbAddress, const QString& dbName);
+
+// Creates the company catalog's tables and writes every row above (each database in one transaction;
+// the company database first). Rows that exist already are left as they are.
+void RegisterMemberCompany(db::Connection& central, db::Connection& company, const MemberCompany& m);
+
+// The demo member company of the embedded default.
+MemberCompany DemoCompany();

@@ -1,0 +1,245 @@
+#include "shell/Startup.h"
+
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QInputMethod>
+#include <QThread>
+#include <QUrl>
+#include <QUuid>
+#include <QWidget>
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/net/Http.h"
+#include "platform/sys/Sys.h"
+#include "platform/ui/Dialogs.h"
+#include "shell/Database.h"
+#include "shell/Helpers.h"
+#include "shell/Provision.h"
+#include "shell/SharedState.h"
+
+namespace {
+const QString kRegistryTempDb = QStringLiteral("HKCU\\Software\\VEROTAN\\TempDB");
+const QString kRegistryLicence = QStringLiteral("HKCU\\Software\\VEROTAN\\Licence");
+const QString kUpdateFolder = QStringLiteral("/autoup/ZUK/");
+// The service's web server, where the version page and the updater are published.
+const QString kDefaultUpdateServer = QStringLiteral("http://update.verotan.co.kr");
+constexpr int kVersionTimeoutSeconds = 10;
+constexpr int kDownloadTimeoutSeconds = 300;
+
+// The bytes of a GUID as they lie in memory on Windows: the first three fields little-endian.
+QByteArray GuidMemoryBytes(const QUuid& id) {
+  QByteArray b = id.toRfc4122();
+  std::reverse(b.begin(), b.begin() + 4);
+  std::reverse(b.begin() + 4, b.begin() + 6);
+  std::reverse(b.begin() + 6, b.begin() + 8);
+  return b;
+}
+}  // namespace
+
+void EnsureSettingsFile(const QString& path) {
+  if (QFileInfo::exists(path)) return;
+  WriteIni("로그인", "아이디", "", path);
+  WriteIni("로그인", "정보저장", "아니오", path);
+  WriteIni("옵션", "표높이설정", "18", path);
+  WriteIni("출력폼", "운송현황출력폼", "", path);
+  WriteIni("출력폼", "명세서출력폼", "", path);
+}
+
+QString GuidBytesText(const QByteArray& bytes) {
+  QString hex = QString::fromLatin1(bytes.toHex()).toUpper();
+  if (hex.size() != 32) return {};
+  return hex.left(8) + "-" + hex.mid(8, 4) + "-" + hex.mid(12, 4) + "-" + hex.mid(16, 4) + "-" + hex.mid(20);
+}
+
+QString NewGuidText() {
+  QUuid id = QUuid::createUuid();
+  if (id.isNull()) {
+    ui::MsgBox("Error while creating GUID!", ui::vbOKOnly, ui::AppTitle());
+    return {};
+  }
+  return GuidBytesText(GuidMemoryBytes(id));
+}
+
+QString NewGuidTextOrEnd() {
+  QUuid id = QUuid::createUuid();
+  if (id.isNull()) {
+    ui::MsgBox("고유번호생성에 실패했습니다.\r\n프로그램을 종료합니다.", ui::vbOKOnly, ui::AppTitle());
+    std::exit(0);
+  }
+  return GuidBytesText(GuidMemoryBytes(id));
+}
+
+void FixWorkTableNames() {
+  if (RegistryRead(kRegistryTempDb).isEmpty())
+    RegistryWrite(kRegistryTempDb, "TMP" + NewGuidTextOrEnd().remove('-'));
+  SetWorkTableNames(RegistryRead(kRegistryTempDb));
+}
+
+void FixWorkstationId() {
+  if (RegistryRead(kRegistryLicence).isEmpty()) RegistryWrite(kRegistryLicence, NewGuidText());
+  gWorkstationId = RegistryRead(kRegistryLicence);
+}
+
+// ---- the update check ----
+
+VersionReply ParseVersionReply(const QString& reply) {
+  VersionReply r;
+  QStringList parts = reply.split('$');
+  if (parts.size() < 3 || !parts[0].startsWith("version")) return r;
+  auto valueOf = [](const QString& part) { return part.mid(part.indexOf('=') + 1); };
+  r.version = valueOf(parts[0]);
+  r.fileName = valueOf(parts[1]);
+  r.argument = valueOf(parts[2]);
+  r.ok = true;
+  return r;
+}
+
+bool IsServerNewer(const QString& serverVersion, const QString& runningVersion) {
+  QStringList s = serverVersion.trimmed().split('.');
+  QStringList r = runningVersion.trimmed().split('.');
+  // Numbers are read only as far as the comparison needs them; a missing or bad one ends the check.
+  for (int i = 0; i < 3; ++i) {
+    bool ok1 = false, ok2 = false;
+    int a = i < s.size() ? s[i].trimmed().toInt(&ok1) : 0;
+    int b = i < r.size() ? r[i].trimmed().toInt(&ok2) : 0;
+    if (!ok1 || !ok2) return false;
+    if (a != b) return a > b;
+  }
+  return false;
+}
+
+QString UpdateServer() {
+  QString v = gSettingsPath.isEmpty() ? QString() : ReadIni("서버", "업데이트서버", gSettingsPath);
+  if (v.isEmpty()) v = kDefaultUpdateServer;
+  while (v.endsWith('/')) v.chop(1);
+  return v;
+}
+
+UpdateOutcome CheckForUpdate(const UpdateOptions& options) {
+  const QString base = UpdateServer();
+  QString page = net::HttpGetText(base + kUpdateFolder + "ver.asp", kVersionTimeoutSeconds);
+  VersionReply reply = ParseVersionReply(page);
+  if (!reply.ok) return UpdateOutcome::NothingToDo;
+  gServerVersion = reply.version;
+  gUpdaterFileName = reply.fileName;
+  gUpdaterArgument = reply.argument;
+  if (!IsServerNewer(gServerVersion, options.runningVersion)) return UpdateOutcome::NothingToDo;
+
+  // The updater is written into the program folder under its plain file name only.
+  const QString name = gUpdaterFileName.trimmed();
+  if (name.isEmpty() || name != QFileInfo(name).fileName() || name.contains('\\') || name == "." || name == "..")
+    return UpdateOutcome::NothingToDo;
+  const QString target = sys::ProgramPath(name);
+  const QString download = target + ".download";
+  const QString url = base + kUpdateFolder + QString::fromLatin1(QUrl::toPercentEncoding(name));
+  if (!net::DownloadFile(url, download, kDownloadTimeoutSeconds)) {
+    QFile::remove(download);
+    return UpdateOutcome::NothingToDo;
+  }
+
+  // It runs only when its checksum matches the one published beside it.
+  net::HttpReply sum = net::HttpGet(url + ".sha256", kVersionTimeoutSeconds);
+  QByteArray expected = sum.ok ? sum.body.trimmed().split(' ').value(0).split('\t').value(0).trimmed().toLower() : QByteArray();
+  QByteArray actual;
+  {
+    QFile f(download);
+    if (f.open(QIODevice::ReadOnly)) {
+      QCryptographicHash h(QCryptographicHash::Sha256);
+      h.addData(&f);
+      actual = h.result().toHex();
+    }
+  }
+  if (expected.size() != 64 || actual != expected) {
+    QFile::remove(download);
+    ui::MsgBox("업데이트 파일을 확인할 수 없어 업데이트하지 않았습니다.\r\n관리자에게 문의하세요.", ui::vbExclamation,
+               ui::kTitle);
+    return UpdateOutcome::Refused;
+  }
+  QFile::remove(target);
+  if (!QFile::rename(download, target)) {
+    QFile::remove(download);
+    return UpdateOutcome::NothingToDo;
+  }
+  QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::ExeOwner | QFileDevice::ExeUser);
+
+  QCoreApplication::processEvents();
+  if (options.pauseMs > 0) QThread::msleep(options.pauseMs);
+  QCoreApplication::processEvents();
+
+  const QStringList args{base + kUpdateFolder + gUpdaterArgument, kProgramExeName};
+  bool started = options.start ? options.start(target, args) : sys::StartProcess(target, args);
+  return started ? UpdateOutcome::Started : UpdateOutcome::NothingToDo;
+}
+
+void CloseWindowsByTitle(QString& titlePart) {
+  if (titlePart.isEmpty()) return;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->windowTitle().contains(titlePart, Qt::CaseSensitive)) w->close();
+}
+
+void InstallImeHook() {
+  static bool installed = false;
+  if (installed || !qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+  installed = true;
+  // Only the plain text boxes; the typed edit controls handle their own composition.
+  QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget* old, QWidget*) {
+    if (!old) return;
+    const char* cls = old->metaObject()->className();
+    if (qstrcmp(cls, "QLineEdit") == 0 || qstrcmp(cls, "QTextEdit") == 0 || qstrcmp(cls, "QPlainTextEdit") == 0)
+      QGuiApplication::inputMethod()->commit();
+  });
+}
+
+// ---- the embedded default ----
+
+void PrepareEmbeddedDefault() {
+  auto prepare = [](const CatalogLocation& loc, const QString& catalog) -> bool {
+    if (!loc.description.startsWith("sqlite:")) return false;
+    const QString file = loc.description.mid(7);
+    const bool isNew = !QFileInfo::exists(file);
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    auto c = db::Connection::Open(loc.description, loc.user, loc.password);
+    CreateCatalog(*c, catalog);
+    return isNew;
+  };
+  try {
+    const bool newCentral = prepare(CentralCatalog(), "central");
+    prepare(VacsCatalog(), "vacs");
+    if (!newCentral) return;
+    CatalogLocation central = CentralCatalog();
+    auto centralDb = db::Connection::Open(central.description, central.user, central.password);
+    MemberCompany demo = DemoCompany();
+    QString companyDescription = CompanyDatabaseDescription(demo.dbAddress, demo.dbName);
+    QDir().mkpath(QFileInfo(companyDescription.mid(7)).absolutePath());
+    auto companyDb = db::Connection::Open(companyDescription);
+    RegisterMemberCompany(*centralDb, *companyDb, demo);
+  } catch (const std::exception& e) {
+    qWarning("embedded default: %s", e.what());
+    // The catalogs then fail to open and start-up reports it.
+  }
+}
+
+bool Main() {
+  gSettingsPath = sys::ProgramPath("Setting.ini");
+  EnsureSettingsFile(gSettingsPath);
+  gCompanyId.clear();
+  QString updaterTitle = QStringLiteral("온라인 업데이트");
+  CloseWindowsByTitle(updaterTitle);
+  if (CheckForUpdate() == UpdateOutcome::Started) return false;
+  FixWorkTableNames();
+  InstallImeHook();
+  PrepareEmbeddedDefault();
+  short counter = 0;
+  ReconnectDatabase(counter);
+  if (gConnected) {
+    ShowLoginWindow();
+    return true;
+  }
+  ui::MsgBox("데이터베이스에 접속할 수 없습니다.\r\n접속상태를 확인해보세요.", ui::vbQuestion, ui::kTitle);
+  return false;
+}

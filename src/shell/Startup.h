@@ -1,0 +1,62 @@
+#pragma once
+// Start-up: the settings file, the workstation values, the update check, the embedded default catalogs
+// and the hand-over to the sign-in window.
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// The version this program reports to the update check (major.minor.revision).
+inline constexpr const char* kProgramVersion = "1.0.0";
+// The executable name handed to the updater so that it knows which file to replace.
+inline const QString kProgramExeName = QStringLiteral("베로탄전국화물.exe");
+
+// Runs start-up; true when the sign-in window is shown and the event loop should run, false when the
+// program ends (updater started, catalogs unreachable).
+bool Main();
+
+// Writes the five default keys into a missing Setting.ini; an existing file is left alone.
+void EnsureSettingsFile(const QString& path);
+
+// GUID text of 36 characters, its bytes in memory order (see NewGuidBytesText).
+QString NewGuidText();
+QString NewGuidTextOrEnd();
+// The text of 16 GUID bytes: two upper-case hex digits each, dashes after digits 8, 12, 16 and 20.
+QString GuidBytesText(const QByteArray& bytes);
+
+// TempDB and Licence under HKCU\Software\VEROTAN, created once and never changed.
+void FixWorkTableNames();
+void FixWorkstationId();
+
+// ---- the update check ----
+struct VersionReply {
+  bool ok = false;
+  QString version, fileName, argument;
+};
+VersionReply ParseVersionReply(const QString& reply);
+// True only when the server's version is numerically newer than the running one.
+bool IsServerNewer(const QString& serverVersion, const QString& runningVersion);
+// The base URL of the update server ([서버] 업데이트서버, or the built-in default).
+QString UpdateServer();
+
+enum class UpdateOutcome { NothingToDo, Refused, Started };
+struct UpdateOptions {
+  QString runningVersion = QString::fromLatin1(kProgramVersion);
+  std::function<bool(const QString&, const QStringList&)> start;  // empty: sys::StartProcess
+  int pauseMs = 1000;
+};
+UpdateOutcome CheckForUpdate(const UpdateOptions& options = {});
+
+// Closes our own top-level windows whose title contains the text (an updater window of this program).
+void CloseWindowsByTitle(QString& titlePart);
+// Commits a pending Hangul composition when a plain text box loses the focus.
+void InstallImeHook();
+
+// On the embedded default (SQLite catalogs): creates data/ and the catalogs that are missing, brings
+// their tables up to date, and on a brand-new central catalog registers the demo member company.
+void PrepareEmbeddedDefault();
+
+// ShowLoginWindow: fixes the workstation id and shows the sign-in window in the middle of the screen.
+void ShowLoginWindow();
+
+// What the sign-in opens as the first working window; the program's entry point sets it.
+inline std::function<void()> gOpenFirstWindow;

@@ -1,0 +1,437 @@
+#include "shell/frmLogin.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QScreen>
+#include <QTextEdit>
+#include <QWindow>
+
+#include "platform/ui/Dialogs.h"
+#include "shell/Database.h"
+#include "shell/Helpers.h"
+#include "shell/Password.h"
+#include "shell/Provision.h"
+#include "shell/SharedState.h"
+#include "shell/Startup.h"
+
+namespace {
+
+constexpr int kPictureWidth = 6885;
+constexpr int kPictureHeight = 4725;
+
+// The window's face: a rounded card whose corners stay transparent, with the labels of the boxes.
+QPixmap LoginPicture() {
+  QPixmap pm(ui::Px(kPictureWidth), ui::Px(kPictureHeight));
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing);
+  QRectF r(0.5, 0.5, pm.width() - 1.0, pm.height() - 1.0);
+  QPainterPath card;
+  card.addRoundedRect(r, 18, 18);
+  QLinearGradient g(0, 0, 0, pm.height());
+  g.setColorAt(0, QColor(24, 72, 140));
+  g.setColorAt(0.45, QColor(58, 120, 196));
+  g.setColorAt(0.4501, QColor(236, 243, 250));
+  g.setColorAt(1, QColor(214, 228, 243));
+  p.fillPath(card, g);
+  p.setPen(QPen(QColor(20, 60, 120), 1.2));
+  p.drawPath(card);
+  p.setPen(Qt::white);
+  QFont title("NanumGothic", 20, QFont::Bold);
+  p.setFont(title);
+  p.drawText(QRect(0, 30, pm.width(), 40), Qt::AlignHCenter, QStringLiteral("베로탄 전국화물"));
+  p.setFont(QFont("NanumGothic", 10));
+  p.drawText(QRect(0, 74, pm.width(), 24), Qt::AlignHCenter, QStringLiteral("화주 로그인"));
+  p.setPen(QColor(20, 50, 100));
+  p.setFont(QFont("NanumGothic", 9, QFont::Bold));
+  p.drawText(QRect(ui::Px(300), ui::Px(2670), ui::Px(1200), ui::Px(435)), Qt::AlignVCenter | Qt::AlignRight,
+             QStringLiteral("아이디"));
+  p.drawText(QRect(ui::Px(300), ui::Px(3260), ui::Px(1200), ui::Px(435)), Qt::AlignVCenter | Qt::AlignRight,
+             QStringLiteral("비밀번호"));
+  p.setFont(QFont("NanumGothic", 9));
+  p.drawText(QRect(ui::Px(1780), ui::Px(3820), ui::Px(1300), ui::Px(260)), Qt::AlignVCenter,
+             QStringLiteral("아이디 저장"));
+  p.drawText(QRect(ui::Px(3370), ui::Px(3820), ui::Px(1500), ui::Px(260)), Qt::AlignVCenter,
+             QStringLiteral("비밀번호 저장"));
+  return pm;
+}
+
+void Place(QWidget* w, int left, int top, int width, int height) {
+  w->setGeometry(ui::Px(left), ui::Px(top), ui::Px(width), ui::Px(height));
+}
+
+void Question(const QString& text) { ui::MsgBox(text, ui::vbQuestion, ui::kTitle); }
+
+// Clears the busy flag however the sign-in ends.
+struct BusyGuard {
+  bool& flag;
+  explicit BusyGuard(bool& f) : flag(f) { flag = true; }
+  ~BusyGuard() { flag = false; }
+};
+
+}  // namespace
+
+namespace {
+ui::MyText* LoginField(const QString& name, QWidget* parent) {
+  auto* f = new ui::MyText(parent);
+  f->setObjectName(name);
+  f->setAccessibleName(name);
+  f->setFrame(false);
+  f->SetForeColor(QColor(0, 0, 191));
+  f->SetBackColor(QColor(152, 193, 233));
+  return f;
+}
+}  // namespace
+
+frmLogin::frmLogin() : ui::Form("frmLogin", QStringLiteral("베로탄 로그인")) {
+  KeyPreview = true;
+  setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+  setAttribute(Qt::WA_TranslucentBackground);
+
+  Image1 = new QLabel(this);
+  Image1->setObjectName("Image1");
+  Image1->setPixmap(LoginPicture());
+  Place(Image1, 0, 0, kPictureWidth, kPictureHeight);
+
+  txtID = LoginField("txtID", this);
+  txtID->setFont(QFont("Tahoma", 9, QFont::Bold));
+  Place(txtID, 1560, 2670, 3225, 435);
+
+  txtpass = LoginField("txtpass", this);
+  // The symbol font's "l" showed as a dot; the dot itself is shown here.
+  txtpass->SetPasswordChar(QStringLiteral("●"));
+  Place(txtpass, 1560, 3260, 3225, 435);
+
+  Check1 = new QCheckBox(this);
+  Check1->setObjectName("Check1");
+  Check1->setAccessibleName(QStringLiteral("아이디 저장"));
+  Place(Check1, 1530, 3855, 200, 195);
+  Check2 = new QCheckBox(this);
+  Check2->setObjectName("Check2");
+  Check2->setAccessibleName(QStringLiteral("비밀번호 저장"));
+  Place(Check2, 3120, 3855, 200, 195);
+  Check2->setEnabled(false);
+  Check2->setToolTip(QStringLiteral("비밀번호는 안전하게 보관할 곳이 없어 저장하지 않습니다."));
+
+  chameleonButton1 = new QPushButton(QStringLiteral("로그인"), this);
+  chameleonButton1->setObjectName("chameleonButton1");
+  chameleonButton1->setAccessibleName("chameleonButton1");
+  Place(chameleonButton1, 5010, 2670, 1005, 1005);
+  connect(chameleonButton1, &QPushButton::clicked, this, [this] { DoLogin(); });
+
+  setTabOrder(txtID, txtpass);
+  setTabOrder(txtpass, Check1);
+  setTabOrder(Check1, Check2);
+  setTabOrder(Check2, chameleonButton1);
+}
+
+void frmLogin::Form_Load() {
+  setFixedSize(ui::Px(kPictureWidth), ui::Px(kPictureHeight));
+  gLoggedIn = false;
+  txtpass->SetText(QString());
+}
+
+void frmLogin::Form_Activate() {
+  // The remembered values fill the boxes on the first activation only, not each time the user returns.
+  if (activated_) return;
+  activated_ = true;
+  QString id = ReadIni("로그인", "아이디", gSettingsPath);
+  if (!id.isEmpty()) {
+    Check1->setChecked(true);
+    txtID->SetText(id);
+  }
+  // A password is never kept in the settings file (there is no key store here), so none is read back.
+  if (!txtID->Text().trimmed().isEmpty()) txtpass->setFocus();
+}
+
+void frmLogin::Form_KeyDown(int& keyCode, int shift) {
+  if (keyCode == 27) {
+    keyCode = 0;
+    if (EndProgram) EndProgram();
+    else {
+      ui::Forms::UnloadAll();
+      QCoreApplication::exit(0);
+    }
+    return;
+  }
+  if (shift == ui::vbShiftMask) shiftHeld_ = true;
+  if (keyCode == 13 && QApplication::focusWidget() == txtpass) {
+    keyCode = 0;
+    DoLogin();
+  }
+}
+
+void frmLogin::mousePressEvent(QMouseEvent* e) {
+  if (e->button() == Qt::LeftButton && windowHandle()) windowHandle()->startSystemMove();
+  ui::Form::mousePressEvent(e);
+}
+
+void frmLogin::DoLogin() {
+  // A click during the wait for the company database does not start a second sign-in.
+  if (busy_) return;
+  BusyGuard guard(busy_);
+  const QString id = txtID->TextVal();
+  const QString typed = txtpass->TextVal();
+  if (id.isEmpty()) {
+    Question("아이디를 입력하세요.");
+    txtID->setFocus();
+    return;
+  }
+  if (typed.isEmpty()) {
+    Question("비밀번호를 입력하세요.");
+    txtpass->setFocus();
+    return;
+  }
+
+  bool found = false;
+  QString stored;
+  if (!RunWithErrorRule(
+          [&] {
+            db::Recordset rs = gCentralDb->Query("select * from 화주아이디 where 화주아이디 = ?", {id});
+            if (rs.IsEOF()) return;
+            found = true;
+            stored = rs["화주비밀번호"].text();
+            gUserName = rs["거래처명"].text();
+            gUserPhone = rs["휴대폰"].text();
+            gCompanyId = rs["회사아이디"].text();
+          },
+          ErrorTrap::Always))
+    return;
+  if (!found) {
+    Question("존재하지 않는 아이디 입니다.");
+    txtID->setFocus();
+    return;
+  }
+  if (stored.isEmpty()) {
+    QString answer = ui::InputBox("비밀번호를 새로 설정합니다.\r\n새로 사용될 비밀번호를 입력하고 엔터를 눌러주세요.",
+                                  ui::kTitle, QString());
+    if (answer.size() < 4) {
+      ui::MsgBox("비밀번호의 자릿수가 너무 적습니다.\r\n4자리 이상의 문자 혹은 숫자로 구성해 주십시오.",
+                 ui::vbInformation, ui::kTitle);
+      return;
+    }
+    const QString hashed = password::Hash(answer);
+    if (!RunWithErrorRule(
+            [&] { gCentralDb->Execute("update 화주로그인 set 화주비밀번호 = ? where 화주아이디 = ?", {hashed, id}); },
+            ErrorTrap::Always))
+      return;
+  } else if (!password::Verify(typed, stored)) {
+    Question("비밀번호가 일치하지 않습니다.");
+    txtpass->setFocus();
+    return;
+  } else if (!password::IsHash(stored)) {
+    // A password kept in the clear from before is replaced by its hash once it has been proven.
+    const QString hashed = password::Hash(typed);
+    ResumeNext([&] { gCentralDb->Execute("update 화주로그인 set 화주비밀번호 = ? where 화주아이디 = ?", {hashed, id}); });
+  }
+
+  SaveLoginOptions();
+
+  if (!OpenCompanyDatabase()) return;
+  LoadCompanyValues();
+  if (gOpenFirstWindow) gOpenFirstWindow();
+  Unload();
+}
+
+bool frmLogin::OpenCompanyDatabase() {
+  bool hasRow = false;
+  QString address, name, user, pass;
+  if (!RunWithErrorRule(
+          [&] {
+            db::Recordset rs = gCentralDb->Query("select * from 거래처 where 회사아이디 = ?", {gCompanyId});
+            if (rs.IsEOF()) return;
+            hasRow = true;
+            address = rs["디비주소"].text().trimmed();
+            name = rs["디비명"].text().trimmed();
+            user = rs["디비아이디"].text().trimmed();
+            pass = rs["디비비밀번호"].text().trimmed();
+            gCompanyName = rs["거래처명"].text();
+            gVirtualAccount = rs["가상계좌"].text();
+            gBaroCorpNum = rs["바로빌사업자"].text();
+            gBaroUserId = rs["바로빌아이디"].text();
+            gBaroPassword = rs["바로빌비밀번호"].text();
+          },
+          ErrorTrap::Always))
+    return false;
+  if (!hasRow) {
+    // Without its registry row the company has no database, and every working screen needs it.
+    Question("회사 정보가 등록되어 있지 않아 회사 데이터베이스를 열 수 없습니다.\r\n관리자에게 문의하세요.");
+    return false;
+  }
+  const QString description = CompanyDatabaseDescription(address, name);
+  try {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    auto company = db::Connection::Open(description, user, pass);
+    // The embedded company database gets the tables that later versions added.
+    if (!company->IsPostgres()) CreateCatalog(*company, "company");
+    QApplication::restoreOverrideCursor();
+    if (gCompanyDb) gCompanyDb->Close();
+    gCompanyDb = company;
+  } catch (const std::exception&) {
+    QApplication::restoreOverrideCursor();
+    Question("회사 데이터베이스에 접속할 수 없습니다.\r\n접속상태를 확인해보세요.");
+    return false;
+  }
+  return true;
+}
+
+void frmLogin::LoadCompanyValues() {
+  RunWithErrorRule(
+      [&] {
+        db::Recordset rs = gCompanyDb->Query("select * from 거래처정보 where 거래처명 = ?", {gUserName});
+        if (!rs.IsEOF()) gBusinessAddress = rs["사업장주소1"].text().trimmed();
+        db::Recordset own = gCompanyDb->Query("select * from 주선사정보 where 기본사용자 = 1 order by 일련번호", {});
+        if (!own.IsEOF()) {
+          // 은행 holds "bank/holder" as the entity screen labels it.
+          QString bank = own["은행"].text().trimmed();
+          gOwnBankName = bank.section('/', 0, 0).trimmed();
+          gOwnAccountHolder = bank.contains('/') ? bank.section('/', 1).trimmed() : own["사업자명"].text().trimmed();
+          gOwnAccountNumber = own["계좌번호"].text().trimmed();
+        }
+      },
+      ErrorTrap::Always);
+}
+
+void frmLogin::SaveLoginOptions() {
+  gLoginId = txtID->TextVal();
+  WriteIni("로그인", "아이디", Check1->isChecked() ? txtID->TextVal() : QString(), gSettingsPath);
+  // No key store on this system: the password is never written to the file.
+  WriteIni("로그인", "비밀번호", QString(), gSettingsPath);
+  WriteIni("로그인", "정보저장", !Check1->isChecked() && !Check2->isChecked() ? "아니오" : "예", gSettingsPath);
+  gLoggedIn = true;
+  // The Shift switch that turned the error rule off for the whole run is not kept.
+  gNoErrorTrap = false;
+}
+
+void frmLogin::ShowUnreadNotices() {
+  RunWithErrorRule(
+      [&] {
+        gSql = QStringList{
+            "SELECT v.INO, v.SENDERID, v.EDAY, v.EDAY2, v.TITLE, v.CONT, v.SHOW,",
+            "       substr(v.EDAY, 5, 2) || '-' || substr(v.EDAY, 7, 2) AS vv,",
+            "       CASE WHEN C.PHONEID IS NULL THEN '' ELSE 'READ' END AS ISREAD",
+            "  FROM vw_notice_private v LEFT OUTER JOIN NOTICE_PRIVATE_READ C ON v.INO = C.INO AND C.PHONEID = ?",
+            " WHERE (v.SENDERID = 'VEROTAN') AND (C.PHONEID IS NULL)",
+            " ORDER BY v.INO DESC"}
+                   .join("\r\n");
+        db::Recordset rs = gCentralDb->Query(gSql, {gCompanyId});
+        for (; !rs.IsEOF(); rs.MoveNext()) {
+          auto* pop = new pop공지사항();
+          gNoticePopups.append(pop);
+          pop->SetCaption(QStringLiteral("공지사항"));
+          pop->Load();
+          QCoreApplication::processEvents();
+          pop->vIno = rs["INO"].text().trimmed();
+          QString day = rs["EDAY2"].text();
+          QDate d = QDate::fromString(day.left(10), "yyyy-MM-dd");
+          if (!d.isValid()) d = QDate::fromString(day.left(8), "yyyyMMdd");
+          pop->공지일자->setText(d.isValid() ? d.toString("yyyy-MM-dd") : day);
+          pop->공지제목->setText(rs["TITLE"].text());
+          pop->공지내용->setPlainText(rs["CONT"].text());
+          pop->setParent(this, pop->windowFlags() | Qt::Window);
+          pop->Show();
+        }
+      },
+      ErrorTrap::Always);
+}
+
+// ---- clsOnTop ----
+
+void clsOnTop::MakeTopMost(QWidget* hWnd) {
+  if (!hWnd) return;
+  bool visible = hWnd->isVisible();
+  hWnd->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  if (visible) hWnd->show();
+}
+
+void clsOnTop::MakeNormal(QWidget* hWnd) {
+  if (!hWnd) return;
+  bool visible = hWnd->isVisible();
+  hWnd->setWindowFlag(Qt::WindowStaysOnTopHint, false);
+  if (visible) hWnd->show();
+}
+
+// ---- pop공지사항 ----
+
+pop공지사항::pop공지사항() : ui::Form("pop공지사항", QStringLiteral("공지사항")) {
+  setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+  auto* heading = new QLabel(QStringLiteral("공지사항"), this);
+  heading->setObjectName("Label19");
+  heading->setFont(QFont("NanumGothic", 12, QFont::Bold));
+  heading->setGeometry(16, 10, 400, 28);
+  auto label = [this](const QString& text, int y) {
+    auto* l = new QLabel(text, this);
+    l->setObjectName("MyLabel1");
+    l->setGeometry(16, y, 70, 24);
+  };
+  label(QStringLiteral("공지제목"), 48);
+  label(QStringLiteral("공지일자"), 78);
+  label(QStringLiteral("공지내용"), 108);
+  공지제목 = new QLineEdit(this);
+  공지제목->setObjectName("공지제목");
+  공지제목->setReadOnly(true);
+  공지제목->setGeometry(90, 48, 410, 24);
+  공지일자 = new QLineEdit(this);
+  공지일자->setObjectName("공지일자");
+  공지일자->setReadOnly(true);
+  공지일자->setGeometry(90, 78, 120, 24);
+  공지내용 = new QTextEdit(this);
+  공지내용->setObjectName("공지내용");
+  공지내용->setReadOnly(true);
+  공지내용->setGeometry(90, 108, 410, 220);
+  공지읽음 = new QCheckBox(QStringLiteral("공지를 읽었으며 다시 표시하지 않습니다."), this);
+  공지읽음->setObjectName("공지읽음");
+  공지읽음->setGeometry(16, 340, 330, 24);
+  menuButton = new QPushButton(QStringLiteral("닫  기"), this);
+  menuButton->setObjectName("menuButton");
+  menuButton->setGeometry(420, 336, 80, 30);
+  Command3 = new QPushButton(QStringLiteral("×"), this);
+  Command3->setObjectName("Command3");
+  Command3->setGeometry(480, 10, 24, 24);
+  connect(menuButton, &QPushButton::clicked, this, [this] { menuButton_Click(); });
+  connect(Command3, &QPushButton::clicked, this, [this] {
+    gNoticePopups.removeAll(this);
+    Unload();
+  });
+}
+
+void pop공지사항::Form_Load() {
+  clsOnTop().MakeTopMost(this);
+  setFixedSize(516, 380);
+}
+
+void pop공지사항::menuButton_Click() {
+  if (공지읽음->isChecked()) {
+    bool ok = false;
+    qint64 ino = vIno.trimmed().toLongLong(&ok);
+    if (ok)
+      RunWithErrorRule(
+          [&] { gCentralDb->Execute("INSERT INTO NOTICE_PRIVATE_READ (PHONEID, INO) values (?, ?)", {gCompanyId, ino}); },
+          ErrorTrap::Always);
+  }
+  gNoticePopups.removeAll(this);
+  Unload();
+}
+
+void pop공지사항::mousePressEvent(QMouseEvent* e) {
+  if (e->button() == Qt::LeftButton && windowHandle()) windowHandle()->startSystemMove();
+  ui::Form::mousePressEvent(e);
+}
+
+// ---- ShowLoginWindow ----
+
+void ShowLoginWindow() {
+  FixWorkstationId();
+  gLoggedIn = false;
+  auto* login = ui::Forms::Get<frmLogin>();
+  login->Load();
+  QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry() : QRect(0, 0, 1024, 768);
+  login->move(screen.x() + (screen.width() - login->width()) / 2, screen.y() + (screen.height() - login->height()) / 2);
+  login->Show();
+}

@@ -1,0 +1,324 @@
+// The sign-in window driven as a user would, on both engines.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "platform/ui/Form.h"
+#include "shell/Database.h"
+#include "shell/Helpers.h"
+#include "shell/Password.h"
+#include "shell/Provision.h"
+#include "shell/SharedState.h"
+#include "shell/Startup.h"
+#include "shell/frmLogin.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TestDatabases.h"
+
+using namespace testing_support;
+
+namespace {
+
+const QString kNewPasswordPrompt = "비밀번호를 새로 설정합니다.\r\n새로 사용될 비밀번호를 입력하고 엔터를 눌러주세요.";
+const QString kTooShort = "비밀번호의 자릿수가 너무 적습니다.\r\n4자리 이상의 문자 혹은 숫자로 구성해 주십시오.";
+
+// The registry row of a company database: its address and name from its connection description.
+void SplitDescription(const QString& description, QString* address, QString* name) {
+  int slash = description.lastIndexOf('/');
+  *address = description.left(slash);
+  *name = description.mid(slash + 1);
+  if (name->endsWith(".db")) name->chop(3);
+}
+
+}  // namespace
+
+class SignIn : public ::testing::TestWithParam<TestEngine> {
+ protected:
+  void SetUp() override {
+    if (GetParam() == TestEngine::PostgreSQL && !PostgresAvailable()) GTEST_SKIP() << "no PostgreSQL";
+    dbs = std::make_unique<TestDatabases>(GetParam());
+    gCentralDb = db::Connection::Open(dbs->Create("central"));
+    CreateCatalog(*gCentralDb, "central");
+    companyDescription = dbs->Create("company");
+    auto company = db::Connection::Open(companyDescription);
+    company_ = MemberCompany{};
+    company_.companyId = "c1";
+    company_.companyName = "한빛물류";
+    SplitDescription(companyDescription, &company_.dbAddress, &company_.dbName);
+    company_.accountId = "shipper1";
+    company_.clientName = "한빛상사";
+    company_.businessAddress = "  부산광역시 해운대구 센텀로 1  ";
+    RegisterMemberCompany(*gCentralDb, *company, company_);
+    company->Execute("update 주선사정보 set 은행 = ?, 계좌번호 = ? where 기본사용자 = 1", {"국민은행/홍길동", "123-45"});
+    gCentralDb->Execute("update 거래처 set 가상계좌 = ?, 바로빌사업자 = ?, 바로빌아이디 = ?, 바로빌비밀번호 = ?",
+                        {"9001234", "1234567890", "baro", "secret"});
+    // A second account whose password is already set.
+    gCentralDb->Execute("insert into 화주아이디 (화주아이디, 회사아이디, 거래처명, 화주비밀번호, 휴대폰) values (?, ?, ?, ?, ?)",
+                        {"kim", "c1", "한빛상사", password::Hash("pass1234"), "010-1111-2222"});
+    gSettingsPath = dir.filePath("Setting.ini");
+    EnsureSettingsFile(gSettingsPath);
+    gOpenFirstWindow = [this] { ++firstWindows; };
+    frmLogin::EndProgram = [this] { ++ended; };
+    login = new frmLogin();
+    login->Load();
+  }
+  void TearDown() override {
+    ui::Forms::UnloadAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    gOpenFirstWindow = nullptr;
+    frmLogin::EndProgram = nullptr;
+    gCentralDb.reset();
+    gCompanyDb.reset();
+    for (QString* s : {&gUserName, &gUserPhone, &gCompanyId, &gLoginId, &gBusinessAddress, &gCompanyName,
+                       &gVirtualAccount, &gBaroCorpNum, &gBaroUserId, &gBaroPassword, &gOwnBankName,
+                       &gOwnAccountHolder, &gOwnAccountNumber, &gSettingsPath})
+      s->clear();
+    gLoggedIn = false;
+  }
+  void Type(const QString& id, const QString& pass) {
+    login->txtID->SetText(id);
+    login->txtpass->SetText(pass);
+  }
+  QString StoredPassword(const QString& id) {
+    return gCentralDb->Scalar("select 화주비밀번호 from 화주아이디 where 화주아이디 = ?", {id}).text();
+  }
+
+  QTemporaryDir dir;
+  std::unique_ptr<TestDatabases> dbs;
+  QString companyDescription;
+  MemberCompany company_;
+  ScriptedDialogs dialogs;
+  frmLogin* login = nullptr;
+  int firstWindows = 0;
+  int ended = 0;
+};
+
+TEST_P(SignIn, EachRefusalShowsItsMessageInOrderAndKeepsTheWindow) {
+  struct Step {
+    QString id, pass, message;
+  } steps[] = {
+      {"", "", "아이디를 입력하세요."},
+      {"kim", "", "비밀번호를 입력하세요."},
+      {"nobody", "x", "존재하지 않는 아이디 입니다."},
+      {"kim ", "pass1234", "존재하지 않는 아이디 입니다."},  // the typed id is not trimmed
+      {"kim", "wrong", "비밀번호가 일치하지 않습니다."},
+      {"kim", "pass1234 ", "비밀번호가 일치하지 않습니다."},
+  };
+  for (const auto& s : steps) {
+    dialogs.shown.clear();
+    Type(s.id, s.pass);
+    QTest::mouseClick(login->chameleonButton1, Qt::LeftButton);
+    ASSERT_EQ(dialogs.shown.size(), 1) << s.message.toStdString();
+    EXPECT_EQ(dialogs.shown[0].text, s.message);
+    EXPECT_EQ(dialogs.shown[0].title, "베로탄 도르벤");
+    EXPECT_EQ(dialogs.shown[0].style, ui::vbQuestion);
+  }
+  EXPECT_EQ(firstWindows, 0);
+  EXPECT_FALSE(gLoggedIn);
+  EXPECT_TRUE(login->IsLoaded());
+  EXPECT_FALSE(gCompanyDb);
+}
+
+TEST_P(SignIn, RightPasswordOpensTheCompanyDatabaseFromItsRegistryRowAndFillsTheCompanyValues) {
+  Type("kim", "pass1234");
+  QTest::mouseClick(login->chameleonButton1, Qt::LeftButton);
+  EXPECT_TRUE(dialogs.shown.isEmpty()) << dialogs.LastText().toStdString();
+  EXPECT_EQ(firstWindows, 1);
+  EXPECT_TRUE(gLoggedIn);
+  EXPECT_FALSE(gNoErrorTrap);
+  EXPECT_EQ(gLoginId, "kim");
+  EXPECT_EQ(gUserName, "한빛상사");
+  EXPECT_EQ(gUserPhone, "010-1111-2222");
+  EXPECT_EQ(gCompanyId, "c1");
+  ASSERT_TRUE(gCompanyDb);
+  EXPECT_EQ(gCompanyDb->Scalar("select 사용자상호 from 주선사정보 where 기본사용자 = 1").text(), "한빛물류");
+  EXPECT_EQ(gBusinessAddress, "부산광역시 해운대구 센텀로 1");
+  EXPECT_EQ(gCompanyName, "한빛물류");
+  EXPECT_EQ(gVirtualAccount, "9001234");
+  EXPECT_EQ(gBaroCorpNum, "1234567890");
+  EXPECT_EQ(gBaroUserId, "baro");
+  EXPECT_EQ(gBaroPassword, "secret");
+  EXPECT_EQ(gOwnBankName, "국민은행");
+  EXPECT_EQ(gOwnAccountHolder, "홍길동");
+  EXPECT_EQ(gOwnAccountNumber, "123-45");
+  EXPECT_FALSE(login->IsLoaded());
+}
+
+TEST_P(SignIn, FirstPasswordMustHaveFourCharactersAndIsStoredHashed) {
+  // Cancel and a three-character answer are both too short; nothing is written and the window stays.
+  dialogs.inputAnswers = {"", "abc"};
+  for (int i = 0; i < 2; ++i) {
+    dialogs.shown.clear();
+    Type("shipper1", "anything");
+    login->DoLogin();
+    ASSERT_EQ(dialogs.shown.size(), 2);
+    EXPECT_EQ(dialogs.shown[0].kind, "inputbox");
+    EXPECT_EQ(dialogs.shown[0].text, kNewPasswordPrompt);
+    EXPECT_EQ(dialogs.shown[0].title, "베로탄 도르벤");
+    EXPECT_EQ(dialogs.shown[1].text, kTooShort);
+    EXPECT_EQ(dialogs.shown[1].style, ui::vbInformation);
+    EXPECT_TRUE(StoredPassword("shipper1").isEmpty());
+  }
+  EXPECT_EQ(firstWindows, 0);
+
+  dialogs.shown.clear();
+  dialogs.inputAnswers = {"새비번1234"};
+  Type("shipper1", "anything");
+  login->DoLogin();
+  ASSERT_EQ(dialogs.shown.size(), 1);
+  EXPECT_EQ(firstWindows, 1);
+  QString stored = StoredPassword("shipper1");
+  EXPECT_TRUE(password::IsHash(stored));
+  EXPECT_FALSE(stored.contains("새비번1234"));
+  EXPECT_TRUE(password::Verify("새비번1234", stored));
+  EXPECT_EQ(gBusinessAddress, "부산광역시 해운대구 센텀로 1");
+
+  // The next sign-in takes the new password and refuses the text typed the first time.
+  ui::Forms::UnloadAll();
+  gCompanyDb.reset();
+  dialogs.shown.clear();
+  auto* again = new frmLogin();
+  again->Load();
+  again->txtID->SetText("shipper1");
+  again->txtpass->SetText("anything");
+  again->DoLogin();
+  ASSERT_EQ(dialogs.shown.size(), 1);
+  EXPECT_EQ(dialogs.shown[0].text, "비밀번호가 일치하지 않습니다.");
+  dialogs.shown.clear();
+  again->txtpass->SetText("새비번1234");
+  again->DoLogin();
+  EXPECT_TRUE(dialogs.shown.isEmpty());
+  EXPECT_EQ(firstWindows, 2);
+}
+
+TEST_P(SignIn, RememberedIdIsSavedAndFilledButThePasswordNeverIs) {
+  login->Check1->setChecked(true);
+  login->Check2->setChecked(true);
+  Type("kim", "pass1234");
+  login->DoLogin();
+  EXPECT_EQ(ReadIni("로그인", "아이디", gSettingsPath), "kim");
+  EXPECT_EQ(ReadIni("로그인", "비밀번호", gSettingsPath), "");
+  EXPECT_EQ(ReadIni("로그인", "정보저장", gSettingsPath), "예");
+
+  // A password left in the file by hand is not read back.
+  WriteIni("로그인", "비밀번호", "leaked", gSettingsPath);
+  auto* next = new frmLogin();
+  next->Load();
+  next->Form_Activate();
+  EXPECT_TRUE(next->Check1->isChecked());
+  EXPECT_EQ(next->txtID->Text(), "kim");
+  EXPECT_FALSE(next->Check2->isChecked());
+  EXPECT_EQ(next->txtpass->Text(), "");
+  next->Unload();
+
+  // Both boxes unticked: nothing remembered.
+  auto* third = new frmLogin();
+  third->Load();
+  third->txtID->SetText("kim");
+  third->txtpass->SetText("pass1234");
+  third->DoLogin();
+  EXPECT_EQ(ReadIni("로그인", "아이디", gSettingsPath), "");
+  EXPECT_EQ(ReadIni("로그인", "정보저장", gSettingsPath), "아니오");
+}
+
+TEST_P(SignIn, EnterInThePasswordBoxSignsInAndEscapeEndsTheProgram) {
+  login->show();
+  QApplication::setActiveWindow(login);
+  Type("kim", "pass1234");
+  login->txtpass->setFocus();
+  QTest::keyClick(login->txtpass, Qt::Key_Return);
+  EXPECT_EQ(firstWindows, 1);
+
+  auto* other = new frmLogin();
+  other->Load();
+  other->show();
+  QTest::keyClick(other->txtID, Qt::Key_Escape);
+  EXPECT_EQ(ended, 1);
+  // Shift held on the window does not switch the error rule off.
+  other->txtID->SetText("kim");
+  other->txtpass->SetText("pass1234");
+  QTest::keyClick(other->txtID, Qt::Key_Shift, Qt::ShiftModifier);
+  EXPECT_TRUE(other->ShiftHeld());
+  other->DoLogin();
+  EXPECT_FALSE(gNoErrorTrap);
+}
+
+TEST_P(SignIn, CompanyWithoutRegistryRowIsToldSoAndNoScreenOpens) {
+  gCentralDb->Execute("delete from 거래처 where 회사아이디 = ?", {"c1"});
+  Type("kim", "pass1234");
+  login->DoLogin();
+  ASSERT_EQ(dialogs.shown.size(), 1);
+  EXPECT_EQ(dialogs.shown[0].text, "회사 정보가 등록되어 있지 않아 회사 데이터베이스를 열 수 없습니다.\r\n관리자에게 문의하세요.");
+  EXPECT_EQ(firstWindows, 0);
+  EXPECT_FALSE(gCompanyDb);
+  EXPECT_TRUE(login->IsLoaded());
+}
+
+TEST_P(SignIn, UnreachableCompanyDatabaseIsReportedAndTheWindowStays) {
+  QString address, name;
+  SplitDescription(dbs->Unreachable(), &address, &name);
+  gCentralDb->Execute("update 거래처 set 디비주소 = ?, 디비명 = ? where 회사아이디 = ?", {address, name, "c1"});
+  Type("kim", "pass1234");
+  login->DoLogin();
+  ASSERT_EQ(dialogs.shown.size(), 1);
+  EXPECT_EQ(dialogs.shown[0].text, "회사 데이터베이스에 접속할 수 없습니다.\r\n접속상태를 확인해보세요.");
+  EXPECT_EQ(firstWindows, 0);
+  EXPECT_TRUE(login->IsLoaded());
+}
+
+TEST_P(SignIn, OlderPlainPasswordSignsInOnceAndIsThenKeptHashed) {
+  gCentralDb->Execute("update 화주아이디 set 화주비밀번호 = ? where 화주아이디 = ?", {"7259  ", "kim"});
+  Type("kim", "7259");
+  login->DoLogin();
+  EXPECT_TRUE(dialogs.shown.isEmpty());
+  EXPECT_TRUE(password::Verify("7259", StoredPassword("kim")));
+  EXPECT_TRUE(password::IsHash(StoredPassword("kim")));
+}
+
+TEST_P(SignIn, BlankOnlyStoredPasswordNeverMatchesAndAsksForNothing) {
+  gCentralDb->Execute("update 화주아이디 set 화주비밀번호 = ? where 화주아이디 = ?", {"   ", "kim"});
+  Type("kim", " ");
+  login->DoLogin();
+  ASSERT_EQ(dialogs.shown.size(), 1);
+  EXPECT_EQ(dialogs.shown[0].text, "비밀번호가 일치하지 않습니다.");
+}
+
+TEST_P(SignIn, FirstAccountOfTheCompanyHoldsEveryRightOnEveryScreen) {
+  auto company = db::Connection::Open(companyDescription);
+  int screens = company->Scalar("select count(distinct 메뉴아이디) from 메뉴구성신형").toInt64();
+  EXPECT_GE(screens, 30);
+  EXPECT_EQ(company->Scalar("select count(*) from 메뉴권한설정 where 아이디 = ? and 조회 = 1 and 저장 = 1 and 삭제 = 1 and 출력 = 1",
+                            {"shipper1"}).toInt64(),
+            screens);
+  EXPECT_EQ(company->Scalar("select 비고 from 로그인 where 아이디 = ?", {"shipper1"}).text(), "초기등록 사용자");
+}
+
+TEST_P(SignIn, UnreadNoticesOpenOnePopupEachAndReadOnesStayHidden) {
+  gCompanyId = "c1";
+  for (int i = 1; i <= 3; ++i)
+    gCentralDb->Execute("insert into NOTICE_PRIVATE (SENDERID, EDAY, EDAY2, TITLE, CONT) values (?, ?, ?, ?, ?)",
+                        {i == 3 ? "OTHER" : "VEROTAN", "20261201", "2026-12-01", QString("공지 %1").arg(i), "내용"});
+  qint64 first = gCentralDb->Scalar("select min(INO) from NOTICE_PRIVATE").toInt64();
+  gNoticePopups.clear();
+  login->ShowUnreadNotices();
+  ASSERT_EQ(gNoticePopups.size(), 2);
+  EXPECT_EQ(gNoticePopups[0]->공지제목->text(), "공지 2");  // newest first
+  EXPECT_EQ(gNoticePopups[1]->공지일자->text(), "2026-12-01");
+  EXPECT_TRUE(gNoticePopups[0]->windowFlags() & Qt::WindowStaysOnTopHint);
+  pop공지사항* oldest = gNoticePopups[1];
+  EXPECT_EQ(oldest->vIno, QString::number(first));
+  oldest->공지읽음->setChecked(true);
+  QTest::mouseClick(oldest->menuButton, Qt::LeftButton);
+  for (auto* p : gNoticePopups) p->Unload();
+  gNoticePopups.clear();
+  login->ShowUnreadNotices();
+  ASSERT_EQ(gNoticePopups.size(), 1);
+  EXPECT_EQ(gNoticePopups[0]->공지제목->text(), "공지 2");
+  gNoticePopups.clear();
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, SignIn, ::testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL), EngineName);

@@ -1,0 +1,155 @@
+// The embedded default on a first start, the failure report of start-up, and verotan-admin on PostgreSQL.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include "platform/ui/Form.h"
+#include "shell/Admin.h"
+#include "shell/Database.h"
+#include "shell/Helpers.h"
+#include "shell/SharedState.h"
+#include "shell/Startup.h"
+#include "shell/frmLogin.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TestDatabases.h"
+
+using namespace testing_support;
+
+namespace {
+
+class ProgramHome : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    qputenv("VEROTAN_HOME", home.path().toUtf8());
+    // No update server answers here.
+    WriteIni("서버", "업데이트서버", "http://127.0.0.1:1", home.filePath("Setting.ini"));
+    gOpenFirstWindow = [this] { ++firstWindows; };
+  }
+  void TearDown() override {
+    ui::Forms::UnloadAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    qunsetenv("VEROTAN_HOME");
+    gOpenFirstWindow = nullptr;
+    gCentralDb.reset();
+    gVacsDb.reset();
+    gCompanyDb.reset();
+    gConnected = false;
+    gSettingsPath.clear();
+  }
+  QTemporaryDir home;
+  ScriptedDialogs dialogs;
+  int firstWindows = 0;
+};
+
+}  // namespace
+
+TEST_F(ProgramHome, FirstStartCreatesTheCatalogsAndTheDemoCompanyThatSignsIn) {
+  ASSERT_TRUE(Main());
+  EXPECT_TRUE(dialogs.shown.isEmpty()) << dialogs.LastText().toStdString();
+  for (const char* f : {"data/VEROTAN.db", "data/VACS.db", "data/DEMO.db"})
+    EXPECT_TRUE(QFileInfo::exists(home.filePath(f))) << f;
+  auto* login = ui::Forms::FindLoaded<frmLogin>();
+  ASSERT_TRUE(login);
+  EXPECT_TRUE(login->isVisible());
+  EXPECT_EQ(login->size(), QSize(459, 315));
+
+  // The demo account has no password yet: the first sign-in sets one.
+  dialogs.inputAnswers = {"demo1234"};
+  login->txtID->SetText("demo");
+  login->txtpass->SetText("1234");
+  login->DoLogin();
+  ASSERT_EQ(dialogs.shown.size(), 1);
+  EXPECT_EQ(dialogs.shown[0].kind, "inputbox");
+  EXPECT_EQ(firstWindows, 1);
+  ASSERT_TRUE(gCompanyDb);
+  EXPECT_FALSE(gBusinessAddress.isEmpty());
+
+  // A second start keeps what the first made.
+  ui::Forms::UnloadAll();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  gCompanyDb.reset();
+  ASSERT_TRUE(Main());
+  EXPECT_EQ(gCentralDb->Scalar("select count(*) from 화주아이디").toInt64(), 1);
+  EXPECT_FALSE(gCentralDb->Scalar("select 화주비밀번호 from 화주아이디 where 화주아이디 = 'demo'").text().isEmpty());
+}
+
+TEST_F(ProgramHome, UnreachableCatalogsShowTheTwoLineMessageAndNoSignIn) {
+  WriteIni("서버", "중앙DB", "postgresql://postgres@127.0.0.1:1/nothing?connect_timeout=2", home.filePath("Setting.ini"));
+  EXPECT_FALSE(Main());
+  ASSERT_EQ(dialogs.shown.size(), 1);
+  EXPECT_EQ(dialogs.shown[0].text, "데이터베이스에 접속할 수 없습니다.\r\n접속상태를 확인해보세요.");
+  EXPECT_EQ(dialogs.shown[0].style, ui::vbQuestion);
+  EXPECT_EQ(dialogs.shown[0].title, "베로탄 도르벤");
+  EXPECT_FALSE(ui::Forms::FindLoaded<frmLogin>());
+}
+
+TEST(Admin, HelpExplainsAndBadArgumentsAreRefused) {
+  QString o, e;
+  QTextStream out(&o), err(&e);
+  EXPECT_EQ(RunAdmin({"--help"}, out, err), 0);
+  EXPECT_TRUE(o.contains("create-catalogs"));
+  EXPECT_TRUE(o.contains("add-company"));
+  EXPECT_EQ(RunAdmin({"add-company", "--server", "sqlite:x"}, out, err), 2);
+  EXPECT_EQ(RunAdmin({"add-company", "--server", "postgresql://h", "--company-id", "a"}, out, err), 2);
+  EXPECT_EQ(RunAdmin({"create-catalogs", "--server", "postgresql://h", "--central", "x; drop"}, out, err), 2);
+}
+
+TEST_F(ProgramHome, AdminSetsUpAServerThatTheProgramSignsInTo) {
+  if (!PostgresAvailable()) GTEST_SKIP() << "no PostgreSQL";
+  QUrl url(qEnvironmentVariable("VEROTAN_TEST_PG"));
+  url.setPath(QString());
+  const QString server = url.toString();
+  const QString tag = QString::number(QCoreApplication::applicationPid());
+  const QString central = "vt_adm_central_" + tag, vacs = "vt_adm_vacs_" + tag, company = "vt_adm_company_" + tag;
+  struct Drop {
+    QString server;
+    QStringList names;
+    ~Drop() {
+      try {
+        auto admin = db::Connection::Open(server + "/postgres");
+        for (const QString& n : names) admin->Execute("DROP DATABASE IF EXISTS " + n + " WITH (FORCE)");
+      } catch (...) {
+      }
+    }
+  } drop{server, {central, vacs, company}};
+
+  QString o, e;
+  QTextStream out(&o), err(&e);
+  ASSERT_EQ(RunAdmin({"create-catalogs", "--server", server, "--central", central, "--vacs", vacs}, out, err), 0)
+      << e.toStdString();
+  ASSERT_EQ(RunAdmin({"create-catalogs", "--server", server, "--central", central, "--vacs", vacs}, out, err), 0)
+      << "running it again changes nothing: " << e.toStdString();
+  ASSERT_EQ(RunAdmin({"add-company", "--server", server, "--central", central, "--company-id", "acme", "--company-name",
+                      "에이스물류", "--account", "acme1", "--client", "에이스상사", "--address", "대전광역시 유성구",
+                      "--company-db", company},
+                     out, err),
+            0)
+      << e.toStdString();
+
+  const QString ini = home.filePath("Setting.ini");
+  WriteIni("서버", "중앙DB", server + "/" + central, ini);
+  WriteIni("서버", "VACSDB", server + "/" + vacs, ini);
+  ASSERT_TRUE(Main()) << dialogs.LastText().toStdString();
+  auto row = gCentralDb->Query("select * from 거래처 where 회사아이디 = ?", {"acme"});
+  ASSERT_FALSE(row.IsEOF());
+  EXPECT_EQ(row["디비주소"].text(), url.host() + ":" + QString::number(url.port()));
+  EXPECT_EQ(row["디비명"].text(), company);
+  EXPECT_FALSE(QFileInfo::exists(home.filePath("data/DEMO.db")));
+
+  auto* login = ui::Forms::FindLoaded<frmLogin>();
+  ASSERT_TRUE(login);
+  dialogs.inputAnswers = {"acme-pass"};
+  login->txtID->SetText("acme1");
+  login->txtpass->SetText("x");
+  login->DoLogin();
+  EXPECT_EQ(firstWindows, 1) << dialogs.LastText().toStdString();
+  ASSERT_TRUE(gCompanyDb);
+  EXPECT_TRUE(gCompanyDb->IsPostgres());
+  EXPECT_EQ(gBusinessAddress, "대전광역시 유성구");
+  EXPECT_EQ(gCompanyDb->Scalar("select count(*) from 메뉴권한설정 where 아이디 = 'acme1' and 저장 = 1").toInt64(),
+            gCompanyDb->Scalar("select count(distinct 메뉴아이디) from 메뉴구성신형").toInt64());
+}
