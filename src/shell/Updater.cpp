@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int kDownloadTimeoutSeconds = 120;
+constexpr int kDownloadTimeoutSeconds = 300;
 constexpr int kChecksumTimeoutSeconds = 10;
 
 QString ServerValue(const QString& key, const QString& fallback) {
@@ -22,12 +22,6 @@ QString ServerValue(const QString& key, const QString& fallback) {
 
 }  // namespace
 
-QString ServiceWebServer() {
-  QString v = ServerValue("업데이트서버", "http://update.verotan.co.kr");
-  while (v.endsWith('/')) v.chop(1);
-  return v;
-}
-
 QString ServiceHomePage() { return ServerValue("홈페이지", "http://www.verotan.co.kr"); }
 
 bool DownloadVerifiedUpdater(const QString& url, const QString& folder, QString* error) {
@@ -36,20 +30,24 @@ bool DownloadVerifiedUpdater(const QString& url, const QString& folder, QString*
 }
 
 bool DownloadVerifiedUpdater(const QString& url, const QString& folder, const QString& fileName, QString* error) {
-  auto fail = [error](const QString& why) {
+  return FetchVerifiedUpdater(url, folder, fileName, error) == UpdaterFetch::Ok;
+}
+
+UpdaterFetch FetchVerifiedUpdater(const QString& url, const QString& folder, const QString& fileName, QString* error) {
+  auto fail = [error](UpdaterFetch outcome, const QString& why) {
     if (error) *error = why;
-    return false;
+    return outcome;
   };
   const QString name = fileName.trimmed();
   // Only a plain file name: a name from the server cannot leave the program folder.
   if (name.isEmpty() || name != QFileInfo(name).fileName() || name.contains('\\') || name == "." || name == "..")
-    return fail(QStringLiteral("업데이트 파일 이름이 올바르지 않습니다."));
+    return fail(UpdaterFetch::BadName, QStringLiteral("업데이트 파일 이름이 올바르지 않습니다."));
   const QString target = QDir(folder).filePath(name);
   const QString download = target + ".download";
   QString why;
   if (!net::DownloadFile(url, download, kDownloadTimeoutSeconds, &why)) {
     QFile::remove(download);
-    return fail(QStringLiteral("업데이트 파일을 받지 못했습니다.") + (why.isEmpty() ? QString() : "\r\n" + why));
+    return fail(UpdaterFetch::DownloadFailed, QStringLiteral("업데이트 파일을 받지 못했습니다.") + (why.isEmpty() ? QString() : "\r\n" + why));
   }
   const net::HttpReply sum = net::HttpGet(url + ".sha256", kChecksumTimeoutSeconds);
   const QByteArray expected =
@@ -65,13 +63,13 @@ bool DownloadVerifiedUpdater(const QString& url, const QString& folder, const QS
   }
   if (expected.size() != 64 || actual != expected) {
     QFile::remove(download);
-    return fail(QStringLiteral("업데이트 파일을 확인할 수 없어 업데이트하지 않았습니다.\r\n관리자에게 문의하세요."));
+    return fail(UpdaterFetch::ChecksumRefused, QStringLiteral("업데이트 파일을 확인할 수 없어 업데이트하지 않았습니다.\r\n관리자에게 문의하세요."));
   }
   QFile::remove(target);
   if (!QFile::rename(download, target)) {
     QFile::remove(download);
-    return fail(QStringLiteral("업데이트 파일을 저장하지 못했습니다."));
+    return fail(UpdaterFetch::SaveFailed, QStringLiteral("업데이트 파일을 저장하지 못했습니다."));
   }
   QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::ExeOwner | QFileDevice::ExeUser);
-  return true;
+  return UpdaterFetch::Ok;
 }

@@ -12,6 +12,7 @@
 
 #include "platform/ui/Dialogs.h"
 #include "shell/SearchList.h"
+#include "shell/Startup.h"
 #include "shell/Updater.h"
 #include "shell/frmMain.h"
 
@@ -42,7 +43,7 @@ QSize MainInnerSize(const QWidget* fallback) {
 
 }  // namespace
 
-QUrl SupportPageUrl() { return QUrl(ServiceWebServer() + "/support/default.html"); }
+QUrl SupportPageUrl() { return QUrl(UpdateServer() + "/support/default.html"); }
 
 frmWebBrowser::frmWebBrowser(bool navigate) : ui::Form("frmWebBrowser", "원격지원요청"), navigate_(navigate) {
   KeyPreview = true;

@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "platform/grid/Spread.h"
 #include "platform/sys/Sys.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Browser.h"
@@ -30,6 +31,7 @@
 #include "shell/Rights.h"
 #include "shell/Screens.h"
 #include "shell/SharedState.h"
+#include "shell/Startup.h"
 #include "shell/Updater.h"
 #include "shell/WebViews.h"
 #include "shell/frmProg.h"
@@ -75,10 +77,7 @@ void DefaultEndProgram() {
 
 }  // namespace
 
-QString ProgramVersion() {
-  const QString v = QCoreApplication::applicationVersion();
-  return v.count('.') >= 2 ? v : QStringLiteral("1.0.0");
-}
+QString ProgramVersion() { return QString::fromLatin1(kProgramVersion); }
 
 void EndProgram() {
   if (gMainWindow && gMainWindow->endProgram) gMainWindow->endProgram();
@@ -138,7 +137,7 @@ frmMain::frmMain() {
   hidden_ = new QWidget(this);
   hidden_->setObjectName("Picture1");
   hidden_->hide();
-  spp = new QWidget(hidden_);
+  spp = new grid::Spread(hidden_);
   spp->setObjectName("spp");
   pb = new QLabel(hidden_);
   pb->setObjectName("pb");
@@ -156,11 +155,16 @@ frmMain::frmMain() {
   txtResult = new QPlainTextEdit(hidden_);
   txtResult->setObjectName("txtResult");
   txtResult->setFont(QFont("Courier New", 9));
-  우편번호필터 = edit("우편번호필터");
-  우편번호필터->setMaxLength(8);
-  전화번호필터 = edit("전화번호필터");
-  사업자번호필터 = edit("사업자번호필터");
-  사업자번호필터->setMaxLength(13);
+  auto typed = [this](const QString& name, int textType, int maxLength) {
+    auto* t = new ui::MyText(hidden_);
+    t->setObjectName(name);
+    t->SetTextType(textType);
+    if (maxLength > 0) t->SetMaxlength(maxLength);
+    return t;
+  };
+  우편번호필터 = typed("우편번호필터", ui::kTextPostcode, 8);
+  전화번호필터 = typed("전화번호필터", ui::kTextPhone, 0);
+  사업자번호필터 = typed("사업자번호필터", ui::kTextBusinessNumber, 13);
   mnuCID확장 = new QMenu("mnuCID확장", this);
   mnuCID확장->setObjectName("mnuCID확장");
   for (const char* item : {"전화걸기", "문자보내기", "친구등록"}) {
@@ -633,7 +637,7 @@ void frmMain::RunOnDemandUpdate() {
                ui::kTitle);
     return;
   }
-  const QString base = ServiceWebServer() + kUpdateFolder;
+  const QString base = UpdateServer() + kUpdateFolder;
   const QString url = base + QString::fromLatin1(QUrl::toPercentEncoding(name));
   QString error;
   if (!DownloadVerifiedUpdater(url, sys::ProgramFolder(), name, &error)) {

@@ -11,6 +11,11 @@
 #include <functional>
 
 #include "platform/ui/Form.h"
+#include "platform/ui/MyText.h"
+
+namespace grid {
+class Spread;
+}
 
 class QLabel;
 class QMdiArea;
@@ -19,7 +24,7 @@ class QMenu;
 class QToolButton;
 class frmProg;
 
-// The version the status bar shows (major.minor.revision): the application's version when set.
+// The version the status bar shows (major.minor.revision).
 QString ProgramVersion();
 
 // Draws one of the two built-in background pictures (102 for wide screens, 103 for the others).
@@ -68,16 +73,16 @@ class frmMain : public QMainWindow {
   QString currentImageFile;
   bool mdibg_mode = true;
   class QStatusBar* StatusBar = nullptr;
-  QWidget* spp = nullptr;
+  grid::Spread* spp = nullptr;
   QLabel* pb = nullptr;
   QLineEdit* txtUserID = nullptr;
   QLineEdit* txtCallback = nullptr;
   QLineEdit* txtDestAddr = nullptr;
   QPlainTextEdit* txtText = nullptr;
   QPlainTextEdit* txtResult = nullptr;
-  QLineEdit* 우편번호필터 = nullptr;
-  QLineEdit* 전화번호필터 = nullptr;
-  QLineEdit* 사업자번호필터 = nullptr;
+  ui::MyText* 우편번호필터 = nullptr;
+  ui::MyText* 전화번호필터 = nullptr;
+  ui::MyText* 사업자번호필터 = nullptr;
   QMenu* mnuCID확장 = nullptr;
 
   // What ends the program and starts the updater; tests replace them.

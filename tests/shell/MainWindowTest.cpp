@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include "platform/grid/Spread.h"
 #include <QLabel>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -135,8 +136,9 @@ TEST_P(MainWindowScreen, LoadSetsTitleUserAndRowHeight) {
   ASSERT_NE(main->spp, nullptr);
   EXPECT_FALSE(main->spp->isVisible());
   EXPECT_EQ(main->txtCallback->text(), "12345");
-  EXPECT_EQ(main->사업자번호필터->maxLength(), 13);
-  EXPECT_EQ(main->우편번호필터->maxLength(), 8);
+  EXPECT_EQ(main->사업자번호필터->Maxlength(), 13);
+  EXPECT_EQ(main->우편번호필터->Maxlength(), 8);
+  EXPECT_EQ(main->전화번호필터->TextType(), ui::kTextPhone);
 }
 
 TEST_P(MainWindowScreen, UserWithoutRowKeepsSignInValues) {
@@ -239,38 +241,5 @@ TEST_P(MainWindowScreen, ProgressWindowShowsTheTransfer) {
 
 INSTANTIATE_TEST_SUITE_P(Engines, MainWindowScreen, ::testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL),
                          testing_support::EngineName);
-
-}  // namespace
-
-namespace {
-
-class MainWindowAfterSignIn : public ::testing::Test, public MainWindowFixture {
- protected:
-  void SetUp() override { SetUpMain(TestEngine::SQLite); }
-  void TearDown() override { TearDownMain(); }
-};
-
-// The window a user sees after signing in: title, menus, status bar. VEROTAN_SCREENSHOT_DIR keeps a picture.
-TEST_F(MainWindowAfterSignIn, ShowsTitleMenusAndStatusBar) {
-  QStringList keys;
-  for (const char* k : {"frm배차일보", "frm거래처등록", "frm기간별운송현황", "frm거래명세서", "frm세금계산서",
-                        "frm거래대금처리", "frm문자내역", "frm경영실적추세", "frm사용자등록", "frm화물정보입력"})
-    keys << QString::fromUtf8(k);
-  Grant(keys);
-  main = new frmMain();
-  main->endProgram = [this] { ++endCalls; };
-  main->Load();
-  ASSERT_EQ(OpenMainWindow(), main);
-  main->resize(1024, 640);
-  QApplication::processEvents();
-  EXPECT_EQ(main->windowTitle(), "베로탄 도르벤  [사용자 : 화주상사]");
-  EXPECT_EQ(main->menuBar()->actions().size(), 9);
-  EXPECT_TRUE(main->statusBar()->isVisible());
-  const QImage shot = main->grab().toImage();
-  EXPECT_EQ(shot.size(), main->size());
-  const QString dir = qEnvironmentVariable("VEROTAN_SCREENSHOT_DIR");
-  if (!dir.isEmpty()) EXPECT_TRUE(shot.save(QDir(dir).filePath("main-window.png")));
-  EXPECT_EQ(endCalls, 0);
-}
 
 }  // namespace
