@@ -391,6 +391,9 @@ void frmMain::메뉴설정신형() {
   if (!read) return;
 
   QMenuBar* bar = menuBar();
+  // The menus of the previous build go with their entries.
+  for (QAction* a : bar->actions())
+    if (QMenu* m = a->menu()) m->deleteLater();
   bar->clear();
   int removed = 0;
   for (const MainMenuEntry& m : CommandCatalogue()) {

@@ -85,6 +85,8 @@ TEST_P(CommandBars, RebuildGivesTheSameBarWithoutDuplicates) {
   EXPECT_EQ(Bar(), first);
   EXPECT_EQ(main->PaneIds(), (QList<int>{0, 101}));
   EXPECT_EQ(main->StatusBar->findChildren<QLabel*>("pane101").size(), 1);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(main->menuBar()->findChildren<QMenu*>(Qt::FindDirectChildrenOnly).size(), 9);
 }
 
 TEST_P(CommandBars, PartialRightsShowExactlyTheGrantedCommands) {
