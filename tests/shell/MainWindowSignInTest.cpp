@@ -3,7 +3,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
+#include <QImage>
 #include <QMdiArea>
+#include <QPainter>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -16,6 +18,18 @@
 #include "support/ScriptedDialogs.h"
 
 namespace {
+
+// The window as a picture, under a title strip of its title (offscreen windows have no frame of their own).
+QImage WithTitle(QWidget* w) {
+  const QPixmap body = w->grab();
+  QImage img(body.width(), body.height() + 28, QImage::Format_RGB32);
+  img.fill(QColor(52, 74, 110));
+  QPainter p(&img);
+  p.setPen(Qt::white);
+  p.drawText(QRect(10, 0, img.width() - 20, 28), Qt::AlignVCenter | Qt::AlignLeft, w->windowTitle());
+  p.drawPixmap(0, 28, body);
+  return img;
+}
 
 // The demo account of the embedded default signs in: the main window comes up with the title, the nine
 // menus (the first account holds every right) and the status bar. VEROTAN_SCREENSHOT_DIR keeps a picture.
@@ -54,12 +68,12 @@ TEST(MainWindowSignIn, EmbeddedDefaultDemoAccountReachesTheMainWindow) {
   EXPECT_EQ(ended, 0);
   const QString dir = qEnvironmentVariable("VEROTAN_SCREENSHOT_DIR");
   if (!dir.isEmpty()) {
-    EXPECT_TRUE(main->grab().save(QDir(dir).filePath("main-window-after-sign-in.png")));
+    EXPECT_TRUE(WithTitle(main).save(QDir(dir).filePath("main-window-after-sign-in.png")));
   }
   main->CommandBars_Execute(1001);
   EXPECT_EQ(main->ClientArea()->subWindowList().size(), 1);
   if (!dir.isEmpty()) {
-    EXPECT_TRUE(main->grab().save(QDir(dir).filePath("main-window-screen-tab.png")));
+    EXPECT_TRUE(WithTitle(main).save(QDir(dir).filePath("main-window-screen-tab.png")));
   }
 
   ui::Forms::UnloadAll();
