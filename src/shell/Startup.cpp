@@ -27,7 +27,8 @@ const QString kRegistryTempDb = QStringLiteral("HKCU\\Software\\VEROTAN\\TempDB"
 const QString kRegistryLicence = QStringLiteral("HKCU\\Software\\VEROTAN\\Licence");
 const QString kUpdateFolder = QStringLiteral("/autoup/ZUK/");
 // The service's web server, where the version page and the updater are published.
-const QString kDefaultUpdateServer = QStringLiteral("http://update.verotan.co.kr");
+// No update server unless Setting.ini names one: the embedded default runs without the service.
+const QString kDefaultUpdateServer;
 constexpr int kVersionTimeoutSeconds = 10;
 
 // The bytes of a GUID as they lie in memory on Windows: the first three fields little-endian.
@@ -121,6 +122,7 @@ QString UpdateServer() {
 
 UpdateOutcome CheckForUpdate(const UpdateOptions& options) {
   const QString base = UpdateServer();
+  if (base.isEmpty()) return UpdateOutcome::NothingToDo;
   QString page = net::HttpGetText(base + kUpdateFolder + "ver.asp", kVersionTimeoutSeconds);
   VersionReply reply = ParseVersionReply(page);
   if (!reply.ok) return UpdateOutcome::NothingToDo;

@@ -35,7 +35,7 @@ struct VersionReply {
 VersionReply ParseVersionReply(const QString& reply);
 // True only when the server's version is numerically newer than the running one.
 bool IsServerNewer(const QString& serverVersion, const QString& runningVersion);
-// The base URL of the update server ([서버] 업데이트서버, or the built-in default).
+// The base URL of the update server ([서버] 업데이트서버); empty when none is set.
 QString UpdateServer();
 
 enum class UpdateOutcome { NothingToDo, Refused, Started };

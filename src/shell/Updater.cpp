@@ -22,7 +22,7 @@ QString ServerValue(const QString& key, const QString& fallback) {
 
 }  // namespace
 
-QString ServiceHomePage() { return ServerValue("홈페이지", "http://www.verotan.co.kr"); }
+QString ServiceHomePage() { return ServerValue("홈페이지", QString()); }
 
 bool DownloadVerifiedUpdater(const QString& url, const QString& folder, QString* error) {
   const QString name = QUrl::fromPercentEncoding(QUrl(url).path().section('/', -1).toUtf8());

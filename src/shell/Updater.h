@@ -14,5 +14,5 @@ UpdaterFetch FetchVerifiedUpdater(const QString& url, const QString& folder, con
 bool DownloadVerifiedUpdater(const QString& url, const QString& folder, QString* error);
 // The same with the file name given (the URL's last part may be percent-encoded).
 bool DownloadVerifiedUpdater(const QString& url, const QString& folder, const QString& fileName, QString* error);
-// The service's home page ([서버] 홈페이지).
+// The service's home page ([서버] 홈페이지; none unless one is set, like the update server).
 QString ServiceHomePage();

@@ -93,9 +93,10 @@ TEST_P(ShellDatabase, CatalogWithoutAuthTableFailsTheAttempt) {
 
 TEST_P(ShellDatabase, LostConnectionReopensCentralAndVacsButNotCompanyAndStops) {
   Connect();
-  db::Connection* oldCentral = gCentralDb.get();
-  db::Connection* oldVacs = gVacsDb.get();
-  db::Connection* oldCompany = gCompanyDb.get();
+  // Held so that a new connection cannot be made at the address of the one it replaces.
+  db::ConnectionPtr oldCentral = gCentralDb;
+  db::ConnectionPtr oldVacs = gVacsDb;
+  db::ConnectionPtr oldCompany = gCompanyDb;
   bool after = false;
   bool done = RunWithErrorRule([&] {
     if (GetParam() == TestEngine::PostgreSQL) {
@@ -109,9 +110,9 @@ TEST_P(ShellDatabase, LostConnectionReopensCentralAndVacsButNotCompanyAndStops) 
   EXPECT_FALSE(done);
   EXPECT_FALSE(after);
   EXPECT_TRUE(gConnected);
-  EXPECT_NE(gCentralDb.get(), oldCentral);
-  EXPECT_NE(gVacsDb.get(), oldVacs);
-  EXPECT_EQ(gCompanyDb.get(), oldCompany);
+  EXPECT_NE(gCentralDb, oldCentral);
+  EXPECT_NE(gVacsDb, oldVacs);
+  EXPECT_EQ(gCompanyDb, oldCompany);
   EXPECT_TRUE(dialogs.shown.isEmpty());
 }
 

@@ -182,12 +182,14 @@ TEST_F(Dispatch, ShipperOrderScreenIsAWindowOfItsOwnOverTheClientArea) {
 TEST_F(Dispatch, HomePageOpensInTheDefaultBrowser) {
   UrlCatcher catcher;
   QDesktopServices::setUrlHandler("http", &catcher, "open");
+  // Without a home page set there is nothing to open.
   main->CommandBars_Execute(1706);
+  EXPECT_EQ(dialogs->Texts(), (QStringList{"웹 페이지를 열지 못했습니다."}));
   WriteIni("서버", "홈페이지", "http://127.0.0.1:9/home", gSettingsPath);
   main->CommandBars_Execute(1706);
   QDesktopServices::unsetUrlHandler("http");
-  EXPECT_EQ(catcher.opened, (QList<QUrl>{QUrl("http://www.verotan.co.kr"), QUrl("http://127.0.0.1:9/home")}));
-  EXPECT_TRUE(dialogs->shown.isEmpty());
+  EXPECT_EQ(catcher.opened, (QList<QUrl>{QUrl("http://127.0.0.1:9/home")}));
+  EXPECT_EQ(dialogs->shown.size(), 1);
 }
 
 // ---- the on-demand update ----

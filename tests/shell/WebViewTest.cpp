@@ -25,7 +25,14 @@ class WebViews : public ::testing::Test, public MainWindowFixture {
 };
 
 TEST_F(WebViews, SupportPageAddressFollowsTheServerSetting) {
-  EXPECT_EQ(SupportPageUrl(), QUrl("http://update.verotan.co.kr/support/default.html"));
+  // No server set: the view stays without a page and says so.
+  auto* web = new frmWebBrowser();
+  main->PlaceScreen(web);
+  ASSERT_EQ(dialogs->shown.size(), 1);
+  EXPECT_TRUE(dialogs->shown[0].text.startsWith("에러번호 : "));
+  EXPECT_EQ(dialogs->shown[0].style, ui::vbOKOnly);
+  EXPECT_TRUE(web->WB->url().isEmpty());
+  EXPECT_TRUE(web->IsLoaded());
   WriteIni("서버", "업데이트서버", "http://127.0.0.1:8080/", gSettingsPath);
   EXPECT_EQ(SupportPageUrl(), QUrl("http://127.0.0.1:8080/support/default.html"));
 }

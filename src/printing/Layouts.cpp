@@ -1,0 +1,72 @@
+#include "printing/Layouts.h"
+
+namespace layouts {
+
+QString TableName(LayoutTable table) {
+  return table == LayoutTable::출력폼 ? QStringLiteral("출력폼") : QStringLiteral("화주출력폼");
+}
+
+QString Trimmed(const QString& s) { return s.trimmed(); }
+
+StoredLayout ReadLayout(db::Connection& c, LayoutTable table, const QString& user, const QString& kind,
+                        const QString& title) {
+  db::Recordset rs = c.Query("select 순서배열, 길이배열 from " + TableName(table) +
+                                 " where 구분 = ? and 제목 = ? and 사용자 = ?",
+                             {Trimmed(kind), Trimmed(title), Trimmed(user)});
+  StoredLayout l;
+  if (rs.IsEOF()) return l;
+  l.found = true;
+  l.order = rs["순서배열"].text();
+  l.widths = rs["길이배열"].text();
+  return l;
+}
+
+QStringList LayoutTitles(db::Connection& c, LayoutTable table, const QString& user, const QString& kind) {
+  db::Recordset rs = c.Query("select 제목 from " + TableName(table) + " where 구분 = ? and 사용자 = ? order by 제목",
+                             {Trimmed(kind), Trimmed(user)});
+  QStringList titles;
+  for (; !rs.IsEOF(); rs.MoveNext()) titles << rs["제목"].text();
+  return titles;
+}
+
+bool LayoutExists(db::Connection& c, LayoutTable table, const QString& user, const QString& kind,
+                  const QString& title) {
+  return ReadLayout(c, table, user, kind, title).found;
+}
+
+void SaveLayout(db::Connection& c, LayoutTable table, const QString& user, const QString& kind, const QString& title,
+                const QString& order, const QString& widths) {
+  const QString t = TableName(table);
+  const QVariantList key{Trimmed(kind), Trimmed(title), Trimmed(user)};
+  const QString update = "update " + t + " set 순서배열 = ?, 길이배열 = ? where 구분 = ? and 제목 = ? and 사용자 = ?";
+  const QVariantList updateParams{Trimmed(order), Trimmed(widths), key[0], key[1], key[2]};
+  if (ReadLayout(c, table, user, kind, title).found) {
+    c.Execute(update, updateParams);
+    return;
+  }
+  try {
+    c.Execute("insert into " + t + " (사용자, 구분, 제목, 순서배열, 길이배열) values (?, ?, ?, ?, ?)",
+              {key[2], key[0], key[1], Trimmed(order), Trimmed(widths)});
+  } catch (const db::Error& e) {
+    // Another workstation of the same user made the row in between: the key keeps one row, ours updates it.
+    if (e.number() != db::kErrIntegrity || c.InTransaction()) throw;
+    c.Execute(update, updateParams);
+  }
+}
+
+int DeleteLayout(db::Connection& c, LayoutTable table, const QString& user, const QString& kind,
+                 const QString& title) {
+  return c.Execute("delete from " + TableName(table) + " where 구분 = ? and 제목 = ? and 사용자 = ?",
+                   {Trimmed(kind), Trimmed(title), Trimmed(user)});
+}
+
+QString AppendEntry(const QString& list, const QString& entry) { return list + entry + ","; }
+
+QString DropLastEntry(const QString& list) {
+  const QStringList parts = list.split(',');
+  QString out;
+  for (int i = 0; i < parts.size() - 2; ++i) out += parts[i] + ",";
+  return out;
+}
+
+}  // namespace layouts
