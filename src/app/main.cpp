@@ -1,12 +1,20 @@
 // The program's entry point: start-up, then the sign-in window and the window events.
 #include "shell/Application.h"
+#include "shell/Screens.h"
 #include "shell/Startup.h"
+#include "shell/frmMain.h"
 #include "shipper_orders/frm화주오더등록.h"
 
 int main(int argc, char** argv) {
   VerotanApplication app(argc, argv);
-  // After the sign-in the shipper order screen is the first working window.
-  gOpenFirstWindow = [] { ui::Forms::Get<frm화주오더등록>()->Show(); };
+  // The screens the main window's commands open, from the subsystems that build them.
+  shell::RegisterScreen("frm화주오더등록", [] { return ui::Forms::Get<frm화주오더등록>(); });
+  // After the sign-in the main window comes up with its command bars, and the shipper order screen
+  // stands in front of it as the first working window.
+  gOpenFirstWindow = [] {
+    OpenMainWindow();
+    ui::Forms::Get<frm화주오더등록>()->Show();
+  };
   if (!Main()) return 0;
   return app.exec();
 }

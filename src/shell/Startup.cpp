@@ -1,7 +1,6 @@
 #include "shell/Startup.h"
 
 #include <QApplication>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -21,6 +20,7 @@
 #include "shell/Helpers.h"
 #include "shell/Provision.h"
 #include "shell/SharedState.h"
+#include "shell/Updater.h"
 
 namespace {
 const QString kRegistryTempDb = QStringLiteral("HKCU\\Software\\VEROTAN\\TempDB");
@@ -30,7 +30,6 @@ const QString kUpdateFolder = QStringLiteral("/autoup/ZUK/");
 // No update server unless Setting.ini names one: the embedded default runs without the service.
 const QString kDefaultUpdateServer;
 constexpr int kVersionTimeoutSeconds = 10;
-constexpr int kDownloadTimeoutSeconds = 300;
 
 // The bytes of a GUID as they lie in memory on Windows: the first three fields little-endian.
 QByteArray GuidMemoryBytes(const QUuid& id) {
@@ -137,37 +136,19 @@ UpdateOutcome CheckForUpdate(const UpdateOptions& options) {
   if (name.isEmpty() || name != QFileInfo(name).fileName() || name.contains('\\') || name == "." || name == "..")
     return UpdateOutcome::NothingToDo;
   const QString target = sys::ProgramPath(name);
-  const QString download = target + ".download";
   const QString url = base + kUpdateFolder + QString::fromLatin1(QUrl::toPercentEncoding(name));
-  if (!net::DownloadFile(url, download, kDownloadTimeoutSeconds)) {
-    QFile::remove(download);
-    return UpdateOutcome::NothingToDo;
+  // It runs only when its checksum matches the one published beside it (the same rule as the main
+  // window's on-demand update).
+  switch (FetchVerifiedUpdater(url, sys::ProgramFolder(), name, nullptr)) {
+    case UpdaterFetch::Ok:
+      break;
+    case UpdaterFetch::ChecksumRefused:
+      ui::MsgBox("업데이트 파일을 확인할 수 없어 업데이트하지 않았습니다.\r\n관리자에게 문의하세요.", ui::vbExclamation,
+                 ui::kTitle);
+      return UpdateOutcome::Refused;
+    default:
+      return UpdateOutcome::NothingToDo;
   }
-
-  // It runs only when its checksum matches the one published beside it.
-  net::HttpReply sum = net::HttpGet(url + ".sha256", kVersionTimeoutSeconds);
-  QByteArray expected = sum.ok ? sum.body.trimmed().split(' ').value(0).split('\t').value(0).trimmed().toLower() : QByteArray();
-  QByteArray actual;
-  {
-    QFile f(download);
-    if (f.open(QIODevice::ReadOnly)) {
-      QCryptographicHash h(QCryptographicHash::Sha256);
-      h.addData(&f);
-      actual = h.result().toHex();
-    }
-  }
-  if (expected.size() != 64 || actual != expected) {
-    QFile::remove(download);
-    ui::MsgBox("업데이트 파일을 확인할 수 없어 업데이트하지 않았습니다.\r\n관리자에게 문의하세요.", ui::vbExclamation,
-               ui::kTitle);
-    return UpdateOutcome::Refused;
-  }
-  QFile::remove(target);
-  if (!QFile::rename(download, target)) {
-    QFile::remove(download);
-    return UpdateOutcome::NothingToDo;
-  }
-  QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::ExeOwner | QFileDevice::ExeUser);
 
   QCoreApplication::processEvents();
   if (options.pauseMs > 0) QThread::msleep(options.pauseMs);

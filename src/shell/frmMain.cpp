@@ -1,0 +1,661 @@
+#include "shell/frmMain.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScreen>
+#include <QSettings>
+#include <QStatusBar>
+#include <QThread>
+#include <QToolButton>
+#include <QUrl>
+#include <QWindow>
+#include <cstdlib>
+#include <limits>
+
+#include "platform/grid/Spread.h"
+#include "platform/sys/Sys.h"
+#include "platform/ui/Dialogs.h"
+#include "shell/Browser.h"
+#include "shell/CommandCatalogue.h"
+#include "shell/Database.h"
+#include "shell/Helpers.h"
+#include "shell/MainWindowLayout.h"
+#include "shell/Rights.h"
+#include "shell/Screens.h"
+#include "shell/SharedState.h"
+#include "shell/Startup.h"
+#include "shell/Updater.h"
+#include "shell/WebViews.h"
+#include "shell/frmProg.h"
+
+using shell::CreateScreen;
+using shell::ScreenInstance;
+
+namespace {
+
+frmMain* gMainWindow = nullptr;
+
+const QString kUpdateFolder = QStringLiteral("/autoup/%EB%B2%A0%EB%A1%9C%ED%83%84%EB%B0%B0%EC%B0%A8/");
+const QString kUpdaterTarget = QStringLiteral("도르벤.exe");
+const QString kCidOff = QStringLiteral("CID 꺼짐");
+const QString kCidStarting = QStringLiteral("CID 작동 준비중");
+
+// Re-enables the main window when the popup that disabled it is hidden, closed or destroyed.
+class EnableOnClose : public QObject {
+ public:
+  EnableOnClose(QWidget* popup, QWidget* main) : QObject(popup), main_(main) { popup->installEventFilter(this); }
+  ~EnableOnClose() override {
+    if (main_) main_->setEnabled(true);
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if ((e->type() == QEvent::Hide || e->type() == QEvent::Close) && main_) main_->setEnabled(true);
+    return false;
+  }
+
+ private:
+  QPointer<QWidget> main_;
+};
+
+void DefaultEndProgram() {
+  if (QThread::currentThread()->loopLevel() > 0) {
+    for (QWidget* w : QApplication::topLevelWidgets()) w->hide();
+    QCoreApplication::exit(0);
+  } else {
+    std::exit(0);
+  }
+}
+
+}  // namespace
+
+QString ProgramVersion() { return QString::fromLatin1(kProgramVersion); }
+
+void EndProgram() {
+  if (gMainWindow && gMainWindow->endProgram) gMainWindow->endProgram();
+  else DefaultEndProgram();
+}
+
+QImage BuiltInBackground(int number) {
+  const bool wide = number == 102;
+  QImage img(wide ? QSize(1680, 935) : QSize(1280, 915), wide ? QImage::Format_ARGB32 : QImage::Format_RGB888);
+  QPainter p(&img);
+  p.setRenderHint(QPainter::Antialiasing);
+  QLinearGradient sky(0, 0, 0, img.height());
+  sky.setColorAt(0, wide ? QColor(24, 58, 104) : QColor(30, 70, 96));
+  sky.setColorAt(0.62, wide ? QColor(70, 128, 176) : QColor(92, 140, 150));
+  sky.setColorAt(1, QColor(210, 222, 230));
+  p.fillRect(img.rect(), sky);
+  // A road running to the horizon, with its centre line, and a few hills.
+  const double horizon = img.height() * 0.62;
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(255, 255, 255, 28));
+  for (int i = 0; i < 4; ++i) {
+    const double cx = img.width() * (0.15 + 0.25 * i), r = img.width() * (wide ? 0.16 : 0.2);
+    p.drawEllipse(QPointF(cx, horizon + r * 0.55), r, r * 0.6);
+  }
+  QPainterPath road;
+  road.moveTo(img.width() * 0.47, horizon);
+  road.lineTo(img.width() * 0.53, horizon);
+  road.lineTo(img.width() * 0.80, img.height());
+  road.lineTo(img.width() * 0.20, img.height());
+  road.closeSubpath();
+  p.setBrush(QColor(40, 44, 52, 200));
+  p.drawPath(road);
+  p.setBrush(QColor(250, 210, 80, 220));
+  for (double t = 0.05; t < 1.0; t += 0.14) {
+    const double y0 = horizon + (img.height() - horizon) * t * t;
+    const double y1 = horizon + (img.height() - horizon) * (t + 0.06) * (t + 0.06);
+    const double w0 = 1 + 10 * t, w1 = 1 + 10 * (t + 0.06);
+    const double cx = img.width() * 0.5;
+    QPolygonF dash({{cx - w0, y0}, {cx + w0, y0}, {cx + w1, y1}, {cx - w1, y1}});
+    p.drawPolygon(dash);
+  }
+  return img;
+}
+
+frmMain::frmMain() {
+  gMainWindow = this;
+  setObjectName("frmMain");
+  setAccessibleName("frmMain");
+  mdiArea_ = new QMdiArea(this);
+  mdiArea_->setObjectName("CommandBars");
+  mdiArea_->setBackground(palette().color(QPalette::Dark));
+  setCentralWidget(mdiArea_);
+  mdiArea_->viewport()->installEventFilter(this);
+  resize(ui::Px(15240), ui::Px(8370));
+
+  // Hidden objects: they never show, other screens use them.
+  hidden_ = new QWidget(this);
+  hidden_->setObjectName("Picture1");
+  hidden_->hide();
+  spp = new grid::Spread(hidden_);
+  spp->setObjectName("spp");
+  pb = new QLabel(hidden_);
+  pb->setObjectName("pb");
+  auto edit = [this](const QString& name) {
+    auto* e = new QLineEdit(hidden_);
+    e->setObjectName(name);
+    return e;
+  };
+  txtUserID = edit("txtUserID");
+  txtCallback = edit("txtCallback");
+  txtCallback->setText("12345");
+  txtDestAddr = edit("txtDestAddr");
+  txtText = new QPlainTextEdit(hidden_);
+  txtText->setObjectName("txtText");
+  txtResult = new QPlainTextEdit(hidden_);
+  txtResult->setObjectName("txtResult");
+  txtResult->setFont(QFont("Courier New", 9));
+  auto typed = [this](const QString& name, int textType, int maxLength) {
+    auto* t = new ui::MyText(hidden_);
+    t->setObjectName(name);
+    t->SetTextType(textType);
+    if (maxLength > 0) t->SetMaxlength(maxLength);
+    return t;
+  };
+  우편번호필터 = typed("우편번호필터", ui::kTextPostcode, 8);
+  전화번호필터 = typed("전화번호필터", ui::kTextPhone, 0);
+  사업자번호필터 = typed("사업자번호필터", ui::kTextBusinessNumber, 13);
+  mnuCID확장 = new QMenu("mnuCID확장", this);
+  mnuCID확장->setObjectName("mnuCID확장");
+  for (const char* item : {"전화걸기", "문자보내기", "친구등록"}) {
+    QAction* a = mnuCID확장->addAction(QString::fromUtf8(item));
+    a->setObjectName("mnu" + QString::fromUtf8(item));
+  }
+}
+
+frmMain::~frmMain() {
+  if (gMainWindow == this) gMainWindow = nullptr;
+}
+
+frmMain* frmMain::Instance() { return gMainWindow; }
+
+frmMain* frmMain::Get() {
+  if (!gMainWindow) {
+    auto* w = new frmMain();
+    w->Load();
+  }
+  return gMainWindow;
+}
+
+frmMain* OpenMainWindow() {
+  frmMain* m = frmMain::Get();
+  m->showMaximized();
+  m->메뉴설정신형();
+  return m;
+}
+
+void frmMain::Load() {
+  if (loaded_) return;
+  loaded_ = true;
+  gFormLoading = true;
+  PlaceBesideTaskbar();
+  LoadBackground();
+  PaintMdiBackground();
+  setWindowTitle(MainWindowTitle(gUserName));
+  pb->resize(ui::Px(11820), ui::Px(15780));
+  gGridRowHeight = GridRowHeightFromSetting(gSettingsPath.isEmpty() ? QString()
+                                                                     : ReadIni("옵션", "표높이설정", gSettingsPath));
+  lastCallEventTime_ = QDateTime(sys::Today(), QTime(0, 0));
+  lastMessageEventTime_ = lastCallEventTime_;
+  // The user's display name and phone; without a row (or without a company database) the sign-in's
+  // values stay.
+  if (gCompanyDb && !gLoginId.isEmpty()) {
+    RunWithErrorRule([] {
+      db::Recordset rs = gCompanyDb->Query("select 사용자명, 연락처 from 로그인 where 아이디 = ?", {gLoginId});
+      if (!rs.IsEOF()) {
+        gUserName = rs["사용자명"].text();
+        gUserPhone = rs["연락처"].text();
+      }
+    });
+  }
+  bool first = true;
+  StartCallerId(first);
+}
+
+void frmMain::PlaceBesideTaskbar() {
+  QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+  if (!s) return;
+  const QRect whole = s->geometry();
+  const TwipsRect r = ::PlaceBesideTaskbar(TaskbarRect(whole, s->availableGeometry()),
+                                           ui::Twips(whole.width()), ui::Twips(whole.height()));
+  const QRect frame(whole.x() + ui::Px(r.left), whole.y() + ui::Px(r.top), ui::Px(r.width), ui::Px(r.height));
+  const QSize extra = frameGeometry().size() - size();
+  move(frame.topLeft());
+  resize(frame.size() - extra);
+}
+
+void frmMain::LoadBackground() {
+  QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+  const QSize px = s ? s->geometry().size() : QSize(1280, 1024);
+  picSource_ = BuiltInBackground(BackgroundPictureFor(px.width(), px.height()));
+  QSettings settings;
+  settings.beginGroup("Settings");
+  currentImageFile = settings.value("FormPic").toString();
+  mdibg_mode = ParseBackgroundMode(settings.value("MDIBGMode", "True").toString());
+}
+
+void frmMain::PaintMdiBackground() {
+  const QSize client = mdiArea_->viewport()->size();
+  if (client.isEmpty() || picSource_.isNull()) return;
+  QPixmap dest(client);
+  dest.fill(palette().color(QPalette::Dark));
+  QPainter p(&dest);
+  if (mdibg_mode) {
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(QRect(QPoint(0, 0), client), picSource_);
+  } else {
+    const QSize block(1024, 768);
+    p.drawImage(CentredOffset(client, picSource_.size()), picSource_, QRect(QPoint(0, 0), block));
+  }
+  p.end();
+  mdiArea_->setBackground(QBrush(dest));
+}
+
+void frmMain::resizeEvent(QResizeEvent* e) {
+  QMainWindow::resizeEvent(e);
+  RelayoutScreens();
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == mdiArea_->viewport() && e->type() == QEvent::Resize) {
+    PaintMdiBackground();
+    return false;
+  }
+  if (e->type() == QEvent::MouseButtonPress) {
+    for (auto it = panes_.cbegin(); it != panes_.cend(); ++it)
+      if (it.value() == watched) {
+        StatusBar_PaneClick(it.key());
+        return false;
+      }
+  }
+  return QMainWindow::eventFilter(watched, e);
+}
+
+void frmMain::closeEvent(QCloseEvent* e) {
+  e->accept();
+  EndProgram();
+}
+
+void frmMain::RelayoutScreens() {
+  setUpdatesEnabled(false);
+  PaintMdiBackground();
+  const int w = ui::Twips(frameGeometry().width()), h = ui::Twips(frameGeometry().height());
+  if ((w != lastWidth_ || h != lastHeight_) && !gFormLoading) {
+    // The main window is not among the screens; every loaded screen is fitted, and one that fails
+    // does not stop the others.
+    const QList<ui::Form*> screens = ui::Forms::Loaded();
+    for (const QPointer<ui::Form> f : screens) {
+      if (!f || !f->IsLoaded()) continue;
+      try {
+        f->Form_Resize();
+      } catch (...) {
+      }
+    }
+  }
+  setUpdatesEnabled(true);
+  lastWidth_ = w;
+  lastHeight_ = h;
+}
+
+int frmMain::ScaleWidth() const { return ui::Twips(mdiArea_->viewport()->width()); }
+int frmMain::ScaleHeight() const { return ui::Twips(mdiArea_->viewport()->height()); }
+
+QMdiSubWindow* frmMain::SubWindowOf(const QWidget* screen) const {
+  for (QMdiSubWindow* sub : mdiArea_->subWindowList())
+    if (sub->widget() == screen) return sub;
+  return nullptr;
+}
+
+void frmMain::PlaceScreen(ui::Form* s, bool showFirst) {
+  if (!s) return;
+  QMdiSubWindow* sub = SubWindowOf(s);
+  if (!sub) {
+    sub = mdiArea_->addSubWindow(s, Qt::FramelessWindowHint);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    // A screen that unloads itself takes its frame with it.
+    QObject::connect(s, &QObject::destroyed, sub, [sub] { sub->deleteLater(); });
+  }
+  s->Load();
+  auto moveToClientArea = [&] { sub->setGeometry(QRect(QPoint(0, 0), mdiArea_->viewport()->size())); };
+  if (showFirst) {
+    sub->show();
+    s->show();
+    moveToClientArea();
+  } else {
+    moveToClientArea();
+    sub->show();
+    s->show();
+  }
+  mdiArea_->setActiveSubWindow(sub);
+  sub->raise();
+}
+
+void frmMain::ShowOwned(ui::Form* popup, bool disableMain) {
+  if (!popup) return;
+  if (disableMain) setEnabled(false);
+  // A window of its own that stays above the main window; it is not a Qt child, so disabling the main
+  // window leaves it usable.
+  popup->setParent(nullptr, popup->windowFlags() | Qt::Window);
+  if (disableMain) new EnableOnClose(popup, this);
+  popup->Load();
+  popup->show();
+  if (QWindow* mine = windowHandle(); mine && popup->windowHandle()) popup->windowHandle()->setTransientParent(mine);
+  popup->raise();
+  popup->activateWindow();
+}
+
+// ---- status bar and menu bar ----
+
+QLabel* frmMain::AddPane(int id) {
+  auto* l = new QLabel(StatusBar);
+  l->setObjectName(QString("pane%1").arg(id));
+  l->installEventFilter(this);
+  panes_.insert(id, l);
+  return l;
+}
+
+void frmMain::ClearPanes() {
+  for (QLabel* l : panes_) {
+    if (StatusBar) StatusBar->removeWidget(l);
+    delete l;
+  }
+  panes_.clear();
+}
+
+void frmMain::메뉴설정신형() {
+  // The user's rights rows, kept for the run; the menus themselves ask HasRight.
+  const bool read = RunWithErrorRule([] {
+    db::Recordset rs = gCompanyDb->Query(
+        "select 메뉴권한설정.메뉴아이디 as 메뉴아이디, 메뉴권한설정.조회 as 조회, 메뉴권한설정.저장 as 저장, "
+        "메뉴권한설정.삭제 as 삭제, 메뉴권한설정.출력 as 출력 from 메뉴권한설정 inner join 메뉴구성신형 "
+        "on 메뉴권한설정.메뉴아이디 = 메뉴구성신형.메뉴아이디 where 메뉴권한설정.아이디 = ? "
+        "order by 메뉴권한설정.메뉴아이디",
+        {gLoginId});
+    QList<MenuRight> rights;
+    for (; !rs.IsEOF(); rs.MoveNext())
+      for (const char* action : {"조회", "저장", "삭제", "출력"})
+        if (rs[QString::fromUtf8(action)].num() != 0)
+          rights.append({rs["메뉴아이디"].text(), QString::fromUtf8(action)});
+    gMenuRights = rights;
+  });
+  if (!read) return;
+
+  QMenuBar* bar = menuBar();
+  // The menus of the previous build go with their entries.
+  for (QAction* a : bar->actions())
+    if (QMenu* m = a->menu()) m->deleteLater();
+  bar->clear();
+  int removed = 0;
+  for (const MainMenuEntry& m : CommandCatalogue()) {
+    auto* menu = new QMenu(m.caption, bar);
+    menu->setObjectName(QString("menu%1").arg(m.id));
+    int shown = 0;
+    for (const CommandEntry& c : m.commands) {
+      if (!HasRight(c.rightsKey, "조회", true)) continue;
+      QAction* a = menu->addAction(c.caption);
+      a->setData(c.id);
+      const int id = c.id;
+      QObject::connect(a, &QAction::triggered, this, [this, id] { CommandBars_Execute(id); });
+      ++shown;
+    }
+    if (shown == 0) {
+      delete menu;
+      ++removed;
+      continue;
+    }
+    QAction* ma = bar->addMenu(menu);
+    ma->setData(m.id);
+  }
+
+  if (!exitButton_) {
+    exitButton_ = new QToolButton(bar);
+    exitButton_->setObjectName("cmd프로그램종료");
+    exitButton_->setText(kExitCaption);
+    exitButton_->setAutoRaise(true);
+    QObject::connect(exitButton_, &QToolButton::clicked, this, [this] { CommandBars_Execute(kExitCommandId); });
+  }
+  bar->setCornerWidget(exitButton_, Qt::TopRightCorner);
+  exitButton_->show();
+
+  mdiArea_->setViewMode(QMdiArea::TabbedView);
+  mdiArea_->setDocumentMode(true);
+  mdiArea_->setTabsClosable(true);
+  mdiArea_->setTabsMovable(true);
+
+  // A rebuild replaces the panes instead of adding a second pair.
+  StatusBar = statusBar();
+  StatusBar->setVisible(true);
+  ClearPanes();
+  QLabel* version = AddPane(0);
+  version->setText(VersionPaneText(ProgramVersion()));
+  StatusBar->addWidget(version, 1);
+  QLabel* cid = AddPane(101);
+  cid->setAlignment(Qt::AlignCenter);
+  cid->setText(kCidOff);
+  cid->setStyleSheet("color: #0000ff;");
+  StatusBar->addPermanentWidget(cid);
+
+  if (removed == CommandCatalogue().size()) {
+    ui::MsgBox(QStringLiteral("설정된 메뉴가 없습니다.\r\n관리자에게 문의하세요.\r\n\r\n프로그램을 종료합니다."),
+               ui::vbOKOnly | ui::vbQuestion, ui::kTitle);
+    EndProgram();
+  }
+}
+
+void frmMain::StatusBar_PaneClick(int paneId) {
+  if (paneId != 101) return;
+  QLabel* pane = Pane(101);
+  if (!pane) return;
+  if (pane->text() == kCidOff) {
+    pane->setText(kCidStarting);
+    bool first = false;
+    StartCallerId(first);
+  } else {
+    pane->setText(kCidOff);
+    StopCallerId();
+  }
+}
+
+frmProg* frmMain::ProgressWindow() {
+  if (!prog_) prog_ = new frmProg();
+  prog_->Load();
+  if (!prog_->isVisible()) prog_->show();
+  return prog_;
+}
+
+void frmMain::mFTP_FileTransferProgress(qint64 lCurrentBytes, qint64 lTotalBytes) {
+  const qint64 elapsed = TickCount() - qint64(gUploadStartTime);
+  const ProgressFigures f = UploadProgress(lCurrentBytes, lTotalBytes, elapsed, transferSpeed_);
+  transferSpeed_ = float(f.speedKbps);
+  frmProg* p = ProgressWindow();
+  // The bar holds int values; large files are shown in kilobytes so the bar does not overflow.
+  const bool kb = lTotalBytes > std::numeric_limits<int>::max();
+  p->ProgressBar1->setMaximum(int(kb ? lTotalBytes / 1024 : lTotalBytes));
+  p->ProgressBar1->setMinimum(0);
+  QCoreApplication::processEvents();
+  if (!prog_) return;
+  p->ProgressBar1->setValue(int(kb ? lCurrentBytes / 1024 : lCurrentBytes));
+  QCoreApplication::processEvents();
+  if (!prog_) return;
+  p->lbCelkem->setText(f.total);
+  p->lbFar->setText(f.done);
+  p->lbLeft->setText(f.left);
+  p->lbLeft->repaint();
+  p->lbSpeed->setText(f.speed);
+  p->lbTime->setText(f.time);
+  p->lbTimeLeft->setText(f.timeLeft);
+  QCoreApplication::processEvents();
+}
+
+// ---- commands ----
+
+namespace {
+
+struct TransportView {
+  int id;
+  QPointer<QWidget>* holder;
+  const char* caption;
+  bool once;
+};
+
+const TransportView kTransportViews[] = {
+    {1101, &gTransportAllView, "전체운송내역조회", true},
+    {1102, &gTransportClientView, "거래처운송내역", true},
+    {1103, &gTransportForwarderView, "주선사운송내역", false},
+    {1104, &gTransportVehicleView, "등록차량운송내역", false},
+    {1105, &gTransportOtherView, "기타차량운송내역", false},
+};
+
+// The screen each placing command puts over the client area.
+const QMap<int, QString>& PlacedScreens() {
+  static const QMap<int, QString> m = {
+      {1001, "frm배차일보"},     {1002, "frm거래처등록"},   {1003, "frm차량등록"},
+      {1202, "frm거래관리대장"}, {1301, "frm세금계산서"},   {1302, "frm전자세금계산서"},
+      {1401, "frm거래대금처리"}, {1402, "frm거래대금조회"}, {1403, "frm수불현황"},
+      {1404, "frm일일재무현황"}, {1702, "frm사용자등록"},   {1801, "frm화물정보입력"},
+      {1802, "frm회원차량등록"}, {1805, "frm화주오더조회"}, {1807, "frm적립금관리"},
+      {1808, "frm포인트조회"},
+  };
+  return m;
+}
+
+}  // namespace
+
+void frmMain::OpenTransportView(int id) {
+  for (const TransportView& v : kTransportViews) {
+    if (v.id != id) continue;
+    if (v.once && *v.holder) {
+      auto* open = dynamic_cast<ui::Form*>(v.holder->data());
+      if (!open || open->IsLoaded()) return;
+    }
+    const QString caption = QString::fromUtf8(v.caption);
+    gTransportViewTitle = caption;
+    ui::Form* w = CreateScreen("frm운송현황");
+    *v.holder = w;
+    w->SetCaption(caption);
+    w->Load();
+    QPointer<ui::Form> guard(w);
+    QCoreApplication::processEvents();
+    if (guard) PlaceScreen(w);
+    return;
+  }
+}
+
+void frmMain::CommandBars_Execute(int id) {
+  if (id == 0) return;
+  try {
+    if (PlacedScreens().contains(id)) {
+      PlaceScreen(ScreenInstance(PlacedScreens().value(id)));
+      return;
+    }
+    switch (id) {
+      case 1101: case 1102: case 1103: case 1104: case 1105:
+        OpenTransportView(id);
+        break;
+      case 1201:
+        PlaceScreen(ScreenInstance("frm거래명세서"), true);
+        break;
+      case 1501:
+      case 5:
+        ShowOwned(ScreenInstance("frm회선관리"), true);
+        break;
+      case 1502:
+        ShowOwned(ScreenInstance("popCID큰창"), false);
+        break;
+      case 1701: {
+        ui::Form* s = ScreenInstance("frm주선사등록");
+        QMdiSubWindow* sub = SubWindowOf(s);
+        if (!sub) {
+          PlaceScreen(s);
+          break;
+        }
+        sub->setGeometry(QRect(QPoint(0, 0), mdiArea_->viewport()->size()));
+        QCoreApplication::processEvents();
+        PlaceScreen(s);
+        break;
+      }
+      case 1703:
+        ShowOwned(ScreenInstance("pop전자세금계산서관리"), true);
+        break;
+      case 1704: {
+        ui::Form* web = ui::Forms::Find("frmWebBrowser");
+        PlaceScreen(web ? web : new frmWebBrowser());
+        break;
+      }
+      case 1705:
+        RunOnDemandUpdate();
+        break;
+      case 1706: {
+        QCoreApplication::processEvents();
+        OpenUrlInBrowser(ServiceHomePage());
+        QCoreApplication::processEvents();
+        break;
+      }
+      case 1806: {
+        // The shipper order screen is a window of its own: it is laid over the client area.
+        ui::Form* s = ScreenInstance("frm화주오더등록");
+        s->Load();
+        const QPoint origin = mdiArea_->viewport()->mapToGlobal(QPoint(0, 0));
+        s->Move(ui::Twips(origin.x()), ui::Twips(origin.y()), ScaleWidth(), ScaleHeight());
+        s->show();
+        s->raise();
+        s->activateWindow();
+        break;
+      }
+      case kExitCommandId:
+        if (ui::MsgBox(QStringLiteral("프로그램을 종료하시겠습니까?"), ui::vbYesNo | ui::vbQuestion, ui::kTitle) ==
+            ui::vbYes) {
+          QCoreApplication::processEvents();
+          QCoreApplication::processEvents();
+          EndProgram();
+        }
+        break;
+      default:
+        break;
+    }
+  } catch (const db::Error& e) {
+    ui::MsgBox(ErrorRuleMessage(e.number(), e.description()), ui::vbQuestion, ui::kTitle);
+  } catch (const std::exception& e) {
+    ui::MsgBox(QString::fromUtf8(e.what()), ui::vbQuestion, ui::kTitle);
+  }
+}
+
+void frmMain::RunOnDemandUpdate() {
+  if (ui::MsgBox(QStringLiteral("도르벤을 최신 버전으로 업데이트 하시겠습니까?"), ui::vbYesNo | ui::vbQuestion,
+                 ui::kTitle) != ui::vbYes)
+    return;
+  const QString name = gUpdaterFileName.trimmed();
+  if (name.isEmpty()) {
+    ui::MsgBox(QStringLiteral("업데이트 정보를 받지 못했습니다.\r\n잠시 후 다시 시도하세요."), ui::vbExclamation,
+               ui::kTitle);
+    return;
+  }
+  const QString base = UpdateServer() + kUpdateFolder;
+  const QString url = base + QString::fromLatin1(QUrl::toPercentEncoding(name));
+  QString error;
+  if (!DownloadVerifiedUpdater(url, sys::ProgramFolder(), name, &error)) {
+    ui::MsgBox(error, ui::vbExclamation, ui::kTitle);
+    return;
+  }
+  QCoreApplication::processEvents();
+  if (updatePauseMs > 0) QThread::msleep(updatePauseMs);
+  QCoreApplication::processEvents();
+  const QString program = sys::ProgramPath(name);
+  const QStringList args{base + gUpdaterArgument, kUpdaterTarget};
+  const bool started = startProcess ? startProcess(program, args) : sys::StartProcess(program, args);
+  if (!started) {
+    ui::MsgBox(QStringLiteral("업데이트 프로그램을 실행하지 못했습니다."), ui::vbExclamation, ui::kTitle);
+    return;
+  }
+  EndProgram();
+}

@@ -1,0 +1,127 @@
+#pragma once
+// The main window: an MDI frame whose client area holds the broker's screens as tabs, with the menu bar
+// built from the user's menu rights, the status bar, and the hidden objects other screens use.
+#include <QDateTime>
+#include <QImage>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMap>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <functional>
+
+#include "platform/ui/Form.h"
+#include "platform/ui/MyText.h"
+
+namespace grid {
+class Spread;
+}
+
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QToolButton;
+class frmProg;
+
+// The version the status bar shows (major.minor.revision).
+QString ProgramVersion();
+
+// Draws one of the two built-in background pictures (102 for wide screens, 103 for the others).
+QImage BuiltInBackground(int number);
+
+class frmMain : public QMainWindow {
+ public:
+  frmMain();
+  ~frmMain() override;
+
+  // The window of the run, or nullptr before it was created.
+  static frmMain* Instance();
+  // The window of the run, created and loaded when there is none.
+  static frmMain* Get();
+
+  // The load sequence: placement, background, title, grid row height, the user's name and phone.
+  void Load();
+  // Builds or rebuilds the menu bar, the tabbed workspace and the status bar from the user's rights.
+  void 메뉴설정신형();
+  // Acts on a chosen command id.
+  void CommandBars_Execute(int id);
+  // Repaints the background and, when the size changed and no screen is loading, fits every open screen.
+  void RelayoutScreens();
+  void StatusBar_PaneClick(int paneId);
+  // One progress event of the running upload.
+  void mFTP_FileTransferProgress(qint64 lCurrentBytes, qint64 lTotalBytes);
+
+  // Puts a screen over the whole client area, shows it and brings it to the front.
+  void PlaceScreen(ui::Form* screen, bool showFirst = false);
+  // Shows a window owned by this one, non-modal, where it is; with `disableMain` the main window takes
+  // no input until that window closes.
+  void ShowOwned(ui::Form* popup, bool disableMain);
+  // The client area's inner size in twips.
+  int ScaleWidth() const;
+  int ScaleHeight() const;
+  QMdiArea* ClientArea() const { return mdiArea_; }
+  QMdiSubWindow* SubWindowOf(const QWidget* screen) const;
+
+  // Status-bar panes by id (0 the version, 101 the caller id); nullptr when the bars are not built.
+  QLabel* Pane(int id) const { return panes_.value(id); }
+  QList<int> PaneIds() const { return panes_.keys(); }
+  QToolButton* ExitButton() const { return exitButton_; }
+  frmProg* ProgressWindow();
+
+  // Public members other screens use.
+  QString currentImageFile;
+  bool mdibg_mode = true;
+  class QStatusBar* StatusBar = nullptr;
+  grid::Spread* spp = nullptr;
+  QLabel* pb = nullptr;
+  QLineEdit* txtUserID = nullptr;
+  QLineEdit* txtCallback = nullptr;
+  QLineEdit* txtDestAddr = nullptr;
+  QPlainTextEdit* txtText = nullptr;
+  QPlainTextEdit* txtResult = nullptr;
+  ui::MyText* 우편번호필터 = nullptr;
+  ui::MyText* 전화번호필터 = nullptr;
+  ui::MyText* 사업자번호필터 = nullptr;
+  QMenu* mnuCID확장 = nullptr;
+
+  // What ends the program and starts the updater; tests replace them.
+  std::function<void()> endProgram;
+  std::function<bool(const QString&, const QStringList&)> startProcess;
+  int updatePauseMs = 1000;
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
+ private:
+  void PlaceBesideTaskbar();
+  void LoadBackground();
+  void PaintMdiBackground();
+  void OpenTransportView(int id);
+  void RunOnDemandUpdate();
+  void StartCallerId(bool& first) {}
+  void StopCallerId() {}
+  void ClearPanes();
+  QLabel* AddPane(int id);
+
+  QMdiArea* mdiArea_ = nullptr;
+  QWidget* hidden_ = nullptr;
+  QImage picSource_;
+  QMap<int, QLabel*> panes_;
+  QToolButton* exitButton_ = nullptr;
+  QPointer<frmProg> prog_;
+  bool loaded_ = false;
+  int lastWidth_ = 0;
+  int lastHeight_ = 0;
+  float transferSpeed_ = 0;
+  QDateTime lastCallEventTime_;
+  QDateTime lastMessageEventTime_;
+};
+
+// After sign-in: the main window comes up maximised with its command bars built from the user's rights.
+frmMain* OpenMainWindow();
+
+// Ends the program at once (the close of the main window, commands 999 and 1705, the no-menu exit).
+void EndProgram();

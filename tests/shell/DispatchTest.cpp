@@ -1,0 +1,262 @@
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include "MainWindowFixture.h"
+#include "UrlCatcher.h"
+#include "shell/Screens.h"
+#include "shell/Updater.h"
+#include "support/FakeHttpServer.h"
+
+using mainwin_test::MainWindowFixture;
+using testing_support::FakeHttpServer;
+using testing_support::HttpRequest;
+using testing_support::HttpResponse;
+using testing_support::TestEngine;
+
+namespace {
+
+class Dispatch : public ::testing::Test, public MainWindowFixture {
+ protected:
+  void SetUp() override {
+    SetUpMain(TestEngine::SQLite);
+    OpenMain();
+  }
+  void TearDown() override { TearDownMain(); }
+
+  // True when the screen fills the client area at its top-left corner and is the active tab.
+  ::testing::AssertionResult PlacedOverClientArea(const QString& name) {
+    ui::Form* s = ui::Forms::Find(name);
+    if (!s) return ::testing::AssertionFailure() << name.toStdString() << " is not loaded";
+    QMdiSubWindow* sub = main->SubWindowOf(s);
+    if (!sub) return ::testing::AssertionFailure() << name.toStdString() << " is not in the client area";
+    const QSize client = main->ClientArea()->viewport()->size();
+    if (sub->geometry() != QRect(QPoint(0, 0), client) || s->geometry() != QRect(QPoint(0, 0), client))
+      return ::testing::AssertionFailure() << name.toStdString() << " at " << sub->geometry().x() << "," << sub->geometry().y()
+                                           << " size " << s->width() << "x" << s->height() << ", client "
+                                           << client.width() << "x" << client.height();
+    if (main->ClientArea()->activeSubWindow() != sub) return ::testing::AssertionFailure() << name.toStdString() << " is not in front";
+    if (!s->isVisible()) return ::testing::AssertionFailure() << name.toStdString() << " is hidden";
+    return ::testing::AssertionSuccess();
+  }
+
+  int WindowsCaptioned(const QString& caption) {
+    int n = 0;
+    for (ui::Form* f : ui::Forms::Loaded())
+      if (f->objectName() == "frm운송현황" && f->Caption() == caption) ++n;
+    return n;
+  }
+};
+
+TEST_F(Dispatch, ScreenCommandsPlaceTheirScreenOverTheClientArea) {
+  const struct {
+    int id;
+    const char* screen;
+  } cases[] = {{1001, "frm배차일보"},     {1002, "frm거래처등록"},   {1003, "frm차량등록"},
+               {1201, "frm거래명세서"},   {1202, "frm거래관리대장"}, {1301, "frm세금계산서"},
+               {1302, "frm전자세금계산서"}, {1401, "frm거래대금처리"}, {1402, "frm거래대금조회"},
+               {1403, "frm수불현황"},     {1404, "frm일일재무현황"}, {1701, "frm주선사등록"},
+               {1702, "frm사용자등록"},   {1801, "frm화물정보입력"}, {1802, "frm회원차량등록"},
+               {1805, "frm화주오더조회"}, {1807, "frm적립금관리"},   {1808, "frm포인트조회"}};
+  for (const auto& c : cases) {
+    main->CommandBars_Execute(c.id);
+    EXPECT_TRUE(PlacedOverClientArea(c.screen)) << c.id;
+  }
+  // Choosing a command again re-places its screen, brought back to the front, without a second window.
+  ui::Form* report = ui::Forms::Find("frm배차일보");
+  main->SubWindowOf(report)->setGeometry(40, 30, 200, 100);
+  main->CommandBars_Execute(1001);
+  EXPECT_TRUE(PlacedOverClientArea("frm배차일보"));
+  EXPECT_EQ(ui::Forms::Find("frm배차일보"), report);
+  EXPECT_EQ(main->ClientArea()->subWindowList().size(), int(std::size(cases)));
+  EXPECT_EQ(report->windowTitle(), "배차일보");
+  // Closing its tab unloads the screen; the command loads it anew.
+  main->SubWindowOf(report)->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(ui::Forms::Find("frm배차일보"), nullptr);
+  main->CommandBars_Execute(1001);
+  EXPECT_TRUE(PlacedOverClientArea("frm배차일보"));
+}
+
+TEST_F(Dispatch, ARegisteredScreenReplacesThePlaceholder) {
+  struct Report : ui::Form {
+    Report() : ui::Form("frm배차일보", "배차일보") {}
+  };
+  shell::RegisterScreen("frm배차일보", [] { return new Report; });
+  main->CommandBars_Execute(1001);
+  EXPECT_NE(dynamic_cast<Report*>(ui::Forms::Find("frm배차일보")), nullptr);
+  shell::UnregisterScreen("frm배차일보");
+}
+
+TEST_F(Dispatch, AllTransportsViewOpensOnce) {
+  main->CommandBars_Execute(1101);
+  main->CommandBars_Execute(1101);
+  EXPECT_EQ(WindowsCaptioned("전체운송내역조회"), 1);
+  ASSERT_TRUE(gTransportAllView);
+  auto* view = dynamic_cast<ui::Form*>(gTransportAllView.data());
+  EXPECT_TRUE(PlacedOverClientArea("frm운송현황"));
+  // Once closed, the command opens a new one.
+  view->Unload();
+  EXPECT_FALSE(gTransportAllView);
+  main->CommandBars_Execute(1101);
+  EXPECT_EQ(WindowsCaptioned("전체운송내역조회"), 1);
+  EXPECT_TRUE(gTransportAllView);
+  EXPECT_NE(gTransportAllView.data(), view);
+}
+
+TEST_F(Dispatch, ForwarderViewOpensANewWindowEachTime) {
+  main->CommandBars_Execute(1103);
+  QWidget* first = gTransportForwarderView.data();
+  main->CommandBars_Execute(1103);
+  QWidget* second = gTransportForwarderView.data();
+  EXPECT_EQ(WindowsCaptioned("주선사운송내역"), 2);
+  EXPECT_NE(first, second);
+  // Closing the older window leaves the holder with the newer one.
+  dynamic_cast<ui::Form*>(first)->Unload();
+  EXPECT_EQ(gTransportForwarderView.data(), second);
+  dynamic_cast<ui::Form*>(second)->Unload();
+  EXPECT_FALSE(gTransportForwarderView);
+  main->CommandBars_Execute(1102);
+  main->CommandBars_Execute(1104);
+  main->CommandBars_Execute(1105);
+  EXPECT_EQ(WindowsCaptioned("거래처운송내역"), 1);
+  EXPECT_EQ(WindowsCaptioned("등록차량운송내역"), 1);
+  EXPECT_EQ(WindowsCaptioned("기타차량운송내역"), 1);
+  EXPECT_TRUE(gTransportClientView && gTransportVehicleView && gTransportOtherView);
+}
+
+TEST_F(Dispatch, ExitAsksFirst) {
+  dialogs->msgAnswers = {ui::vbNo};
+  main->CommandBars_Execute(999);
+  ASSERT_EQ(dialogs->shown.size(), 1);
+  EXPECT_EQ(dialogs->shown[0].text, "프로그램을 종료하시겠습니까?");
+  EXPECT_EQ(dialogs->shown[0].style, ui::vbYesNo | ui::vbQuestion);
+  EXPECT_EQ(dialogs->shown[0].title, "베로탄 도르벤");
+  EXPECT_EQ(endCalls, 0);
+  EXPECT_TRUE(main->isVisible());
+  dialogs->msgAnswers = {ui::vbYes};
+  main->CommandBars_Execute(999);
+  EXPECT_EQ(endCalls, 1);
+}
+
+TEST_F(Dispatch, CommandsWithoutAnEntryChangeNothing) {
+  for (int id : {0, 1, 2, 3, 4, 6, 7, 8, 9, 901, 1406, 1503, 1504, 1505, 1601, 1602, 1603, 1700, 1803, 1804})
+    main->CommandBars_Execute(id);
+  EXPECT_TRUE(ui::Forms::Loaded().isEmpty());
+  EXPECT_TRUE(dialogs->shown.isEmpty());
+  EXPECT_TRUE(main->isEnabled());
+}
+
+TEST_F(Dispatch, SettingsPopupsDisableTheMainWindowUntilTheyClose) {
+  for (int id : {1501, 5, 1703}) {
+    main->CommandBars_Execute(id);
+    const QString name = id == 1703 ? "pop전자세금계산서관리" : "frm회선관리";
+    ui::Form* popup = ui::Forms::Find(name);
+    ASSERT_NE(popup, nullptr) << id;
+    EXPECT_FALSE(main->isEnabled()) << id;
+    EXPECT_TRUE(popup->isVisible() && popup->isEnabled()) << id;
+    EXPECT_TRUE(popup->isWindow()) << id;
+    popup->close();
+    EXPECT_TRUE(main->isEnabled()) << id;
+  }
+  // The caller-id console is shown owned, without disabling anything.
+  main->CommandBars_Execute(1502);
+  ASSERT_NE(ui::Forms::Find("popCID큰창"), nullptr);
+  EXPECT_TRUE(main->isEnabled());
+}
+
+TEST_F(Dispatch, ShipperOrderScreenIsAWindowOfItsOwnOverTheClientArea) {
+  main->CommandBars_Execute(1806);
+  ui::Form* s = ui::Forms::Find("frm화주오더등록");
+  ASSERT_NE(s, nullptr);
+  EXPECT_TRUE(s->isWindow());
+  EXPECT_EQ(main->SubWindowOf(s), nullptr);
+  EXPECT_EQ(s->size(), main->ClientArea()->viewport()->size());
+}
+
+TEST_F(Dispatch, HomePageOpensInTheDefaultBrowser) {
+  UrlCatcher catcher;
+  QDesktopServices::setUrlHandler("http", &catcher, "open");
+  // Without a home page set there is nothing to open.
+  main->CommandBars_Execute(1706);
+  EXPECT_EQ(dialogs->Texts(), (QStringList{"웹 페이지를 열지 못했습니다."}));
+  WriteIni("서버", "홈페이지", "http://127.0.0.1:9/home", gSettingsPath);
+  main->CommandBars_Execute(1706);
+  QDesktopServices::unsetUrlHandler("http");
+  EXPECT_EQ(catcher.opened, (QList<QUrl>{QUrl("http://127.0.0.1:9/home")}));
+  EXPECT_EQ(dialogs->shown.size(), 1);
+}
+
+// ---- the on-demand update ----
+
+class OnDemandUpdate : public Dispatch {
+ protected:
+  void Serve(const QByteArray& updater, const QByteArray& checksum) {
+    server = std::make_unique<FakeHttpServer>([updater, checksum](const HttpRequest& r) {
+      HttpResponse res;
+      if (r.path.endsWith(".exe")) res.body = updater;
+      else if (r.path.endsWith(".exe.sha256")) res.body = checksum;
+      else res.status = 404;
+      return res;
+    });
+    WriteIni("서버", "업데이트서버", server->Url(""), gSettingsPath);
+    gUpdaterFileName = "up.exe";
+    gUpdaterArgument = "x";
+  }
+  std::unique_ptr<FakeHttpServer> server;
+};
+
+TEST_F(OnDemandUpdate, MatchingChecksumStartsTheUpdaterAndEnds) {
+  const QByteArray body = "updater program";
+  Serve(body, QCryptographicHash::hash(body, QCryptographicHash::Sha256).toHex() + "  up.exe\n");
+  main->CommandBars_Execute(1705);
+  EXPECT_EQ(dialogs->Texts(), (QStringList{"도르벤을 최신 버전으로 업데이트 하시겠습니까?"}));
+  const QString folder = server->Url("/autoup/%EB%B2%A0%EB%A1%9C%ED%83%84%EB%B0%B0%EC%B0%A8/");
+  EXPECT_EQ(started, (QStringList{QDir(home.path()).filePath("up.exe"), folder + "x", "도르벤.exe"}));
+  QFile f(QDir(home.path()).filePath("up.exe"));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), body);
+  EXPECT_EQ(endCalls, 1);
+  ASSERT_FALSE(server->Requests().isEmpty());
+  EXPECT_EQ(server->Requests()[0].path, "/autoup/%EB%B2%A0%EB%A1%9C%ED%83%84%EB%B0%B0%EC%B0%A8/up.exe");
+}
+
+TEST_F(OnDemandUpdate, BadChecksumIsRefused) {
+  Serve("tampered program", QByteArray(64, 'a'));
+  main->CommandBars_Execute(1705);
+  ASSERT_EQ(dialogs->shown.size(), 2);
+  EXPECT_TRUE(dialogs->shown[1].text.startsWith("업데이트 파일을 확인할 수 없어 업데이트하지 않았습니다."));
+  EXPECT_TRUE(started.isEmpty());
+  EXPECT_EQ(endCalls, 0);
+  EXPECT_FALSE(QFile::exists(QDir(home.path()).filePath("up.exe")));
+  EXPECT_FALSE(QFile::exists(QDir(home.path()).filePath("up.exe.download")));
+}
+
+TEST_F(OnDemandUpdate, MissingChecksumNoAnswerOrNoFileNameAreRefused) {
+  Serve("program", "");
+  main->CommandBars_Execute(1705);
+  EXPECT_TRUE(started.isEmpty());
+  // "No" stops before anything is fetched.
+  const int before = server->Requests().size();
+  dialogs->msgAnswers = {ui::vbNo};
+  main->CommandBars_Execute(1705);
+  EXPECT_EQ(server->Requests().size(), before);
+  // Without an updater name from the start-up check nothing is fetched.
+  gUpdaterFileName.clear();
+  main->CommandBars_Execute(1705);
+  EXPECT_EQ(server->Requests().size(), before);
+  EXPECT_EQ(dialogs->LastText(), "업데이트 정보를 받지 못했습니다.\r\n잠시 후 다시 시도하세요.");
+  // A name that tries to leave the program folder is refused.
+  gUpdaterFileName = "../evil.exe";
+  main->CommandBars_Execute(1705);
+  EXPECT_EQ(server->Requests().size(), before);
+  EXPECT_TRUE(started.isEmpty());
+  EXPECT_EQ(endCalls, 0);
+}
+
+}  // namespace
