@@ -1,11 +1,19 @@
 // The program's entry point: start-up, then the sign-in window and the window events.
+#include <unistd.h>
+
 #include "shell/Application.h"
 #include "shell/Screens.h"
 #include "shell/Startup.h"
 #include "shell/frmMain.h"
+#include "printing/GridPrintPreview.h"
 #include "shipper_orders/frm화주오더등록.h"
 
 int main(int argc, char** argv) {
+#ifdef Q_OS_UNIX
+  // The web views' browser engine will not start its sandbox for root; run them without it then.
+  if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox");
+#endif
   VerotanApplication app(argc, argv);
   // The screens the main window's commands open, from the subsystems that build them.
   shell::RegisterScreen("frm화주오더등록", [] { return ui::Forms::Get<frm화주오더등록>(); });
@@ -13,6 +21,8 @@ int main(int argc, char** argv) {
   // stands in front of it as the first working window.
   gOpenFirstWindow = [] {
     OpenMainWindow();
+    // Grid printing and the Excel-style copies work on the main window's hidden print sheet.
+    if (frmMain* main = frmMain::Instance()) SetSharedPrintSheet(main->spp);
     ui::Forms::Get<frm화주오더등록>()->Show();
   };
   if (!Main()) return 0;

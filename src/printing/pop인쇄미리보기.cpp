@@ -24,8 +24,11 @@ QRect TwipsRect(int left, int top, int width, int height) {
 
 // The main window this preview sits on; without one, the screen's work area.
 QRect HostGeometryTwips() {
-  if (ui::Form* main = ui::Forms::Find(QStringLiteral("frmMain")))
-    return QRect(main->Left(), main->Top(), main->Width(), main->Height());
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == QLatin1String("frmMain") && w->isVisible()) {
+      const QRect g = w->frameGeometry();
+      return QRect(ui::Twips(g.left()), ui::Twips(g.top()), ui::Twips(g.width()), ui::Twips(g.height()));
+    }
   if (QScreen* screen = QApplication::primaryScreen()) {
     const QRect a = screen->availableGeometry();
     return QRect(ui::Twips(a.left()), ui::Twips(a.top()), ui::Twips(a.width()), ui::Twips(a.height()));
