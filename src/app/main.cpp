@@ -1,5 +1,7 @@
 // The program's entry point: start-up, then the sign-in window and the window events.
+#if __has_include(<unistd.h>)
 #include <unistd.h>
+#endif
 
 #include "shell/Application.h"
 #include "shell/Screens.h"
