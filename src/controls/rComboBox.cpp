@@ -290,25 +290,8 @@ void rComboBox::ReadProperties(const QVariantMap& bag) {
 
 QVariantMap rComboBox::WriteProperties() const {
   QVariantMap bag;
-  Put(bag, "Font", Font(), AmbientFont());
-  Put(bag, "BackColor", BackColor(), QColor(Qt::white));
-  Put(bag, "ForeColor", ForeColor(), QColor(Qt::black));
+  WriteFieldProperties(bag);
   Put(bag, "Enabled", enabled_, true);
-  Put(bag, "BackStyle", backStyle_, 0);
-  Put(bag, "BorderStyle", borderStyle_, 0);
-  Put(bag, "AutoMove", AutoMove(), 0);
-  Put(bag, "EditColor", EditColor(), QColor(0xE4, 0xEC, 0xF8));
-  Put(bag, "hWnd", hWnd_, 0);
-  Put(bag, "Maxlength", Maxlength(), 0);
-  if (!mouseIcon_.isNull()) bag.insert(QStringLiteral("MouseIcon"), mouseIcon_);
-  Put(bag, "MousePointer", mousePointer_, 0);
-  Put(bag, "Text", Text(), QString());
-  Put(bag, "TextType", TextType(), 0);
-  Put(bag, "TextVal", TextVal(), QString());
-  Put(bag, "PasswordChar", PasswordChar(), QString());
-  Put(bag, "SelStart", SelStart(), 0);
-  Put(bag, "SelLength", SelLength(), 0);
-  Put(bag, "IMEMode", IMEMode(), 0);
   Put(bag, "Alignment", alignment_, 0);
   Put(bag, "ListIndex", ListIndex(), 0);  // saved for the designer; never read back
   return bag;

@@ -188,3 +188,24 @@ void rFieldBase::ReadFieldProperties(const QVariantMap& bag) {
   MyText1->SetSelLength(Value(bag, "SelLength", 0).toInt());
   MyText1->SetIMEMode(Value(bag, "IMEMode", 0).toInt());
 }
+
+void rFieldBase::WriteFieldProperties(QVariantMap& bag) const {
+  Put(bag, "Font", Font(), AmbientFont());
+  Put(bag, "BackColor", BackColor(), QColor(Qt::white));
+  Put(bag, "ForeColor", ForeColor(), QColor(Qt::black));
+  Put(bag, "BackStyle", backStyle_, 0);
+  Put(bag, "BorderStyle", borderStyle_, 0);
+  Put(bag, "AutoMove", AutoMove(), 0);
+  Put(bag, "EditColor", EditColor(), QColor(0xE4, 0xEC, 0xF8));
+  Put(bag, "hWnd", hWnd_, 0);
+  Put(bag, "Maxlength", Maxlength(), 0);
+  if (!mouseIcon_.isNull()) bag.insert(QStringLiteral("MouseIcon"), mouseIcon_);
+  Put(bag, "MousePointer", mousePointer_, 0);
+  Put(bag, "Text", Text(), QString());
+  Put(bag, "TextType", TextType(), 0);
+  Put(bag, "TextVal", TextVal(), QString());
+  Put(bag, "PasswordChar", PasswordChar(), QString());
+  Put(bag, "SelStart", SelStart(), 0);
+  Put(bag, "SelLength", SelLength(), 0);
+  Put(bag, "IMEMode", IMEMode(), 0);
+}

@@ -105,6 +105,7 @@ class rFieldBase : public QWidget {
   static QVariant Value(const QVariantMap& bag, const char* key, const QVariant& def);
   // The settings both fields keep, read in their stored order.
   void ReadFieldProperties(const QVariantMap& bag);
+  void WriteFieldProperties(QVariantMap& bag) const;
   static void Put(QVariantMap& bag, const char* key, const QVariant& value, const QVariant& def);
   QFont AmbientFont() const;
 

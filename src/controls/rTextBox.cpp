@@ -53,24 +53,7 @@ void rTextBox::ReadProperties(const QVariantMap& bag) {
 
 QVariantMap rTextBox::WriteProperties() const {
   QVariantMap bag;
-  Put(bag, "BackColor", BackColor(), QColor(Qt::white));
-  Put(bag, "ForeColor", ForeColor(), QColor(Qt::black));
-  Put(bag, "Font", Font(), AmbientFont());
-  Put(bag, "BackStyle", backStyle_, 0);
-  Put(bag, "BorderStyle", borderStyle_, 0);
-  Put(bag, "AutoMove", AutoMove(), 0);
-  Put(bag, "EditColor", EditColor(), QColor(0xE4, 0xEC, 0xF8));
-  Put(bag, "hWnd", hWnd_, 0);
-  Put(bag, "Maxlength", Maxlength(), 0);
-  if (!mouseIcon_.isNull()) bag.insert(QStringLiteral("MouseIcon"), mouseIcon_);
-  Put(bag, "MousePointer", mousePointer_, 0);
-  Put(bag, "Text", Text(), QString());
-  Put(bag, "TextType", TextType(), 0);
-  Put(bag, "TextVal", TextVal(), QString());
-  Put(bag, "PasswordChar", PasswordChar(), QString());
-  Put(bag, "SelStart", SelStart(), 0);
-  Put(bag, "SelLength", SelLength(), 0);
-  Put(bag, "IMEMode", IMEMode(), 0);
+  WriteFieldProperties(bag);
   Put(bag, "Locked", Locked(), false);
   Put(bag, "Enabled", Enabled(), true);
   Put(bag, "LockColor", LockColor(), QColor(0xE0, 0xE0, 0xE0));
