@@ -81,13 +81,18 @@ void InstallFontSubstitutions() {
 
 // ---- making surfaces -------------------------------------------------------------------------
 
-std::unique_ptr<Printer> Printer::Recording(int dpi) {
+// A surface of our own (no printer device behind it) at a resolution.
+std::unique_ptr<Printer> Printer::Surface(Target target, int dpi, const QString& name) {
   InstallFontSubstitutions();
   std::unique_ptr<Printer> p(new Printer());
-  p->target_ = Target::Recording;
-  p->dpi_ = dpi > 0 ? dpi : 600;
-  p->deviceName_ = QStringLiteral("Recording");
+  p->target_ = target;
+  p->dpi_ = dpi;
+  p->deviceName_ = name;
   return p;
+}
+
+std::unique_ptr<Printer> Printer::Recording(int dpi) {
+  return Surface(Target::Recording, dpi > 0 ? dpi : 600, QStringLiteral("Recording"));
 }
 
 std::unique_ptr<Printer> Printer::ForDevice(const QString& deviceName) {
@@ -105,12 +110,7 @@ std::unique_ptr<Printer> Printer::ForPdf(const QString& fileName) {
 }
 
 std::unique_ptr<Printer> Printer::ForImages(int dpi) {
-  InstallFontSubstitutions();
-  std::unique_ptr<Printer> p(new Printer());
-  p->target_ = Target::Images;
-  p->dpi_ = dpi > 0 ? dpi : 200;
-  p->deviceName_ = QStringLiteral("Image");
-  return p;
+  return Surface(Target::Images, dpi > 0 ? dpi : 200, QStringLiteral("Image"));
 }
 
 Printer::~Printer() {

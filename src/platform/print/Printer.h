@@ -169,6 +169,7 @@ class Printer {
 
  private:
   Printer() = default;
+  static std::unique_ptr<Printer> Surface(Target target, int dpi, const QString& name);
   QFont CurrentFont() const;
   double UnitTwips(int mode) const;  // twips per unit
   double ToTwipsX(double v) const { return v * UnitTwips(scaleMode_); }
