@@ -143,4 +143,10 @@ int LoadPostcodeFile(db::Connection& central, const QString& path) {
   return count;
 }
 
+bool LoadSampleIfEmpty(db::Connection& central) {
+  if (!central.Query("select seq from 우편번호 limit 1").IsEOF()) return false;
+  LoadPostcodeFile(central, ":/postcodes_sample.csv");
+  return true;
+}
+
 }  // namespace postcodes

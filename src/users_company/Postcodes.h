@@ -42,4 +42,8 @@ QString TooManyRowsMessage();
 // throws db::Error (nothing changed) on a file that cannot be read or lacks a column. Returns the rows.
 int LoadPostcodeFile(db::Connection& central, const QString& path);
 
+// Gives an empty table the small sample set that travels with the program (the embedded default's
+// start); a table holding rows is left alone. True when the sample was loaded.
+bool LoadSampleIfEmpty(db::Connection& central);
+
 }  // namespace postcodes

@@ -50,7 +50,6 @@ class AddressFinder : public testing::TestWithParam<TestEngine> {
     dbs = std::make_unique<TestDatabases>(GetParam());
     gCentralDb = db::Connection::Open(dbs->Create("central"));
     CreateCatalog(*gCentralDb, "central");
-    gCentralDb->Execute("delete from 우편번호");  // the embedded default's sample set
     for (const Row& r : kRows) Insert(r);
   }
   void TearDown() override {
@@ -363,18 +362,16 @@ TEST_P(AddressFinder, PostcodeFileReplacesTheTable) {
   EXPECT_EQ(postcodes::Search(*gCentralDb, "부산", "").rows.size(), 2);
 }
 
+TEST_P(AddressFinder, AnEmptyTableGetsTheSampleSet) {
+  EXPECT_FALSE(postcodes::LoadSampleIfEmpty(*gCentralDb)) << "rows are there: left alone";
+  EXPECT_EQ(gCentralDb->Scalar("select count(*) from 우편번호").num(), std::size(kRows));
+  gCentralDb->Execute("delete from 우편번호");
+  EXPECT_TRUE(postcodes::LoadSampleIfEmpty(*gCentralDb));
+  EXPECT_GT(gCentralDb->Scalar("select count(*) from 우편번호").num(), 40);
+  EXPECT_FALSE(postcodes::Search(*gCentralDb, "역삼", "").rows.isEmpty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, AddressFinder,
                          testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL), testing_support::EngineName);
 
 }  // namespace
-
-TEST(PostcodeSample, EmbeddedCatalogComesWithASampleToSearch) {
-  TestDatabases dbs(TestEngine::SQLite);
-  auto central = db::Connection::Open(dbs.Create("central"));
-  CreateCatalog(*central, "central");
-  const int rows = central->Scalar("select count(*) from 우편번호").num();
-  EXPECT_GT(rows, 40);
-  EXPECT_FALSE(postcodes::Search(*central, "역삼", "").rows.isEmpty());
-  CreateCatalog(*central, "central");
-  EXPECT_EQ(central->Scalar("select count(*) from 우편번호").num(), rows) << "applying again adds nothing";
-}
