@@ -72,11 +72,30 @@ QFrame* Panel(QWidget* parent, const QString& name, int l, int t, int w, int h) 
   return Put(p, l, t, w, h);
 }
 
-// Lays a row of options out evenly across their panel.
+// Lays a row of options out across their panel: each as wide as its caption needs, the spare width
+// shared out between them; a caption that does not fit is drawn in a smaller type.
 void SpreadOptions(OptionArray* a, int first, int last, int panelWidth) {
   const int n = last - first + 1;
-  const int step = (panelWidth - 60) / n;
-  for (int i = first; i <= last; ++i) Put((*a)[i], 60 + (i - first) * step, 30, step - 20, 270);
+  const int room = ui::Px(panelWidth) - 6;
+  auto natural = [&] {
+    int sum = 0;
+    for (int i = first; i <= last; ++i) sum += (*a)[i]->sizeHint().width();
+    return sum;
+  };
+  if (natural() > room) {
+    for (int i = first; i <= last; ++i) {
+      QFont f = (*a)[i]->font();
+      f.setPointSizeF(f.pointSizeF() * 0.85);
+      (*a)[i]->setFont(f);
+    }
+  }
+  const int gap = std::max(0, (room - natural()) / n);
+  int x = 3;
+  for (int i = first; i <= last; ++i) {
+    const int w = std::min((*a)[i]->sizeHint().width(), room) + gap;
+    (*a)[i]->setGeometry(x, 2, w, ui::Px(300));
+    x += w;
+  }
 }
 
 QComboBox* Combo(QWidget* parent, const QString& name, int l, int t, int w, int h = 360) {
@@ -175,14 +194,14 @@ void frm화주오더등록::BuildEntryPanel() {
   SpreadOptions(당착구분, 0, 2, 2300);
   // Row 4: tonnage in two panels.
   LabelAt(p, "rLabel차량톤수", "차량톤수", L, row(4), 1000);
-  SSPanel9 = Panel(p, "SSPanel9", F, row(4), 7550, H);
-  SSPanel8 = Panel(p, "SSPanel8", 8750, row(4), 3000, H);
+  SSPanel9 = Panel(p, "SSPanel9", F, row(4), 7600, H);
+  SSPanel8 = Panel(p, "SSPanel8", 8800, row(4), 2950, H);
   톤수배열 = new OptionArray("톤수배열", this);
   for (const char* c : {"1t", "1.5t", "2.5t", "3.5t", "5t", "5t프러스", "5t축", "11t", "18t", "25t", "츄레라"})
     톤수배열->Add(SSPanel9, QString::fromUtf8(c));
   for (const char* c : {"라보", "다마스", "오토", "로브이"}) 톤수배열->Add(SSPanel8, QString::fromUtf8(c));
-  SpreadOptions(톤수배열, 0, 10, 7550);
-  SpreadOptions(톤수배열, 11, 14, 3000);
+  SpreadOptions(톤수배열, 0, 10, 7600);
+  SpreadOptions(톤수배열, 11, 14, 2950);
   // Row 5: vehicle type and load kind.
   LabelAt(p, "rLabel차종", "차종", L, row(5), 1000);
   SSPanel10 = Panel(p, "SSPanel10", F, row(5), 6200, H);
@@ -304,14 +323,14 @@ void frm화주오더등록::BuildTabArea() {
   sp1->SetColWidthUnits(2, 13);
   sp1->SetOperationMode(grid::OperationMode::ExtendedSelect);
   하루메모 = Named(new QPlainTextEdit(pages[2]), "하루메모");
-  rLabel6 = LabelAt(SSTab1, "rLabel6", "검색어", 2000, 20, 800, 330);
-  지도검색 = Box(SSTab1, "지도검색", 2850, 20, 1900, 330);
+  rLabel6 = LabelAt(SSTab1, "rLabel6", "검색어", 2250, 20, 750, 330);
+  지도검색 = Box(SSTab1, "지도검색", 3050, 20, 1700, 330);
   cmdArr[1] = ImageButton(SSTab1, "cmdArr(1)", "    조회", 4860, 0, 1350, 370);
-  rLabel10 = LabelAt(SSTab1, "rLabel10", "CID 수신목록", 2000, 20, 2000, 330);
+  rLabel10 = LabelAt(SSTab1, "rLabel10", "CID 수신목록", 2250, 20, 1900, 330);
   통화수 = Box(SSTab1, "통화수", 4230, 20, 650, 330);
   통화수->SetText("100");
   버튼[4] = ImageButton(SSTab1, "버튼(4)", "검색", 4950, 0, 1200, 370);
-  rLabel30 = LabelAt(SSTab1, "rLabel30", "게시판", 2000, 20, 2800, 330);
+  rLabel30 = LabelAt(SSTab1, "rLabel30", "게시판", 2250, 20, 2600, 330);
   버튼[10] = ImageButton(SSTab1, "버튼(10)", "    저장", 4980, 0, 1200, 370);
   for (int i : {4, 10}) connect(버튼[i], &QPushButton::clicked, this, [this, i] { 버튼_Click(i); });
   connect(cmdArr[1], &QPushButton::clicked, this, [this] { cmdArr_Click(1); });
@@ -517,7 +536,7 @@ void frm화주오더등록::Form_Resize() {
   };
   auto setLeft = [](QWidget* w, int twips) { w->move(ui::Px(twips), w->y()); };
   setW(SSTab1, tabW);
-  setW(지도검색, tabW - 3180 - 2850 + 1500);
+  setW(지도검색, tabW - 3180 - 3050 + 1500);
   setLeft(cmdArr[1], tabW - 1635);
   const int spH = H - 6660, spW = W - 255;
   if (spH > 0 && spW > 0) sp->resize(ui::Px(spW), ui::Px(spH));
@@ -526,12 +545,12 @@ void frm화주오더등록::Form_Resize() {
   지도->setGeometry(ui::Px(30), ui::Px(30), inner.width(), inner.height());
   sp1->setGeometry(ui::Px(30), ui::Px(30), inner.width(), inner.height());
   하루메모->setGeometry(ui::Px(30), ui::Px(30), inner.width(), inner.height());
-  setW(rLabel10, tabW - 2415 - 2000 + 150);
+  setW(rLabel10, tabW - 2415 - 2250 + 150);
   setLeft(통화수, tabW - 2265);
   setLeft(버튼[4], tabW - 1545);
   for (QWidget* w : std::initializer_list<QWidget*>{rLabel27, 운송료합계, 버튼배열[4]})
     w->move(w->x(), ui::Px(H - 495));
-  setW(rLabel30, tabW - 1620 - 2000 + 150);
+  setW(rLabel30, tabW - 1620 - 2250 + 150);
   setLeft(버튼[10], tabW - 1515);
   setLeft(cmdArr[3], ui::Twips(sp->x() + sp->width()) - ui::Twips(cmdArr[3]->width()));
   setLeft(cmdArr[5], ui::Twips(cmdArr[3]->x()) - 1580);

@@ -31,8 +31,6 @@ class ShipperScreen : public testing::TestWithParam<TestEngine> {
     CreateCatalog(*gCentralDb, "central");
     gCompanyDb = db::Connection::Open(dbs_->Create("company"));
     CreateCatalog(*gCompanyDb, "company");
-    // The member-vehicle table as far as the counts read it, until its own step lands.
-    gCentralDb->Execute("CREATE TABLE IF NOT EXISTS 차량관리 (소속회사 VARCHAR(50))");
     gSettingsPath = QDir(home_.path()).filePath("Setting.ini");
     sys::SetClock([] { return kNow; });
     gLoginId = "shipper1";

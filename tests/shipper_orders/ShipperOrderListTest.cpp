@@ -44,8 +44,10 @@ TEST_P(List, EachOrderShowsItsStatusColourAndTheCountsAddUp) {
                           {"상차요청일시", "2026-03-15 10:00"}});
   Order("20260315-0012", {{"작성회사아이디", "acme"}, {"거래처명", "다른상사"}, {"기록시간", "2026-03-15 10:00:00"},
                           {"상차요청일시", "2026-03-15 10:00"}});
+  int phone = 0;
   for (const char* company : {"acme", "acme", "other"})
-    gCentralDb->Execute("insert into 차량관리 (소속회사) values (?)", {QString::fromUtf8(company)});
+    gCentralDb->Execute("insert into 차량관리 (전화번호, 소속회사) values (?, ?)",
+                        {QString("0101111000%1").arg(phone++), QString::fromUtf8(company)});
 
   Open();
   ASSERT_EQ(screen->sp->MaxRows(), 10) << dialogs.Texts().join('|').toStdString();
