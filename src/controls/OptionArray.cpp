@@ -46,6 +46,7 @@ QString OptionArray::SelectedCaption(int first, int last) const {
 bool OptionArray::SelectCaption(const QString& caption) {
   for (int i = 0; i < options_.size(); ++i) {
     if (options_[i]->text() == caption) {
+      ClearAll();
       SetValue(i, true);
       return true;
     }

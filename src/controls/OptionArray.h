@@ -24,7 +24,8 @@ class OptionArray : public QObject {
   int Selected() const;
   // The caption of the first option that is on among first..last, empty when none.
   QString SelectedCaption(int first = 0, int last = -1) const;
-  // Switches on the option whose caption is exactly `caption`; false (nothing changed) when none is.
+  // Switches on the option whose caption is exactly `caption` and every other off; false (nothing
+  // changed) when no caption is.
   bool SelectCaption(const QString& caption);
 
   std::function<void(int)> Click;

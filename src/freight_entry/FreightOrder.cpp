@@ -28,6 +28,12 @@ QString CheckedColumn(const QString& name) {
   return name;
 }
 
+// A text value is written as text, also when it is empty (a null QString would bind as NULL).
+QVariant Bound(const QVariant& v) {
+  if (v.typeId() == QMetaType::QString && v.toString().isNull()) return QString("");
+  return v;
+}
+
 bool IsDate(const QString& s) { return s.size() >= 10 && text::ParseDate(s.left(10)).isValid(); }
 }  // namespace
 
@@ -56,7 +62,8 @@ QString usp_화물오더저장(db::Connection& c, const QString& provisionalKey)
   return key;
 }
 
-QString InsertNumberedOrder(db::Connection& c, const QString& provisionalKey, const OrderValues& values) {
+QString InsertNumberedOrder(db::Connection& c, const QString& provisionalKey, const OrderValues& values,
+                            const std::function<void()>& alsoInTransaction) {
   QStringList names{"일련번호"};
   QStringList marks{"?"};
   QVariantList params{provisionalKey};
@@ -64,7 +71,7 @@ QString InsertNumberedOrder(db::Connection& c, const QString& provisionalKey, co
     if (name == "일련번호") continue;
     names << CheckedColumn(name);
     marks << "?";
-    params << value;
+    params << Bound(value);
   }
   const QString insert =
       "INSERT INTO 화물오더 (" + names.join(',') + ") VALUES (" + marks.join(',') + ")";
@@ -82,6 +89,7 @@ QString InsertNumberedOrder(db::Connection& c, const QString& provisionalKey, co
       continue;
     }
     if (key.isEmpty()) continue;
+    if (alsoInTransaction) alsoInTransaction();
     t.Commit();
     return key;
   }
@@ -94,7 +102,7 @@ int UpdateOrder(db::Connection& c, const QString& key, const OrderValues& values
   QVariantList params;
   for (const auto& [name, value] : values) {
     sets << CheckedColumn(name) + " = ?";
-    params << value;
+    params << Bound(value);
   }
   params << key;
   return c.Execute("UPDATE 화물오더 SET " + sets.join(", ") + " WHERE 일련번호 = ?", params);

@@ -6,6 +6,7 @@
 #include <QPair>
 #include <QString>
 #include <QVariant>
+#include <functional>
 
 #include "platform/db/Db.h"
 
@@ -36,7 +37,9 @@ QString usp_화물오더저장(db::Connection& c, const QString& provisionalKey)
 // final key, or empty text when no key could be had (nothing is left behind). Other errors are thrown
 // after the rollback.
 constexpr int kNumberingTries = 10;
-QString InsertNumberedOrder(db::Connection& c, const QString& provisionalKey, const OrderValues& values);
+// alsoInTransaction runs inside the same transaction after the numbering (the other rows of the save).
+QString InsertNumberedOrder(db::Connection& c, const QString& provisionalKey, const OrderValues& values,
+                            const std::function<void()>& alsoInTransaction = {});
 
 // Updates the columns of one order; the number of rows changed.
 int UpdateOrder(db::Connection& c, const QString& key, const OrderValues& values);

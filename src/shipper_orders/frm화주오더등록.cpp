@@ -461,6 +461,11 @@ void frm화주오더등록::Form_Load() {
   PlaceByTaskbar();
   gFormLoading = true;
   rowHeight_ = 17;
+  clientName_ = gUserName;
+  Rule([this] {
+    db::Recordset rs = freight::Db(gCentralDb).Query("select 거래처명 from 화주아이디 where 화주아이디 = ?", {gLoginId});
+    if (!rs.IsEOF()) clientName_ = rs["거래처명"].text();
+  });
   regions->fSP->SetMaxRows(0);
   sp->SetMaxRows(0);
   sp1->SetMaxRows(0);
@@ -482,7 +487,7 @@ void frm화주오더등록::Form_Load() {
   불러오기(false);
   ShowMapPage({}, {});
   ShowVirtualAccountBalance();
-  거래처명->SetText(gUserName);
+  거래처명->SetText(clientName_);
   Rule([this] {
         db::Recordset rs = freight::Db(gCompanyDb).Query("select 메모 from 거래처정보 where 거래처명 = ?", {거래처명->Text().trimmed()});
     if (!rs.IsEOF()) 하루메모->setPlainText(rs["메모"].text().trimmed());
@@ -589,7 +594,7 @@ void frm화주오더등록::TabChanged(int tab) {
 void frm화주오더등록::버튼_Click(int index) {
   switch (index) {
     case 0:
-      신규(false, false);
+      Rule([this] { 신규(false, false); });
       break;
     case 1:
       if (HasRight(kScreen, "저장")) SaveOrder();
@@ -623,7 +628,7 @@ void frm화주오더등록::버튼_Click(int index) {
 void frm화주오더등록::버튼배열_Click(int index) {
   switch (index) {
     case 0:
-      신규(false, false);
+      Rule([this] { 신규(false, false); });
       break;
     case 1:
       if (HasRight(objectName(), "저장")) SaveOrder();

@@ -3,7 +3,10 @@
 // own. It lists the signed-in client's freight orders (central 화물오더 through vw_화주오더), enters,
 // changes, copies and cancels them, keeps the memo of the day and the client's memo, completes places
 // from the regions, looks places up on the map and keeps its own column layout of the list.
+#include <QList>
+#include <QPair>
 #include <QString>
+#include <QVariant>
 #include <QVector>
 #include <functional>
 #include <memory>
@@ -89,6 +92,7 @@ class frm화주오더등록 : public ui::Form {
   QByteArray MapPostData() const { return mapPost_; }
   // The row height of the screen's lists (17; other screens keep their own).
   int RowHeight() const { return rowHeight_; }
+  QString ClientName() const { return clientName_; }
   bool LoadingOrder() const { return loadingOrder_; }
 
   // ---- controls ----
@@ -170,6 +174,8 @@ class frm화주오더등록 : public ui::Form {
   static bool Rule(const std::function<void()>& procedure);
 
   bool loadingOrder_ = false;
+  // The client of the signed-in account (the main window may have put the user's name in gUserName).
+  QString clientName_;
   int rowHeight_ = 17;
   QString addressText_;
   QString mapUrl_;

@@ -162,7 +162,7 @@ void frm화주오더등록::불러오기(bool keepEntry) {
         "select * from vw_화주오더 where 거래처명 = ? and 작성회사아이디 = ? and ("
         "(substr(기록시간,1,10) >= ?" + first + " and substr(기록시간,1,10) <= ?) or "
         "(substr(상차요청일시,1,10) >= ?" + second + ")) order by 기록시간, 수정일시 desc";
-    QVariantList params{gUserName, gCompanyId, from};
+    QVariantList params{clientName_, gCompanyId, from};
     params += firstParams;
     params << to << from;
     params += secondParams;
@@ -246,7 +246,7 @@ void frm화주오더등록::불러오기(bool keepEntry) {
   sp->SetReDraw(true);
   if (!done) return;
   if (isVisible()) sp->setFocus();
-  if (!keepEntry) 신규(false, true);
+  if (!keepEntry) Rule([this] { 신규(false, true); });
 }
 
 void frm화주오더등록::SaveGridLayout() { ::SaveGridLayout(*sp, kLayout); }

@@ -44,7 +44,9 @@ TEST(ShipperOrderSignIn, DemoAccountReachesTheShipperOrderScreen) {
   EXPECT_EQ(screen->sp->MaxCols(), 29);
   EXPECT_TRUE(dialogs.Texts().size() <= 1) << dialogs.Texts().join(" | ").toStdString();
   const QString dir = qEnvironmentVariable("VEROTAN_SCREENSHOT_DIR");
-  if (!dir.isEmpty()) EXPECT_TRUE(testing_support::WithTitle(screen).save(QDir(dir).filePath("shipper-order-screen.png")));
+  if (!dir.isEmpty()) {
+    EXPECT_TRUE(testing_support::WithTitle(screen).save(QDir(dir).filePath("shipper-order-screen.png")));
+  }
 
   ui::Forms::UnloadAll();
   delete main;
