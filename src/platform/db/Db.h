@@ -149,6 +149,8 @@ class Transaction {
 
 // A LIKE pattern from typed text: % _ and \ are escaped; use with "LIKE ? ESCAPE '\'".
 QString LikeEscape(const QString& typed);
+// A text value for a NOT NULL-minded column: the drivers bind a null QString as NULL, this binds ''.
+inline QString NotNull(const QString& s) { return s.isNull() ? QStringLiteral("") : s; }
 
 // Runs every .sql file of a folder (sorted by name) on the connection. Files ending in .sqlite.sql or
 // .pg.sql run only on their engine. Statements end with ';' at the end of a line; a CREATE TRIGGER runs
