@@ -25,6 +25,7 @@ class Dispatch : public ::testing::Test, public MainWindowFixture {
  protected:
   void SetUp() override {
     SetUpMain(TestEngine::SQLite);
+    Grant(AllKeys());
     OpenMain();
   }
   void TearDown() override { TearDownMain(); }

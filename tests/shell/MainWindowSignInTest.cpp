@@ -44,7 +44,7 @@ TEST(MainWindowSignIn, EmbeddedDefaultDemoAccountReachesTheMainWindow) {
   ASSERT_TRUE(gConnected);
 
   testing_support::ScriptedDialogs dialogs;
-  dialogs.inputAnswers = {"demo1234"};  // the demo account's first password
+  dialogs.passwordAnswers = {"demo1234", "demo1234"};  // the demo account's first password, twice
   frmMain* main = nullptr;
   int ended = 0;
   gOpenFirstWindow = [&] {

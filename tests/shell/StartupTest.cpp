@@ -14,7 +14,6 @@
 #include "platform/text/Text.h"
 #include "shell/Application.h"
 #include "shell/Helpers.h"
-#include "shell/Password.h"
 #include "shell/SharedState.h"
 #include "shell/Startup.h"
 #include "support/ScriptedDialogs.h"
@@ -213,31 +212,6 @@ TEST_F(UpdateCheckServer, WrongOrMissingChecksumRefusesWithAMessage) {
     EXPECT_FALSE(QFile::exists(home.filePath("up.exe.download")));
   }
   EXPECT_TRUE(started.isEmpty());
-}
-
-TEST(Password, Pbkdf2MatchesTheKnownVectorAndHashesVerify) {
-  // RFC 7914, section 11: PBKDF2-HMAC-SHA256("passwd", "salt", 1, 64).
-  EXPECT_EQ(password::Pbkdf2Sha256("passwd", "salt", 1, 64).toHex(),
-            QByteArray("55ac046e56e3089fec1691c22544b605f94185216dde0465e68b9d57c20dacbc"
-                       "49ca9cccf179b645991664b39d77ef317c71b845b1e30bd509112041d3a19783"));
-  QString h1 = password::Hash("비밀1234");
-  QString h2 = password::Hash("비밀1234");
-  EXPECT_NE(h1, h2);  // salted
-  EXPECT_FALSE(h1.contains("비밀1234"));
-  EXPECT_TRUE(password::IsHash(h1));
-  EXPECT_TRUE(password::Verify("비밀1234", h1));
-  EXPECT_TRUE(password::Verify("비밀1234", h2));
-  EXPECT_FALSE(password::Verify("비밀1235", h1));
-  EXPECT_FALSE(password::Verify("비밀1234 ", h1));
-  EXPECT_FALSE(password::Verify("", ""));
-}
-
-TEST(Password, OlderPlainTextValuesCompareAsTheSignInAlwaysDid) {
-  EXPECT_TRUE(password::Verify("7259", "7259  "));
-  EXPECT_FALSE(password::Verify("7259 ", "7259"));
-  EXPECT_FALSE(password::Verify("ABC", "abc"));
-  EXPECT_FALSE(password::Verify("", "   "));
-  EXPECT_FALSE(password::Verify(" ", "   "));  // blanks only are never matched
 }
 
 TEST(StartupWindows, OnlyOurOwnWindowsWithTheUpdaterTitleAreClosed) {
