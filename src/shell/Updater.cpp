@@ -83,14 +83,7 @@ UpdaterOutcome RunVerifiedUpdater(const UpdaterLaunch& launch, QString* message)
     return fail(UpdaterOutcome::NoKey,
                 QStringLiteral("업데이트 서명키가 설정되어 있지 않아 업데이트하지 않았습니다.\r\n관리자에게 문의하세요."));
 
-  // The checksum and its signature first: an unsigned update is not even downloaded.
   const QString url = launch.folderUrl + QString::fromLatin1(QUrl::toPercentEncoding(name));
-  const net::HttpReply sum = net::HttpGet(url + ".sha256", kChecksumTimeoutSeconds);
-  const net::HttpReply sig = net::HttpGet(url + ".sha256.sig", kChecksumTimeoutSeconds);
-  if (!sum.ok || !sig.ok || !SignatureHolds(sum.body, SignatureBytes(sig.body), key))
-    return fail(UpdaterOutcome::Refused, refused);
-  const QByteArray expected = sum.body.trimmed().split(' ').value(0).split('\t').value(0).trimmed().toLower();
-
   const QString target = QDir(launch.targetFolder).filePath(name);
   const QString download = target + ".download";
   QString why;
@@ -99,7 +92,12 @@ UpdaterOutcome RunVerifiedUpdater(const UpdaterLaunch& launch, QString* message)
     return fail(UpdaterOutcome::DownloadFailed,
                 QStringLiteral("업데이트 파일을 받지 못했습니다.") + (why.isEmpty() ? QString() : "\r\n" + why));
   }
-  if (expected.size() != 64 || FileSha256Hex(download) != expected) {
+  // The checksum counts only when it carries the publisher's signature.
+  const net::HttpReply sum = net::HttpGet(url + ".sha256", kChecksumTimeoutSeconds);
+  const net::HttpReply sig = net::HttpGet(url + ".sha256.sig", kChecksumTimeoutSeconds);
+  const QByteArray expected = sum.body.trimmed().split(' ').value(0).split('\t').value(0).trimmed().toLower();
+  if (!sum.ok || !sig.ok || !SignatureHolds(sum.body, SignatureBytes(sig.body), key) || expected.size() != 64 ||
+      FileSha256Hex(download) != expected) {
     QFile::remove(download);
     return fail(UpdaterOutcome::Refused, refused);
   }

@@ -260,6 +260,10 @@ bool frmLogin::SetFirstPassword(const QString& id) {
     return false;
   }
   const QString hashed = password::Hash(*answer);
+  if (hashed.isEmpty()) {
+    Question("비밀번호를 저장하지 못했습니다.\r\n잠시 후 다시 시도하세요.");
+    return false;
+  }
   bool won = false;
   if (!RunWithErrorRule(
           [&] {
@@ -269,8 +273,7 @@ bool frmLogin::SetFirstPassword(const QString& id) {
                 "update 화주로그인 set 화주비밀번호 = ? where 화주아이디 = ? "
                 "and (화주비밀번호 is null or 화주비밀번호 = '')",
                 {hashed, id});
-            won = !hashed.isEmpty() &&
-                  gCentralDb->Scalar("select 화주비밀번호 from 화주아이디 where 화주아이디 = ?", {id}).text() == hashed;
+            won = gCentralDb->Scalar("select 화주비밀번호 from 화주아이디 where 화주아이디 = ?", {id}).text() == hashed;
           },
           ErrorTrap::Always))
     return false;
