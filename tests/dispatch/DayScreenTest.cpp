@@ -4,9 +4,11 @@
 #include <QDateEdit>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTimer>
 
 #include "DispatchFixture.h"
 #include "dispatch/frm배차일보.h"
+#include "printing/pop양식변경.h"
 #include "support/ScriptedDialogs.h"
 #include "support/Typing.h"
 
@@ -228,6 +230,39 @@ TEST_P(DayScreen, AnotherUsersLayoutStandsInAndAMovedColumnMakesTheUsersOwn) {
   ASSERT_FALSE(own.IsEOF());
   EXPECT_EQ(own["순서배열"].text(), "15,1,");
   EXPECT_EQ(own["길이배열"].text(), "1100,1000,");
+}
+
+TEST_P(DayScreen, MovingTheDateDropsTheLoadedRecordAndShowsTheNewDay) {
+  Record("20240315-0001", "2024-03-15", "대한물류", 1);
+  Record("20240316-0001", "2024-03-16", "한진", 2);
+  Open();
+  emit f->sp->Click(1, 1);
+  ASSERT_EQ(f->매출처->Text(), "대한물류");
+  f->날짜->edit()->setDate(QDate(2024, 3, 16));  // as the user picks it
+  EXPECT_EQ(f->txtSel->text(), "");
+  EXPECT_EQ(f->매출처->Text(), "");
+  ASSERT_EQ(f->sp->MaxRows(), 1);
+  EXPECT_EQ(f->sp->CellTag(1, 1), "20240316-0001");
+  EXPECT_EQ(Count("select count(*) from 배차일보 where 매출처 = '대한물류'"), 1);
+}
+
+TEST_P(DayScreen, TheLayoutEditorWorksOnTheListAndTheListIsRebuiltAfterIt) {
+  Record("20240315-0001", "2024-03-15", "대한물류", 1500);
+  Layout("kim", "1,2,", "900,900,");
+  Open();
+  emit f->sp->Click(1, 1);
+  QTimer::singleShot(0, [] {
+    auto* editor = ui::Forms::FindLoaded<pop양식변경>();
+    ASSERT_NE(editor, nullptr);
+    editor->제목_Click(14);  // 매출금액
+    editor->Unload();
+  });
+  f->버튼_Click(8);
+  EXPECT_EQ(At("select 순서배열 from 출력폼 where 사용자 = 'kim'").text(), "1,2,15,");
+  ASSERT_EQ(f->sp->MaxCols(), 3);
+  EXPECT_EQ(f->sp->GetText(3, 0), "매출금액");
+  EXPECT_EQ(f->sp->GetText(3, 1), "1,500");
+  EXPECT_EQ(f->txtSel->text(), "");
 }
 
 TEST_P(DayScreen, ResizeFollowsTheClientArea) {

@@ -161,6 +161,7 @@ TEST_P(Editor, CloseButtonCancelsAndEscapeAsksForARefresh) {
   WhileModal([&] {
     auto* p = ui::Forms::FindLoaded<pop배차일보>();
     shown = p->매출처->Text();
+    if (!qEnvironmentVariableIsEmpty("DISPATCH_SHOT")) p->grab().save(qEnvironmentVariable("DISPATCH_SHOT"));
     QTest::keyClick(p->매출처->MyText1, Qt::Key_F9);
   });
   EXPECT_EQ(pop배차일보::Edit(key), pop배차일보::Outcome::Cancelled);
