@@ -241,6 +241,9 @@ void DispatchEntryForm::ResetEntryPanel() {
 void DispatchEntryForm::ClearEntry() {
   txtSel->setText("");
   ResetEntryPanel();
+  // A new record starts without a list left open from the last one.
+  for (QListWidget* list : {lst매출처, lst매입처, lst차량번호, lst상차지, lst하차지, lst품목})
+    if (list->isVisible()) HideSearchList(list);
   ClearListSelection();
   if (isVisible()) 매출처->MyText1->setFocus();
 }

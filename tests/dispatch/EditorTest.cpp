@@ -95,6 +95,13 @@ TEST_P(Editor, SalesClientLookupWalksTheListAndCarriesTheClientsPlaceAndGoods) {
   EXPECT_EQ(f->품목->Text(), "철강");
   EXPECT_FALSE(f->매출부가세사용);
   EXPECT_EQ(f->매출금액->Text(), "");  // amounts are the user's
+  // a new record closes a list left open
+  f->매출처->SetText("");
+  Type(f->매출처, "대한");
+  ASSERT_TRUE(f->lst매출처->isVisible());
+  QTest::keyClick(f->매출처->MyText1, Qt::Key_F5);
+  EXPECT_FALSE(f->lst매출처->isVisible());
+  EXPECT_EQ(f->매출처->Text(), "");
 }
 
 TEST_P(Editor, PurchasePartyListOffersForwardersOnlyAndTheFullListByMouse) {
