@@ -3,12 +3,16 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QPlainTextEdit>
+#include <QMdiArea>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include "DispatchFixture.h"
 #include "dispatch/frm배차일보.h"
 #include "printing/pop양식변경.h"
+#include "shell/Screens.h"
+#include "shell/frmMain.h"
 #include "support/ScriptedDialogs.h"
 #include "support/Typing.h"
 
@@ -263,6 +267,36 @@ TEST_P(DayScreen, TheLayoutEditorWorksOnTheListAndTheListIsRebuiltAfterIt) {
   EXPECT_EQ(f->sp->GetText(3, 0), "매출금액");
   EXPECT_EQ(f->sp->GetText(3, 1), "1,500");
   EXPECT_EQ(f->txtSel->text(), "");
+}
+
+TEST_P(DayScreen, Command1001PlacesTheScreenOverTheMainWindowsClientAreaAndItFollows) {
+  QTemporaryDir home;
+  qputenv("VEROTAN_HOME", home.path().toUtf8());
+  gSettingsPath = home.filePath("Setting.ini");
+  shell::RegisterScreen("frm배차일보", [] { return ui::Forms::Get<frm배차일보>(); });
+  auto* main = new frmMain();
+  main->endProgram = [] {};
+  main->Load();
+  main->resize(1300, 900);
+  main->show();
+  QCoreApplication::processEvents();
+  main->CommandBars_Execute(1001);
+  f = ui::Forms::FindLoaded<frm배차일보>();
+  ASSERT_NE(f, nullptr);
+  QSize client = main->ClientArea()->viewport()->size();
+  EXPECT_EQ(f->size(), client);
+  EXPECT_NEAR(f->sp->width(), client.width() - ui::Px(7425), 1);
+  EXPECT_FALSE(gFormLoading);  // shown: the main window fits its screens again
+  main->resize(1500, 1000);
+  QCoreApplication::processEvents();
+  main->RelayoutScreens();
+  client = main->ClientArea()->viewport()->size();
+  EXPECT_EQ(f->size(), client);
+  EXPECT_NEAR(f->sp->height(), client.height() - ui::Px(1200), 1);
+  ui::Forms::UnloadAll();
+  delete main;
+  shell::UnregisterScreen("frm배차일보");
+  gSettingsPath.clear();
 }
 
 TEST_P(DayScreen, ResizeFollowsTheClientArea) {
