@@ -24,12 +24,8 @@ class ClientFixture : public testing::TestWithParam<TestEngine> {
     CreateCatalog(*gCompanyDb, "company");
     gCentralDb = db::Connection::Open(dbs->Create("central"));
     CreateCatalog(*gCentralDb, "central");
-    // Records of other subsystems that name a client, where their tables have not arrived yet.
-    gCompanyDb->Execute("CREATE TABLE IF NOT EXISTS 배차일보 (일련번호 VARCHAR(50) NOT NULL PRIMARY KEY,"
-                        " 매출처 VARCHAR(100), 매입처 VARCHAR(100))");
+    // The paper tax invoices name a client too; their table arrives with the invoices.
     gCompanyDb->Execute("CREATE TABLE IF NOT EXISTS 세금계산서 (일련번호 VARCHAR(50), 거래처명 VARCHAR(100))");
-    gCompanyDb->Execute("CREATE TABLE IF NOT EXISTS 단가표 (거래처명 VARCHAR(100), 상차지 VARCHAR(300))");
-    gCompanyDb->Execute("CREATE TABLE IF NOT EXISTS 발지착지품목 (구분 SMALLINT, 명칭 VARCHAR(300), 거래처명 VARCHAR(100))");
     gLoginId = "kim";
     gCompanyId = "acme";
     Grant("저장");
