@@ -9,11 +9,15 @@
 #include <QVBoxLayout>
 
 #include "clients_vehicles/BusinessNumber.h"
+#include "clients_vehicles/ShipperAccounts.h"
+#include "clients_vehicles/pop화주아이디.h"
+#include "messaging/popCID추가.h"
 #include "platform/sys/Sys.h"
 #include "platform/text/Text.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Database.h"
 #include "shell/Formatting.h"
+#include "shell/Password.h"
 #include "shell/Rights.h"
 #include "shell/Screens.h"
 #include "shell/SharedState.h"
@@ -772,10 +776,179 @@ void frm거래처등록::버튼_Click(int index) {
     case 2: DeleteClient(); break;
     case 3: Unload(); break;
     case 4: RenameClient(); break;
+    case 5: AddClientCallerNumber(); break;
+    case 6: RemoveClientCallerNumber(); break;
+    case 7: ResetShipperPassword(); break;
+    case 8: RegisterShipperId(); break;
+    case 9: OpenShipperIds(); break;
     default: break;
   }
 }
 
 void frm거래처등록::버튼배열_Click(int index) {
   if (index == 0) LoadClientList();
+}
+
+// ---- shipper accounts ----
+
+namespace {
+
+// The company's copy of a client's account follows the central write; when it cannot, the user is told
+// that the account itself was written.
+void WriteClientCopy(const std::function<void()>& write) {
+  try {
+    write();
+  } catch (const db::Error& e) {
+    ui::MsgBox("화주아이디는 저장되었으나 거래처정보에 반영하지 못했습니다.\r\n" + e.description(), ui::vbQuestion);
+  }
+}
+
+}  // namespace
+
+void frm거래처등록::ResetShipperPassword() {
+  const QString key = Key();
+  if (key.isEmpty()) {
+    ui::MsgBox("거래처를 선택하세요.", ui::vbQuestion);
+    return;
+  }
+  if (ui::MsgBox("비밀번호를 초기화 하시겠습니까?", ui::vbYesNo | ui::vbQuestion) != ui::vbYes) return;
+  if (!HasRight(kScreen, "저장") || !gCentralDb || !gCompanyDb) return;
+  const QString hash = password::Hash(shipper_accounts::ResetPassword());
+  if (!RunWithErrorRule([&] { shipper_accounts::SetPassword(*gCentralDb, gCompanyId, key, QString(), hash); })) return;
+  WriteClientCopy([&] { shipper_accounts::SetClientPasswordCopy(*gCompanyDb, key, hash); });
+  ui::MsgBox("비밀번호를 초기화 하였습니다.", ui::vbQuestion);
+}
+
+void frm거래처등록::RegisterShipperId() {
+  const QString key = Key();
+  if (key.isEmpty()) {
+    ui::MsgBox("거래처를 선택하세요.", ui::vbQuestion);
+    return;
+  }
+  if (!gCentralDb || !gCompanyDb) return;
+  const QString id = 화주아이디->TextVal();
+  if (id.isEmpty()) {
+    if (ui::MsgBox("등록된 아이디를 삭제하시겠습니까?", ui::vbYesNo | ui::vbQuestion) != ui::vbYes) return;
+    if (!HasRight(kScreen, "삭제")) return;
+    if (!RunWithErrorRule([&] { shipper_accounts::Delete(*gCentralDb, gCompanyId, key, QString()); })) return;
+    WriteClientCopy([&] { shipper_accounts::SetClientCopy(*gCompanyDb, key, QString(), QString()); });
+    ui::MsgBox("아이디가 삭제 되었습니다.", ui::vbQuestion);
+    return;
+  }
+  if (ui::MsgBox("화주아이디를 등록하시겠습니까?", ui::vbYesNo | ui::vbQuestion) != ui::vbYes) return;
+  if (!HasRight(kScreen, "저장")) return;
+  enum { Free, Ours, Taken } state = Free;
+  if (!RunWithErrorRule([&] {
+        db::Recordset rs = shipper_accounts::FindAccount(*gCentralDb, id);
+        if (rs.IsEOF()) return;
+        state = rs["회사아이디"].text().trimmed() == gCompanyId && rs["거래처명"].text().trimmed() == key ? Ours : Taken;
+      }))
+    return;
+  if (state == Taken) {
+    ui::MsgBox("중복된 아이디입니다.", ui::vbQuestion);
+    return;
+  }
+  if (state == Free) {
+    try {
+      shipper_accounts::Register(*gCentralDb, gCompanyId, key, id, sys::Now().toString("yyyy-MM-dd hh:mm:ss"));
+    } catch (const db::Error& e) {
+      // Another workstation registered the id in the meantime: the table's key refused it.
+      if (e.number() != db::kErrIntegrity) {
+        RunWithErrorRule([&] { throw; });
+        return;
+      }
+      ui::MsgBox("중복된 아이디입니다.", ui::vbQuestion);
+      return;
+    }
+  }
+  WriteClientCopy([&] { shipper_accounts::SetClientIdCopy(*gCompanyDb, key, id); });
+  버튼[9]->SetEnabled(true);
+  ui::MsgBox("등록하였습니다.", ui::vbQuestion);
+}
+
+void frm거래처등록::OpenShipperIds() {
+  const QString client = 거래처명->TextVal();
+  bool has = false;
+  if (!gCentralDb || !RunWithErrorRule([&] { has = shipper_accounts::HasAccounts(*gCentralDb, gCompanyId, client); }))
+    return;
+  if (!has) {
+    ui::MsgBox("등록된 화주아이디가 없습니다.", ui::vbQuestion);
+    return;
+  }
+  auto* popup = ui::Forms::Get<pop화주아이디>();
+  popup->거래처명 = client;
+  popup->Show(true);
+}
+
+// ---- caller-id numbers ----
+
+void frm거래처등록::AddClientCallerNumber() {
+  if (거래처명->TextVal().trimmed().isEmpty()) {
+    ui::MsgBox("거래처를 선택하세요.", ui::vbQuestion);
+    return;
+  }
+  CID전화번호.clear();
+  CID업체명 = 거래처명->TextVal();
+  CID담당자 = 담당자->TextVal();
+  CID메모.clear();
+  CID추가여부 = false;
+  QPointer<popCID추가> popup = new popCID추가();
+  popup->직접등록여부 = false;
+  popup->vTELNum.clear();
+  popup->Load();
+  popup->업체명->SetText(거래처명->TextVal());
+  popup->구분[0]->setChecked(true);
+  popup->Show(true);
+  if (popup && popup->HandedBack && popup->HandedBack->kind == 0) {
+    CID전화번호 = popup->HandedBack->number;
+    CID업체명 = popup->HandedBack->company;
+    CID담당자 = popup->HandedBack->contact;
+    CID메모 = popup->HandedBack->memo;
+    CID추가여부 = true;
+  }
+  if (!CID추가여부) return;
+  if (CID전화번호.trimmed().isEmpty()) {
+    ui::MsgBox("전화번호를 입력하세요.", ui::vbQuestion);
+    return;
+  }
+  if (!gCompanyDb) return;
+  bool exists = false;
+  if (!RunWithErrorRule([&] {
+        exists = !gCompanyDb->Query("select 수신번호 from cid사용자리스트 where 수신번호 = ? and 업체명 = ? and 구분 = '주선사'",
+                                    {CID전화번호, CID업체명})
+                      .IsEOF();
+      }))
+    return;
+  if (exists) {
+    ui::MsgBox("이미 존재하는 번호입니다.", ui::vbQuestion);
+    return;
+  }
+  if (!RunWithErrorRule([&] {
+        gCompanyDb->Execute("insert into cid사용자리스트 (수신번호, 구분, 업체명, 담당자, 메모) values (?, '주선사', ?, ?, ?)",
+                            {CID전화번호, CID업체명, CID담당자, CID메모});
+      }))
+    return;
+  const int row = sp1->MaxRows() + 1;
+  sp1->SetMaxRows(row);
+  sp1->SetText(1, row, FormatPhoneNumber(CID전화번호));
+  sp1->SetText(2, row, CID업체명);
+  sp1->SetText(3, row, CID담당자);
+  sp1->SetText(4, row, CID메모);
+}
+
+void frm거래처등록::RemoveClientCallerNumber() {
+  const int row = sp1->ActiveRow();
+  if (row < 1 || row > sp1->MaxRows()) return;
+  QString number = sp1->GetText(1, row).trimmed();
+  number.remove('-');
+  number.remove(')');
+  if (number.isEmpty()) return;
+  if (ui::MsgBox(FormatPhoneNumber(number) + "번을 삭제하시겠습니까?", ui::vbYesNo | ui::vbQuestion) != ui::vbYes) return;
+  if (!gCompanyDb) return;
+  if (!RunWithErrorRule([&] {
+        gCompanyDb->Execute("delete from cid사용자리스트 where 수신번호 = ? and 업체명 = ? and 구분 = '주선사'",
+                            {number, 거래처명->TextVal()});
+      }))
+    return;
+  sp1->RemoveRows(row, 1);
 }

@@ -68,6 +68,11 @@ class frm거래처등록 : public ui::Form {
   void FindAddress();
   void CheckBusinessNumber();
   void OpenDirectMailLabels();
+  void ResetShipperPassword();
+  void RegisterShipperId();
+  void OpenShipperIds();
+  void AddClientCallerNumber();
+  void RemoveClientCallerNumber();
   void sp_KeyDown(int& keyCode, int shift);
 
   // The list row of a client (by its row key), 0 when the list has none.

@@ -20,7 +20,8 @@ class ClientFixture : public testing::TestWithParam<TestEngine> {
   void SetUp() override {
     if (GetParam() == TestEngine::PostgreSQL && !PostgresAvailable()) GTEST_SKIP() << "no PostgreSQL server";
     dbs = std::make_unique<TestDatabases>(GetParam());
-    gCompanyDb = db::Connection::Open(dbs->Create("company"));
+    companyDescription = dbs->Create("company");
+    gCompanyDb = db::Connection::Open(companyDescription);
     CreateCatalog(*gCompanyDb, "company");
     gCentralDb = db::Connection::Open(dbs->Create("central"));
     CreateCatalog(*gCentralDb, "central");
@@ -76,6 +77,7 @@ class ClientFixture : public testing::TestWithParam<TestEngine> {
   QString Scalar(const QString& sql, const QVariantList& params = {}) { return gCompanyDb->Scalar(sql, params).text(); }
 
   std::unique_ptr<TestDatabases> dbs;
+  QString companyDescription;
   ScriptedDialogs dialogs;
 };
 
