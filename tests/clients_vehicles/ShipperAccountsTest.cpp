@@ -111,6 +111,20 @@ TEST_P(ShipperAccounts, RegisterResetAndDeleteTheClientsIds) {
   EXPECT_EQ(Scalar("select count(*) from 거래처정보 where 거래처명 = '대한물류' and 화주아이디 is null and 화주비밀번호 is null"), "1");
 }
 
+TEST_P(ShipperAccounts, AFailedCompanyCopyIsReportedAfterTheAccountIsWritten) {
+  Select("대한물류");
+  screen->화주아이디->SetText("dh1");
+  gCompanyDb->Execute("ALTER TABLE 거래처정보 RENAME TO 거래처정보_x");
+  dialogs.msgAnswers = {ui::vbYes};
+  screen->버튼_Click(8);
+  EXPECT_EQ(Central("select 거래처명 from 화주아이디 where 화주아이디 = 'dh1'"), QStringLiteral("대한물류"));
+  const QStringList texts = dialogs.Texts();
+  ASSERT_GE(texts.size(), 2);
+  EXPECT_TRUE(texts[texts.size() - 2].startsWith(QStringLiteral("화주아이디는 저장되었으나 거래처정보에 반영하지 못했습니다.")));
+  EXPECT_EQ(texts.last(), QStringLiteral("등록하였습니다."));
+  gCompanyDb->Execute("ALTER TABLE 거래처정보_x RENAME TO 거래처정보");
+}
+
 TEST_P(ShipperAccounts, PopupListsChangesAndDeletesOneAccount) {
   Select("한대상사");
   screen->버튼_Click(9);
