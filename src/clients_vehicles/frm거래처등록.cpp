@@ -11,7 +11,7 @@
 #include "clients_vehicles/BusinessNumber.h"
 #include "clients_vehicles/ShipperAccounts.h"
 #include "clients_vehicles/pop화주아이디.h"
-#include "messaging/popCID추가.h"
+#include "freight_entry/popCID추가.h"
 #include "platform/sys/Sys.h"
 #include "platform/text/Text.h"
 #include "platform/ui/Dialogs.h"
@@ -892,14 +892,14 @@ void frm거래처등록::AddClientCallerNumber() {
   CID담당자 = 담당자->TextVal();
   CID메모.clear();
   CID추가여부 = false;
-  QPointer<popCID추가> popup = new popCID추가();
+  QPointer<popCID추가> popup = new popCID추가(this);
   popup->직접등록여부 = false;
   popup->vTELNum.clear();
-  popup->Load();
-  popup->업체명->SetText(거래처명->TextVal());
-  popup->구분[0]->setChecked(true);
+  popup->업체명->setText(거래처명->TextVal());
+  popup->주선사->setChecked(true);
   popup->Show(true);
-  if (popup && popup->HandedBack && popup->HandedBack->kind == 0) {
+  // A vehicle's number goes to the vehicle screen, not to this client.
+  if (popup && popup->HandedBack && !popup->HandedBack->vehicle) {
     CID전화번호 = popup->HandedBack->number;
     CID업체명 = popup->HandedBack->company;
     CID담당자 = popup->HandedBack->contact;

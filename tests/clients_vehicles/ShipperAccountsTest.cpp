@@ -1,6 +1,9 @@
 // The shipper accounts of a client, the accounts popup, and the client's caller-id numbers.
 #include <QApplication>
 #include <QPointer>
+#include <QPushButton>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -8,7 +11,7 @@
 #include "ClientFixture.h"
 #include "clients_vehicles/ShipperAccounts.h"
 #include "clients_vehicles/pop화주아이디.h"
-#include "messaging/popCID추가.h"
+#include "freight_entry/popCID추가.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Helpers.h"
 #include "shell/Password.h"
@@ -245,13 +248,13 @@ TEST_P(ShipperAccounts, CallerIdNumbersAddedThroughThePopupAndRemoved) {
     QTimer::singleShot(0, [=] {
       auto* p = ui::Forms::FindLoaded<popCID추가>();
       ASSERT_NE(p, nullptr);
-      EXPECT_EQ(p->업체명->Text(), QStringLiteral("대한물류"));
-      EXPECT_TRUE(p->구분[0]->isChecked());
-      p->전화번호->SetText(QString::fromUtf8(number));
-      p->메모->SetText("본사");
-      p->구분[kind]->setChecked(true);
+      EXPECT_EQ(p->업체명->text(), QStringLiteral("대한물류"));
+      EXPECT_TRUE(p->주선사->isChecked());
+      p->번호->setText(QString::fromUtf8(number));
+      p->메모->setText("본사");
+      (kind == 0 ? p->주선사 : p->차량)->setChecked(true);
       if (save)
-        p->버튼배열_Click(5);
+        QTest::mouseClick(p->저장, Qt::LeftButton);
       else
         p->close();
     });
@@ -263,6 +266,7 @@ TEST_P(ShipperAccounts, CallerIdNumbersAddedThroughThePopupAndRemoved) {
   ASSERT_EQ(screen->sp1->MaxRows(), 1);
   EXPECT_EQ(screen->sp1->GetText(1, 1), "02-1234-5678");
   EXPECT_EQ(screen->sp1->GetText(3, 1), QString()) << "the popup's contact box started empty";
+  EXPECT_EQ(Scalar("select count(*) from cid사용자리스트 where 구분 = '차량'"), "0");
 
   fill("0212345678", 0, true);
   screen->버튼_Click(5);
