@@ -1,6 +1,5 @@
 #include "clients_vehicles/frm거래처등록.h"
 
-#include <QButtonGroup>
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -17,6 +16,7 @@
 #include "platform/ui/Dialogs.h"
 #include "shell/Database.h"
 #include "shell/Formatting.h"
+#include "shell/GridLayout.h"
 #include "shell/Password.h"
 #include "shell/Rights.h"
 #include "shell/Screens.h"
@@ -28,6 +28,8 @@
 namespace {
 
 const char* const kScreen = "frm거래처등록";
+// The list's column arrangement in Setting.ini.
+const QString kLayout = QStringLiteral("거래처등록");
 
 struct ListItem {
   const char* title;
@@ -36,9 +38,9 @@ struct ListItem {
 };
 // The fifteen list items in design order; item i stands in design column i.
 const ListItem kItems[] = {
-    {"거래처명", 16, grid::HAlign::Left},    {"전화번호", 12, grid::HAlign::Left},
-    {"팩스번호", 12, grid::HAlign::Left},    {"배차담당자", 9, grid::HAlign::Left},
-    {"휴대폰번호", 12, grid::HAlign::Left},  {"경리담당자", 9, grid::HAlign::Left},
+    {"거래처명", 16, grid::HAlign::Left},    {"전화번호", 13, grid::HAlign::Left},
+    {"팩스번호", 13, grid::HAlign::Left},    {"배차담당자", 9, grid::HAlign::Left},
+    {"휴대폰번호", 13, grid::HAlign::Left},  {"경리담당자", 9, grid::HAlign::Left},
     {"E-mail주소", 18, grid::HAlign::Center}, {"사업자명", 14, grid::HAlign::Left},
     {"사업자번호", 12, grid::HAlign::Left},  {"대표자명", 9, grid::HAlign::Center},
     {"사업장주소", 30, grid::HAlign::Left},  {"은행/예금주", 10, grid::HAlign::Left},
@@ -46,6 +48,19 @@ const ListItem kItems[] = {
     {"화주앱", 6, grid::HAlign::Center},
 };
 constexpr int kItemCount = 15;
+
+// How a column is formatted by the item that stands in it; the app-user mark keeps its format.
+const ColumnKeyFormats& ListFormats() {
+  static const ColumnKeyFormats formats = [] {
+    ColumnKeyFormats f;
+    for (int item = 1; item <= 14; ++item)
+      f.insert(QString::number(item), {ColumnKeyFormat::Text, item == 7 || item == 10 || item == 14
+                                                                  ? grid::HAlign::Center
+                                                                  : grid::HAlign::Left});
+    return f;
+  }();
+  return formats;
+}
 
 QString ItemText(int item, const clients::ClientRecord& r) {
   switch (item) {
@@ -124,16 +139,9 @@ rButton* Button(QWidget* parent, const QString& name, const QString& caption) {
   return b;
 }
 
-QDateEdit* DatePicker(QWidget* parent, const char* name) {
-  // The earliest date stands for "no date" and shows blank.
-  auto* d = new QDateEdit(parent);
-  d->setObjectName(QString::fromUtf8(name));
-  d->setAccessibleName(QString::fromUtf8(name));
-  d->setDisplayFormat("yyyy-MM-dd");
-  d->setCalendarPopup(true);
-  d->setMinimumDate(QDate(1900, 1, 1));
-  d->setSpecialValueText(" ");
-  d->setDate(d->minimumDate());
+ui::DTPicker* DatePicker(QWidget* parent, const char* name) {
+  auto* d = new ui::DTPicker(QString::fromUtf8(name), true, parent);
+  d->SetNoDate();
   return d;
 }
 
@@ -185,19 +193,18 @@ frm거래처등록::frm거래처등록() : ui::Form(kScreen, QStringLiteral("거
   업태 = Box(backPanel, "업태");
   종목 = Box(backPanel, "종목");
   법인번호 = Box(backPanel, "법인번호", ui::kTextCorporateNumber, 15);
-  auto options = [this](QRadioButton* (&o)[2], const char* name, const char* first, const char* second) {
-    auto* group = new QButtonGroup(this);
-    o[0] = new QRadioButton(QString::fromUtf8(first), backPanel);
-    o[1] = new QRadioButton(QString::fromUtf8(second), backPanel);
-    for (int i = 0; i < 2; ++i) {
-      o[i]->setObjectName(QString("%1(%2)").arg(QString::fromUtf8(name)).arg(i));
-      o[i]->setAccessibleName(o[i]->objectName());
-      group->addButton(o[i], i);
-    }
-    o[0]->setChecked(true);
+  auto options = [this](const char* name, const char* first, const char* second) {
+    auto* o = new OptionArray(QString::fromUtf8(name), this);
+    auto* row = new QWidget(backPanel);
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(o->Add(row, QString::fromUtf8(first)));
+    h->addWidget(o->Add(row, QString::fromUtf8(second)));
+    o->SetValue(0, true);
+    return o;
   };
-  options(운송구분, "운송구분", "운수", "1대사업");
-  options(거래처구분, "거래처구분", "화주", "주선사");
+  운송구분 = options("운송구분", "운수", "1대사업");
+  거래처구분 = options("거래처구분", "화주", "주선사");
   사업장우편번호 = Box(backPanel, "사업장우편번호", ui::kTextPostcode, 8);
   주소번 = Box(backPanel, "주소번");
   주소번->SetIMEMode(10);
@@ -259,6 +266,9 @@ frm거래처등록::frm거래처등록() : ui::Form(kScreen, QStringLiteral("거
   connect(sp, &grid::Spread::Click, this, [this](int col, int row) { SelectClientRow(col, row); });
   connect(sp, &grid::Spread::DblClick, this, [this](int, int row) { OpenTransportStatus(row); });
   connect(sp, &grid::Spread::KeyDown, this, [this](int& keyCode, int shift) { sp_KeyDown(keyCode, shift); });
+  // A released mouse button stores the arrangement the user dragged; a border drag stores the widths.
+  connect(sp, &grid::Spread::MouseUp, this, [this](int, int, int, int) { SaveGridLayout(*sp, kLayout); });
+  connect(sp, &grid::Spread::ColWidthChange, this, [this](int, int) { SaveGridWidths(*sp, kLayout); });
   사업자번호->LostFocus = [this] { CheckBusinessNumber(); };
   주소번->KeyDown = [this](int& keyCode, int&) {
     if (keyCode == 13) FindAddress();
@@ -329,16 +339,8 @@ void frm거래처등록::BuildLayout() {
     pair(0, leftCol[i].first, leftCol[i].second);
     pair(1, rightCol[i].first, rightCol[i].second);
   }
-  auto optionRow = [this](QRadioButton* (&o)[2]) {
-    auto* w = new QWidget(backPanel);
-    auto* h = new QHBoxLayout(w);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->addWidget(o[0]);
-    h->addWidget(o[1]);
-    return w;
-  };
-  pair(0, "운송구분", optionRow(운송구분));
-  pair(1, "거래처구분", optionRow(거래처구분));
+  pair(0, "운송구분", (*운송구분)[0]->parentWidget());
+  pair(1, "거래처구분", (*거래처구분)[0]->parentWidget());
   ++row;
   pair(0, "우편번호", 사업장우편번호);
   pair(1, "부가세사용", chk부가세사용);
@@ -387,7 +389,7 @@ void frm거래처등록::Form_Load() {
     sp1->SetText(c, 0, QString::fromUtf8(callerCols[c - 1].first));
     sp1->SetColWidthUnits(c, callerCols[c - 1].second);
   }
-  for (int c = 1; c <= sp->MaxCols(); ++c) sp->SetCellTag(c, 0, QString::number(c));
+  LoadGridLayout(*sp, kLayout, ListFormats());
   조회조건->AddItem("전체");
   조회조건->AddItem("화주");
   조회조건->AddItem("주선사");
@@ -416,13 +418,16 @@ int frm거래처등록::ListRowOf(const QString& name) const {
   return 0;
 }
 
-QString frm거래처등록::DateText(const QDateEdit* picker) {
-  return picker->date() == picker->minimumDate() ? QString() : picker->date().toString("yyyy-MM-dd");
+QString frm거래처등록::DateText(const ui::DTPicker* picker) {
+  return picker->HasDate() ? text::DateText(picker->Value()) : QString();
 }
 
-void frm거래처등록::SetDate(QDateEdit* picker, const QString& yyyyMmDd) {
+void frm거래처등록::SetDate(ui::DTPicker* picker, const QString& yyyyMmDd) {
   const QDate d = text::ParseDate(yyyyMmDd.trimmed());
-  picker->setDate(d.isValid() ? d : picker->minimumDate());
+  if (d.isValid())
+    picker->SetValue(d);
+  else
+    picker->SetNoDate();
 }
 
 void frm거래처등록::FillListRow(int row, const clients::ClientRecord& r, const QString& registered) {
@@ -463,13 +468,16 @@ void frm거래처등록::ClearClientFields() {
   for (rTextBox* b : {거래처명, 전화번호, 팩스번호, 휴대폰번호, 상차지, 품목, 사업자번호, 사업자명, 대표자명, 업태, 종목,
                       법인번호})
     b->SetText(QString());
-  거래처구분[0]->setChecked(true);
+  거래처구분->SetValue(0, true);
   for (rTextBox* b : {사업장우편번호, 주소번, 이메일주소, 담당자}) b->SetText(QString());
   chk부가세사용->setChecked(true);
   for (rTextBox* b : {배차담당자, 은행명, 예금주, 계좌번호, 화주아이디}) b->SetText(QString());
   메모->setPlainText(QString());
-  SetDate(계약시작, QString());
-  SetDate(계약종료, QString());
+  // Today's date stays behind the empty pickers, ready when the user ticks them.
+  for (ui::DTPicker* d : {계약시작, 계약종료}) {
+    d->SetValue(sys::Now().date());
+    d->SetNoDate();
+  }
   chk모바일->setChecked(false);
 }
 
@@ -512,8 +520,8 @@ void frm거래처등록::LoadSelectedClient() {
       업태->SetText(r.업태);
       종목->SetText(r.종목);
       법인번호->SetText(r.법인번호);
-      운송구분[r.운송구분]->setChecked(true);
-      거래처구분[r.거래처구분]->setChecked(true);
+      운송구분->SetValue(r.운송구분, true);
+      거래처구분->SetValue(r.거래처구분, true);
       chk부가세사용->setChecked(r.부가세사용 == 1);
       사업장우편번호->SetText(r.사업장우편번호);
       주소번->SetText(r.사업장주소1);
@@ -563,8 +571,8 @@ clients::ClientRecord frm거래처등록::PanelRecord() const {
   r.업태 = 업태->TextVal();
   r.종목 = 종목->TextVal();
   r.법인번호 = 법인번호->Text();
-  r.운송구분 = 운송구분[0]->isChecked() ? 0 : 1;
-  r.거래처구분 = 거래처구분[0]->isChecked() ? 0 : 1;
+  r.운송구분 = 운송구분->Value(0) ? 0 : 1;
+  r.거래처구분 = 거래처구분->Value(0) ? 0 : 1;
   r.사업장우편번호 = 사업장우편번호->Text();
   r.사업장주소1 = 주소번->TextVal();
   r.이메일주소 = 이메일주소->TextVal();
@@ -723,7 +731,7 @@ void frm거래처등록::sp_KeyDown(int& keyCode, int) {
 
 void frm거래처등록::OpenTransportStatus(int row) {
   if (row < 1) return;
-  const bool shipper = 거래처구분[0]->isChecked();
+  const bool shipper = 거래처구분->Value(0);
   QPointer<QWidget>& holder = shipper ? gTransportClientView : gTransportForwarderView;
   if (shipper && holder) return;
   const QString caption = shipper ? QStringLiteral("거래처운송내역") : QStringLiteral("주선사운송내역");
@@ -787,6 +795,16 @@ void frm거래처등록::버튼_Click(int index) {
 
 void frm거래처등록::버튼배열_Click(int index) {
   if (index == 0) LoadClientList();
+  if (index == 12) ResetListLayout();
+}
+
+void frm거래처등록::ResetListLayout() {
+  if (!ResetGridLayout(this, *sp, *sp_org, kLayout)) return;
+  sp->SetReDraw(false);
+  sp->SetRowHeightUnits(-1, gGridRowHeight > 0 ? gGridRowHeight : 18);
+  sp->SetRowHeightUnits(0, gGridRowHeight > 0 ? gGridRowHeight : 18);
+  sp->SetReDraw(true);
+  LoadClientList();
 }
 
 // ---- shipper accounts ----

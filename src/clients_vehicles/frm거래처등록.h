@@ -2,17 +2,17 @@
 // The client registration screen: the list of the company's clients with its search bar, the edit panel
 // of the selected or new client, and the toolbar that saves, renames and deletes clients.
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QLineEdit>
 #include <QMap>
 #include <QPlainTextEdit>
-#include <QRadioButton>
 
 #include "clients_vehicles/Clients.h"
+#include "controls/OptionArray.h"
 #include "controls/rButton.h"
 #include "controls/rComboBox.h"
 #include "controls/rTextBox.h"
 #include "platform/grid/Spread.h"
+#include "platform/ui/DTPicker.h"
 #include "platform/ui/Form.h"
 
 class frm거래처등록 : public ui::Form {
@@ -34,13 +34,13 @@ class frm거래처등록 : public ui::Form {
   // ---- edit panel ----
   rTextBox *거래처명, *전화번호, *팩스번호, *휴대폰번호, *상차지, *품목;
   rTextBox *사업자번호, *사업자명, *대표자명, *업태, *종목, *법인번호;
-  QRadioButton* 운송구분[2];
-  QRadioButton* 거래처구분[2];
+  OptionArray* 운송구분 = nullptr;   // 0 운수, 1 1대사업
+  OptionArray* 거래처구분 = nullptr;  // 0 화주, 1 주선사
   rTextBox *사업장우편번호, *주소번, *이메일주소, *담당자, *배차담당자, *은행명, *예금주, *계좌번호;
   QCheckBox* chk부가세사용 = nullptr;
   QCheckBox* chk모바일 = nullptr;
-  QDateEdit* 계약시작 = nullptr;
-  QDateEdit* 계약종료 = nullptr;
+  ui::DTPicker* 계약시작 = nullptr;
+  ui::DTPicker* 계약종료 = nullptr;
   QPlainTextEdit* 메모 = nullptr;
   QWidget* backPanel = nullptr;
   QWidget* SSPanel1 = nullptr;  // the shipper-account strip, hidden
@@ -68,6 +68,8 @@ class frm거래처등록 : public ui::Form {
   void FindAddress();
   void CheckBusinessNumber();
   void OpenDirectMailLabels();
+  // "표 초기화": the list's design columns again, the stored arrangement emptied.
+  void ResetListLayout();
   void ResetShipperPassword();
   void RegisterShipperId();
   void OpenShipperIds();
@@ -78,8 +80,8 @@ class frm거래처등록 : public ui::Form {
   // The list row of a client (by its row key), 0 when the list has none.
   int ListRowOf(const QString& name) const;
   // A contract-date picker's value: 'yyyy-mm-dd', or empty while it holds no date.
-  static QString DateText(const QDateEdit* picker);
-  static void SetDate(QDateEdit* picker, const QString& yyyyMmDd);
+  static QString DateText(const ui::DTPicker* picker);
+  static void SetDate(ui::DTPicker* picker, const QString& yyyyMmDd);
 
  protected:
   void Form_Load() override;

@@ -1,5 +1,6 @@
 // The client screen: its list, the panel of a selected client, save in its three modes, rename, delete.
 #include <QApplication>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -8,6 +9,7 @@
 #include "ClientFixture.h"
 #include "clients_vehicles/Clients.h"
 #include "platform/ui/Dialogs.h"
+#include "shell/Helpers.h"
 #include "shell/Screens.h"
 #include "shell/TransportView.h"
 
@@ -58,6 +60,55 @@ TEST_P(ClientScreen, ListFiltersByKindAndPrefixAndFillsColumnsByTheirItemTags) {
   EXPECT_EQ(s->txtSel->text(), QStringLiteral("대한물류"));
 }
 
+TEST_P(ClientScreen, TheListsArrangementIsKeptInTheSettingsFile) {
+  QTemporaryDir dir;
+  gSettingsPath = dir.filePath("Setting.ini");
+  auto ini = [](const char* section) { return ReadIni(QString::fromUtf8(section), "거래처등록", gSettingsPath); };
+  AddClient("대한물류", 0, "1234567890");
+  auto* s = OpenScreen();
+  for (int c = 1; c <= 15; ++c) EXPECT_EQ(s->sp->CellTag(c, 0), QString::number(c));
+  EXPECT_EQ(s->sp->GetText(1, 0), QStringLiteral("거래처명"));
+
+  // The user drags the business number to the front and lets go of the mouse.
+  s->sp->MoveCol(9, 1);
+  emit s->sp->MouseUp(1, 0, 0, 0);
+  EXPECT_EQ(ini("컬럼순서"), "9,1,2,3,4,5,6,7,8,10,11,12,13,14,15");
+  EXPECT_TRUE(ini("컬럼제목").startsWith(QStringLiteral("사업자번호,거래처명,전화번호")));
+  EXPECT_EQ(ini("컬럼폭").split(',').size(), 15);
+  // Widening a column stores the widths only.
+  WriteIni("컬럼순서", "거래처등록", "9,1,2,3,4,5,6,7,8,10,11,12,13,14,15", gSettingsPath);
+  s->sp->SetColWidthUnits(2, 30);
+  emit s->sp->ColWidthChange(2, 2);
+  EXPECT_EQ(ini("컬럼폭").split(',')[1], "30");
+
+  // The next opening lays the columns out by the stored arrangement, each formatted by its item.
+  s->Unload();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  s = OpenScreen();
+  EXPECT_EQ(s->sp->GetText(1, 0), QStringLiteral("사업자번호"));
+  EXPECT_EQ(s->sp->GetText(1, 1), "123-45-67890");
+  EXPECT_EQ(s->sp->Format(1, 1).hAlign, grid::HAlign::Left);
+  const int email = ColumnOf(s->sp, 7);
+  EXPECT_EQ(email, 8);
+  EXPECT_EQ(s->sp->Format(email, 1).hAlign, grid::HAlign::Center);
+  EXPECT_DOUBLE_EQ(s->sp->ColWidthUnits(2), 30);
+  s->SelectClientRow(1, 1);
+  EXPECT_EQ(s->txtSel->text(), QStringLiteral("대한물류"));
+
+  // "표 초기화": "no" changes nothing; "yes" empties the stored values and brings the design back.
+  dialogs.msgAnswers = {ui::vbNo};
+  s->버튼배열_Click(12);
+  EXPECT_EQ(s->sp->GetText(1, 0), QStringLiteral("사업자번호"));
+  dialogs.msgAnswers = {ui::vbYes};
+  s->버튼배열_Click(12);
+  EXPECT_EQ(dialogs.LastText(), QStringLiteral("표의 내용을 초기 상태로 설정하시겠습니까?"));
+  for (const char* section : {"컬럼폭", "컬럼제목", "컬럼순서"}) EXPECT_TRUE(ini(section).isEmpty()) << section;
+  EXPECT_EQ(s->sp->GetText(1, 0), QStringLiteral("거래처명"));
+  EXPECT_EQ(s->sp->CellTag(9, 0), "9");
+  EXPECT_EQ(ListItem(s->sp, 1), QStringList({"대한물류"})) << "the list is read again";
+  gSettingsPath.clear();
+}
+
 TEST_P(ClientScreen, SelectingAClientLoadsThePanel) {
   gCompanyDb->Execute(
       "insert into 거래처정보 (거래처명, 전화번호, 운송구분, 거래처구분, 부가세사용, 화주사용여부, 계약시작, 계약종료,"
@@ -76,8 +127,8 @@ TEST_P(ClientScreen, SelectingAClientLoadsThePanel) {
   EXPECT_EQ(s->거래처명->Text(), QStringLiteral("대한물류"));
   EXPECT_EQ(s->전화번호->Text(), "02-1234-5678");
   EXPECT_EQ(s->상차지->Text(), QStringLiteral(" 인천항 ")) << "values are shown with their blanks";
-  EXPECT_TRUE(s->운송구분[1]->isChecked());
-  EXPECT_TRUE(s->거래처구분[1]->isChecked());
+  EXPECT_TRUE(s->운송구분->Value(1));
+  EXPECT_TRUE(s->거래처구분->Value(1));
   EXPECT_FALSE(s->chk부가세사용->isChecked());
   EXPECT_TRUE(s->chk모바일->isChecked());
   EXPECT_EQ(frm거래처등록::DateText(s->계약시작), "2026-01-01");
@@ -94,7 +145,7 @@ TEST_P(ClientScreen, SelectingAClientLoadsThePanel) {
 
   // Another kind value than 1 is a shipper; an account of another company does not count.
   s->SelectClientRow(1, 2);
-  EXPECT_TRUE(s->거래처구분[0]->isChecked());
+  EXPECT_TRUE(s->거래처구분->Value(0));
   EXPECT_TRUE(s->chk부가세사용->isChecked()) << "a new row carries VAT by default";
   EXPECT_FALSE(s->버튼[9]->Enabled());
   EXPECT_EQ(s->sp1->MaxRows(), 0);
@@ -114,12 +165,12 @@ TEST_P(ClientScreen, SelectingAClientLoadsThePanel) {
   EXPECT_EQ(s->txtSel->text(), QStringLiteral("한대상사")) << "up on the first row";
 
   // The new entry.
-  s->운송구분[1]->setChecked(true);
+  s->운송구분->SetValue(1, true);
   s->버튼_Click(0);
   EXPECT_TRUE(s->txtSel->text().isEmpty());
   EXPECT_TRUE(s->거래처명->Text().isEmpty());
-  EXPECT_TRUE(s->거래처구분[0]->isChecked());
-  EXPECT_TRUE(s->운송구분[1]->isChecked()) << "the transport kind keeps its choice";
+  EXPECT_TRUE(s->거래처구분->Value(0));
+  EXPECT_TRUE(s->운송구분->Value(1)) << "the transport kind keeps its choice";
   EXPECT_TRUE(s->chk부가세사용->isChecked());
   EXPECT_FALSE(s->chk모바일->isChecked());
   EXPECT_EQ(frm거래처등록::DateText(s->계약시작), "");
@@ -136,7 +187,7 @@ TEST_P(ClientScreen, SaveInsertsUpdatesAndRefusesTakenNames) {
   s->거래처명->SetText("O'Neil 운수");
   s->전화번호->SetText("0311234567");
   s->사업자번호->SetText("123-45-67890");
-  s->거래처구분[1]->setChecked(true);
+  s->거래처구분->SetValue(1, true);
   s->chk모바일->setChecked(true);
   frm거래처등록::SetDate(s->계약종료, "2026-12-31");
   s->메모->setPlainText("  메모  ");
