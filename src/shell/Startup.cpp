@@ -201,6 +201,8 @@ void PrepareEmbeddedDefault() {
     QDir().mkpath(QFileInfo(companyDescription.mid(7)).absolutePath());
     auto companyDb = db::Connection::Open(companyDescription);
     RegisterMemberCompany(*centralDb, *companyDb, demo);
+  } catch (const db::SchemaTooNew&) {
+    throw;  // working on it could damage it: start-up stops with its message
   } catch (const std::exception& e) {
     qWarning("embedded default: %s", e.what());
     // The catalogs then fail to open and start-up reports it.
@@ -216,7 +218,12 @@ bool Main() {
   if (CheckForUpdate() == UpdateOutcome::Started) return false;
   FixWorkTableNames();
   InstallImeHook();
-  PrepareEmbeddedDefault();
+  try {
+    PrepareEmbeddedDefault();
+  } catch (const db::SchemaTooNew& e) {
+    ui::MsgBox(e.description(), ui::vbQuestion, ui::kTitle);
+    return false;
+  }
   short counter = 0;
   ReconnectDatabase(counter);
   if (gConnected) {

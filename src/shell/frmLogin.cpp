@@ -273,6 +273,10 @@ bool frmLogin::OpenCompanyDatabase() {
     QApplication::restoreOverrideCursor();
     if (gCompanyDb) gCompanyDb->Close();
     gCompanyDb = company;
+  } catch (const db::SchemaTooNew& e) {
+    QApplication::restoreOverrideCursor();
+    Question(e.description());
+    return false;
   } catch (const std::exception&) {
     QApplication::restoreOverrideCursor();
     Question("회사 데이터베이스에 접속할 수 없습니다.\r\n접속상태를 확인해보세요.");

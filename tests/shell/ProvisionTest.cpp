@@ -47,6 +47,20 @@ class ProgramHome : public ::testing::Test {
 
 }  // namespace
 
+TEST_F(ProgramHome, CatalogOfANewerProgramStopsStartUpWithItsMessage) {
+  QDir(home.path()).mkpath("data");
+  {
+    auto c = db::Connection::Open("sqlite:" + home.filePath("data/VEROTAN.db"));
+    CreateCatalog(*c, "central");
+    c->Execute("insert into schema_steps (step, files, applied_at) values (9999, 'x', '2030-01-01 00:00:00')");
+  }
+  EXPECT_FALSE(Main());
+  ASSERT_EQ(dialogs.shown.size(), 1);
+  EXPECT_TRUE(dialogs.LastText().contains(QStringLiteral("더 새로운 프로그램"))) << dialogs.LastText().toStdString();
+  EXPECT_FALSE(ui::Forms::FindLoaded<frmLogin>());
+  EXPECT_FALSE(QFileInfo::exists(home.filePath("data/DEMO.db")));
+}
+
 TEST_F(ProgramHome, FirstStartCreatesTheCatalogsAndTheDemoCompanyThatSignsIn) {
   ASSERT_TRUE(Main());
   EXPECT_TRUE(dialogs.shown.isEmpty()) << dialogs.LastText().toStdString();
