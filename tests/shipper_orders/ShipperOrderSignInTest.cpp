@@ -42,7 +42,8 @@ TEST(ShipperOrderSignIn, DemoAccountReachesTheShipperOrderScreen) {
   EXPECT_EQ(screen->아이디->currentText(), "demo");
   EXPECT_EQ(screen->상차시각->count(), 24);
   EXPECT_EQ(screen->sp->MaxCols(), 29);
-  EXPECT_TRUE(dialogs.Texts().size() <= 1) << dialogs.Texts().join(" | ").toStdString();
+  // No message box on the way (the prompts for the first password aside).
+  for (const auto& shown : dialogs.shown) EXPECT_NE(shown.kind, "msgbox") << shown.text.toStdString();
   const QString dir = qEnvironmentVariable("VEROTAN_SCREENSHOT_DIR");
   if (!dir.isEmpty()) {
     EXPECT_TRUE(testing_support::WithTitle(screen).save(QDir(dir).filePath("shipper-order-screen.png")));
