@@ -6,7 +6,7 @@
 #include "platform/sys/Sys.h"
 #include "platform/text/Text.h"
 #include "platform/ui/Dialogs.h"
-#include "printing/DepositReceipt.h"
+#include "receipts_payments/DepositReceipts.h"
 #include "receipts_payments/ReceiptsPayments.h"
 #include "shell/GridHelpers.h"
 #include "shell/Helpers.h"
@@ -393,51 +393,25 @@ void frm거래대금처리::ComputeOutstanding() {
 void frm거래대금처리::PrintDepositReceipts() {
   if (!HasRight(kScreen, "출력")) return;
   // Every row of every selected block gets its receipt.
-  QList<qint64> keys;
-  for (const grid::CellBlock& b : sp->SelectionBlocks())
-    for (int r = std::max(1, b.row); r <= std::min(b.row2, sp->MaxRows()); ++r) {
-      const qint64 key = sp->GetText(kKeyCol, r).trimmed().toLongLong();
-      if (key > 0) keys << key;
-    }
+  const QList<qint64> keys = SelectedRowKeys(*sp, kKeyCol);
   if (keys.isEmpty()) {
     Say("선택하신 내용이 없습니다.");
     return;
   }
   if (!Ask(QString("선택하신 %1건의 자료의 입금표를 인쇄하시겠습니까?").arg(keys.size()))) return;
-  QList<receipts::Entry> entries;
+  QList<DepositReceiptData> list;
   try {
     for (qint64 key : keys)
-      if (auto e = receipts::ReadEntry(*gCompanyDb, key)) entries << *e;
+      if (auto e = receipts::ReadEntry(*gCompanyDb, key)) list << DepositReceiptData{e->party, e->date, e->amount, e->memo};
   } catch (const db::Error& e) {
     Say("자료를 읽지 못했습니다.\r\n" + e.description());
     return;
   }
-  std::shared_ptr<print::Printer> p = makePrinter();
-  if (!p) return;
-  p->SetPaperSize(print::vbPRPSA4);
-  p->SetOrientation(print::vbPRORPortrait);
-  p->SetScaleMode(print::vbMillimeters);
-  for (int k = 1; k <= entries.size(); ++k) {
-    const receipts::Entry& e = entries[k - 1];
-    const receipts::SupplyAndTax split = receipts::SplitSupplyAndTax(e.amount);
-    const bool upper = k % 2 == 1;
-    if (upper) {
-      if (k > 1) p->NewPage();
-      PrintDepositReceiptForm(*p, 1.0f, 4, k == entries.size());
-    }
-    const QDate d = QDate::fromString(e.date, "yyyy-MM-dd");
-    FillDepositReceipt(*p, upper ? 1 : 0, e.party, d.isValid() ? d.toString("yyMMdd") : e.date, double(split.supply),
-                       double(split.tax), e.memo);
-  }
-  p->EndDoc();
+  if (std::shared_ptr<print::Printer> p = makePrinter()) PrintDepositReceiptSheets(*p, list);
 }
 
 void frm거래대금처리::RemoveActiveRow() {
-  const int row = sp->ActiveRow();
-  if (row < 1 || row > sp->MaxRows()) return;
-  for (int c = 1; c <= kKeyCol; ++c) sp->SetText(c, row, QString());
-  sp->DeleteRows(row, 1);
-  sp->setFocus();
+  RemoveActiveListRow(*sp, kKeyCol);
 }
 
 void frm거래대금처리::Form_KeyUp(int& keyCode, int) {
