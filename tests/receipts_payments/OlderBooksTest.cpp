@@ -8,7 +8,9 @@
 
 #include "platform/sys/Sys.h"
 #include "receipts_payments/OlderBooks.h"
+#include "receipts_payments/frm개별거래처수불현황.h"
 #include "receipts_payments/frm수불관리.h"
+#include "receipts_payments/frm전체거래처수불현황.h"
 #include "shell/Database.h"
 #include "shell/SharedState.h"
 #include "support/ScriptedDialogs.h"
@@ -165,6 +167,50 @@ TEST_P(OlderBooks, DaySheetSavesChangesDeletesAndRefusesAnUnknownCode) {
   w->btn취소->click();
   EXPECT_EQ(gCompanyDb->Scalar("select count(*) from subul").num(), 2);
   EXPECT_EQ(w->sp->MaxRows(), 2);
+}
+
+TEST_P(OlderBooks, StatusScreensShowTheRunningBalanceAndTheSummaryByName) {
+  gCompanyDb->Execute("insert into codecomp (compname, tel, defmoney1) values ('갑', '02-123-4567', 1000)");
+  Trip("2024-05-03", "갑", "을", 5000, 0, 700, 0);  // what is owed to 을 as carrier is not 갑's
+  Trip("2024-05-03", "병", "갑", 0, 0, 0, 0);  // both amounts 0: a line with empty cells
+  Money("2024-05-03", 1, "갑", 300);
+  Money("2024-05-03", 0, "갑", 2000);
+  auto* w = ui::Forms::Get<frm개별거래처수불현황>();
+  w->resize(1100, 600);
+  w->Show();
+  EXPECT_EQ(w->fndEday[0]->date(), QDate(2024, 5, 1));
+  EXPECT_EQ(w->fndEday[1]->date(), QDate(2024, 5, 20));
+  w->버튼배열[0]->click();
+  EXPECT_EQ(dialogs.LastText(), "거래처명을 입력하세요.");
+  w->compname->SetText("갑");
+  w->버튼배열[0]->click();
+  auto row = [&](int r) {
+    QStringList cells;
+    for (int c = 1; c <= 8; ++c) cells << w->sp->GetText(c, r);
+    return cells.join("|");
+  };
+  ASSERT_EQ(w->sp->MaxRows(), 5);
+  EXPECT_EQ(row(1), "|이월||||||1,000");
+  EXPECT_EQ(row(2), "2024-05-03|배차|서울->부산|5,000||||6,000");
+  EXPECT_EQ(row(3), "2024-05-03|배차|서울->부산|||||6,000");
+  EXPECT_EQ(row(4), "2024-05-03|수금|||2,000|||4,000");
+  EXPECT_EQ(row(5), "2024-05-03|지불|||||300|4,300");
+  EXPECT_EQ(w->spb->GetText(4, 1), "5,000");
+  EXPECT_EQ(w->spb->GetText(8, 1), "");
+  EXPECT_TRUE(w->PrintHeader().contains("거 래 처 명 : 갑/r2024.05.20    "));
+
+  auto* all = ui::Forms::Get<frm전체거래처수불현황>();
+  all->resize(1100, 600);
+  all->Show();
+  all->버튼배열[0]->click();
+  ASSERT_EQ(all->sp->MaxRows(), 2);  // 병 comes to nothing
+  EXPECT_EQ(all->sp->GetText(1, 1), "갑");
+  EXPECT_EQ(all->sp->GetText(4, 1), "-2,000");
+  EXPECT_EQ(all->sp->GetText(7, 1), "4,300");
+  EXPECT_EQ(all->sp->GetText(1, 2), "을");
+  EXPECT_EQ(all->sp->GetText(5, 2), "-700");
+  EXPECT_EQ(all->sp->GetText(7, 2), "-700");
+  EXPECT_EQ(all->spb->GetText(7, 1), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, OlderBooks, ::testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL), EngineName);
