@@ -2,6 +2,8 @@
 #include <QTest>
 
 #include "users_company/CompanyFixture.h"
+#include "receipts_payments/frm수불관리.h"
+#include "users_company/frm거래처원장.h"
 #include "users_company/frm단가표관리.h"
 #include "users_company/pop배차구분선택.h"
 
@@ -150,6 +152,68 @@ TEST_P(OlderScreens, RateTableListsSavesChangesAndDeletesRates) {
   EXPECT_EQ(dialogs->Texts(), (QStringList{"삭제할 자료를 선택하세요.", "삭제하시겠습니까?", "삭제하시겠습니까?"}));
   EXPECT_EQ(Count("select count(*) from codeprice"), 1);
   EXPECT_EQ(w->sp->MaxRows(), 1);
+}
+
+
+TEST_P(OlderScreens, ClientLedgerRunsTheBalanceOverWholeMonthsAndOpensTheDaySheet) {
+  struct Entry {
+    const char* day;
+    int order;
+    const char* collected;
+    qint64 debit, credit;
+  };
+  const Entry entries[] = {
+      {"1900-01-01", 0, "", 500, 0},           // opening: always brought forward
+      {"2008-12-31", 0, "", 9999, 0},          // before 2009: never brought forward
+      {"2024-01-20", 1, "", 100, 0},           // before the period
+      {"2024-02-20", 1, "2024-02-25", 1000, 0},
+      {"2024-02-03", 2, "", 0, 300},           // 순서 2: after the 20th's 순서 1
+      {"2024-02-10", 3, "", 0, 0},
+      {"2024-03-01", 1, "", 50, 0},            // after the period
+  };
+  for (const Entry& e : entries)
+    gCompanyDb->Execute("insert into 거래처원장 (날짜, 거래처명, 순서, 수금일, 적요, 차변, 대변) values (?, '갑', ?, ?, ?, ?, ?)",
+                        {QString::fromUtf8(e.day), e.order, QString::fromUtf8(e.collected), QString::fromUtf8(e.day),
+                         e.debit, e.credit});
+  auto* w = ui::Forms::Get<frm거래처원장>();
+  w->resize(1100, 600);
+  w->Show();
+  w->버튼배열_Click(0);
+  EXPECT_EQ(dialogs->LastText(), "거래처명을 입력하세요.");
+  w->업체명->SetText("갑");
+  w->fndEday[0]->setDate(QDate(2024, 2, 15));
+  w->fndEday[1]->setDate(QDate(2024, 2, 10));
+  w->조회();
+  auto row = [&](int r) {
+    QStringList cells;
+    for (int c = 1; c <= 6; ++c) cells << w->sp->GetText(c, r);
+    return cells.join("|");
+  };
+  ASSERT_EQ(w->sp->MaxRows(), 4);
+  EXPECT_EQ(row(1), "||이월|||600");
+  EXPECT_EQ(row(2), "2024-02-20|2024-02-25|2024-02-20|1,000||1,600");
+  EXPECT_EQ(row(3), "2024-02-03||2024-02-03||300|1,300");
+  EXPECT_EQ(row(4), "2024-02-10||2024-02-10|||1,300");
+  EXPECT_EQ(w->sp->Format(4, 2).foreColor, QColor(0, 0, 128));
+  EXPECT_EQ(w->spb->GetText(4, 1), "1,000");
+  EXPECT_EQ(w->spb->GetText(5, 1), "300");
+  EXPECT_EQ(w->spb->GetText(6, 1), "");
+
+  // An end month before the start month leaves the brought-forward row alone.
+  w->fndEday[1]->setDate(QDate(2024, 1, 5));
+  w->조회();
+  EXPECT_EQ(w->sp->MaxRows(), 1);
+
+  // A double-click on a collected entry opens the day sheet on that day; the brought-forward row does not.
+  w->fndEday[1]->setDate(QDate(2024, 2, 29));
+  w->조회();
+  w->sp_DblClick(1, 1);
+  EXPECT_FALSE(ui::Forms::FindLoaded<frm수불관리>());
+  w->sp_DblClick(1, 2);
+  auto* sheet = ui::Forms::FindLoaded<frm수불관리>();
+  ASSERT_TRUE(sheet);
+  EXPECT_EQ(sheet->fndEday->date(), QDate(2024, 2, 25));
+  EXPECT_TRUE(sheet->isVisible());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, OlderScreens, ::testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL),
