@@ -8,16 +8,16 @@
 #include "shell/SearchList.h"
 #include "shell/SharedState.h"
 
-OlderStatusScreen::OlderStatusScreen(const QString& name, const QString& caption, const QStringList& headers,
-                                     const QList<double>& widths, int stretchedColumn, int firstNumberColumn)
-    : ui::Form(name, caption), stretched_(stretchedColumn) {
+OlderStatusScreen::OlderStatusScreen(const Layout& layout)
+    : ui::Form(layout.name, layout.caption), stretched_(layout.stretchedColumn) {
+  const QStringList& headers = layout.headers;
   backPanel = new QFrame(this);
   backPanel->setObjectName("backPanel");
   SSPanel2 = new QFrame(backPanel);
   SSPanel2->setObjectName("SSPanel2");
   SSPanel2->setFrameShape(QFrame::StyledPanel);
   SSPanel2->setGeometry(ui::Px(120), ui::Px(120), ui::Px(11000), ui::Px(1400));
-  auto* period = new QLabel("기간", SSPanel2);
+  auto* period = new QLabel(layout.periodCaption, SSPanel2);
   period->setObjectName("MyLabel1(0)");
   period->setGeometry(ui::Px(90), ui::Px(120), ui::Px(700), ui::Px(390));
   for (int i = 0; i < 2; ++i) {
@@ -30,7 +30,7 @@ OlderStatusScreen::OlderStatusScreen(const QString& name, const QString& caption
   }
   auto* tilde = new QLabel("~", SSPanel2);
   tilde->setGeometry(ui::Px(2400), ui::Px(120), ui::Px(200), ui::Px(390));
-  const QStringList captions = {"조회", "인쇄", "엑셀로", "종료"};
+  const QStringList captions = {"조회", "인쇄", "엑셀로", layout.closeCaption};
   for (int i = 0; i < 4; ++i) {
     버튼배열[i] = new QPushButton(captions[i], SSPanel2);
     버튼배열[i]->setObjectName(QString("버튼배열(%1)").arg(i));
@@ -43,9 +43,9 @@ OlderStatusScreen::OlderStatusScreen(const QString& name, const QString& caption
   sp->SetMaxCols(headers.size());
   for (int c = 1; c <= headers.size(); ++c) {
     sp->SetText(c, 0, headers[c - 1]);
-    sp->SetColWidthUnits(c, widths.value(c - 1, 11.75));
+    sp->SetColWidthUnits(c, layout.widths.value(c - 1, 11.75));
   }
-  sp->Block(firstNumberColumn, -1, headers.size(), -1)
+  sp->Block(layout.firstNumberColumn, -1, headers.size(), -1)
       .CellType(grid::CellType::Number)
       .TypeNumberSeparator(true)
       .TypeHAlign(grid::HAlign::Right);
@@ -86,7 +86,7 @@ void OlderStatusScreen::Form_Resize() {
   for (int c = 0; c <= sp->MaxCols(); ++c)
     if (!sp->ColHidden(c)) used += sp->ColWidth(c);
   sp->SetColWidth(stretched_, std::max(300, sp->ColWidth(stretched_) + ui::Twips(sp->width()) - used));
-  for (int r = 1; r <= sp->MaxRows(); ++r) sp->SetRowHeightUnits(r, 12.27);
+  for (int r = 1; r <= sp->MaxRows(); ++r) SizeRow(r);
   sp->SetReDraw(true);
   MatchTotalsGridLayout(*sp, *spb);
 }
@@ -94,14 +94,18 @@ void OlderStatusScreen::Form_Resize() {
 void OlderStatusScreen::버튼배열_Click(int index) {
   switch (index) {
     case 0: Search(); break;
-    case 1: PrintListGrid(*sp, spb, PrintHeader()); break;
-    case 2: ExportStatusGrid(); break;
+    case 1: Print(); break;
+    case 2: Export(); break;
     case 3: Unload(); break;
     default: break;
   }
 }
 
-void OlderStatusScreen::ExportStatusGrid() {
+void OlderStatusScreen::SizeRow(int row) { sp->SetRowHeightUnits(row, 12.27); }
+
+void OlderStatusScreen::Print() { PrintListGrid(*sp, spb, PrintHeader()); }
+
+void OlderStatusScreen::Export() {
   ExportGridToCsv(*sp, Start(), End(),
                   "운송현황_" + fndEday[0]->date().toString("yyyyMMdd") + "~" + fndEday[1]->date().toString("yyyyMMdd"));
 }

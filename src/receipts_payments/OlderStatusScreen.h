@@ -1,6 +1,7 @@
 #pragma once
-// What the two older status screens share: the period, the buttons 조회/인쇄/엑셀로/종료, the list with
-// its totals row under it, the layout that stretches one column, and the CSV export.
+// What the older list screens share (the two status screens and the older client ledger): the period,
+// the buttons 조회/인쇄/엑셀로 and close, the list with its totals row under it, the layout that stretches
+// one column, printing and the CSV export.
 #include <QDateEdit>
 #include <QFrame>
 #include <QPushButton>
@@ -25,13 +26,24 @@ class OlderStatusScreen : public ui::Form {
   virtual QString PrintHeader() const = 0;
 
  protected:
-  // Columns from firstNumberColumn on are amounts.
-  OlderStatusScreen(const QString& name, const QString& caption, const QStringList& headers,
-                    const QList<double>& widths, int stretchedColumn, int firstNumberColumn);
+  struct Layout {
+    QString name, caption;
+    QStringList headers;
+    QList<double> widths;
+    int stretchedColumn = 1;
+    int firstNumberColumn = 2;  // this column and those after it are amounts
+    QString periodCaption = QStringLiteral("기간");
+    QString closeCaption = QStringLiteral("종료");
+  };
+  explicit OlderStatusScreen(const Layout& layout);
   void Form_Load() override;
   void Form_Activate() override;
   void Form_Unload(int& cancel) override;
   virtual void Search() = 0;
+  virtual void Print();
+  virtual void Export();
+  // Gives a data row its height.
+  virtual void SizeRow(int row);
   // Writes a whole-won amount into a number cell; 0 leaves it empty when `blankZero`.
   void SetAmount(int col, int row, qint64 v, bool blankZero = true);
   // Sums the list into the totals row, with no total under the balance.
@@ -40,6 +52,5 @@ class OlderStatusScreen : public ui::Form {
   QString End() const { return fndEday[1]->date().toString("yyyy-MM-dd"); }
 
  private:
-  void ExportStatusGrid();
   int stretched_;
 };

@@ -10,9 +10,9 @@
 #include "shell/SharedState.h"
 
 frm개별거래처수불현황::frm개별거래처수불현황()
-    : OlderStatusScreen("frm개별거래처수불현황", QStringLiteral("개별거래처 수불현황"),
-                        {"날짜", "구분", "적요", "매출", "수금", "매입", "지불", "잔액"},
-                        {11.25, 6.5, 37.6, 11.75, 11.75, 11.75, 11.75, 11.75}, 3, 4) {
+    : OlderStatusScreen({"frm개별거래처수불현황", QStringLiteral("개별거래처 수불현황"),
+                         {"날짜", "구분", "적요", "매출", "수금", "매입", "지불", "잔액"},
+                         {11.25, 6.5, 37.6, 11.75, 11.75, 11.75, 11.75, 11.75}, 3, 4}) {
   auto* nameLabel = new QLabel("거래처", SSPanel2);
   nameLabel->setObjectName("MyLabel1(1)");
   nameLabel->setGeometry(ui::Px(90), ui::Px(660), ui::Px(700), ui::Px(390));
@@ -107,7 +107,7 @@ void frm개별거래처수불현황::Search() {
       SetAmount(7, r, l.paid);
       balance += l.Change();
       SetAmount(8, r, balance, false);
-      sp->SetRowHeightUnits(r, 12.27);
+      SizeRow(r);
     }
   } catch (const db::Error& e) {
     ui::MsgBox("자료를 읽지 못했습니다.\r\n" + e.description(), ui::vbQuestion);

@@ -7,7 +7,7 @@
 #include "platform/sys/Sys.h"
 #include "platform/text/Text.h"
 #include "platform/ui/Dialogs.h"
-#include "receipts_payments/DepositReceipts.h"
+#include "receipts_payments/ReceiptScreens.h"
 #include "receipts_payments/OlderBooks.h"
 #include "shell/GridHelpers.h"
 #include "shell/Ime.h"
@@ -22,15 +22,6 @@ bool Ask(const QString& text) { return ui::MsgBox(text, ui::vbQuestion | ui::vbY
 QString Thousands(qint64 v) { return v == 0 ? QString() : text::FormatThousands(v); }
 qint64 Amount(const QString& cell) { return static_cast<qint64>(text::Val(QString(cell).remove(','))); }
 
-bool WithSaveRule(const std::function<void()>& body) {
-  try {
-    body();
-    return true;
-  } catch (const db::Error& e) {
-    Say("자료 저장중 오류가 발생했습니다.\r\n" + e.description());
-  }
-  return false;
-}
 
 void SetUpColumns(grid::Spread* g) {
   g->SetMaxCols(kIdCol);
@@ -51,18 +42,12 @@ frm수불관리::frm수불관리() : ui::Form("frm수불관리", QStringLiteral(
   KeyPreview = true;
   backPanel = new QFrame(this);
   backPanel->setObjectName("backPanel");
-  auto button = [this](const char* name, const char* caption, int left) {
-    auto* b = new QPushButton(QString::fromUtf8(caption), backPanel);
-    b->setObjectName(QString::fromUtf8(name));
-    b->setAccessibleName(b->objectName());
-    b->setGeometry(ui::Px(left), ui::Px(120), ui::Px(945), ui::Px(600));
-    return b;
-  };
-  btn불러오기 = button("btn불러오기", "신규", 120);
-  btn저장 = button("btn저장", "저장", 1110);
-  btn취소 = button("btn취소", "삭제", 2100);
-  btn입금표 = button("btn입금표", "입금표", 3090);
-  btn종료 = button("btn종료", "종료", 4080);
+  const EntryButtons buttons = MakeEntryButtons(backPanel, "종료");
+  btn불러오기 = buttons.newEntry;
+  btn저장 = buttons.save;
+  btn취소 = buttons.remove;
+  btn입금표 = buttons.receipts;
+  btn종료 = buttons.close;
   connect(btn불러오기, &QPushButton::clicked, this, [this] { ClearSubulEntry(); });
   connect(btn저장, &QPushButton::clicked, this, [this] { SaveSubulRow(); });
   connect(btn취소, &QPushButton::clicked, this, [this] { DeleteSubulRow(); });
@@ -264,7 +249,7 @@ void frm수불관리::SaveSubulRow() {
     sp2->SetActiveCell(3, 1);
     return;
   }
-  if (!WithSaveRule([&] { older::SaveSubul(*gCompanyDb, r); })) return;
+  if (!RunWithSaveRule([&] { older::SaveSubul(*gCompanyDb, r); })) return;
   EmptyEntryRow(false);
   data_load();
   sp2->setFocus();
@@ -278,7 +263,7 @@ void frm수불관리::DeleteSubulRow() {
     return;
   }
   if (!Ask("삭제 하시겠습니까?")) return;
-  if (!WithSaveRule([&] { older::DeleteSubul(*gCompanyDb, id); })) return;
+  if (!RunWithSaveRule([&] { older::DeleteSubul(*gCompanyDb, id); })) return;
   EmptyEntryRow(false);
   data_load();
   sp2->setFocus();
@@ -286,21 +271,14 @@ void frm수불관리::DeleteSubulRow() {
 }
 
 void frm수불관리::PrintSubulDepositReceipts() {
-  const QList<qint64> keys = SelectedRowKeys(*sp, kIdCol);
-  if (keys.isEmpty()) {
-    Say("선택하신 내용이 없습니다.");
-    return;
-  }
-  if (!Ask(QString("선택하신 %1건의 자료의 입금표를 인쇄하시겠습니까?").arg(keys.size()))) return;
-  QList<DepositReceiptData> list;
-  try {
-    for (qint64 key : keys)
-      if (auto r = older::ReadSubul(*gCompanyDb, key)) list << DepositReceiptData{r->compname, r->eday, r->vmoney, r->vetc};
-  } catch (const db::Error& e) {
-    Say("자료를 읽지 못했습니다.\r\n" + e.description());
-    return;
-  }
-  if (std::shared_ptr<print::Printer> p = makePrinter()) PrintDepositReceiptSheets(*p, list);
+  PrintSelectedDepositReceipts(
+      *sp, kIdCol,
+      [](qint64 key) -> std::optional<DepositReceiptData> {
+        auto r = older::ReadSubul(*gCompanyDb, key);
+        if (!r) return std::nullopt;
+        return DepositReceiptData{r->compname, r->eday, r->vmoney, r->vetc};
+      },
+      makePrinter);
 }
 
 void frm수불관리::SearchCodecompNames() {

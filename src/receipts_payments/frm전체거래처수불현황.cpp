@@ -6,9 +6,9 @@
 #include "shell/SharedState.h"
 
 frm전체거래처수불현황::frm전체거래처수불현황()
-    : OlderStatusScreen("frm전체거래처수불현황", QStringLiteral("전체거래처수불현황"),
-                        {"거래처명", "전기이월", "매출", "수금", "매입", "지불", "잔액"},
-                        {37.6, 11.75, 11.75, 11.75, 11.75, 11.75, 11.75}, 1, 2) {}
+    : OlderStatusScreen({"frm전체거래처수불현황", QStringLiteral("전체거래처수불현황"),
+                         {"거래처명", "전기이월", "매출", "수금", "매입", "지불", "잔액"},
+                         {37.6, 11.75, 11.75, 11.75, 11.75, 11.75, 11.75}, 1, 2}) {}
 
 QString frm전체거래처수불현황::PrintHeader() const {
   return QStringLiteral("/c/fn\"굴림체\"/fz\"20\"/n/n/n/n/n/c/fb0") + "거래처 수불현황(전체)" + "/fz\"12\"/n/c" +
@@ -31,7 +31,7 @@ void frm전체거래처수불현황::Search() {
       SetAmount(5, r, -s.purchases, false);
       SetAmount(6, r, s.paid, false);
       SetAmount(7, r, s.Balance(), false);
-      sp->SetRowHeightUnits(r, 12.27);
+      SizeRow(r);
     }
   } catch (const db::Error& e) {
     ui::MsgBox("자료를 읽지 못했습니다.\r\n" + e.description(), ui::vbQuestion);

@@ -19,66 +19,23 @@ const QColor kNavy(0, 0, 128);
 const QString kRightsKey = QStringLiteral("frm매출매입상세");
 }  // namespace
 
-frm거래처원장::frm거래처원장() : ui::Form("frm거래처원장", QStringLiteral("매입매출현황상세")) {
-  backPanel = new QFrame(this);
-  backPanel->setObjectName("backPanel");
-  SSPanel2 = new QFrame(backPanel);
-  SSPanel2->setObjectName("SSPanel2");
-  SSPanel2->setFrameShape(QFrame::StyledPanel);
-  SSPanel2->setGeometry(ui::Px(120), ui::Px(120), ui::Px(11000), ui::Px(1300));
-  auto* period = new QLabel("조회기간", SSPanel2);
-  period->setObjectName("rLabel2");
-  period->setGeometry(ui::Px(90), ui::Px(120), ui::Px(900), ui::Px(390));
-  for (int i = 0; i < 2; ++i) {
-    fndEday[i] = new QDateEdit(SSPanel2);
-    fndEday[i]->setObjectName(QString("fndEday(%1)").arg(i));
-    fndEday[i]->setAccessibleName(fndEday[i]->objectName());
-    fndEday[i]->setDisplayFormat("yyyy-MM-dd");
-    fndEday[i]->setCalendarPopup(true);
-    fndEday[i]->setGeometry(ui::Px(1050 + 1750 * i), ui::Px(120), ui::Px(1500), ui::Px(390));
-  }
-  auto* tilde = new QLabel("~", SSPanel2);
-  tilde->setObjectName("Label1");
-  tilde->setGeometry(ui::Px(2600), ui::Px(120), ui::Px(200), ui::Px(390));
+frm거래처원장::frm거래처원장()
+    : OlderStatusScreen({"frm거래처원장", QStringLiteral("매입매출현황상세"),
+                         {"거래일자", "수금일자", "적요", "차변", "대변", "잔액"},
+                         {11.25, 11.25, 45.35, 14.58, 14.58, 14.58}, 3, 4, QStringLiteral("조회기간"),
+                         QStringLiteral("닫기")}) {
   auto* nameLabel = new QLabel("거래처명", SSPanel2);
   nameLabel->setObjectName("rLabel1");
-  nameLabel->setGeometry(ui::Px(90), ui::Px(660), ui::Px(900), ui::Px(390));
+  nameLabel->setGeometry(ui::Px(90), ui::Px(660), ui::Px(700), ui::Px(390));
   업체명 = new rTextBox(SSPanel2);
   업체명->setObjectName("업체명");
   업체명->setAccessibleName("업체명");
-  업체명->setGeometry(ui::Px(1050), ui::Px(660), ui::Px(3250), ui::Px(390));
+  업체명->setGeometry(ui::Px(850), ui::Px(660), ui::Px(3250), ui::Px(390));
   업체명->SetIMEMode(10);
-  const QStringList captions = {"조회", "인쇄", "엑셀로", "닫기"};
-  for (int i = 0; i < 4; ++i) {
-    버튼배열[i] = new rButton(SSPanel2);
-    버튼배열[i]->setObjectName(QString("버튼배열(%1)").arg(i));
-    버튼배열[i]->setAccessibleName(버튼배열[i]->objectName());
-    버튼배열[i]->SetCaption(captions[i]);
-    버튼배열[i]->setGeometry(ui::Px(6300 + 1170 * i), ui::Px(120), ui::Px(1100), ui::Px(700));
-    connect(버튼배열[i], &rButton::Click, this, [this, i] { 버튼배열_Click(i); });
-  }
   lstCode = new QListWidget(this);
   lstCode->setObjectName("lstCode");
   lstCode->hide();
-
-  sp = new grid::Spread(backPanel);
-  sp->setObjectName("sp");
-  sp->SetMaxCols(6);
-  const QStringList headers = {"거래일자", "수금일자", "적요", "차변", "대변", "잔액"};
-  const double widths[] = {11.25, 11.25, 45.35, 14.58, 14.58, 14.58};
-  for (int c = 1; c <= 6; ++c) {
-    sp->SetText(c, 0, headers[c - 1]);
-    sp->SetColWidthUnits(c, widths[c - 1]);
-  }
   sp->Block(1, -1, 2, -1).TypeHAlign(grid::HAlign::Center);
-  sp->Block(4, -1, 6, -1).CellType(grid::CellType::Number).TypeNumberSeparator(true).TypeHAlign(grid::HAlign::Right);
-  sp->SetOperationMode(grid::OperationMode::ReadOnly);
-  spb = new grid::Spread(backPanel);
-  spb->setObjectName("spb");
-  spb->SetMaxRows(1);
-  spb->SetColHeadersShow(false);
-  connect(sp, &grid::Spread::ColWidthChange, this, [this](int, int) { MatchTotalsGridLayout(*sp, *spb); });
-  connect(sp, &grid::Spread::TopLeftChange, this, [this](int, int, int newLeft, int) { spb->SetLeftCol(newLeft); });
   connect(sp, &grid::Spread::DblClick, this, [this](int col, int row) { sp_DblClick(col, row); });
 
   업체명->Change = [this] { SearchNames(); };
@@ -104,51 +61,16 @@ frm거래처원장::frm거래처원장() : ui::Form("frm거래처원장", QStrin
   });
 }
 
-void frm거래처원장::Form_Load() {
-  Form_Resize();
-  sp->SetMaxRows(0);
-  const QDate today = sys::Today();
-  fndEday[0]->setDate(QDate(today.year(), today.month(), 1));
-  fndEday[1]->setDate(today);
-  MatchTotalsGridLayout(*sp, *spb);
+void frm거래처원장::Form_Unload(int& cancel) {
+  HideSearchList(lstCode);
+  OlderStatusScreen::Form_Unload(cancel);
 }
 
-void frm거래처원장::Form_Unload(int&) { HideSearchList(lstCode); }
-
-void frm거래처원장::Form_Resize() {
-  QWidget* host = parentWidget();
-  const int W = host ? ui::Twips(host->width()) : ScaleWidth();
-  const int H = host ? ui::Twips(host->height()) : ScaleHeight();
-  if (W <= 0 || H <= 0) return;
-  backPanel->setGeometry(0, 0, ui::Px(W), ui::Px(H));
-  const int width = std::max(0, W - 285);
-  SSPanel2->resize(ui::Px(width), SSPanel2->height());
-  const int offsets[] = {4755, 3585, 2415, 1245};
-  for (int i = 0; i < 4; ++i) 버튼배열[i]->move(ui::Px(std::max(0, width - offsets[i])), 버튼배열[i]->y());
-  sp->setGeometry(ui::Px(120), ui::Px(1550), ui::Px(width), ui::Px(std::max(0, H - 2205)));
-  spb->setGeometry(ui::Px(120), ui::Px(H - 540), ui::Px(width), ui::Px(420));
-  sp->SetReDraw(false);
-  int used = 420;
-  for (int c = 0; c <= sp->MaxCols(); ++c)
-    if (!sp->ColHidden(c)) used += sp->ColWidth(c);
-  sp->SetColWidth(3, std::max(300, sp->ColWidth(3) + ui::Twips(sp->width()) - used));
-  if (gGridRowHeight > 0)
-    for (int r = 1; r <= sp->MaxRows(); ++r) sp->SetRowHeight(r, gGridRowHeight * 15);
-  sp->SetReDraw(true);
-  MatchTotalsGridLayout(*sp, *spb);
+void frm거래처원장::SizeRow(int row) {
+  if (gGridRowHeight > 0) sp->SetRowHeight(row, gGridRowHeight * 15);
 }
 
-void frm거래처원장::버튼배열_Click(int index) {
-  switch (index) {
-    case 0: 조회(); break;
-    case 1: PrintClientLedger(); break;
-    case 2: ExportClientLedger(); break;
-    case 3: Unload(); break;
-    default: break;
-  }
-}
-
-void frm거래처원장::조회() {
+void frm거래처원장::Search() {
   const QString name = 업체명->TextVal();
   if (name.isEmpty()) {
     ui::MsgBox("거래처명을 입력하세요.", ui::vbQuestion);
@@ -186,14 +108,13 @@ void frm거래처원장::조회() {
           balance += debit - credit;
           sp->SetText(6, r, QString::number(balance));
           if (!rs["수금일"].text().trimmed().isEmpty()) sp->Block(1, r, 6, r).ForeColor(kNavy);
-          if (gGridRowHeight > 0) sp->SetRowHeight(r, gGridRowHeight * 15);
+          SizeRow(r);
           if (r > 50) sp->SetReDraw(true);
         }
       },
       ErrorTrap::Always);
   sp->SetReDraw(true);
-  SumGridColumns(*sp, *spb);
-  spb->SetText(6, 1, QString());
+  Totals();
 }
 
 QString frm거래처원장::PrintHeader() const {
@@ -203,12 +124,12 @@ QString frm거래처원장::PrintHeader() const {
          sys::Today().toString("yyyy.MM.dd") + "    ";
 }
 
-void frm거래처원장::PrintClientLedger() {
+void frm거래처원장::Print() {
   PrintListGrid(*sp, spb, PrintHeader(), QString(), kRightsKey,
                 [](grid::Spread& sheet) { sheet.SetColWidthUnits(3, 53); });
 }
 
-void frm거래처원장::ExportClientLedger() {
+void frm거래처원장::Export() {
   if (!HasRight(kRightsKey, "출력")) return;
   ExportGridToCsv(*sp, fndEday[0]->date().toString("yyyy-MM"), fndEday[1]->date().toString("yyyy-MM"),
                   "매입매출현황상세_" + fndEday[0]->date().toString("yyyyMM") + "~" + fndEday[1]->date().toString("yyyyMM"));

@@ -180,6 +180,13 @@ TEST_P(OlderScreens, ClientLedgerRunsTheBalanceOverWholeMonthsAndOpensTheDayShee
   w->Show();
   w->버튼배열_Click(0);
   EXPECT_EQ(dialogs->LastText(), "거래처명을 입력하세요.");
+  // Printing asks the ledger's own print right, then wants a searched list.
+  dialogs->shown.clear();
+  w->버튼배열_Click(1);
+  EXPECT_TRUE(dialogs->shown.isEmpty());
+  gCompanyDb->Execute("insert into 메뉴권한설정 (아이디, 메뉴아이디, 조회, 저장, 삭제, 출력) values ('boss', 'frm매출매입상세', 1, 0, 0, 1)");
+  w->버튼배열_Click(1);
+  EXPECT_EQ(dialogs->Texts(), QStringList{"인쇄할 자료가 없습니다."});
   w->업체명->SetText("갑");
   w->fndEday[0]->setDate(QDate(2024, 2, 15));
   w->fndEday[1]->setDate(QDate(2024, 2, 10));
