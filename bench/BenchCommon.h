@@ -11,7 +11,6 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
-#include <chrono>
 #include <cstdio>
 #include <deque>
 #include <memory>
@@ -76,7 +75,7 @@ void TimeHeld(benchmark::State& state, Body body) {
 }
 
 // One timed run per iteration; MiB is how far the resident memory rose above where it stood. The body
-// returns the pages it made (pages_per_s) or 0.
+// returns the pages it made or 0.
 template <class Body>
 void TimePeak(benchmark::State& state, Body body) {
   for (auto _ : state) {
@@ -84,12 +83,10 @@ void TimePeak(benchmark::State& state, Body body) {
     const double before = StatusMiB("VmRSS");
     ResetPeak();
     state.ResumeTiming();
-    const auto start = std::chrono::steady_clock::now();
     const int pages = body();
-    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     state.PauseTiming();
     state.counters["MiB"] = StatusMiB("VmHWM") - before;
-    if (pages > 0) state.counters["pages_per_s"] = pages / s;
+    if (pages > 0) state.counters["pages"] = pages;
     state.ResumeTiming();
   }
 }
@@ -169,12 +166,15 @@ struct Pair {
   std::string floor;    // benchmark name of the floor
   std::string floorIs;  // what the floor is
   bool perSecond = false;  // compare the "pages" rate instead of the time
+  // Wall-clock time by default; the processor time of this process where nothing of the work runs in
+  // another process, so that a busy machine does not blur the figures.
+  bool cpuTime = false;
 };
 
 class TableReporter : public benchmark::ConsoleReporter {
  public:
   struct Figure {
-    double ms = 0, mib = 0, rate = 0;
+    double ms = 0, cpuMs = 0, mib = 0, pages = 0;
   };
   std::map<std::string, Figure> medians;
   void ReportRuns(const std::vector<Run>& runs) override {
@@ -182,8 +182,9 @@ class TableReporter : public benchmark::ConsoleReporter {
       if (r.aggregate_name != "median") continue;
       Figure f;
       f.ms = r.GetAdjustedRealTime();
+      f.cpuMs = r.GetAdjustedCPUTime();
       if (auto it = r.counters.find("MiB"); it != r.counters.end()) f.mib = it->second;
-      if (auto it = r.counters.find("pages_per_s"); it != r.counters.end()) f.rate = it->second;
+      if (auto it = r.counters.find("pages"); it != r.counters.end()) f.pages = it->second;
       medians[r.run_name.function_name + (r.run_name.args.empty() ? "" : "/" + r.run_name.args)] = f;
     }
     ConsoleReporter::ReportRuns(runs);
@@ -197,9 +198,11 @@ inline int RunAndReport(int argc, char** argv, const std::vector<Pair>& pairs) {
   std::string reps = "--benchmark_repetitions=" + std::string(qEnvironmentVariableIsSet("BENCH_REPS") ? qgetenv("BENCH_REPS").constData() : "5");
   std::string inter = "--benchmark_enable_random_interleaving=true";
   std::string aggr = "--benchmark_report_aggregates_only=true";
+  std::string plain = "--benchmark_color=false";
   bool userReps = false;
   for (int i = 1; i < argc; ++i)
     if (std::string(argv[i]).rfind("--benchmark_repetitions", 0) == 0) userReps = true;
+  args.push_back(plain.data());
   if (!userReps) {
     args.push_back(reps.data());
     args.push_back(inter.data());
@@ -216,12 +219,15 @@ inline int RunAndReport(int argc, char** argv, const std::vector<Pair>& pairs) {
     if (a == reporter.medians.end() || b == reporter.medians.end()) continue;
     const auto& x = a->second;
     const auto& y = b->second;
-    if (p.perSecond)
-      std::printf("| %s | %.1f pages/s | %.1f pages/s, %s | %.2fx | %.0f vs %.0f MiB |\n", p.label.c_str(), x.rate,
-                  y.rate, p.floorIs.c_str(), y.rate > 0 ? x.rate / y.rate : 0.0, x.mib, y.mib);
-    else
-      std::printf("| %s | %.0f ms | %.0f ms, %s | %.2fx | %.0f vs %.0f MiB |\n", p.label.c_str(), x.ms, y.ms,
-                  p.floorIs.c_str(), y.ms > 0 ? x.ms / y.ms : 0.0, x.mib, y.mib);
+    const double a = p.cpuTime ? x.cpuMs : x.ms, b = p.cpuTime ? y.cpuMs : y.ms;
+    if (p.perSecond) {
+      const double ra = a > 0 ? x.pages * 1000 / a : 0, rb = b > 0 ? y.pages * 1000 / b : 0;
+      std::printf("| %s | %.1f pages/s%s | %.1f pages/s, %s | %.2fx | %.0f vs %.0f MiB |\n", p.label.c_str(), ra,
+                  p.cpuTime ? " (processor)" : "", rb, p.floorIs.c_str(), rb > 0 ? ra / rb : 0.0, x.mib, y.mib);
+    } else {
+      std::printf("| %s | %.0f ms%s | %.0f ms, %s | %.2fx | %.0f vs %.0f MiB |\n", p.label.c_str(), a,
+                  p.cpuTime ? " (processor)" : "", b, p.floorIs.c_str(), b > 0 ? a / b : 0.0, x.mib, y.mib);
+    }
   }
   std::fflush(stdout);
   return 0;

@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
   Grid();
   const int r = bench::RunAndReport(argc, argv,
                                     {{"CSV export of that grid", "BM_ExportCsv", "BM_PlainLoop",
-                                      "a plain C++ loop writing the same bytes"}});
+                                      "a plain C++ loop writing the same bytes", false, true}});
   gGrid.reset();
   return r;
 }

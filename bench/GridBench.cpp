@@ -71,9 +71,9 @@ int main(int argc, char** argv) {
   const std::string big = std::to_string(bench::Rows()), small = std::to_string(bench::Rows() / 10);
   return bench::RunAndReport(argc, argv,
                              {{"filling a `Spread` the way screens do, " + small + " rows", "BM_FillSpread/" + small,
-                               "BM_FillTableView/" + small, "`QTableView` over a vector model"},
+                               "BM_FillTableView/" + small, "`QTableView` over a vector model", false, true},
                               {"filling a `Spread` the way screens do", "BM_FillSpread/" + big, "BM_FillTableView/" + big,
-                               "`QTableView` over a vector model"},
+                               "`QTableView` over a vector model", false, true},
                               {"grid fill, 10x the rows", "BM_FillSpread/" + big, "BM_FillSpread/" + small,
-                               "the same fill on a tenth of the rows"}});
+                               "the same fill on a tenth of the rows", false, true}});
 }

@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
   Grid();
   const int r = bench::RunAndReport(argc, argv,
                                     {{"grid printing to PDF, 10,000 rows", "BM_PrintSheet", "BM_PdfWriter",
-                                      "`QPdfWriter`+`QPainter` drawing the same boxes and texts", true}});
+                                      "`QPdfWriter`+`QPainter` drawing the same boxes and texts", true, true}});
   gGrid.reset();
   return r;
 }

@@ -56,5 +56,5 @@ int main(int argc, char** argv) {
     bench::CreateListTable(*c, bench::Rows());
   }
   return bench::RunAndReport(argc, argv,
-                             {{"SQLite query into a `Recordset`", "BM_Recordset", "BM_CLoop", "a C loop on libsqlite3"}});
+                             {{"SQLite query into a `Recordset`", "BM_Recordset", "BM_CLoop", "a C loop on libsqlite3", false, true}});
 }
