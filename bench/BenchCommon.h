@@ -215,10 +215,10 @@ inline int RunAndReport(int argc, char** argv, const std::vector<Pair>& pairs) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   for (const Pair& p : pairs) {
-    auto a = reporter.medians.find(p.project), b = reporter.medians.find(p.floor);
-    if (a == reporter.medians.end() || b == reporter.medians.end()) continue;
-    const auto& x = a->second;
-    const auto& y = b->second;
+    auto ia = reporter.medians.find(p.project), ib = reporter.medians.find(p.floor);
+    if (ia == reporter.medians.end() || ib == reporter.medians.end()) continue;
+    const auto& x = ia->second;
+    const auto& y = ib->second;
     const double a = p.cpuTime ? x.cpuMs : x.ms, b = p.cpuTime ? y.cpuMs : y.ms;
     if (p.perSecond) {
       const double ra = a > 0 ? x.pages * 1000 / a : 0, rb = b > 0 ? y.pages * 1000 / b : 0;

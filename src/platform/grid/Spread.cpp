@@ -155,15 +155,39 @@ QString NumberText(double v, int decimals, bool separator) {
   return separator ? text::FormatThousands(r, decimals) : QString::number(r, 'f', decimals);
 }
 
+// What a number cell holding this text shows; the text as it stands when it is no number. Whole numbers
+// of up to 15 digits (amounts, counts) are laid out from their digits: the same as through a double,
+// which holds them exactly, without the conversions.
+QString NumberCellText(const QString& t, int decimals, bool separator) {
+  QStringView v = QStringView(t).trimmed();
+  const bool negative = !v.isEmpty() && v.front() == u'-';
+  if (negative) v = v.mid(1);
+  bool whole = !v.isEmpty() && v.size() <= 15;
+  bool zero = true;
+  for (QChar c : v) {
+    if (c < u'0' || c > u'9') {
+      whole = false;
+      break;
+    }
+    if (c != u'0') zero = false;
+  }
+  if (whole && !(negative && zero)) {
+    while (v.size() > 1 && v.front() == u'0') v = v.mid(1);
+    QString out = separator ? text::GroupThousands(v, negative) : (negative ? u'-' + v.toString() : v.toString());
+    if (decimals > 0) out += u'.' + QString(decimals, u'0');
+    return out;
+  }
+  double d = 0;
+  if (!ParseNumber(t, &d)) return t;
+  return NumberText(d, decimals, separator);
+}
+
 QString Shown(const SpreadState& s, int col, int row) {
   const QString& t = s.Text(col, row);
   if (row == 0 || col == 0) return t;
   switch (s.Resolve(&FormatLayer::type, col, row)) {
-    case grid::CellType::Number: {
-      double v = 0;
-      if (!ParseNumber(t, &v)) return t;
-      return NumberText(v, s.Resolve(&FormatLayer::decimals, col, row), s.Resolve(&FormatLayer::separator, col, row));
-    }
+    case grid::CellType::Number:
+      return NumberCellText(t, s.Resolve(&FormatLayer::decimals, col, row), s.Resolve(&FormatLayer::separator, col, row));
     case grid::CellType::CheckBox:
       return IsChecked(t) ? QStringLiteral("1") : QStringLiteral("0");
     default:
@@ -173,11 +197,8 @@ QString Shown(const SpreadState& s, int col, int row) {
 
 QString Raw(const SpreadState& s, int col, int row) {
   const QString& t = s.Text(col, row);
-  if (row >= 1 && col >= 1 && s.Resolve(&FormatLayer::type, col, row) == grid::CellType::Number) {
-    double v = 0;
-    if (!ParseNumber(t, &v)) return t;
-    return NumberText(v, s.Resolve(&FormatLayer::decimals, col, row), false);
-  }
+  if (row >= 1 && col >= 1 && s.Resolve(&FormatLayer::type, col, row) == grid::CellType::Number)
+    return NumberCellText(t, s.Resolve(&FormatLayer::decimals, col, row), false);
   return Shown(s, col, row);
 }
 

@@ -70,9 +70,7 @@ QString LeftBytes(const QString& s, int bytes) {
   return out;
 }
 
-namespace {
-// Digits (and any fraction after a '.') with a comma between each three whole digits.
-QString GroupThousands(const QString& digits, bool negative) {
+QString GroupThousands(QStringView digits, bool negative) {
   qsizetype whole = digits.indexOf(u'.');
   if (whole < 0) whole = digits.size();
   QString out;
@@ -82,10 +80,9 @@ QString GroupThousands(const QString& digits, bool negative) {
     if (i > 0 && (whole - i) % 3 == 0) out += u',';
     out += digits[i];
   }
-  out += QStringView(digits).mid(whole);
+  out += digits.mid(whole);
   return out;
 }
-}  // namespace
 
 QString FormatThousands(double value, int decimals) {
   double rounded = RoundHalfUp(value, decimals);
