@@ -173,6 +173,7 @@ struct Pair {
 
 class TableReporter : public benchmark::ConsoleReporter {
  public:
+  TableReporter() : ConsoleReporter(OO_Tabular) {}
   struct Figure {
     double ms = 0, cpuMs = 0, mib = 0, pages = 0;
   };
