@@ -6,9 +6,15 @@
 #include "shell/Application.h"
 #include "shell/Screens.h"
 #include "shell/Startup.h"
+#include "shell/SharedState.h"
 #include "shell/frmMain.h"
+#include "users_company/Postcodes.h"
 #include "printing/GridPrintPreview.h"
 #include "shipper_orders/frm화주오더등록.h"
+#include "dispatch/frm배차일보.h"
+#include "receipts_payments/frm거래대금처리.h"
+#include "users_company/frm사용자등록.h"
+#include "users_company/frm주선사등록.h"
 
 int main(int argc, char** argv) {
 #ifdef Q_OS_UNIX
@@ -22,6 +28,10 @@ int main(int argc, char** argv) {
   VerotanApplication app(argc, argv);
   // The screens the main window's commands open, from the subsystems that build them.
   shell::RegisterScreen("frm화주오더등록", [] { return ui::Forms::Get<frm화주오더등록>(); });
+  shell::RegisterScreen("frm배차일보", [] { return ui::Forms::Get<frm배차일보>(); });
+  shell::RegisterScreen("frm주선사등록", [] { return ui::Forms::Get<frm주선사등록>(); });
+  shell::RegisterScreen("frm사용자등록", [] { return ui::Forms::Get<frm사용자등록>(); });
+  shell::RegisterScreen("frm거래대금처리", [] { return ui::Forms::Get<frm거래대금처리>(); });
   // After the sign-in the main window comes up with its command bars, and the shipper order screen
   // stands in front of it as the first working window.
   gOpenFirstWindow = [] {
@@ -31,5 +41,14 @@ int main(int argc, char** argv) {
     ui::Forms::Get<frm화주오더등록>()->Show();
   };
   if (!Main()) return 0;
+  // The embedded default starts with a sample of postal codes, so the address finders have something
+  // to find until the national file is loaded.
+  if (gCentralDb && gCentralDb->engine() == db::Engine::SQLite) {
+    try {
+      postcodes::LoadSampleIfEmpty(*gCentralDb);
+    } catch (const db::Error& e) {
+      qWarning("postal code sample: %s", qUtf8Printable(e.description()));
+    }
+  }
   return app.exec();
 }

@@ -6,6 +6,7 @@
 
 #include "platform/db/Db.h"
 #include "shell/Database.h"
+#include "shell/Password.h"
 #include "shell/Provision.h"
 
 QString AdminUsage() {
@@ -28,6 +29,7 @@ QString AdminUsage() {
       "  --company-id ID      회사아이디 (필수)\n"
       "  --company-name NAME  회사 이름 (필수)\n"
       "  --account ID         첫 화주 계정 아이디 (필수)\n"
+      "  --password PW        그 계정의 비밀번호 (4자 이상; 없으면 임의의 비밀번호를 만들어 한 번만 보여 줌)\n"
       "  --client NAME        그 계정의 거래처명 (기본: 회사 이름)\n"
       "  --address TEXT       거래처의 사업장주소\n"
       "  --company-db NAME    회사 데이터베이스 이름 (기본 verotan_<회사아이디>)\n"
@@ -35,7 +37,7 @@ QString AdminUsage() {
       "  --db-password PW     회사 데이터베이스 비밀번호 (기본: --server의 비밀번호)\n"
       "  --db-host HOST:PORT  프로그램이 회사 데이터베이스에 접속할 주소 (기본: --server의 호스트)\n"
       "\n"
-      "첫 화주 계정은 비밀번호 없이 만들어지며, 처음 로그인할 때 새 비밀번호를 정합니다.\n"
+      "첫 화주 계정의 비밀번호는 해시로만 저장됩니다. 만들어진 비밀번호는 다시 볼 수 없으니 바로 전해 주십시오.\n"
       "\n"
       "프로그램을 이 서버로 향하게 하려면 Setting.ini에 다음을 씁니다:\n"
       "  [서버]\n"
@@ -143,6 +145,14 @@ int RunAdmin(const QStringList& args, QTextStream& out, QTextStream& err) {
         err << "--company-id, --company-name, --account 는 꼭 주어야 합니다.\n";
         return 2;
       }
+      // The account is never left without a password: whoever knew its id would claim it at the first
+      // sign-in. Only the embedded demo account keeps that rule.
+      const bool passwordGiven = o.values.contains("password");
+      m.accountPassword = passwordGiven ? o.values.value("password") : password::Generate();
+      if (!password::IsAcceptableNew(m.accountPassword)) {
+        err << "--password 는 공백만이 아닌 4자 이상이어야 합니다.\n";
+        return 2;
+      }
       m.clientName = o.values.value("client", m.companyName).trimmed();
       m.businessAddress = o.values.value("address").trimmed();
       m.dbName = o.values.value("company-db", "verotan_" + m.companyId.toLower());
@@ -158,9 +168,15 @@ int RunAdmin(const QStringList& args, QTextStream& out, QTextStream& err) {
       CreateCatalog(*centralDb, "central");
       EnsureDatabase(server, m.dbName);
       auto companyDb = db::Connection::Open(Database(server, m.dbName));
+      const bool accountExisted =
+          !centralDb->Query("select 1 from 화주아이디 where 화주아이디 = ?", {m.accountId}).IsEOF();
       RegisterMemberCompany(*centralDb, *companyDb, m);
       out << "회원사 " << m.companyId << " (" << m.companyName << ") 등록: 회사 데이터베이스 " << m.dbName
-          << ", 화주 계정 " << m.accountId << " (첫 로그인에서 비밀번호 설정)\n";
+          << ", 화주 계정 " << m.accountId << "\n";
+      if (accountExisted)
+        out << "화주 계정 " << m.accountId << " 은(는) 이미 있어 비밀번호를 바꾸지 않았습니다.\n";
+      else if (!passwordGiven)
+        out << "화주 계정의 비밀번호: " << m.accountPassword << "\n(이 비밀번호는 다시 표시되지 않습니다.)\n";
       return 0;
     }
   } catch (const db::Error& e) {

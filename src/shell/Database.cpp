@@ -124,8 +124,15 @@ void OpenLocalDatabase() {
   }
 }
 
+QList<int> BaselineSteps(const QString& catalog) {
+  // The steps every catalog made before steps were recorded holds.
+  if (catalog == "central") return {0, 10};
+  if (catalog == "company") return {8, 10, 30, 110, 111};
+  return {};
+}
+
 void CreateCatalog(db::Connection& c, const QString& catalog) {
-  db::ApplySchemaFolder(c, ":/schema/" + catalog);
+  db::ApplySchemaFolder(c, ":/schema/" + catalog, BaselineSteps(catalog));
 }
 
 // ---- the error rule ----

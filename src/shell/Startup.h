@@ -53,6 +53,7 @@ void InstallImeHook();
 
 // On the embedded default (SQLite catalogs): creates data/ and the catalogs that are missing, brings
 // their tables up to date, and on a brand-new central catalog registers the demo member company.
+// Throws db::SchemaTooNew for a catalog of a newer program.
 void PrepareEmbeddedDefault();
 
 // ShowLoginWindow: fixes the workstation id and shows the sign-in window in the middle of the screen.

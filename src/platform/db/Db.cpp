@@ -2,6 +2,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QSet>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -12,6 +15,7 @@
 #include <atomic>
 
 #include "platform/db/RecordStore.h"
+#include "platform/sys/Sys.h"
 #include "platform/text/Text.h"
 
 namespace db {
@@ -282,22 +286,109 @@ QString PortableToEngine(const QString& statement, Engine engine) {
   return s;
 }
 
-void ApplySchemaFolder(Connection& c, const QString& folder) {
-  QDir dir(folder);
-  QStringList files = dir.entryList({"*.sql"}, QDir::Files, QDir::Name);
-  for (const QString& name : files) {
-    if (name.endsWith(".pg.sql") && c.engine() != Engine::PostgreSQL) continue;
-    if (name.endsWith(".sqlite.sql") && c.engine() != Engine::SQLite) continue;
-    QFile f(dir.filePath(name));
+namespace {
+
+struct SchemaStep {
+  int number = 0;
+  QStringList files;  // this engine's files of the step, in name order
+};
+
+// The steps of a folder for one engine, in number order.
+QList<SchemaStep> ReadSchemaSteps(const QString& folder, Engine engine) {
+  static const QRegularExpression stepName(R"(^(\d+)_.*\.sql$)");
+  QMap<int, SchemaStep> steps;
+  for (const QString& name : QDir(folder).entryList({"*.sql"}, QDir::Files, QDir::Name)) {
+    QRegularExpressionMatch m = stepName.match(name);
+    if (!m.hasMatch()) throw Error(kErrCommand, "스키마 파일 이름이 단계 번호로 시작하지 않습니다: " + name);
+    SchemaStep& step = steps[m.captured(1).toInt()];
+    step.number = m.captured(1).toInt();
+    if (name.endsWith(".pg.sql") && engine != Engine::PostgreSQL) continue;
+    if (name.endsWith(".sqlite.sql") && engine != Engine::SQLite) continue;
+    step.files << QDir(folder).filePath(name);
+  }
+  return steps.values();
+}
+
+void RunSchemaStep(Connection& c, const SchemaStep& step) {
+  for (const QString& path : step.files) {
+    QFile f(path);
+    const QString name = QFileInfo(path).fileName();
     if (!f.open(QIODevice::ReadOnly)) throw Error(kErrCommand, "스키마 파일을 읽을 수 없습니다: " + name);
-    QString script = QString::fromUtf8(f.readAll());
-    for (const QString& stmt : SplitStatements(script)) {
+    for (const QString& stmt : SplitStatements(QString::fromUtf8(f.readAll()))) {
       try {
         c.Execute(PortableToEngine(stmt, c.engine()));
       } catch (const Error& e) {
         throw Error(e.number(), name + ": " + e.description());
       }
     }
+  }
+}
+
+// Records a step; false when another workstation recorded it first (its transaction then holds it).
+bool RecordSchemaStep(Connection& c, const SchemaStep& step) {
+  QStringList names;
+  for (const QString& path : step.files) names << QFileInfo(path).fileName();
+  return c.Execute("INSERT INTO schema_steps (step, files, applied_at) VALUES (?, ?, ?) ON CONFLICT DO NOTHING",
+                   {step.number, names.join(' '), sys::Now().toString("yyyy-MM-dd HH:mm:ss")}) == 1;
+}
+
+bool HasTable(Connection& c, const QString& name) {
+  if (c.IsPostgres()) return c.Scalar("SELECT to_regclass(?) IS NOT NULL", {name}).variant().toBool();
+  return c.Scalar("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?", {name}).toInt64() > 0;
+}
+
+bool HasAnyTable(Connection& c) {
+  if (c.IsPostgres())
+    return c.Scalar("SELECT count(*) FROM pg_catalog.pg_tables WHERE schemaname = current_schema()").toInt64() > 0;
+  return c.Scalar("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'")
+             .toInt64() > 0;
+}
+
+void CreateStepsTable(Connection& c) {
+  c.Execute(
+      "CREATE TABLE IF NOT EXISTS schema_steps (step INTEGER NOT NULL PRIMARY KEY, files VARCHAR(1000) NOT NULL, "
+      "applied_at VARCHAR(19) NOT NULL)");
+}
+
+}  // namespace
+
+QList<int> AppliedSchemaSteps(Connection& c) {
+  QList<int> out;
+  if (!HasTable(c, "schema_steps")) return out;
+  for (Recordset rs = c.Query("SELECT step FROM schema_steps ORDER BY step"); !rs.IsEOF(); rs.MoveNext())
+    out << static_cast<int>(rs.Field(0).toInt64());
+  return out;
+}
+
+void ApplySchemaFolder(Connection& c, const QString& folder, const QList<int>& baseline) {
+  const QList<SchemaStep> steps = ReadSchemaSteps(folder, c.engine());
+  if (!HasTable(c, "schema_steps")) {
+    const bool fresh = !HasAnyTable(c);
+    Transaction t(c);
+    CreateStepsTable(c);
+    for (const SchemaStep& step : steps) {
+      if (!fresh && !baseline.contains(step.number)) continue;
+      RunSchemaStep(c, step);
+      RecordSchemaStep(c, step);
+    }
+    t.Commit();
+    if (fresh) return;
+  }
+  const QList<int> applied = AppliedSchemaSteps(c);
+  QSet<int> known;
+  for (const SchemaStep& step : steps) known.insert(step.number);
+  for (int n : applied)
+    if (!known.contains(n))
+      throw SchemaTooNew(QString("이 데이터베이스는 더 새로운 프로그램으로 만들어졌습니다(스키마 단계 %1). "
+                                 "프로그램을 업데이트하십시오.").arg(n));
+  for (const SchemaStep& step : steps) {
+    if (applied.contains(step.number)) continue;
+    Transaction t(c);
+    // The record goes first: it takes the write lock, and a workstation that recorded the step at the
+    // same moment makes this one skip it.
+    if (!RecordSchemaStep(c, step)) continue;
+    RunSchemaStep(c, step);
+    t.Commit();
   }
 }
 

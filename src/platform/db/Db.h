@@ -156,13 +156,31 @@ class Transaction {
 
 // A LIKE pattern from typed text: % _ and \ are escaped; use with "LIKE ? ESCAPE '\'".
 QString LikeEscape(const QString& typed);
+// A text value for a NOT NULL-minded column: the drivers bind a null QString as NULL, this binds ''.
+inline QString NotNull(const QString& s) { return s.isNull() ? QStringLiteral("") : s; }
 
-// Runs every .sql file of a folder (sorted by name) on the connection. Files ending in .sqlite.sql or
-// .pg.sql run only on their engine. Statements end with ';' at the end of a line; a CREATE TRIGGER runs
-// to its "END;" line and a $$-quoted body to its closing $$. "CREATE VIEW IF NOT EXISTS" becomes
-// "CREATE OR REPLACE VIEW" on PostgreSQL and the type word IDENTITY_PK the engine's identity primary key.
-// Every statement must be safe to run again (IF NOT EXISTS), so applying twice changes nothing.
-void ApplySchemaFolder(Connection& c, const QString& folder);
+// Schema steps: the files "NNN_name.sql" of a catalog's folder, where NNN is the step number; files
+// ending in .sqlite.sql or .pg.sql run only on their engine, and all files of one number form one step
+// (run in name order). The catalog records each step it has applied in the table schema_steps, so a step
+// that arrives later with a lower number than one already applied is still applied.
+//
+// ApplySchemaFolder brings a catalog to the steps of a folder:
+// - an empty catalog gets every step in one transaction;
+// - a catalog that has tables but no schema_steps (made before steps were recorded) is taken to hold the
+//   baseline steps: they run again (they are written to be safe to re-run) and are recorded;
+// - then every step not yet recorded runs in number order, each in its own transaction with its record;
+// - a catalog that records a step the folder lacks was made by a newer program: SchemaTooNew is thrown
+//   before anything is written.
+// Statements end with ';' at the end of a line; a CREATE TRIGGER runs to its "END;" line and a $$-quoted
+// body to its closing $$. "CREATE VIEW IF NOT EXISTS" becomes "CREATE OR REPLACE VIEW" on PostgreSQL and
+// the type word IDENTITY_PK the engine's identity primary key.
+class SchemaTooNew : public Error {
+ public:
+  explicit SchemaTooNew(const QString& description) : Error(kErrCommand, description) {}
+};
+void ApplySchemaFolder(Connection& c, const QString& folder, const QList<int>& baseline = {});
+// The step numbers a catalog has recorded (empty when it records none).
+QList<int> AppliedSchemaSteps(Connection& c);
 QStringList SplitStatements(const QString& script);
 QString PortableToEngine(const QString& statement, Engine engine);
 

@@ -462,12 +462,19 @@ int Printer::DrawText(const QString& text, QRect& rect, unsigned format) {
   c.y = rect.top() * 1440.0 / dpi_;
   Record(c);
   if (QPainter* p = Painter(); p && !text.isEmpty()) {
-    p->save();
     p->setFont(f);
     p->setPen(ColorOf(foreColor_));
-    if (!(format & DT_NOCLIP)) p->setClipRect(rect);
+    // Clipped to its rectangle unless it plainly fits (one line no wider or higher than the rectangle):
+    // every clip is a saved and restored state in the output.
+    const bool fits = (format & DT_SINGLELINE) && !text.contains(QLatin1Char('\n')) &&
+                      fm.height() <= rect.height() && fm.horizontalAdvance(text) <= rect.width();
+    const bool clip = !(format & DT_NOCLIP) && !fits;
+    if (clip) {
+      p->save();
+      p->setClipRect(rect);
+    }
     p->drawText(QRectF(rect), QtAlignOf(format), text);
-    p->restore();
+    if (clip) p->restore();
   }
   return needed;
 }
