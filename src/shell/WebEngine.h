@@ -1,6 +1,7 @@
 #pragma once
 // The browser engine behind the web views lives in a library of its own (verotan_webengine), loaded the
 // first time a web view opens, so that start-up and the sign-in window never load it.
+#include <QByteArray>
 #include <QString>
 #include <QUrl>
 
@@ -21,6 +22,8 @@ class Engine {
   virtual ~Engine() = default;
   virtual View CreateView(QWidget* parent) = 0;
   virtual void SetUrl(QWebEngineView* view, const QUrl& url) = 0;
+  // Loads the page a form posts (application/x-www-form-urlencoded) to the address.
+  virtual void PostForm(QWebEngineView* view, const QUrl& url, const QByteArray& body) = 0;
   // A script that runs in every page and frame of the view once its document is ready.
   virtual void AddDocumentScript(QWebEngineView* view, const QString& name, const QString& source) = 0;
 };

@@ -315,8 +315,14 @@ void frm화주오더등록::BuildTabArea() {
   // in the strip beside the tab captions and is shown with its tab.
   // The map is a web view from the browser engine's library, loaded with this first web view (an empty
   // panel when the library is missing).
-  web::Engine* engine = web::LoadEngine();
-  지도 = Named(engine ? engine->CreateView(pages[0]).widget : new QWidget(pages[0]), "지도");
+  if (web::Engine* engine = web::LoadEngine()) {
+    const web::View map = engine->CreateView(pages[0]);
+    지도 = map.widget;
+    mapView_ = map.view;
+  } else {
+    지도 = new QWidget(pages[0]);
+  }
+  Named(지도, "지도");
   지도->setContextMenuPolicy(Qt::NoContextMenu);
   sp1 = Named(new grid::Spread(pages[1]), "sp1");
   sp1->SetMaxCols(3);

@@ -28,6 +28,8 @@ class OptionArray;
 class rButton;
 class rLabel;
 class rTextBox;
+class QWebEngineView;
+
 namespace grid {
 class Spread;
 }
@@ -183,4 +185,5 @@ class frm화주오더등록 : public ui::Form {
   QString addressText_;
   QString mapUrl_;
   QByteArray mapPost_;
+  QWebEngineView* mapView_ = nullptr;  // 지도 as the engine's view; nullptr without the engine library
 };

@@ -1,4 +1,5 @@
 // The browser engine of the web views, built as a library that the program loads on first use.
+#include <QWebEngineHttpRequest>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
@@ -15,6 +16,12 @@ class QtWebEngine : public web::Engine {
     return {v, v};
   }
   void SetUrl(QWebEngineView* view, const QUrl& url) override { view->setUrl(url); }
+  void PostForm(QWebEngineView* view, const QUrl& url, const QByteArray& body) override {
+    QWebEngineHttpRequest request(url, QWebEngineHttpRequest::Post);
+    request.setHeader("Content-Type", "application/x-www-form-urlencoded");
+    request.setPostData(body);
+    view->load(request);
+  }
   void AddDocumentScript(QWebEngineView* view, const QString& name, const QString& source) override {
     QWebEngineScript script;
     script.setName(name);
