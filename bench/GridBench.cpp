@@ -1,36 +1,53 @@
-// Filling a list grid the way the screens do: size first, then SetText cell by cell.
-#include <benchmark/benchmark.h>
+// Filling a list grid the way the screens do, beside a QTableView over a vector of texts; and sorting.
+#include <QDir>
+#include <QFile>
 
-#include <QApplication>
-#include <QStringList>
-
-#include "platform/grid/Spread.h"
+#include "GridFill.h"
 
 namespace {
 
-void BM_FillGrid(benchmark::State& state) {
-  const int rows = int(state.range(0));
-  const int cols = 20;
-  const bool redrawOff = state.range(1) != 0;
-  QStringList texts;
-  for (int i = 0; i < 1000; ++i) texts << QStringLiteral("상차지 %1").arg(i * 1234);
+void BM_FillSpread(benchmark::State& state) {
+  db::Recordset& rs = bench::ListRows(int(state.range(0)));
   for (auto _ : state) {
-    grid::Spread sp;
-    sp.resize(1024, 768);
-    sp.show();
-    if (redrawOff) sp.SetReDraw(false);
-    sp.SetMaxCols(cols);
-    sp.SetMaxRows(rows);
-    for (int r = 1; r <= rows; ++r)
-      for (int c = 1; c <= cols; ++c) sp.SetText(c, r, texts[(r * cols + c) % texts.size()]);
-    if (redrawOff) sp.SetReDraw(true);
-    benchmark::DoNotOptimize(sp.GetText(cols, rows));
+    state.PauseTiming();
+    const double before = bench::HeapMiB();
+    auto sp = std::make_unique<grid::Spread>();
+    sp->resize(1024, 768);
+    sp->show();
+    QApplication::processEvents();
+    state.ResumeTiming();
+    bench::FillLikeScreens(*sp, rs);
+    state.PauseTiming();
+    state.counters["MiB"] = bench::HeapMiB() - before;
+    benchmark::DoNotOptimize(sp->GetText(1, sp->MaxRows()));
+    sp.reset();
+    state.ResumeTiming();
   }
-  state.SetItemsProcessed(state.iterations() * rows * cols);
 }
-BENCHMARK(BM_FillGrid)->Args({10000, 0})->Args({10000, 1})->Unit(benchmark::kMillisecond);
 
-void BM_SortGrid(benchmark::State& state) {
+void BM_FillTableView(benchmark::State& state) {
+  db::Recordset& rs = bench::ListRows(int(state.range(0)));
+  for (auto _ : state) {
+    state.PauseTiming();
+    const double before = bench::HeapMiB();
+    auto view = std::make_unique<QTableView>();
+    auto model = std::make_unique<bench::VectorModel>();
+    view->setModel(model.get());
+    view->resize(1024, 768);
+    view->show();
+    QApplication::processEvents();
+    state.ResumeTiming();
+    model->Fill(rs);
+    QApplication::processEvents();
+    state.PauseTiming();
+    state.counters["MiB"] = bench::HeapMiB() - before;
+    view.reset();
+    model.reset();
+    state.ResumeTiming();
+  }
+}
+
+void BM_SortSpread(benchmark::State& state) {
   grid::Spread sp;
   sp.SetMaxCols(20);
   sp.SetMaxRows(10000);
@@ -41,15 +58,22 @@ void BM_SortGrid(benchmark::State& state) {
     sp.SortRows({{1, true}});
   }
 }
-BENCHMARK(BM_SortGrid)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+BENCHMARK(BM_FillSpread)->Arg(bench::Rows() / 10)->Arg(bench::Rows())->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_FillTableView)->Arg(bench::Rows() / 10)->Arg(bench::Rows())->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SortSpread)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  const std::string big = std::to_string(bench::Rows()), small = std::to_string(bench::Rows() / 10);
+  return bench::RunAndReport(argc, argv,
+                             {{"filling a `Spread` the way screens do, " + small + " rows", "BM_FillSpread/" + small,
+                               "BM_FillTableView/" + small, "`QTableView` over a vector model", false, true},
+                              {"filling a `Spread` the way screens do", "BM_FillSpread/" + big, "BM_FillTableView/" + big,
+                               "`QTableView` over a vector model", false, true},
+                              {"grid fill, 10x the rows", "BM_FillSpread/" + big, "BM_FillSpread/" + small,
+                               "the same fill on a tenth of the rows", false, true}});
 }

@@ -24,6 +24,9 @@ int main(int argc, char** argv) {
   if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox");
 #endif
+  // The browser engine is loaded after the application object exists (on the first web view); it asks
+  // for shared OpenGL contexts, which can only be set before.
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   VerotanApplication app(argc, argv);
   // The screens the main window's commands open, from the subsystems that build them.
   shell::RegisterScreen("frm화주오더등록", [] { return ui::Forms::Get<frm화주오더등록>(); });

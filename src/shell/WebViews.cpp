@@ -5,15 +5,12 @@
 #include <QMdiSubWindow>
 #include <QResizeEvent>
 #include <QScreen>
-#include <QWebEnginePage>
-#include <QWebEngineScript>
-#include <QWebEngineScriptCollection>
-#include <QWebEngineView>
 
 #include "platform/ui/Dialogs.h"
 #include "shell/SearchList.h"
 #include "shell/Startup.h"
 #include "shell/Updater.h"
+#include "shell/WebEngine.h"
 #include "shell/frmMain.h"
 
 namespace {
@@ -50,16 +47,14 @@ frmWebBrowser::frmWebBrowser(bool navigate) : ui::Form("frmWebBrowser", "원격�
   resize(ui::Px(9990), ui::Px(5655));
   SSPanel1 = new QFrame(this);
   SSPanel1->setObjectName("SSPanel1");
-  WB = new QWebEngineView(SSPanel1);
-  WB->setObjectName("WB");
-  WB->setContextMenuPolicy(Qt::NoContextMenu);
-  QWebEngineScript script;
-  script.setName("noMenuNoSelect");
-  script.setSourceCode(QString::fromUtf8(kNoMenuNoSelect));
-  script.setInjectionPoint(QWebEngineScript::DocumentReady);
-  script.setRunsOnSubFrames(true);
-  script.setWorldId(QWebEngineScript::MainWorld);
-  WB->page()->scripts().insert(script);
+  if (web::Engine* engine = web::LoadEngine()) {
+    const web::View v = engine->CreateView(SSPanel1);
+    WB = v.view;
+    wbWidget_ = v.widget;
+    wbWidget_->setObjectName("WB");
+    wbWidget_->setContextMenuPolicy(Qt::NoContextMenu);
+    engine->AddDocumentScript(WB, QStringLiteral("noMenuNoSelect"), QString::fromUtf8(kNoMenuNoSelect));
+  }
   auto* close = new QPushButton("  닫기", SSPanel1);
   close->setObjectName("cmdArr(3)");
   close->setAccessibleName("cmdArr(3)");
@@ -83,7 +78,7 @@ void frmWebBrowser::Form_Load() {
                ui::vbOKOnly, ui::AppTitle());
     return;
   }
-  WB->setUrl(requestedUrl);
+  if (WB) web::LoadEngine()->SetUrl(WB, requestedUrl);
 }
 
 void frmWebBrowser::Form_Activate() { TabActivateHook(this); }
@@ -93,7 +88,7 @@ void frmWebBrowser::Form_Resize() {
   ResizeScreen(this, inner);
   SSPanel1->setGeometry(0, 0, inner.width(), inner.height());
   // The browser's own 30-twip frame lies outside the panel.
-  WB->setGeometry(-ui::Px(30), -ui::Px(30), inner.width() + ui::Px(60), inner.height() + ui::Px(60));
+  if (wbWidget_) wbWidget_->setGeometry(-ui::Px(30), -ui::Px(30), inner.width() + ui::Px(60), inner.height() + ui::Px(60));
   QPushButton* close = cmdArr[3];
   close->move(inner.width() - (close->width() + ui::Px(400)), ui::Px(160));
   close->raise();
@@ -114,8 +109,12 @@ frmWebMDIChild::frmWebMDIChild() : ui::Form("frmWebMDIChild", "Form1") {
   f.setBold(true);
   종료버튼->setFont(f);
   종료버튼->resize(ui::Px(1185), ui::Px(435));
-  WebBrowser = new QWebEngineView(this);
-  WebBrowser->setObjectName("WebBrowser");
+  if (web::Engine* engine = web::LoadEngine()) {
+    const web::View v = engine->CreateView(this);
+    WebBrowser = v.view;
+    browserWidget_ = v.widget;
+    browserWidget_->setObjectName("WebBrowser");
+  }
   connect(종료버튼, &QPushButton::clicked, this, [this] { Unload(); });
 }
 
@@ -125,9 +124,10 @@ void frmWebMDIChild::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
   const int band = ui::Px(435), button = ui::Px(1185);
   // A window lower than the band leaves the browser with no height rather than a negative one.
-  WebBrowser->setGeometry(0, band, width(), std::max(0, height() - band));
-  종료버튼->move(WebBrowser->width() - button, 0);
-  SSPanel4->setGeometry(0, 0, std::max(0, WebBrowser->width() - button), band);
+  if (browserWidget_) browserWidget_->setGeometry(0, band, width(), std::max(0, height() - band));
+  const int w = browserWidget_ ? browserWidget_->width() : width();
+  종료버튼->move(w - button, 0);
+  SSPanel4->setGeometry(0, 0, std::max(0, w - button), band);
 }
 
 pop재계산판넬::pop재계산판넬() : ui::Form("pop재계산판넬", "Form1") {

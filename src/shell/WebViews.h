@@ -1,6 +1,8 @@
 #pragma once
 // The web views of the main window's frame (the remote-support page, a spare web child window) and the
-// recalculation panel that keeps the main window from taking input while it is open.
+// recalculation panel that keeps the main window from taking input while it is open. The browser views
+// come from the engine library (shell/WebEngine.h), loaded when the first of them is made; without that
+// library they stay empty.
 #include <QLabel>
 #include <QPushButton>
 #include <QUrl>
@@ -20,7 +22,7 @@ class frmWebBrowser : public ui::Form {
   void Form_Resize() override;
 
   QFrame* SSPanel1 = nullptr;
-  QWebEngineView* WB = nullptr;
+  QWebEngineView* WB = nullptr;  // nullptr when the engine could not be loaded
   QPushButton* cmdArr[4] = {nullptr, nullptr, nullptr, nullptr};
   short iCur = 0;
   QUrl requestedUrl;
@@ -33,6 +35,7 @@ class frmWebBrowser : public ui::Form {
 
  private:
   bool navigate_;
+  QWidget* wbWidget_ = nullptr;  // WB as a widget
 };
 
 class frmWebMDIChild : public ui::Form {
@@ -40,12 +43,15 @@ class frmWebMDIChild : public ui::Form {
   frmWebMDIChild();
   QFrame* SSPanel4 = nullptr;
   QPushButton* 종료버튼 = nullptr;
-  QWebEngineView* WebBrowser = nullptr;
+  QWebEngineView* WebBrowser = nullptr;  // nullptr when the engine could not be loaded
 
  protected:
   void Form_Unload(int& cancel) override;
   // Its own resize only; the main window's relayout passes over it.
   void resizeEvent(QResizeEvent* e) override;
+
+ private:
+  QWidget* browserWidget_ = nullptr;  // WebBrowser as a widget
 };
 
 class pop재계산판넬 : public ui::Form {

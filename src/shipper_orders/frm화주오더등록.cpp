@@ -15,7 +15,6 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
-#include <QWebEngineView>
 
 #include "controls/OptionArray.h"
 #include "controls/rButton.h"
@@ -32,6 +31,7 @@
 #include "shell/Helpers.h"
 #include "shell/Rights.h"
 #include "shell/SharedState.h"
+#include "shell/WebEngine.h"
 
 namespace {
 
@@ -313,7 +313,16 @@ void frm화주오더등록::BuildTabArea() {
   }
   // The map, the caller-id list and the client memo fill their pages; the search row of each tab sits
   // in the strip beside the tab captions and is shown with its tab.
-  지도 = Named(new QWebEngineView(pages[0]), "지도");
+  // The map is a web view from the browser engine's library, loaded with this first web view (an empty
+  // panel when the library is missing).
+  if (web::Engine* engine = web::LoadEngine()) {
+    const web::View map = engine->CreateView(pages[0]);
+    지도 = map.widget;
+    mapView_ = map.view;
+  } else {
+    지도 = new QWidget(pages[0]);
+  }
+  Named(지도, "지도");
   지도->setContextMenuPolicy(Qt::NoContextMenu);
   sp1 = Named(new grid::Spread(pages[1]), "sp1");
   sp1->SetMaxCols(3);

@@ -24,11 +24,12 @@ class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 class QTimer;
-class QWebEngineView;
 class OptionArray;
 class rButton;
 class rLabel;
 class rTextBox;
+class QWebEngineView;
+
 namespace grid {
 class Spread;
 }
@@ -126,7 +127,7 @@ class frm화주오더등록 : public ui::Form {
   QListWidget *lstCode = nullptr, *lstCode2 = nullptr;
   grid::Spread *sp = nullptr, *sp_org = nullptr, *sp1 = nullptr, *aSp = nullptr;
   QTabWidget* SSTab1 = nullptr;
-  QWebEngineView* 지도 = nullptr;
+  QWidget* 지도 = nullptr;  // the map's web view
   QPlainTextEdit* 하루메모 = nullptr;
   QLabel *일반오더상태 = nullptr, *배차완료상태 = nullptr, *화물취소상태 = nullptr, *오더보류상태 = nullptr,
          *전체오더상태 = nullptr, *Label2 = nullptr, *Label3 = nullptr, *Label4 = nullptr;
@@ -184,4 +185,5 @@ class frm화주오더등록 : public ui::Form {
   QString addressText_;
   QString mapUrl_;
   QByteArray mapPost_;
+  QWebEngineView* mapView_ = nullptr;  // 지도 as the engine's view; nullptr without the engine library
 };

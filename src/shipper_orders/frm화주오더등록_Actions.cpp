@@ -2,8 +2,6 @@
 #include <QDomDocument>
 #include <QDomNodeList>
 #include <QLineEdit>
-#include <QWebEngineHttpRequest>
-#include <QWebEngineView>
 
 #include "controls/rTextBox.h"
 #include "freight_entry/FreightOrder.h"
@@ -16,6 +14,7 @@
 #include "shell/Rights.h"
 #include "shell/Screens.h"
 #include "shell/SharedState.h"
+#include "shell/WebEngine.h"
 #include "shipper_orders/frm화주오더등록.h"
 
 namespace {
@@ -240,10 +239,7 @@ void frm화주오더등록::ShowMapPage(QString x, QString y) {
   const QString server = ServerSetting("지도서버");
   mapUrl_ = server.isEmpty() ? QString() : server + "/map/mapindex_convert_kakao.asp";
   if (mapUrl_.isEmpty()) return;
-  QWebEngineHttpRequest request(QUrl(mapUrl_), QWebEngineHttpRequest::Post);
-  request.setHeader("Content-Type", "application/x-www-form-urlencoded");
-  request.setPostData(mapPost_);
-  지도->load(request);
+  if (mapView_) web::LoadEngine()->PostForm(mapView_, QUrl(mapUrl_), mapPost_);
 }
 
 void frm화주오더등록::DisplayAddressNode(const QDomNodeList& nodes, short indent) {

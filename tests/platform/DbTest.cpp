@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include "platform/db/Db.h"
@@ -131,6 +132,44 @@ TEST_P(Db, SchemaFolderAppliesTwiceWithoutChange) {
   conn->Execute("INSERT INTO 주문 (이름) VALUES (?)", {"a"});
   EXPECT_EQ(conn->Scalar("SELECT 이름 FROM vw_주문").text(), "a!");
   EXPECT_EQ(conn->Scalar("SELECT count(*) FROM 주문").toInt64(), 1);
+}
+
+// The compact store gives back every value as the driver handed it: its type, NULL against empty text,
+// texts of one and two bytes a character, numbers at their limits; names in any case.
+TEST_P(Db, StoredValuesComeBackAsTheDriverGaveThem) {
+  conn->Execute("CREATE TABLE 값들 (번호 INTEGER, 금액 BIGINT, 비율 DOUBLE PRECISION, 글 VARCHAR(300), 빈글 VARCHAR(5))");
+  const QString longKorean = QString(QStringLiteral("상")).repeated(300);
+  const QVariantList rows[] = {
+      {2147483647, qint64(-9223372036854775807LL), 0.125, QStringLiteral("Latin é"), QString("")},
+      {0, qint64(0), -1e300, longKorean, QVariant()},
+      {QVariant(), QVariant(), QVariant(), QVariant(), QVariant()},
+  };
+  for (const auto& r : rows) conn->Execute("INSERT INTO 값들 VALUES (?, ?, ?, ?, ?)", r);
+  QSqlQuery plain(conn->raw());
+  ASSERT_TRUE(plain.exec("SELECT * FROM 값들 ORDER BY coalesce(번호, -1) DESC"));
+  db::Recordset rs = conn->Query("SELECT * FROM 값들 ORDER BY coalesce(번호, -1) DESC");
+  const db::Recordset copy = rs;  // copies share the rows
+  ASSERT_EQ(rs.RecordCount(), 3);
+  for (int row = 0; plain.next(); ++row) {
+    for (int i = 0; i < 5; ++i) {
+      const QVariant want = plain.value(i), got = rs.At(row, rs.FieldNames()[i]).variant();
+      EXPECT_EQ(got.metaType(), want.metaType()) << row << "/" << i;
+      EXPECT_EQ(got.isNull(), want.isNull()) << row << "/" << i;
+      EXPECT_EQ(got, want) << row << "/" << i;
+      EXPECT_EQ(copy.At(row, rs.FieldNames()[i]).variant(), want);
+    }
+  }
+  EXPECT_EQ(rs.At(1, "글").text(), longKorean);
+  EXPECT_FALSE(rs.At(0, "빈글").isNull());
+  EXPECT_TRUE(rs.At(1, "빈글").isNull());
+  // Names are found in any case, the first of two equal names wins, and unknown names read empty.
+  db::Recordset named = conn->Query("SELECT 금액 AS Amount, 번호 AS amount, 글 AS 상차지Name FROM 값들 ORDER BY coalesce(번호, -1) DESC");
+  EXPECT_EQ(named.At(0, "AMOUNT").toInt64(), -9223372036854775807LL);
+  EXPECT_TRUE(named.HasField("상차지name"));
+  EXPECT_TRUE(named.At(0, "없는필드").isNull());
+  EXPECT_TRUE(named.At(7, "amount").isNull());
+  rs.Close();
+  EXPECT_EQ(copy.At(0, "번호").toInt64(), 2147483647);  // closing one copy leaves the other
 }
 
 // A folder of schema steps for the tests below.

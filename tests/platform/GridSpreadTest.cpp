@@ -166,6 +166,14 @@ TEST_F(GridSpread, NumberAndCheckBoxCellsShowWhatTheUserSees) {
       {1, "", "", ""},
       {1, "미정", "미정", "미정"},  // not a number: shown as it is
       {2, "1234.5", "1,234.50", "1234.50"},
+      // whole numbers as they come from the database: the digits laid out as a double would give them
+      {1, "0050000", "50,000", "50000"},
+      {1, " 42 ", "42", "42"},
+      {1, "-1234", "-1,234", "-1234"},
+      {1, "0", "0", "0"},
+      {1, "999999999999999", "999,999,999,999,999", "999999999999999"},
+      {2, "1234", "1,234.00", "1234.00"},
+      {2, "-7", "-7.00", "-7.00"},
   };
   for (const Case& c : cases) {
     sp.SetText(c.col, 1, c.in);

@@ -10,6 +10,7 @@ int main(int argc, char** argv) {
   // The web views' browser engine refuses to start its sandbox as root.
   if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS")) qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox");
   QStandardPaths::setTestModeEnabled(true);
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);  // as the program does, for the engine library
   QApplication app(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("베로탄전국화물"));
   ::testing::InitGoogleTest(&argc, argv);

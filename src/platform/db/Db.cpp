@@ -14,6 +14,7 @@
 #include <QUrlQuery>
 #include <atomic>
 
+#include "platform/db/RecordStore.h"
 #include "platform/sys/Sys.h"
 #include "platform/text/Text.h"
 
@@ -48,39 +49,6 @@ qint64 Value::toInt64() const {
   qint64 n = v_.toLongLong(&ok);
   if (ok) return n;
   return static_cast<qint64>(num());
-}
-
-// ---- Recordset ----
-
-Recordset::Recordset(QStringList names, QVector<QVector<QVariant>> rows)
-    : names_(std::move(names)), rows_(std::move(rows)), open_(true) {
-  for (int i = 0; i < names_.size(); ++i) {
-    QString key = names_[i].toLower();
-    if (!index_.contains(key)) index_.insert(key, i);
-  }
-}
-
-void Recordset::Close() {
-  open_ = false;
-  rows_.clear();
-  pos_ = 0;
-}
-
-int Recordset::Index(const QString& field) const { return index_.value(field.toLower(), -1); }
-
-bool Recordset::HasField(const QString& name) const { return Index(name) >= 0; }
-
-Value Recordset::Field(const QString& field) const { return At(pos_, field); }
-
-Value Recordset::Field(int index) const {
-  if (IsEOF() || index < 0 || index >= names_.size()) return {};
-  return Value(rows_[pos_][index]);
-}
-
-Value Recordset::At(int row, const QString& field) const {
-  int i = Index(field);
-  if (!open_ || i < 0 || row < 0 || row >= rows_.size()) return {};
-  return Value(rows_[row][i]);
 }
 
 // ---- Connection ----
@@ -209,14 +177,13 @@ Recordset Connection::Query(const QString& sql, const QVariantList& params) {
   QStringList names;
   QSqlRecord rec = q.record();
   for (int i = 0; i < rec.count(); ++i) names << rec.fieldName(i);
-  QVector<QVector<QVariant>> rows;
-  while (q.next()) {
-    QVector<QVariant> row(rec.count());
-    for (int i = 0; i < rec.count(); ++i) row[i] = q.value(i);
-    rows.push_back(std::move(row));
-  }
+  auto data = std::make_shared<Recordset::Data>();
+  data->cols = int(names.size());
+  while (q.next())
+    for (int i = 0; i < data->cols; ++i) data->Append(q.value(i));
   if (q.lastError().isValid()) Fail(q.lastError(), sql);
-  return Recordset(std::move(names), std::move(rows));
+  data->Finish(names);
+  return Recordset(std::move(names), std::move(data));
 }
 
 int Connection::Execute(const QString& sql, const QVariantList& params) {

@@ -56,20 +56,22 @@ class Value {
 };
 
 // Rows fetched into memory. A field the row lacks, or a closed recordset, reads as an empty value.
+// The values sit in one compact block shared by copies (a slot per value, the texts packed beside them);
+// a Value is made when a field is read. Names are looked up without regard to case.
 class Recordset {
  public:
   Recordset() = default;
-  Recordset(QStringList names, QVector<QVector<QVariant>> rows);
+  Recordset(QStringList names, const QVector<QVector<QVariant>>& rows);
 
   bool IsOpen() const { return open_; }
   void Close();
-  bool IsEOF() const { return !open_ || pos_ >= rows_.size(); }
-  bool IsBOF() const { return !open_ || rows_.isEmpty(); }
-  void MoveNext() { if (pos_ < rows_.size()) ++pos_; }
+  bool IsEOF() const { return !open_ || pos_ >= rowCount_; }
+  bool IsBOF() const { return !open_ || rowCount_ == 0; }
+  void MoveNext() { if (pos_ < rowCount_) ++pos_; }
   void MoveFirst() { pos_ = 0; }
   void Move(int row) { pos_ = row; }
   int AbsolutePosition() const { return pos_; }
-  int RecordCount() const { return open_ ? static_cast<int>(rows_.size()) : 0; }
+  int RecordCount() const { return open_ ? rowCount_ : 0; }
   int FieldCount() const { return static_cast<int>(names_.size()); }
   const QStringList& FieldNames() const { return names_; }
   bool HasField(const QString& name) const;
@@ -80,11 +82,16 @@ class Recordset {
   // A value from any row, for grids that walk the rows by number.
   Value At(int row, const QString& field) const;
 
+  struct Data;
+
  private:
+  friend class Connection;
+  explicit Recordset(QStringList names, std::shared_ptr<const Data> data);
   int Index(const QString& field) const;
+  Value Cell(int row, int col) const;
   QStringList names_;
-  QHash<QString, int> index_;
-  QVector<QVector<QVariant>> rows_;
+  std::shared_ptr<const Data> data_;
+  int rowCount_ = 0;
   int pos_ = 0;
   bool open_ = false;
 };

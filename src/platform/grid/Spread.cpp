@@ -39,6 +39,14 @@ inline int Px(int twips) { return ui::Px(twips); }
 inline int Twips(int px) { return ui::Twips(px); }
 
 bool ParseNumber(const QString& s, double* v) {
+  if (!s.contains(QLatin1Char(','))) {  // most cells: read in place
+    const QStringView t = QStringView(s).trimmed();
+    if (t.isEmpty()) return false;
+    bool ok = false;
+    const double d = t.toDouble(&ok);
+    if (ok) *v = d;
+    return ok;
+  }
   QString t = s;
   t.remove(QLatin1Char(','));
   t = t.trimmed();
@@ -101,10 +109,22 @@ SpreadState::SpreadState() {
 void SpreadState::Resize(int newRows, int newCols) {
   rows.resize(size_t(newRows) + 1);
   cols.resize(size_t(newCols) + 1);
-  for (auto& r : rows) r.cells.resize(size_t(newCols) + 1);
+  for (auto& r : rows)
+    if (!r.cells.empty()) r.cells.resize(size_t(newCols) + 1);
   maxRows = newRows;
   maxCols = newCols;
   std::erase_if(spans, [&](const CellBlock& b) { return b.row > maxRows || b.col > maxCols; });
+}
+
+namespace {
+const QString kNoText;
+}
+
+const QString& CellData::tag() const { return extra ? extra->tag : kNoText; }
+
+const QString& SpreadState::Text(int col, int row) const {
+  const CellData* c = Find(col, row);
+  return c ? c->text : kNoText;
 }
 
 CellFormat SpreadState::Format(int col, int row) const {
@@ -135,15 +155,39 @@ QString NumberText(double v, int decimals, bool separator) {
   return separator ? text::FormatThousands(r, decimals) : QString::number(r, 'f', decimals);
 }
 
+// What a number cell holding this text shows; the text as it stands when it is no number. Whole numbers
+// of up to 15 digits (amounts, counts) are laid out from their digits: the same as through a double,
+// which holds them exactly, without the conversions.
+QString NumberCellText(const QString& t, int decimals, bool separator) {
+  QStringView v = QStringView(t).trimmed();
+  const bool negative = !v.isEmpty() && v.front() == u'-';
+  if (negative) v = v.mid(1);
+  bool whole = !v.isEmpty() && v.size() <= 15;
+  bool zero = true;
+  for (QChar c : v) {
+    if (c < u'0' || c > u'9') {
+      whole = false;
+      break;
+    }
+    if (c != u'0') zero = false;
+  }
+  if (whole && !(negative && zero)) {
+    while (v.size() > 1 && v.front() == u'0') v = v.mid(1);
+    QString out = separator ? text::GroupThousands(v, negative) : (negative ? u'-' + v.toString() : v.toString());
+    if (decimals > 0) out += u'.' + QString(decimals, u'0');
+    return out;
+  }
+  double d = 0;
+  if (!ParseNumber(t, &d)) return t;
+  return NumberText(d, decimals, separator);
+}
+
 QString Shown(const SpreadState& s, int col, int row) {
-  const QString& t = s.rows[row].cells[col].text;
+  const QString& t = s.Text(col, row);
   if (row == 0 || col == 0) return t;
   switch (s.Resolve(&FormatLayer::type, col, row)) {
-    case grid::CellType::Number: {
-      double v = 0;
-      if (!ParseNumber(t, &v)) return t;
-      return NumberText(v, s.Resolve(&FormatLayer::decimals, col, row), s.Resolve(&FormatLayer::separator, col, row));
-    }
+    case grid::CellType::Number:
+      return NumberCellText(t, s.Resolve(&FormatLayer::decimals, col, row), s.Resolve(&FormatLayer::separator, col, row));
     case grid::CellType::CheckBox:
       return IsChecked(t) ? QStringLiteral("1") : QStringLiteral("0");
     default:
@@ -152,17 +196,14 @@ QString Shown(const SpreadState& s, int col, int row) {
 }
 
 QString Raw(const SpreadState& s, int col, int row) {
-  const QString& t = s.rows[row].cells[col].text;
-  if (row >= 1 && col >= 1 && s.Resolve(&FormatLayer::type, col, row) == grid::CellType::Number) {
-    double v = 0;
-    if (!ParseNumber(t, &v)) return t;
-    return NumberText(v, s.Resolve(&FormatLayer::decimals, col, row), false);
-  }
+  const QString& t = s.Text(col, row);
+  if (row >= 1 && col >= 1 && s.Resolve(&FormatLayer::type, col, row) == grid::CellType::Number)
+    return NumberCellText(t, s.Resolve(&FormatLayer::decimals, col, row), false);
   return Shown(s, col, row);
 }
 
 QString HeaderShown(const SpreadState& s, Qt::Orientation o, int n) {
-  const QString& t = o == Qt::Horizontal ? s.rows[0].cells[n].text : s.rows[n].cells[0].text;
+  const QString& t = o == Qt::Horizontal ? s.Text(n, 0) : s.Text(0, n);
   if (!t.isEmpty()) return t;
   switch (o == Qt::Horizontal ? s.options.colAutoText : s.options.rowAutoText) {
     case HeaderAutoText::Letters: return Letters(n);
@@ -202,7 +243,7 @@ class SpreadModel : public QAbstractTableModel {
       case Qt::EditRole: return Raw(s, col, row);
       case Qt::CheckStateRole:
         if (s.Resolve(&FormatLayer::type, col, row) != grid::CellType::CheckBox) return {};
-        return IsChecked(s.rows[row].cells[col].text) ? Qt::Checked : Qt::Unchecked;
+        return IsChecked(s.Text(col, row)) ? Qt::Checked : Qt::Unchecked;
       case Qt::BackgroundRole: return QBrush(s.Resolve(&FormatLayer::back, col, row));
       case Qt::ForegroundRole: return QBrush(s.Resolve(&FormatLayer::fore, col, row));
       case Qt::FontRole:
@@ -383,6 +424,7 @@ class SpreadDelegate : public QStyledItemDelegate {
     });
     e->installEventFilter(sp_);
     sp_->editor_ = e;
+    sp_->editCell_ = QPoint(col, row);
     return e;
   }
 
@@ -394,7 +436,7 @@ class SpreadDelegate : public QStyledItemDelegate {
       b.rect = opt.rect.adjusted(1, 1, -1, -1);
       b.state = QStyle::State_Enabled | QStyle::State_Raised;
       b.text = s.Resolve(&FormatLayer::buttonText, col, row);
-      if (b.text.isEmpty()) b.text = s.rows[row].cells[col].text;
+      if (b.text.isEmpty()) b.text = s.Text(col, row);
       b.fontMetrics = opt.fontMetrics;
       const QWidget* w = opt.widget;
       QStyle* st = w ? w->style() : QApplication::style();
@@ -542,16 +584,21 @@ void Spread::SetMaxCols(int n) {
 
 void Spread::SetText(int col, int row, const QString& text) {
   if (!s_->InRange(col, row)) return;
-  s_->rows[row].cells[col].text = text;
+  if (text.isEmpty() && !s_->Find(col, row)) return;  // an unwritten cell is empty already
+  s_->Touch(col, row).text = text;
   if (row == 0 || col == 0) HeadersChanged();
   else CellsChanged(col, row, col, row);
 }
 
 QString Spread::GetText(int col, int row) const { return s_->InRange(col, row) ? detail::Shown(*s_, col, row) : QString(); }
 QString Spread::Value(int col, int row) const { return s_->InRange(col, row) ? detail::Raw(*s_, col, row) : QString(); }
-QString Spread::CellTag(int col, int row) const { return s_->InRange(col, row) ? s_->rows[row].cells[col].tag : QString(); }
+QString Spread::CellTag(int col, int row) const {
+  const detail::CellData* c = s_->InRange(col, row) ? s_->Find(col, row) : nullptr;
+  return c ? c->tag() : QString();
+}
 void Spread::SetCellTag(int col, int row, const QString& tag) {
-  if (s_->InRange(col, row)) s_->rows[row].cells[col].tag = tag;
+  if (!s_->InRange(col, row) || (tag.isEmpty() && !s_->Find(col, row))) return;
+  s_->Touch(col, row).SetTag(tag);
 }
 CellFormat Spread::Format(int col, int row) const { return s_->Format(col, row); }
 
@@ -563,7 +610,14 @@ void Spread::CellsChanged(int c1, int r1, int c2, int r2) {
   c1 = std::max(c1, 1), r1 = std::max(r1, 1);
   c2 = std::min(c2, s_->maxCols), r2 = std::min(r2, s_->maxRows);
   if (c1 > c2 || r1 > r2) return;
-  emit model_->dataChanged(model_->index(r1 - 1, c1 - 1), model_->index(r2 - 1, c2 - 1));
+  const QRect r(QPoint(c1, r1), QPoint(c2, r2));
+  if (editor_ && r.contains(editCell_)) {
+    // The cell being edited takes its new value into the editor at once, as a single change.
+    EmitCells(QRect(editCell_, editCell_));
+    if (r.width() == 1 && r.height() == 1) return;
+  }
+  pendingCells_ = pendingCells_.isValid() ? pendingCells_.united(r) : r;
+  QueueFlush();
 }
 
 void Spread::HeadersChanged() {
@@ -571,8 +625,44 @@ void Spread::HeadersChanged() {
     dirty_ = true;
     return;
   }
-  if (s_->maxCols > 0) emit model_->headerDataChanged(Qt::Horizontal, 0, s_->maxCols - 1);
-  if (s_->maxRows > 0) emit model_->headerDataChanged(Qt::Vertical, 0, s_->maxRows - 1);
+  pendingHeaders_ = true;
+  QueueFlush();
+}
+
+void Spread::EmitCells(const QRect& cells) {
+  if (!cells.isValid()) return;
+  emit model_->dataChanged(model_->index(cells.top() - 1, cells.left() - 1),
+                           model_->index(cells.bottom() - 1, cells.right() - 1));
+}
+
+void Spread::QueueFlush() {
+  if (flushQueued_) return;
+  flushQueued_ = true;
+  QMetaObject::invokeMethod(this, &Spread::FlushChanges, Qt::QueuedConnection);
+}
+
+void Spread::FlushChanges() {
+  flushQueued_ = false;
+  if (!model_) return;
+  // Rows or columns may have gone since the change was noted.
+  const QRect cells = pendingCells_ & QRect(1, 1, s_->maxCols, s_->maxRows);
+  pendingCells_ = QRect();
+  if (cells.isValid() && editor_ && cells.contains(editCell_)) {
+    // A range reloads every editor in it: go round the cell being edited, so that what the user
+    // typed stays.
+    const int ec = editCell_.x(), er = editCell_.y();
+    EmitCells(QRect(QPoint(cells.left(), cells.top()), QPoint(cells.right(), er - 1)));
+    EmitCells(QRect(QPoint(cells.left(), er + 1), QPoint(cells.right(), cells.bottom())));
+    EmitCells(QRect(QPoint(cells.left(), er), QPoint(ec - 1, er)));
+    EmitCells(QRect(QPoint(ec + 1, er), QPoint(cells.right(), er)));
+  } else {
+    EmitCells(cells);
+  }
+  if (pendingHeaders_) {
+    pendingHeaders_ = false;
+    if (s_->maxCols > 0) emit model_->headerDataChanged(Qt::Horizontal, 0, s_->maxCols - 1);
+    if (s_->maxRows > 0) emit model_->headerDataChanged(Qt::Vertical, 0, s_->maxRows - 1);
+  }
 }
 
 void Spread::AllDataChanged() {
@@ -595,10 +685,10 @@ void Spread::ApplyFormat(int c1, int r1, int c2, int r2, M member, const T& valu
   } else if (allRows) {
     for (int c = c1; c <= c2; ++c) s_->cols[c].fmt.*member = a;
   } else if (allCols) {
-    for (int r = r1; r <= r2; ++r) s_->rows[r].fmt.*member = a;
+    for (int r = r1; r <= r2; ++r) s_->rows[r].Fmt().*member = a;
   } else {
     for (int r = r1; r <= r2; ++r)
-      for (int c = c1; c <= c2; ++c) s_->rows[r].cells[c].Fmt().*member = a;
+      for (int c = c1; c <= c2; ++c) s_->Touch(c, r).Fmt().*member = a;
   }
   if (allRows || allCols) AllDataChanged();
   else CellsChanged(c1, r1, c2, r2);
@@ -825,7 +915,6 @@ void Spread::InsertRows(int row, int count) {
   count = std::min(count, s_->maxRows - row + 1);
   auto& rows = s_->rows;
   RowData blank;
-  blank.cells.resize(size_t(s_->maxCols) + 1);
   rows.erase(rows.end() - count, rows.end());
   rows.insert(rows.begin() + row, size_t(count), blank);
   for (auto& b : s_->spans)
@@ -842,7 +931,6 @@ void Spread::DeleteRows(int row, int count) {
   count = std::min(count, s_->maxRows - row + 1);
   auto& rows = s_->rows;
   RowData blank;
-  blank.cells.resize(size_t(s_->maxCols) + 1);
   rows.erase(rows.begin() + row, rows.begin() + row + count);
   rows.insert(rows.end(), size_t(count), blank);
   std::erase_if(s_->spans, [&](const CellBlock& b) { return b.row >= row && b.row < row + count; });
@@ -878,7 +966,8 @@ void Spread::ShiftCols(int col, int count, bool insert) {
       vec.resize(n);
     }
   };
-  for (auto& r : s_->rows) shift(r.cells);
+  for (auto& r : s_->rows)
+    if (!r.cells.empty()) shift(r.cells);
   shift(s_->cols);
   std::erase_if(s_->spans, [&](const CellBlock& b) { return b.col2 >= col; });
   ApplyGeometry();
@@ -903,7 +992,8 @@ void Spread::MoveCol(int from, int to) {
     vec.erase(vec.begin() + from);
     vec.insert(vec.begin() + to, std::move(x));
   };
-  for (auto& r : s_->rows) move(r.cells);
+  for (auto& r : s_->rows)
+    if (!r.cells.empty()) move(r.cells);
   move(s_->cols);
   ApplyGeometry();
   AllDataChanged();
@@ -923,7 +1013,7 @@ void Spread::SortRows(const std::vector<SortKey>& keys, int row, int row2) {
   std::vector<std::vector<Key>> keyOf(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i)
     for (const SortKey& k : keys) {
-      const QString t = (k.col >= 0 && k.col <= s_->maxCols) ? s_->rows[row + i].cells[k.col].text : QString();
+      const QString t = (k.col >= 0 && k.col <= s_->maxCols) ? s_->Text(k.col, row + i) : QString();
       Key key{t.isEmpty(), false, 0, t};
       key.number = !key.empty && ParseNumber(t, &key.value);
       keyOf[i].push_back(std::move(key));
@@ -1067,7 +1157,7 @@ void Spread::UserEdited(int col, int row, const QString& text) {
     value.remove(QLatin1Char(','));
     value = value.trimmed();
   }
-  QString& cur = s_->rows[row].cells[col].text;
+  QString& cur = s_->Touch(col, row).text;
   if (cur == value) return;
   cur = value;
   CellsChanged(col, row, col, row);
@@ -1076,7 +1166,7 @@ void Spread::UserEdited(int col, int row, const QString& text) {
 
 void Spread::UserToggled(int col, int row) {
   if (!detail::UserMayChange(*s_, col, row)) return;
-  QString& cur = s_->rows[row].cells[col].text;
+  QString& cur = s_->Touch(col, row).text;
   const bool now = !IsChecked(cur);
   cur = now ? QStringLiteral("1") : QStringLiteral("0");
   CellsChanged(col, row, col, row);
@@ -1119,11 +1209,15 @@ SpreadSnapshot Spread::Save(bool dataOnly) const {
   }
   auto st = std::make_unique<SpreadState>();
   st->Resize(s_->maxRows, s_->maxCols);
-  for (int r = 0; r <= s_->maxRows; ++r)
+  for (int r = 0; r <= s_->maxRows; ++r) {
+    if (s_->rows[r].cells.empty()) continue;
     for (int c = 0; c <= s_->maxCols; ++c) {
-      st->rows[r].cells[c].text = s_->rows[r].cells[c].text;
-      st->rows[r].cells[c].tag = s_->rows[r].cells[c].tag;
+      const CellData& from = s_->rows[r].cells[c];
+      CellData& to = st->Touch(c, r);
+      to.text = from.text;
+      to.SetTag(from.tag());
     }
+  }
   st->dataOnly = true;
   snap.state_ = std::move(st);
   return snap;
@@ -1135,11 +1229,15 @@ void Spread::Load(const SpreadSnapshot& snap) {
   if (src.dataOnly) {
     SetMaxCols(src.maxCols);
     SetMaxRows(src.maxRows);
-    for (int r = 0; r <= src.maxRows; ++r)
+    for (int r = 0; r <= src.maxRows; ++r) {
+      if (src.rows[r].cells.empty() && s_->rows[r].cells.empty()) continue;
       for (int c = 0; c <= src.maxCols; ++c) {
-        s_->rows[r].cells[c].text = src.rows[r].cells[c].text;
-        s_->rows[r].cells[c].tag = src.rows[r].cells[c].tag;
+        const CellData* from = src.Find(c, r);
+        CellData& to = s_->Touch(c, r);
+        to.text = from ? from->text : QString();
+        to.SetTag(from ? from->tag() : QString());
       }
+    }
     AllDataChanged();
     return;
   }
@@ -1161,19 +1259,70 @@ void Spread::Load(const SpreadSnapshot& snap) {
 // --- text export -----------------------------------------------------------------------------------
 namespace {
 
-QString Quote(const QString& cell, const QString& cellDelim, const QString& colDelim) {
+// Appends a cell to a line: enclosed in the cell delimiter when there is one, else quoted only when it
+// holds the column delimiter, a quote or a line break.
+void AppendQuoted(QString& line, const QString& cell, const QString& cellDelim, const QString& colDelim) {
   if (!cellDelim.isEmpty()) {
-    QString t = cell;
-    t.replace(cellDelim, cellDelim + cellDelim);
-    return cellDelim + t + cellDelim;
+    line += cellDelim;
+    if (cell.contains(cellDelim)) line += QString(cell).replace(cellDelim, cellDelim + cellDelim);
+    else line += cell;
+    line += cellDelim;
+    return;
   }
   const bool needs = (!colDelim.isEmpty() && cell.contains(colDelim)) || cell.contains(QLatin1Char('"')) ||
                      cell.contains(QLatin1Char('\r')) || cell.contains(QLatin1Char('\n'));
-  if (!needs) return cell;
-  QString t = cell;
-  t.replace(QLatin1String("\""), QLatin1String("\"\""));
-  return QLatin1Char('"') + t + QLatin1Char('"');
+  if (!needs) {
+    line += cell;
+    return;
+  }
+  line += QLatin1Char('"');
+  line += QString(cell).replace(QLatin1String("\""), QLatin1String("\"\""));
+  line += QLatin1Char('"');
 }
+
+const QByteArray kBom("\xEF\xBB\xBF");
+
+// Writes a text file line by line through a small buffer, UTF-8 with a byte-order mark at its start:
+// a new file appears whole or not at all (QSaveFile); an appended one gets the mark only when empty.
+class TextFileWriter {
+ public:
+  TextFileWriter(const QString& file, bool append) {
+    if (append) {
+      auto* f = new QFile(file);
+      file_.reset(f);
+      if (!f->open(QIODevice::WriteOnly | QIODevice::Append)) return;
+      if (f->size() == 0) buf_ = kBom;
+    } else {
+      file_ = std::make_unique<QSaveFile>(file);
+      if (!file_->open(QIODevice::WriteOnly)) return;
+      buf_ = kBom;
+    }
+    ok_ = true;
+  }
+  void Line(const QString& line) {
+    buf_ += line.toUtf8();
+    if (buf_.size() >= kFlushAt) Flush();
+  }
+  // Writes what is left and closes; false when any of it could not be written.
+  bool Finish() {
+    Flush();
+    if (!ok_) return false;
+    if (auto* save = qobject_cast<QSaveFile*>(file_.get())) ok_ = save->commit();
+    else file_->close();
+    return ok_;
+  }
+  QString Error() const { return file_->errorString(); }
+
+ private:
+  void Flush() {
+    if (ok_ && !buf_.isEmpty() && file_->write(buf_) != buf_.size()) ok_ = false;
+    buf_.resize(0);
+  }
+  static constexpr qsizetype kFlushAt = 64 * 1024;
+  std::unique_ptr<QFileDevice> file_;
+  QByteArray buf_;
+  bool ok_ = false;
+};
 
 void WriteLog(const QString& logFile, const QString& msg) {
   if (logFile.isEmpty()) return;
@@ -1181,8 +1330,6 @@ void WriteLog(const QString& logFile, const QString& msg) {
   if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) return;
   f.write((QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss ")) + msg + QStringLiteral("\r\n")).toUtf8());
 }
-
-const QByteArray kBom("\xEF\xBB\xBF");
 
 }  // namespace
 
@@ -1196,54 +1343,45 @@ bool Spread::ExportToTextFile(const QString& file, const QString& cellDelim, con
   if (flags & ExportRowHeaders) cols.push_back(0);
   for (int c = 1; c <= s_->maxCols; ++c)
     if (!s_->cols[c].hidden && ColWidth(c) > 0) cols.push_back(c);
-  QString out;
+  TextFileWriter out(file, flags & ExportAppend);
+  QString line;
   for (int r = (flags & ExportColHeaders) ? 0 : 1; r <= s_->maxRows; ++r) {
-    QStringList cells;
+    line.resize(0);
+    bool first = true;
     for (int c : cols) {
       QString t;
       if (r == 0 && c > 0) t = detail::HeaderShown(*s_, Qt::Horizontal, c);
       else if (c == 0 && r > 0) t = detail::HeaderShown(*s_, Qt::Vertical, r);
       else if (r > 0) t = (flags & ExportFormatted) ? GetText(c, r) : Value(c, r);
-      cells << Quote(t, cellDelim, colDelim);
+      if (!first) line += colDelim;
+      first = false;
+      AppendQuoted(line, t, cellDelim, colDelim);
     }
-    out += cells.join(colDelim) + rowEnd;
+    line += rowEnd;
+    out.Line(line);
   }
-  QByteArray bytes = out.toUtf8();
-  if (flags & ExportAppend) {
-    QFile f(file);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) {
-      WriteLog(logFile, file + QStringLiteral(": ") + f.errorString());
-      return false;
-    }
-    if (f.size() == 0) bytes.prepend(kBom);
-    if (f.write(bytes) != bytes.size()) {
-      WriteLog(logFile, file + QStringLiteral(": ") + f.errorString());
-      return false;
-    }
-    return true;
-  }
-  QSaveFile f(file);
-  if (!f.open(QIODevice::WriteOnly) || f.write(kBom + bytes) != bytes.size() + kBom.size() || !f.commit()) {
-    WriteLog(logFile, file + QStringLiteral(": ") + f.errorString());
+  if (!out.Finish()) {
+    WriteLog(logFile, file + QStringLiteral(": ") + out.Error());
     return false;
   }
   return true;
 }
 
 bool Spread::SaveTabFile(const QString& file) const {
-  QString out;
+  TextFileWriter out(file, false);
   const QString tab = QStringLiteral("\t");
+  QString line;
   for (int r = 1; r <= s_->maxRows; ++r) {
-    QStringList cells;
+    line.resize(0);
     for (int c = 1; c <= s_->maxCols; ++c) {
       const QString t = GetText(c, r);
-      cells << (t.contains(QLatin1Char('\t')) ? Quote(t, QStringLiteral("\""), tab) : Quote(t, {}, tab));
+      if (c > 1) line += tab;
+      AppendQuoted(line, t, t.contains(QLatin1Char('\t')) ? QStringLiteral("\"") : QString(), tab);
     }
-    out += cells.join(tab) + QStringLiteral("\r\n");
+    line += QStringLiteral("\r\n");
+    out.Line(line);
   }
-  QSaveFile f(file);
-  const QByteArray bytes = kBom + out.toUtf8();
-  return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit();
+  return out.Finish();
 }
 
 // --- hit test and events ---------------------------------------------------------------------------

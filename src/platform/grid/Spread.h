@@ -346,8 +346,12 @@ class Spread : public QWidget {
   void ApplyFormat(int c1, int r1, int c2, int r2, M member, const T& value);
   template <class T, class M>
   void ApplyStateful(M member, const T& value);
+  // Changes are gathered and reported to the view once per turn of the event loop.
   void CellsChanged(int c1, int r1, int c2, int r2);
   void HeadersChanged();
+  void QueueFlush();
+  void FlushChanges();
+  void EmitCells(const QRect& cells);
   void ApplyGeometry();
   void ApplyRowHeights();
   void ApplySpans();
@@ -369,12 +373,16 @@ class Spread : public QWidget {
   bool blockMode_ = false;
   bool redraw_ = true;
   bool dirty_ = false;
+  QRect pendingCells_;  // columns x, rows y
+  bool pendingHeaders_ = false;
+  bool flushQueued_ = false;
   bool eventsOn_ = true;
   bool programmatic_ = false;  // geometry changes made by the grid itself, not the user
   std::vector<int> resizedCols_;
   int lastLeft_ = 1, lastTop_ = 1;
   QPoint pressCell_{-1, -1};
   QPointer<QWidget> editor_;
+  QPoint editCell_;  // the cell editor_ edits
 };
 
 }  // namespace grid

@@ -31,34 +31,69 @@ struct FormatLayer {
   bool operator==(const FormatLayer&) const = default;
 };
 
-struct CellData {
-  QString text;
+// A cell costs its text and one pointer; its tag and its own format hang off that pointer when a cell has
+// them. A row's cells exist only once one of them is written, so the rows a grid is sized to and never
+// fills cost one small record each.
+struct CellExtra {
   QString tag;
   std::unique_ptr<FormatLayer> fmt;  // only for cells formatted one by one
+  CellExtra() = default;
+  CellExtra(const CellExtra& o) : tag(o.tag), fmt(o.fmt ? std::make_unique<FormatLayer>(*o.fmt) : nullptr) {}
+};
+
+struct CellData {
+  QString text;
+  std::unique_ptr<CellExtra> extra;
 
   CellData() = default;
-  CellData(const CellData& o) : text(o.text), tag(o.tag), fmt(o.fmt ? std::make_unique<FormatLayer>(*o.fmt) : nullptr) {}
+  CellData(const CellData& o) : text(o.text), extra(o.extra ? std::make_unique<CellExtra>(*o.extra) : nullptr) {}
   CellData(CellData&&) noexcept = default;
   CellData& operator=(const CellData& o) {
     if (this != &o) {
       text = o.text;
-      tag = o.tag;
-      fmt = o.fmt ? std::make_unique<FormatLayer>(*o.fmt) : nullptr;
+      extra = o.extra ? std::make_unique<CellExtra>(*o.extra) : nullptr;
     }
     return *this;
   }
   CellData& operator=(CellData&&) noexcept = default;
+  const FormatLayer* fmt() const { return extra ? extra->fmt.get() : nullptr; }
+  const QString& tag() const;
+  void SetTag(const QString& t) {
+    if (!extra && t.isEmpty()) return;
+    if (!extra) extra = std::make_unique<CellExtra>();
+    extra->tag = t;
+  }
   FormatLayer& Fmt() {
-    if (!fmt) fmt = std::make_unique<FormatLayer>();
-    return *fmt;
+    if (!extra) extra = std::make_unique<CellExtra>();
+    if (!extra->fmt) extra->fmt = std::make_unique<FormatLayer>();
+    return *extra->fmt;
   }
 };
 
 struct RowData {
-  std::vector<CellData> cells;  // columns 0..maxCols
-  FormatLayer fmt;
+  std::vector<CellData> cells;  // columns 0..maxCols once a cell of the row is written; empty before
+  std::unique_ptr<FormatLayer> fmt;  // the row's own format, once it has one
   int height = -1;  // twips; -1: the default
   bool hidden = false;
+
+  RowData() = default;
+  RowData(const RowData& o)
+      : cells(o.cells), fmt(o.fmt ? std::make_unique<FormatLayer>(*o.fmt) : nullptr), height(o.height), hidden(o.hidden) {}
+  RowData(RowData&&) noexcept = default;
+  RowData& operator=(const RowData& o) {
+    if (this != &o) {
+      cells = o.cells;
+      fmt = o.fmt ? std::make_unique<FormatLayer>(*o.fmt) : nullptr;
+      height = o.height;
+      hidden = o.hidden;
+    }
+    return *this;
+  }
+  RowData& operator=(RowData&&) noexcept = default;
+  FormatLayer& Fmt() {
+    if (!fmt) fmt = std::make_unique<FormatLayer>();
+    return *fmt;
+  }
 };
 
 struct ColData {
@@ -100,19 +135,34 @@ struct SpreadState {
   SpreadState();
   void Resize(int newRows, int newCols);
   bool InRange(int col, int row) const { return col >= 0 && row >= 0 && col <= maxCols && row <= maxRows; }
+  // A cell that may never have been written (in range only).
+  const CellData* Find(int col, int row) const {
+    const auto& cells = rows[size_t(row)].cells;
+    return cells.empty() ? nullptr : &cells[size_t(col)];
+  }
+  const QString& Text(int col, int row) const;
+  // The cell to write (in range only): its row's cells are made on the first write.
+  CellData& Touch(int col, int row) {
+    auto& cells = rows[size_t(row)].cells;
+    if (cells.empty()) cells.resize(size_t(maxCols) + 1);
+    return cells[size_t(col)];
+  }
   template <class T>
   const T& Resolve(Attr<T> FormatLayer::*m, int col, int row) const {
     const Attr<T>* best = &(sheet.*m);
     if (row >= 1 && col >= 1) {
       const Attr<T>& c = cols[col].fmt.*m;
       if (c.seq > best->seq) best = &c;
-      const Attr<T>& r = rows[row].fmt.*m;
-      if (r.seq > best->seq) best = &r;
+      if (const FormatLayer* rf = rows[size_t(row)].fmt.get()) {
+        const Attr<T>& r = rf->*m;
+        if (r.seq > best->seq) best = &r;
+      }
     }
-    if (const auto& f = rows[row].cells[col].fmt) {
-      const Attr<T>& x = (*f).*m;
-      if (x.seq > best->seq) best = &x;
-    }
+    if (const CellData* cell = Find(col, row))
+      if (const FormatLayer* f = cell->fmt()) {
+        const Attr<T>& x = f->*m;
+        if (x.seq > best->seq) best = &x;
+      }
     return best->value;
   }
   CellFormat Format(int col, int row) const;

@@ -386,29 +386,40 @@ void GridPages::DrawPage(Printer& out, int page) const {
   const double x0 = ps.marginLeft, y0 = gridTop_;
   const double headW = rowHeaders_ ? sheet_.ColWidth(0) * scale_ : 0;
   const double headH = colHeaders_ ? sheet_.RowHeight(0) * scale_ : 0;
-  std::vector<double> xs(size_t(sheet_.MaxCols()) + 1, -1), ws(size_t(sheet_.MaxCols()) + 1, 0);
-  std::vector<double> ys(size_t(sheet_.MaxRows()) + 1, -1), hs(size_t(sheet_.MaxRows()) + 1, 0);
+  // Only what this page holds: its columns and rows in order, with their positions and sizes.
+  std::vector<double> xs, ws, ys, hs;
+  xs.reserve(cols.size()), ws.reserve(cols.size()), ys.reserve(rows.size() + 1), hs.reserve(rows.size() + 1);
   double x = x0 + headW;
   for (int c : cols) {
-    xs[c] = x;
-    ws[c] = sheet_.ColWidth(c) * scale_;
-    x += ws[c];
+    xs.push_back(x);
+    ws.push_back(sheet_.ColWidth(c) * scale_);
+    x += ws.back();
+  }
+  // Row 0 (the column headers) stands first when it prints.
+  std::vector<int> pageRows;
+  pageRows.reserve(rows.size() + 1);
+  if (colHeaders_) {
+    pageRows.push_back(0);
+    ys.push_back(y0);
+    hs.push_back(headH);
   }
   double y = y0 + headH;
   for (int r : rows) {
-    ys[r] = y;
-    hs[r] = sheet_.RowHeight(r) * scale_;
-    y += hs[r];
+    pageRows.push_back(r);
+    ys.push_back(y);
+    hs.push_back(sheet_.RowHeight(r) * scale_);
+    y += hs.back();
   }
-  if (colHeaders_) {
-    ys[0] = y0;
-    hs[0] = headH;
-  }
+  // Where a grid column or row stands in this page's lists; -1 when it is not on the page.
+  auto at = [](const std::vector<int>& list, int n) {
+    const auto it = std::lower_bound(list.begin(), list.end(), n);
+    return it != list.end() && *it == n ? int(it - list.begin()) : -1;
+  };
   const std::vector<grid::CellBlock> spans = sheet_.Spans();
-  auto onPage = [&](int c, int r) { return c >= 1 && c < int(xs.size()) && xs[c] >= 0 && r < int(ys.size()) && ys[r] >= 0; };
+  auto onPage = [&](int c, int r) { return c >= 1 && at(cols, c) >= 0 && at(pageRows, r) >= 0; };
   // A merged block prints as one cell from its first cell, over the part of it that is on this page.
-  auto draw = [&](int c, int r) {
-    double w = ws[c], h = hs[r];
+  auto draw = [&](int c, int ci, int r, int ri) {
+    double w = ws[size_t(ci)], h = hs[size_t(ri)];
     for (const auto& b : spans) {
       if (c < b.col || c > b.col2 || r < b.row || r > b.row2) continue;
       if (c != b.col || r != b.row) {
@@ -416,22 +427,19 @@ void GridPages::DrawPage(Printer& out, int page) const {
         break;
       }
       w = 0;
-      for (int k = b.col; k <= b.col2 && k < int(xs.size()); ++k)
-        if (xs[k] >= 0) w += ws[k];
+      for (int k = b.col; k <= b.col2; ++k)
+        if (const int i = at(cols, k); i >= 0) w += ws[size_t(i)];
       h = 0;
-      for (int k = b.row; k <= b.row2 && k < int(ys.size()); ++k)
-        if (ys[k] >= 0) h += hs[k];
+      for (int k = b.row; k <= b.row2; ++k)
+        if (const int i = at(pageRows, k); i >= 0) h += hs[size_t(i)];
       break;
     }
-    DrawCell(out, c, r, xs[c], ys[r], w, h);
+    DrawCell(out, c, r, xs[size_t(ci)], ys[size_t(ri)], w, h);
   };
-  if (colHeaders_) {
-    if (rowHeaders_) DrawCell(out, 0, 0, x0, y0, headW, headH);
-    for (int c : cols) draw(c, 0);
-  }
-  for (int r : rows) {
-    if (rowHeaders_) DrawCell(out, 0, r, x0, ys[r], headW, hs[r]);
-    for (int c : cols) draw(c, r);
+  for (size_t ri = 0; ri < pageRows.size(); ++ri) {
+    const int r = pageRows[ri];
+    if (rowHeaders_) DrawCell(out, 0, r, x0, ys[ri], headW, hs[ri]);
+    for (size_t ci = 0; ci < cols.size(); ++ci) draw(cols[ci], int(ci), r, int(ri));
   }
 }
 

@@ -187,13 +187,25 @@ void Printer::SetCurrentY(double y) { curY_ = ToTwipsY(y); }
 
 void Printer::SetFontSize(double points) { fontSize_ = points > 0 ? points : 1; }
 
-QFont Printer::CurrentFont() const {
-  QFont f(fontName_);
-  f.setPointSizeF(fontSize_);
-  f.setBold(fontBold_);
-  f.setItalic(fontItalic_);
-  f.setStyleStrategy(QFont::PreferOutline);
-  return f;
+const QFont& Printer::CurrentFont() const {
+  FontKey key{fontName_, fontSize_, fontBold_, fontItalic_, dpi_};
+  if (!font_ || !(key == fontKey_)) {
+    QFont f(fontName_);
+    f.setPointSizeF(fontSize_);
+    f.setBold(fontBold_);
+    f.setItalic(fontItalic_);
+    f.setStyleStrategy(QFont::PreferOutline);
+    font_ = f;
+    metrics_.reset();
+    fontKey_ = std::move(key);
+  }
+  return *font_;
+}
+
+const QFontMetricsF& Printer::Metrics() const {
+  const QFont& f = CurrentFont();
+  if (!metrics_) metrics_.emplace(f, MetricDevice());
+  return *metrics_;
 }
 
 QPaintDevice* Printer::MetricDevice() const {
@@ -209,14 +221,14 @@ QPaintDevice* Printer::MetricDevice() const {
 }
 
 double Printer::TextWidth(const QString& text) const {
-  QFontMetricsF fm(CurrentFont(), MetricDevice());
+  const QFontMetricsF& fm = Metrics();
   double w = 0;
   for (const QString& line : text.split(QLatin1Char('\n'))) w = std::max(w, fm.horizontalAdvance(line));
   return w * 1440.0 / dpi_ / UnitTwips(scaleMode_);
 }
 
 double Printer::TextHeight(const QString& text) const {
-  QFontMetricsF fm(CurrentFont(), MetricDevice());
+  const QFontMetricsF& fm = Metrics();
   int lines = static_cast<int>(text.count(QLatin1Char('\n'))) + 1;
   return lines * fm.height() * 1440.0 / dpi_ / UnitTwips(scaleMode_);
 }
@@ -271,6 +283,7 @@ QPainter* Printer::Painter() {
 void Printer::NewPage() {
   Call c;
   c.kind = Call::NewPage;
+  if (target_ != Target::Recording) calls_.clear();  // a drawing surface keeps its current page only
   Record(c);
   if (target_ != Target::Recording) {
     if (!jobOpen_) StartJob();  // a page that nothing drew on still counts
@@ -323,13 +336,17 @@ void Printer::Record(Call c) {
   calls_.append(c);
 }
 
-void Printer::ApplyPen(QPainter& p) const {
-  QPen pen(ColorOf(foreColor_));
-  pen.setWidthF(drawWidth_);
-  pen.setStyle(PenStyleOf(drawStyle_));
-  pen.setCapStyle(Qt::SquareCap);
-  p.setPen(pen);
-  p.setBrush(Qt::NoBrush);
+void Printer::ApplyPen(QPainter& p) {
+  const QColor color = ColorOf(foreColor_);
+  const Qt::PenStyle style = PenStyleOf(drawStyle_);
+  if (pen_.color() != color || pen_.widthF() != drawWidth_ || pen_.style() != style || pen_.capStyle() != Qt::SquareCap) {
+    pen_ = QPen(color);
+    pen_.setWidthF(drawWidth_);
+    pen_.setStyle(style);
+    pen_.setCapStyle(Qt::SquareCap);
+  }
+  if (p.pen() != pen_) p.setPen(pen_);
+  if (p.brush().style() != Qt::NoBrush) p.setBrush(Qt::NoBrush);
 }
 
 // ---- drawing -----------------------------------------------------------------------------------
@@ -394,11 +411,9 @@ void Printer::PrintInline(const QString& text) {
     c.y = curY_;
     Record(c);
     if (QPainter* p = Painter()) {
-      QFont f = CurrentFont();
-      p->setFont(f);
+      p->setFont(CurrentFont());
       p->setPen(ColorOf(foreColor_));
-      QFontMetricsF fm(f, MetricDevice());
-      p->drawText(QPointF(DevX(curX_), DevX(curY_) + fm.ascent()), text);
+      p->drawText(QPointF(DevX(curX_), DevX(curY_) + Metrics().ascent()), text);
     }
   }
   curX_ += TextWidth(text) * UnitTwips(scaleMode_);
@@ -424,8 +439,8 @@ void Printer::PaintPicture(const QImage& picture, double x, double y, double wid
 }
 
 int Printer::DrawText(const QString& text, QRect& rect, unsigned format) {
-  QFont f = CurrentFont();
-  QFontMetricsF fm(f, MetricDevice());
+  const QFont& f = CurrentFont();
+  const QFontMetricsF& fm = Metrics();
   int needed = 0;
   if (!text.isEmpty()) {
     double w = std::max(1, rect.width());
@@ -447,12 +462,19 @@ int Printer::DrawText(const QString& text, QRect& rect, unsigned format) {
   c.y = rect.top() * 1440.0 / dpi_;
   Record(c);
   if (QPainter* p = Painter(); p && !text.isEmpty()) {
-    p->save();
     p->setFont(f);
     p->setPen(ColorOf(foreColor_));
-    if (!(format & DT_NOCLIP)) p->setClipRect(rect);
+    // Clipped to its rectangle unless it plainly fits (one line no wider or higher than the rectangle):
+    // every clip is a saved and restored state in the output.
+    const bool fits = (format & DT_SINGLELINE) && !text.contains(QLatin1Char('\n')) &&
+                      fm.height() <= rect.height() && fm.horizontalAdvance(text) <= rect.width();
+    const bool clip = !(format & DT_NOCLIP) && !fits;
+    if (clip) {
+      p->save();
+      p->setClipRect(rect);
+    }
     p->drawText(QRectF(rect), QtAlignOf(format), text);
-    p->restore();
+    if (clip) p->restore();
   }
   return needed;
 }

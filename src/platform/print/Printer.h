@@ -2,19 +2,23 @@
 // The printer as a drawing surface, with the model of the classic printer object: a coordinate unit,
 // a current position, a font, lines, circles, text at the current position, text measuring, pictures,
 // pages. One surface draws on a real printer (CUPS) or a PDF file, on page images (fax and mail pages,
-// picture boxes), or on nothing at all; every surface also keeps the list of its drawing calls, which
-// the tests read.
+// picture boxes), or on nothing at all; a recording surface keeps the list of all its drawing calls,
+// which the tests read, and a drawing surface only those of the page it is on, so that a long job
+// does not grow with its pages.
+#include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QList>
+#include <QPen>
 #include <QRect>
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 class QPainter;
 class QPaintDevice;
 class QPrinter;
-class QFont;
 
 namespace print {
 
@@ -159,7 +163,8 @@ class Printer {
   void KillDoc();
   int Page() const { return page_; }
 
-  // What was drawn since the surface was made (or the last ClearCalls).
+  // What was drawn since the surface was made (or the last ClearCalls); on a drawing surface, what was
+  // drawn on the current page.
   const QList<Call>& Calls() const { return calls_; }
   void ClearCalls() { calls_.clear(); }
   // Page images of an image surface.
@@ -170,7 +175,8 @@ class Printer {
  private:
   Printer() = default;
   static std::unique_ptr<Printer> Surface(Target target, int dpi, const QString& name);
-  QFont CurrentFont() const;
+  const QFont& CurrentFont() const;
+  const QFontMetricsF& Metrics() const;  // of CurrentFont on the measuring device
   double UnitTwips(int mode) const;  // twips per unit
   double ToTwipsX(double v) const { return v * UnitTwips(scaleMode_); }
   double ToTwipsY(double v) const { return v * UnitTwips(scaleMode_); }
@@ -178,7 +184,7 @@ class Printer {
   QPaintDevice* MetricDevice() const;
   QPainter* Painter();  // the painter of the open job, starting it when needed; null when nothing draws
   void StartJob();
-  void ApplyPen(QPainter& p) const;
+  void ApplyPen(QPainter& p);
   void Record(Call c);
   QSizeF PaperMm() const;
 
@@ -204,6 +210,18 @@ class Printer {
   std::unique_ptr<QPainter> painter_;
   QList<QImage> images_;
   mutable QImage metric_;
+  // The font, its metrics and the pen of the settings last used: made again only when those change.
+  struct FontKey {
+    QString name;
+    double size = 0;
+    bool bold = false, italic = false;
+    int dpi = 0;
+    bool operator==(const FontKey&) const = default;
+  };
+  mutable FontKey fontKey_;
+  mutable std::optional<QFont> font_;
+  mutable std::optional<QFontMetricsF> metrics_;
+  QPen pen_;
   QList<Call> calls_;
 };
 

@@ -70,33 +70,29 @@ QString LeftBytes(const QString& s, int bytes) {
   return out;
 }
 
+QString GroupThousands(QStringView digits, bool negative) {
+  qsizetype whole = digits.indexOf(u'.');
+  if (whole < 0) whole = digits.size();
+  QString out;
+  out.reserve(digits.size() + whole / 3 + 1);
+  if (negative) out += u'-';
+  for (qsizetype i = 0; i < whole; ++i) {
+    if (i > 0 && (whole - i) % 3 == 0) out += u',';
+    out += digits[i];
+  }
+  out += digits.mid(whole);
+  return out;
+}
+
 QString FormatThousands(double value, int decimals) {
   double rounded = RoundHalfUp(value, decimals);
-  bool negative = rounded < 0;
-  QString digits = QString::number(std::fabs(rounded), 'f', decimals);
-  QString intPart = digits.section('.', 0, 0);
-  QString frac = decimals > 0 ? digits.section('.', 1, 1) : QString();
-  QString grouped;
-  int count = 0;
-  for (int i = intPart.size() - 1; i >= 0; --i) {
-    grouped.prepend(intPart[i]);
-    if (++count % 3 == 0 && i > 0) grouped.prepend(',');
-  }
-  if (negative && rounded != 0) grouped.prepend('-');
-  return decimals > 0 ? grouped + '.' + frac : grouped;
+  return GroupThousands(QString::number(std::fabs(rounded), 'f', decimals), rounded < 0 && rounded != 0);
 }
 
 QString FormatThousands(double value) { return FormatThousands(value, 0); }
 
 QString FormatThousands(qint64 value) {
-  QString digits = QString::number(value < 0 ? -value : value);
-  QString grouped;
-  int count = 0;
-  for (int i = digits.size() - 1; i >= 0; --i) {
-    grouped.prepend(digits[i]);
-    if (++count % 3 == 0 && i > 0) grouped.prepend(',');
-  }
-  return value < 0 ? '-' + grouped : grouped;
+  return GroupThousands(QString::number(value < 0 ? -value : value), value < 0);
 }
 
 double Val(const QString& input) {

@@ -22,6 +22,9 @@ QString FormatThousands(double value);
 QString FormatThousands(qint64 value);
 // Thousands separators with a fixed number of decimals ("#,##0.00" for 2).
 QString FormatThousands(double value, int decimals);
+// Digits (and any fraction after a '.') with a comma between each three whole digits, '-' first when
+// negative.
+QString GroupThousands(QStringView digits, bool negative);
 
 // The leading-number parse: blanks anywhere are skipped, reading stops at the first character that
 // cannot continue a number ("12,300" reads 12, "abc" reads 0, "1.5e3" reads 1500, "&H1F" reads 31).

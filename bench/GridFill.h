@@ -1,0 +1,79 @@
+#pragma once
+// Filling a list grid from the list query the way the screens do, and the plain Qt table that the
+// grid benchmarks compare it with.
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTableView>
+
+#include "BenchCommon.h"
+#include "platform/grid/Spread.h"
+
+namespace bench {
+
+// The list query of Rows() rows, read once from a fresh embedded catalog.
+inline db::Recordset& ListRows(int rows = Rows()) {
+  static std::map<int, db::Recordset> cache;
+  auto it = cache.find(rows);
+  if (it != cache.end()) return it->second;
+  static QString file = QDir::temp().filePath(QStringLiteral("verotan-bench-%1.db").arg(QCoreApplication::applicationPid()));
+  QFile::remove(file);
+  auto c = db::Connection::Open("sqlite:" + file);
+  CreateListTable(*c, rows);
+  db::Recordset rs = c->Query(kListQuery);
+  c.reset();
+  QFile::remove(file);
+  return cache.emplace(rows, std::move(rs)).first->second;
+}
+
+// Size, captions, column formats, then SetText cell by cell, reading each field by its name.
+inline void FillLikeScreens(grid::Spread& sp, db::Recordset& rs) {
+  const QStringList& names = ListColumns();
+  sp.SetMaxRows(0);
+  sp.SetMaxCols(int(names.size()));
+  for (int c = 1; c <= names.size(); ++c) {
+    sp.SetText(c, 0, names[c - 1]);
+    sp.SetColWidthUnits(c, IsNumberColumn(c - 1) ? 10 : 14);
+    if (IsNumberColumn(c - 1))
+      sp.Block(c, -1, c, -1).CellType(grid::CellType::Number).TypeNumberSeparator(true).TypeHAlign(grid::HAlign::Right);
+  }
+  sp.SetMaxRows(rs.RecordCount());
+  int row = 0;
+  for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext()) {
+    ++row;
+    for (int c = 1; c <= names.size(); ++c) sp.SetText(c, row, rs[names[c - 1]].text());
+  }
+  QApplication::processEvents();
+}
+
+// The floor: texts in one vector behind a QTableView.
+class VectorModel : public QAbstractTableModel {
+ public:
+  int cols = 0;
+  std::vector<QString> cells;
+  QStringList captions;
+  int rowCount(const QModelIndex& p = {}) const override { return p.isValid() || !cols ? 0 : int(cells.size()) / cols; }
+  int columnCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : cols; }
+  QVariant data(const QModelIndex& i, int role) const override {
+    if (role == Qt::DisplayRole) return cells[size_t(i.row()) * size_t(cols) + size_t(i.column())];
+    if (role == Qt::TextAlignmentRole && IsNumberColumn(i.column())) return int(Qt::AlignRight | Qt::AlignVCenter);
+    return {};
+  }
+  QVariant headerData(int s, Qt::Orientation o, int role) const override {
+    if (role == Qt::DisplayRole && o == Qt::Horizontal) return captions.value(s);
+    return QAbstractTableModel::headerData(s, o, role);
+  }
+  void Fill(db::Recordset& rs) {
+    beginResetModel();
+    captions = ListColumns();
+    cols = int(captions.size());
+    cells.clear();
+    cells.reserve(size_t(rs.RecordCount()) * size_t(cols));
+    for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext())
+      for (int c = 0; c < cols; ++c) cells.push_back(rs.Field(c).text());
+    endResetModel();
+  }
+};
+
+}  // namespace bench

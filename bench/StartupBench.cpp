@@ -1,0 +1,90 @@
+// Start-up to the sign-in window (a later start, and the first start on an empty program folder),
+// beside an empty one-window Qt program. Each run is a new process, timed from its start until its
+// window first paints.
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include "BenchCommon.h"
+
+extern char** environ;
+
+namespace {
+
+QString gBinDir;
+QString gLaterHome;
+QString gPeakFile;
+
+// Runs a program to its first paint; the seconds it took, or a negative number when it failed.
+double Run(const QString& program, const QString& home) {
+  QByteArray prog = (gBinDir + "/" + program).toLocal8Bit();
+  std::vector<QByteArray> env;
+  for (char** e = environ; *e; ++e)
+    if (std::strncmp(*e, "VEROTAN_HOME=", 13) != 0 && std::strncmp(*e, "BENCH_PEAK_FILE=", 16) != 0) env.emplace_back(*e);
+  if (!home.isEmpty()) env.push_back("VEROTAN_HOME=" + home.toLocal8Bit());
+  env.push_back("BENCH_PEAK_FILE=" + gPeakFile.toLocal8Bit());
+  std::vector<char*> envp;
+  for (auto& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  char* argv[] = {prog.data(), nullptr};
+  QElapsedTimer t;
+  t.start();
+  pid_t pid = 0;
+  if (posix_spawn(&pid, prog.constData(), nullptr, nullptr, argv, envp.data()) != 0) return -1;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  const double s = t.nsecsElapsed() / 1e9;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? s : -1;
+}
+
+double PeakMiB() {
+  QFile f(gPeakFile);
+  if (!f.open(QIODevice::ReadOnly)) return 0;
+  return f.readAll().trimmed().toDouble() / 1024.0;
+}
+
+void Time(benchmark::State& state, const QString& program, bool firstStart) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    QTemporaryDir fresh;
+    const QString home = program == "EmptyQt" ? QString() : firstStart ? fresh.path() : gLaterHome;
+    state.ResumeTiming();
+    const double s = Run(program, home);
+    state.PauseTiming();
+    if (s < 0) state.SkipWithError("the program did not reach its window");
+    state.SetIterationTime(s);
+    state.counters["MiB"] = PeakMiB();
+    state.ResumeTiming();
+  }
+}
+
+void BM_SignInLater(benchmark::State& state) { Time(state, "SignInProbe", false); }
+void BM_SignInFirst(benchmark::State& state) { Time(state, "SignInProbe", true); }
+void BM_EmptyQt(benchmark::State& state) { Time(state, "EmptyQt", false); }
+
+BENCHMARK(BM_SignInLater)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+BENCHMARK(BM_SignInFirst)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+BENCHMARK(BM_EmptyQt)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  gBinDir = QCoreApplication::applicationDirPath();
+  QTemporaryDir later, peak;
+  gLaterHome = later.path();
+  gPeakFile = peak.filePath("peak");
+  if (Run("SignInProbe", gLaterHome) < 0) {  // the first start of the later-start folder
+    std::fprintf(stderr, "StartupBench: the sign-in window did not come up\n");
+    return 1;
+  }
+  return bench::RunAndReport(argc, argv,
+                             {{"start-up to the sign-in window (later start)", "BM_SignInLater", "BM_EmptyQt",
+                               "an empty one-window Qt program"},
+                              {"first start", "BM_SignInFirst", "BM_SignInLater", "a later start"}});
+}

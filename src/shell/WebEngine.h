@@ -1,0 +1,38 @@
+#pragma once
+// The browser engine behind the web views lives in a library of its own (verotan_webengine), loaded the
+// first time a web view opens, so that start-up and the sign-in window never load it.
+#include <QByteArray>
+#include <QString>
+#include <QUrl>
+
+class QWebEngineView;
+class QWidget;
+
+namespace web {
+
+// A web view made by the engine: the same object as a widget and as the engine's view.
+struct View {
+  QWidget* widget = nullptr;
+  QWebEngineView* view = nullptr;
+};
+
+// What the program asks of the engine.
+class Engine {
+ public:
+  virtual ~Engine() = default;
+  virtual View CreateView(QWidget* parent) = 0;
+  virtual void SetUrl(QWebEngineView* view, const QUrl& url) = 0;
+  // Loads the page a form posts (application/x-www-form-urlencoded) to the address.
+  virtual void PostForm(QWebEngineView* view, const QUrl& url, const QByteArray& body) = 0;
+  // A script that runs in every page and frame of the view once its document is ready.
+  virtual void AddDocumentScript(QWebEngineView* view, const QString& name, const QString& source) = 0;
+};
+
+// The engine, loaded on the first call; nullptr (and a warning in the log) when its library is missing.
+Engine* LoadEngine();
+
+}  // namespace web
+
+// The library's entry point.
+extern "C" using VerotanWebEngineEntry = web::Engine* (*)();
+inline constexpr const char* kWebEngineEntry = "verotan_web_engine";

@@ -1,0 +1,41 @@
+// The browser engine of the web views, built as a library that the program loads on first use.
+#include <QWebEngineHttpRequest>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineView>
+
+#include "shell/WebEngine.h"
+
+namespace {
+
+class QtWebEngine : public web::Engine {
+ public:
+  web::View CreateView(QWidget* parent) override {
+    auto* v = new QWebEngineView(parent);
+    return {v, v};
+  }
+  void SetUrl(QWebEngineView* view, const QUrl& url) override { view->setUrl(url); }
+  void PostForm(QWebEngineView* view, const QUrl& url, const QByteArray& body) override {
+    QWebEngineHttpRequest request(url, QWebEngineHttpRequest::Post);
+    request.setHeader("Content-Type", "application/x-www-form-urlencoded");
+    request.setPostData(body);
+    view->load(request);
+  }
+  void AddDocumentScript(QWebEngineView* view, const QString& name, const QString& source) override {
+    QWebEngineScript script;
+    script.setName(name);
+    script.setSourceCode(source);
+    script.setInjectionPoint(QWebEngineScript::DocumentReady);
+    script.setRunsOnSubFrames(true);
+    script.setWorldId(QWebEngineScript::MainWorld);
+    view->page()->scripts().insert(script);
+  }
+};
+
+}  // namespace
+
+extern "C" Q_DECL_EXPORT web::Engine* verotan_web_engine() {
+  static QtWebEngine engine;
+  return &engine;
+}
