@@ -8,6 +8,7 @@
 #include "controls/OptionArray.h"
 #include "controls/rComboBox.h"
 #include "controls/rTextBox.h"
+#include "freight_entry/EntryScreenParts.h"
 #include "freight_entry/FreightOrder.h"
 #include "freight_entry/RegionPicker.h"
 #include "freight_entry/popCID추가.h"
@@ -24,26 +25,14 @@
 
 namespace {
 
-const QString kMemoHint = QStringLiteral("추가 화물정보 입력");
+using freight::kMemoHint;
+using freight::SelectText;
+using freight::SetPanelColour;
 const QColor kSilver = grid::VbColor(0xC0C0C0);
 const QColor kHighlight = grid::VbColor(0xFFFFC0);
 
 // The number a text begins with (0 when none).
 qint64 Number(const QString& s) { return static_cast<qint64>(text::Val(s)); }
-
-void SetPanelColour(QWidget* w, const QColor& c) {
-  QPalette p = w->palette();
-  p.setColor(QPalette::Window, c);
-  p.setColor(QPalette::Button, c);
-  w->setPalette(p);
-  w->setAutoFillBackground(true);
-}
-
-void SelectText(QComboBox* c, const QString& text) {
-  const int i = c->findText(text);
-  if (i >= 0) c->setCurrentIndex(i);
-  else c->setEditText(text);
-}
 
 }  // namespace
 
@@ -141,19 +130,11 @@ void frm화주오더등록::WireEntryEvents() {
 }
 
 void frm화주오더등록::ComposeCargoSummary() {
-  QString s;
-  const auto noTime = [](const QComboBox* h, const QComboBox* m) {
-    return h->currentText() == "00" && m->currentText() == "00";
-  };
-  if (!noTime(상차시각, 상차분))
-    s = 상차희망일->ShownDate().toString("dd") + "일" + 상차시각->currentText() + ":" + 상차분->currentText() + "상";
+  freight::CargoSummaryInput in{상차희망일->ShownDate(), 상차시각->currentText(), 상차분->currentText(), {},
+                                하차희망일->ShownDate(), 하차시각->currentText(), 하차분->currentText()};
   for (int i = 0; i < 상하차배열->Count(); ++i)
-    if (상하차배열->Value(i)) s = s.isEmpty() ? (*상하차배열)[i]->text() : s + "," + (*상하차배열)[i]->text();
-  if (!noTime(하차시각, 하차분)) {
-    if (!s.isEmpty()) s += ",";
-    s += 하차희망일->ShownDate().toString("dd") + "일" + 하차시각->currentText() + ":" + 하차분->currentText() + "착";
-  }
-  화물정보1->SetText(s);
+    if (상하차배열->Value(i)) in.handling << (*상하차배열)[i]->text();
+  화물정보1->SetText(freight::CargoSummary(in));
 }
 
 void frm화주오더등록::ApplyArrivalKind(int option, bool moveFocus) {
@@ -164,12 +145,11 @@ void frm화주오더등록::ApplyArrivalKind(int option, bool moveFocus) {
 }
 
 void frm화주오더등록::SyncArrivalKind() {
-  if (!하차희망일->HasDate()) {
+  const int option = freight::ArrivalOption(상차희망일->Value(), 하차희망일->HasDate() ? 하차희망일->Value() : QDate());
+  if (option < 0) {
     당착구분->ClearAll();
     return;
   }
-  const qint64 d = 상차희망일->Value().daysTo(하차희망일->Value());
-  const int option = d == 0 ? 0 : d == 1 ? 1 : 2;
   for (int i = 0; i < 3; ++i) 당착구분->SetValue(i, i == option);
 }
 
