@@ -8,6 +8,9 @@
 #include "controls/OptionArray.h"
 #include "controls/rLabel.h"
 #include "controls/rTextBox.h"
+#include "platform/grid/Spread.h"
+#include "platform/text/Text.h"
+#include "shell/GridLayout.h"
 
 namespace freight {
 
@@ -116,5 +119,77 @@ QString CargoSummary(const CargoSummaryInput& in) {
   }
   return s;
 }
+
+void WireMemoPlaceholder(rTextBox* memo) {
+  memo->GotFocus = [memo] {
+    memo->SetForeColor(Qt::black);
+    if (memo->Text().trimmed() == kMemoHint) memo->SetText(QString());
+  };
+  memo->LostFocus = [memo] {
+    if (memo->Text().trimmed().isEmpty()) {
+      memo->SetText(kMemoHint);
+      memo->SetForeColor(QColor(192, 192, 192));
+    } else {
+      memo->SetForeColor(Qt::black);
+    }
+  };
+}
+
+void WireFeeDecidesPayment(rTextBox* fee, OptionArray* payment) {
+  fee->Change = [fee, payment] {
+    if (text::Val(fee->TextVal()) != 0) {
+      payment->SetValue(1, true);
+    } else {
+      payment->SetValue(1, false);
+      payment->SetValue(0, true);
+    }
+  };
+  fee->LostFocus = [fee] {
+    if (fee->TextVal().trimmed() == "0") fee->SetText(QString());
+  };
+}
+
+void WireGroupHighlight(OptionArray* group, const QList<QWidget*>& panels) {
+  auto paint = [group, panels](const QColor& c) {
+    for (QWidget* p : panels) SetPanelColour(p, c);
+    for (int i = 0; i < group->Count(); ++i) SetPanelColour((*group)[i], c);
+  };
+  group->GotFocus = [paint](int) { paint(QColor(192, 255, 255)); };
+  group->LostFocus = [paint](int) { paint(Qt::white); };
+}
+
+void BuildOrderListGrid(grid::Spread& g, const QList<ListColumn>& columns) {
+  g.SetMaxCols(columns.size());
+  g.SetMaxRows(0);
+  for (int c = 1; c <= columns.size(); ++c) {
+    const ListColumn& d = columns[c - 1];
+    g.SetText(c, 0, QString::fromUtf8(d.title));
+    if (d.width > 0) g.SetColWidthUnits(c, d.width);
+    grid::BlockRef col = g.Block(c, -1, c, -1);
+    col.TypeVAlign(grid::VAlign::Center);
+    if (d.kind == ListColumn::Number) {
+      col.CellType(grid::CellType::Number).TypeNumberDecimals(0).TypeNumberSeparator(true);
+      col.TypeHAlign(grid::HAlign::Right);
+    } else {
+      col.TypeHAlign(d.kind == ListColumn::Left ? grid::HAlign::Left : grid::HAlign::Center);
+    }
+  }
+  g.SetUserColMove(true);
+  g.SetUserColResize(true);
+  g.SetOperationMode(grid::OperationMode::ExtendedSelect);
+  TagGridColumns(g);
+}
+
+void FitColumnToGrid(grid::Spread& g, int spareTwips, int col, int rowHeight) {
+  RedrawOff off(g);
+  int sum = 0;
+  for (int c = 0; c <= g.MaxCols(); ++c) sum += g.ColWidth(c);
+  const int extra = ui::Twips(g.width()) - sum - spareTwips;
+  g.SetColWidth(col, std::max(0, g.ColWidth(col) + extra));
+  if (rowHeight > 0) g.SetRowHeightUnits(-1, rowHeight);
+}
+
+RedrawOff::RedrawOff(grid::Spread& g) : g_(g) { g_.SetReDraw(false); }
+RedrawOff::~RedrawOff() { g_.SetReDraw(true); }
 
 }  // namespace freight

@@ -15,6 +15,9 @@ class QWidget;
 class OptionArray;
 class rLabel;
 class rTextBox;
+namespace grid {
+class Spread;
+}
 
 namespace freight {
 
@@ -75,5 +78,34 @@ QString CargoSummary(const CargoSummaryInput& in);
 
 // The placeholder of the memo field.
 inline const QString kMemoHint = QStringLiteral("추가 화물정보 입력");
+
+// ---- field reactions both entry panels have ----
+// The memo shows the placeholder in grey while it is empty and drops it when the user enters.
+void WireMemoPlaceholder(rTextBox* memo);
+// A fee other than 0 chooses payment option 1 ("선/착"); no fee chooses option 0 ("인수"); leaving the fee
+// with "0" empties it.
+void WireFeeDecidesPayment(rTextBox* fee, OptionArray* payment);
+// The group's panels and options turn light cyan while one of its options has the focus, white after.
+void WireGroupHighlight(OptionArray* group, const QList<QWidget*>& panels);
+
+// ---- the order lists ----
+struct ListColumn {
+  const char* title;
+  double width;  // 0: the grid's default
+  enum Kind { Centre, Left, Number } kind;
+};
+// Gives the grid the design columns (titles, widths, cell types, alignment), movable and resizable, each
+// tagged with its key.
+void BuildOrderListGrid(grid::Spread& g, const QList<ListColumn>& columns);
+// Widens column `col` so that the columns fill the grid less `spareTwips`; rows get `rowHeight` (when > 0).
+void FitColumnToGrid(grid::Spread& g, int spareTwips, int col, int rowHeight);
+// Switches a grid's drawing off until it goes out of scope.
+class RedrawOff {
+ public:
+  explicit RedrawOff(grid::Spread& g);
+  ~RedrawOff();
+ private:
+  grid::Spread& g_;
+};
 
 }  // namespace freight

@@ -364,17 +364,8 @@ void frm화물정보입력::Form_Resize() {
   sp->SetReDraw(false);
   if (gGridRowHeight > 0) sp->SetRowHeightUnits(-1, gGridRowHeight);
   sp->SetReDraw(true);
-  auto fitColumn = [](grid::Spread* g, int spare, int col) {
-    g->SetReDraw(false);
-    int sum = 0;
-    for (int c = 0; c <= g->MaxCols(); ++c) sum += g->ColWidth(c);
-    const int extra = ui::Twips(g->width()) - sum - spare;
-    g->SetColWidth(col, std::max(0, g->ColWidth(col) + extra));
-    if (gGridRowHeight > 0) g->SetRowHeightUnits(-1, gGridRowHeight);
-    g->SetReDraw(true);
-  };
-  fitColumn(aSp, 380, 1);
-  fitColumn(sp1, 420, 3);
+  freight::FitColumnToGrid(*aSp, 380, 1, gGridRowHeight);
+  freight::FitColumnToGrid(*sp1, 420, 3, gGridRowHeight);
 }
 
 void frm화물정보입력::TabChanged(int tab) {

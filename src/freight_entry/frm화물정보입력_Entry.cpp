@@ -21,7 +21,6 @@
 
 namespace {
 const QColor kSilver(192, 192, 192);
-const QColor kCyan(192, 255, 255);
 }  // namespace
 
 void frm화물정보입력::FillEntryLists() {
@@ -122,14 +121,9 @@ void frm화물정보입력::WireEntryEvents() {
     else if (i == 0) 하차희망일->SetValue(상차희망일->Value());
   });
   // The option groups light up while they hold the focus.
-  for (auto [array, panel] : {std::pair{톤수배열, SSPanel8}, std::pair{차종배열, SSPanel10}, std::pair{상하차배열, SSPanel11}}) {
-    auto paint = [array = array, panel = panel](const QColor& c) {
-      freight::SetPanelColour(panel, c);
-      for (int i = 0; i < array->Count(); ++i) freight::SetPanelColour((*array)[i], c);
-    };
-    array->GotFocus = [paint](int) { paint(kCyan); };
-    array->LostFocus = [paint](int) { paint(Qt::white); };
-  }
+  freight::WireGroupHighlight(톤수배열, {SSPanel8});
+  freight::WireGroupHighlight(차종배열, {SSPanel10});
+  freight::WireGroupHighlight(상하차배열, {SSPanel11});
   for (OptionArray* a : {톤수배열, 차종배열, 적재구분})
     a->KeyDown = [](int, int& keyCode, int) { EnterToTab(keyCode); };
   상하차배열->KeyDown = [this](int, int& keyCode, int) {
@@ -139,29 +133,8 @@ void frm화물정보입력::WireEntryEvents() {
     }
   };
   상하차배열->Click = [this](int) { ComposeCargoSummary(); };
-  수수료->Change = [this] {
-    if (text::Val(수수료->TextVal()) != 0) {
-      결제구분->SetValue(1, true);
-    } else {
-      결제구분->SetValue(1, false);
-      결제구분->SetValue(0, true);
-    }
-  };
-  수수료->LostFocus = [this] {
-    if (수수료->TextVal().trimmed() == "0") 수수료->SetText(QString());
-  };
-  메모->GotFocus = [this] {
-    메모->SetForeColor(Qt::black);
-    if (메모->Text().trimmed() == freight::kMemoHint) 메모->SetText(QString());
-  };
-  메모->LostFocus = [this] {
-    if (메모->Text().trimmed().isEmpty()) {
-      메모->SetText(freight::kMemoHint);
-      메모->SetForeColor(kSilver);
-    } else {
-      메모->SetForeColor(Qt::black);
-    }
-  };
+  freight::WireFeeDecidesPayment(수수료, 결제구분);
+  freight::WireMemoPlaceholder(메모);
   화물정보1->GotFocus = [this] { 화물정보1->SetSelStart(화물정보1->Text().size()); };
   for (rTextBox* b : 상태판) b->GotFocus = [this] { txtFocus->setFocus(); };
   // Enter in a place field searches the regions; emptying it by hand empties its province.

@@ -3,6 +3,9 @@
 #include <QLabel>
 
 #include "controls/rTextBox.h"
+#include <optional>
+
+#include "freight_entry/EntryScreenParts.h"
 #include "freight_entry/FreightOrder.h"
 #include "freight_entry/frm화물정보입력.h"
 #include "platform/grid/Spread.h"
@@ -17,18 +20,16 @@ namespace {
 
 const QString kLayout = QStringLiteral("화물정보입력");
 
-struct DesignColumn {
-  const char* title;
-  double width;  // 0: the grid's default
-};
+using C = freight::ListColumn;
 // The 19 columns of the design, by key.
-const DesignColumn kColumns[19] = {
-    {"입력일시", 19.12}, {"운행상태", 0},    {"상차지", 17.25},   {"하차지", 17.25},    {"운송료", 12},
-    {"수수료", 12},      {"운송구분", 0},    {"차량톤수", 6.75},  {"중량", 0},          {"차종", 0},
-    {"화물구분", 0},     {"하차구분", 0},    {"화물정보", 34.25}, {"차량번호", 10.25},  {"차주명", 8.5},
-    {"차주연락처", 13.58}, {"톤수", 7.37},   {"차종", 8.75},      {"입력자", 0}};
-
-bool LeftAligned(int key) { return key == 3 || key == 4 || key == 9 || key == 13 || key == 16; }
+const QList<C> kColumns{
+    {"입력일시", 19.12, C::Centre},  {"운행상태", 0, C::Centre},     {"상차지", 17.25, C::Left},
+    {"하차지", 17.25, C::Left},      {"운송료", 12, C::Number},      {"수수료", 12, C::Number},
+    {"운송구분", 0, C::Centre},      {"차량톤수", 6.75, C::Centre},  {"중량", 0, C::Left},
+    {"차종", 0, C::Centre},          {"화물구분", 0, C::Centre},     {"하차구분", 0, C::Centre},
+    {"화물정보", 34.25, C::Left},    {"차량번호", 10.25, C::Centre}, {"차주명", 8.5, C::Centre},
+    {"차주연락처", 13.58, C::Left},  {"톤수", 7.37, C::Centre},      {"차종", 8.75, C::Centre},
+    {"입력자", 0, C::Centre}};
 
 // 기록시간 as the list shows it: 'yyyy-mm-dd hh:mm'.
 QString RecordedText(const QString& stored) {
@@ -38,35 +39,17 @@ QString RecordedText(const QString& stored) {
 
 }  // namespace
 
-void frm화물정보입력::BuildListGrid(grid::Spread& g) {
-  g.SetMaxCols(19);
-  g.SetMaxRows(0);
-  for (int c = 1; c <= 19; ++c) {
-    g.SetText(c, 0, QString::fromUtf8(kColumns[c - 1].title));
-    if (kColumns[c - 1].width > 0) g.SetColWidthUnits(c, kColumns[c - 1].width);
-    grid::BlockRef col = g.Block(c, -1, c, -1);
-    col.TypeVAlign(grid::VAlign::Center);
-    if (c == 5 || c == 6) {
-      col.CellType(grid::CellType::Number).TypeNumberDecimals(0).TypeNumberSeparator(true);
-      col.TypeHAlign(grid::HAlign::Right);
-    } else {
-      col.TypeHAlign(LeftAligned(c) ? grid::HAlign::Left : grid::HAlign::Center);
-    }
-  }
-  g.SetUserColMove(true);
-  g.SetUserColResize(true);
-  g.SetOperationMode(grid::OperationMode::ExtendedSelect);
-  TagGridColumns(g);
-}
+void frm화물정보입력::BuildListGrid(grid::Spread& g) { freight::BuildOrderListGrid(g, kColumns); }
 
 const ColumnKeyFormats& frm화물정보입력::ListFormats() {
   static const ColumnKeyFormats formats = [] {
     ColumnKeyFormats f;
-    for (int k = 1; k <= 19; ++k)
-      f.insert(QString::number(k), k == 5 || k == 6 ? ColumnKeyFormat{ColumnKeyFormat::Number, grid::HAlign::Right}
-                                                     : ColumnKeyFormat{ColumnKeyFormat::Text,
-                                                                       LeftAligned(k) ? grid::HAlign::Left
-                                                                                      : grid::HAlign::Center});
+    for (int k = 1; k <= kColumns.size(); ++k) {
+      const C::Kind kind = kColumns[k - 1].kind;
+      f.insert(QString::number(k), kind == C::Number ? ColumnKeyFormat{ColumnKeyFormat::Number, grid::HAlign::Right}
+                                   : ColumnKeyFormat{ColumnKeyFormat::Text,
+                                                     kind == C::Left ? grid::HAlign::Left : grid::HAlign::Center});
+    }
     return f;
   }();
   return formats;
@@ -74,12 +57,7 @@ const ColumnKeyFormats& frm화물정보입력::ListFormats() {
 
 void frm화물정보입력::불러오기(bool keepEntry) {
   sp->SetMaxRows(0);
-  sp->SetReDraw(false);
-  // Drawing comes back on every way out, also when the error rule ends the reload.
-  struct Redraw {
-    grid::Spread* g;
-    ~Redraw() { g->SetReDraw(true); }
-  } redraw{sp};
+  std::optional<freight::RedrawOff> redraw(std::in_place, *sp);
   const bool done = Rule([&] {
     db::Connection& c = freight::Db(gCentralDb);
     상태판[0]->SetText(QString::number(c.Scalar("select count(*) as vCnt from 차량관리").toInt64()));
@@ -173,7 +151,7 @@ void frm화물정보입력::불러오기(bool keepEntry) {
     오더보류상태->setText(QString("오더보류 (%1)건").arg(held));
     전체오더상태->setText(QString("전체오더 (%1)건").arg(all));
   });
-  sp->SetReDraw(true);
+  redraw.reset();
   if (!done) return;
   if (isVisible()) sp->setFocus();
   if (!keepEntry) 신규(false, true);

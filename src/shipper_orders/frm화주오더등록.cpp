@@ -495,17 +495,8 @@ void frm화주오더등록::Form_Resize() {
   sp->SetReDraw(false);
   sp->SetRowHeightUnits(-1, rowHeight_);
   sp->SetReDraw(true);
-  auto fitColumn = [this](grid::Spread* g, int spare, int col) {
-    g->SetReDraw(false);
-    int sum = 0;
-    for (int c = 0; c <= g->MaxCols(); ++c) sum += g->ColWidth(c);
-    const int extra = ui::Twips(g->width()) - sum - spare;
-    g->SetColWidth(col, std::max(0, g->ColWidth(col) + extra));
-    g->SetRowHeightUnits(-1, rowHeight_);
-    g->SetReDraw(true);
-  };
-  fitColumn(aSp, 380, 1);
-  fitColumn(sp1, 420, 3);
+  freight::FitColumnToGrid(*aSp, 380, 1, rowHeight_);
+  freight::FitColumnToGrid(*sp1, 420, 3, rowHeight_);
 }
 
 void frm화주오더등록::TabChanged(int tab) {

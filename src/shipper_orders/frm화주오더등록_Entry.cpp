@@ -27,9 +27,7 @@ namespace {
 
 using freight::kMemoHint;
 using freight::SelectText;
-using freight::SetPanelColour;
 const QColor kSilver = grid::VbColor(0xC0C0C0);
-const QColor kHighlight = grid::VbColor(0xFFFFC0);
 
 // The number a text begins with (0 when none).
 qint64 Number(const QString& s) { return static_cast<qint64>(text::Val(s)); }
@@ -76,40 +74,11 @@ void frm화주오더등록::WireEntryEvents() {
     else if (i == 0) 하차희망일->SetValue(상차희망일->Value());
   });
   // Option groups light up while they hold the focus.
-  const QList<QPair<OptionArray*, QList<QWidget*>>> groups{{톤수배열, {SSPanel8, SSPanel9}},
-                                                           {차종배열, {SSPanel10}},
-                                                           {상하차배열, {SSPanel11}}};
-  for (const auto& [array, panels] : groups) {
-    auto paint = [array = array, panels = panels](const QColor& c) {
-      for (QWidget* p : panels) SetPanelColour(p, c);
-      for (int i = 0; i < array->Count(); ++i) SetPanelColour((*array)[i], c);
-    };
-    array->GotFocus = [paint](int) { paint(kHighlight); };
-    array->LostFocus = [paint](int) { paint(Qt::white); };
-  }
-  메모->GotFocus = [this] {
-    메모->SetForeColor(Qt::black);
-    if (메모->Text().trimmed() == kMemoHint) 메모->SetText(QString());
-  };
-  메모->LostFocus = [this] {
-    if (메모->Text().trimmed().isEmpty()) {
-      메모->SetText(kMemoHint);
-      메모->SetForeColor(kSilver);
-    } else {
-      메모->SetForeColor(Qt::black);
-    }
-  };
-  수수료->Change = [this] {
-    if (text::Val(수수료->TextVal()) != 0) {
-      결제구분->SetValue(1, true);
-    } else {
-      결제구분->SetValue(1, false);
-      결제구분->SetValue(0, true);
-    }
-  };
-  수수료->LostFocus = [this] {
-    if (수수료->TextVal().trimmed() == "0") 수수료->SetText(QString());
-  };
+  freight::WireGroupHighlight(톤수배열, {SSPanel8, SSPanel9});
+  freight::WireGroupHighlight(차종배열, {SSPanel10});
+  freight::WireGroupHighlight(상하차배열, {SSPanel11});
+  freight::WireMemoPlaceholder(메모);
+  freight::WireFeeDecidesPayment(수수료, 결제구분);
   화물정보1->GotFocus = [this] { 화물정보1->SetSelStart(화물정보1->Text().size()); };
   connect(아이디, &QComboBox::activated, this, [this](int i) { 휴대폰->setCurrentIndex(i); });
   connect(휴대폰, &QComboBox::activated, this, [this](int i) { 아이디->setCurrentIndex(i); });
