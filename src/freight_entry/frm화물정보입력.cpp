@@ -204,8 +204,10 @@ void frm화물정보입력::BuildListArea() {
     d->Change = [this] {
       if (IsLoaded() && !gFormLoading) 불러오기(false);
     };
-  // The legend with the count captions, below the main panel.
+  // The legend with the count captions lies below the main panel, which fills the window: it stays
+  // hidden, and its captions are kept all the same.
   legend = Panel(this, "legend", 120, 10200, 9000, 330);
+  legend->hide();
   struct Status {
     QLabel** label;
     const char* name;
@@ -286,6 +288,7 @@ void frm화물정보입력::BuildOutside() {
   버튼배열[4] = Named(new rButton(this), "버튼배열(4)");
   버튼배열[4]->SetCaption(QStringLiteral("입력한 명칭 사용"));
   Put(버튼배열[4], 9300, 10200, 2000, 390);
+  버튼배열[4]->hide();
   for (int i : {2, 4}) connect(버튼배열[i], &rButton::Click, this, [this, i] { 버튼배열_Click(i); });
 }
 
