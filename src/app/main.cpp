@@ -11,6 +11,7 @@
 #include "users_company/Postcodes.h"
 #include "printing/GridPrintPreview.h"
 #include "shipper_orders/frm화주오더등록.h"
+#include "freight_entry/frm화물정보입력.h"
 #include "dispatch/frm배차일보.h"
 #include "receipts_payments/frm거래대금처리.h"
 #include "users_company/frm사용자등록.h"
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
   VerotanApplication app(argc, argv);
   // The screens the main window's commands open, from the subsystems that build them.
   shell::RegisterScreen("frm화주오더등록", [] { return ui::Forms::Get<frm화주오더등록>(); });
+  shell::RegisterScreen("frm화물정보입력", [] { return ui::Forms::Get<frm화물정보입력>(); });
   shell::RegisterScreen("frm배차일보", [] { return ui::Forms::Get<frm배차일보>(); });
   shell::RegisterScreen("frm주선사등록", [] { return ui::Forms::Get<frm주선사등록>(); });
   shell::RegisterScreen("frm사용자등록", [] { return ui::Forms::Get<frm사용자등록>(); });

@@ -21,6 +21,7 @@
 #include "controls/rComboBox.h"
 #include "controls/rLabel.h"
 #include "controls/rTextBox.h"
+#include "freight_entry/EntryScreenParts.h"
 #include "freight_entry/FreightOrder.h"
 #include "freight_entry/RegionPicker.h"
 #include "platform/grid/Spread.h"
@@ -37,77 +38,15 @@ namespace {
 
 const QString kScreen = QStringLiteral("frm화주오더등록");
 
-template <class W>
-W* Put(W* w, int left, int top, int width, int height) {
-  w->setGeometry(ui::Px(left), ui::Px(top), ui::Px(width), ui::Px(height));
-  return w;
-}
-
-template <class W>
-W* Named(W* w, const QString& name) {
-  w->setObjectName(name);
-  w->setAccessibleName(name);
-  return w;
-}
-
-QString Indexed(const char* name, int i) { return QString("%1(%2)").arg(QString::fromUtf8(name)).arg(i); }
-
-rLabel* LabelAt(QWidget* parent, const QString& name, const QString& text, int l, int t, int w, int h = 360) {
-  auto* c = Named(new rLabel(parent), name);
-  c->SetCaption(text);
-  return Put(c, l, t, w, h);
-}
-
-rTextBox* Box(QWidget* parent, const QString& name, int l, int t, int w, int h = 360, int textType = 0) {
-  auto* b = Named(new rTextBox(parent), name);
-  if (textType) b->SetTextType(textType);
-  return Put(b, l, t, w, h);
-}
-
-QFrame* Panel(QWidget* parent, const QString& name, int l, int t, int w, int h) {
-  auto* p = Named(new QFrame(parent), name);
-  p->setFrameShape(QFrame::Panel);
-  p->setFrameShadow(QFrame::Raised);
-  p->setAutoFillBackground(true);
-  return Put(p, l, t, w, h);
-}
-
-// Lays a row of options out across their panel: each as wide as its caption needs, the spare width
-// shared out between them; a caption that does not fit is drawn in a smaller type.
-void SpreadOptions(OptionArray* a, int first, int last, int panelWidth) {
-  const int n = last - first + 1;
-  const int room = ui::Px(panelWidth) - 6;
-  auto natural = [&] {
-    int sum = 0;
-    for (int i = first; i <= last; ++i) sum += (*a)[i]->sizeHint().width();
-    return sum;
-  };
-  if (natural() > room) {
-    for (int i = first; i <= last; ++i) {
-      QFont f = (*a)[i]->font();
-      f.setPointSizeF(f.pointSizeF() * 0.85);
-      (*a)[i]->setFont(f);
-    }
-  }
-  const int gap = std::max(0, (room - natural()) / n);
-  int x = 3;
-  for (int i = first; i <= last; ++i) {
-    const int w = std::min((*a)[i]->sizeHint().width(), room) + gap;
-    (*a)[i]->setGeometry(x, 2, w, ui::Px(300));
-    x += w;
-  }
-}
-
-QComboBox* Combo(QWidget* parent, const QString& name, int l, int t, int w, int h = 360) {
-  return Put(Named(new QComboBox(parent), name), l, t, w, h);
-}
-
-QPushButton* ImageButton(QWidget* parent, const QString& name, const QString& caption, int l, int t, int w,
-                         int h) {
-  auto* b = Named(new QPushButton(caption, parent), name);
-  b->setFocusPolicy(Qt::TabFocus);
-  return Put(b, l, t, w, h);
-}
+using freight::Box;
+using freight::Combo;
+using freight::ImageButton;
+using freight::Indexed;
+using freight::LabelAt;
+using freight::Named;
+using freight::Panel;
+using freight::Put;
+using freight::SpreadOptions;
 
 }  // namespace
 
@@ -512,14 +451,8 @@ void frm화주오더등록::Form_Load() {
 void frm화주오더등록::Form_Activate() { gFormLoading = false; }
 
 void frm화주오더등록::FillEntryLists() {
-  for (QComboBox* c : {상차시각, 하차시각}) {
-    for (int h = 0; h < 24; ++h) c->addItem(QString("%1").arg(h, 2, 10, QChar('0')));
-    c->setCurrentIndex(0);
-  }
-  for (QComboBox* c : {상차분, 하차분}) {
-    c->addItems({"00", "30"});
-    c->setCurrentIndex(0);
-  }
+  for (QComboBox* c : {상차시각, 하차시각}) freight::FillHourList(c, false);
+  for (QComboBox* c : {상차분, 하차분}) freight::FillMinuteList(c);
   상차희망일->SetValue(sys::Today());
   하차희망일->SetValue(sys::Today().addDays(1));
   하차기준->addItems({QStringLiteral("당일착"), QStringLiteral("내일착")});
@@ -533,11 +466,8 @@ void frm화주오더등록::FillEntryLists() {
 }
 
 void frm화주오더등록::cTimeSet(QComboBox* combo, const QString& time) {
-  static const QRegularExpression form("^([01][0-9]|2[0-3]):(00|30)$");
-  const auto m = form.match(time);
-  if (!m.hasMatch() || !combo) return;
-  const int position = 1 + 2 * m.captured(1).toInt() + (m.captured(2) == "30" ? 1 : 0);
-  if (position < combo->count()) combo->setCurrentIndex(position);
+  const int position = freight::HalfHourPosition(time);
+  if (combo && position >= 0 && position < combo->count()) combo->setCurrentIndex(position);
 }
 
 // ---- layout rules ----
@@ -574,17 +504,8 @@ void frm화주오더등록::Form_Resize() {
   sp->SetReDraw(false);
   sp->SetRowHeightUnits(-1, rowHeight_);
   sp->SetReDraw(true);
-  auto fitColumn = [this](grid::Spread* g, int spare, int col) {
-    g->SetReDraw(false);
-    int sum = 0;
-    for (int c = 0; c <= g->MaxCols(); ++c) sum += g->ColWidth(c);
-    const int extra = ui::Twips(g->width()) - sum - spare;
-    g->SetColWidth(col, std::max(0, g->ColWidth(col) + extra));
-    g->SetRowHeightUnits(-1, rowHeight_);
-    g->SetReDraw(true);
-  };
-  fitColumn(aSp, 380, 1);
-  fitColumn(sp1, 420, 3);
+  freight::FitColumnToGrid(*aSp, 380, 1, rowHeight_);
+  freight::FitColumnToGrid(*sp1, 420, 3, rowHeight_);
 }
 
 void frm화주오더등록::TabChanged(int tab) {

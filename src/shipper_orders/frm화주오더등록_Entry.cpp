@@ -8,6 +8,7 @@
 #include "controls/OptionArray.h"
 #include "controls/rComboBox.h"
 #include "controls/rTextBox.h"
+#include "freight_entry/EntryScreenParts.h"
 #include "freight_entry/FreightOrder.h"
 #include "freight_entry/RegionPicker.h"
 #include "freight_entry/popCID추가.h"
@@ -24,26 +25,12 @@
 
 namespace {
 
-const QString kMemoHint = QStringLiteral("추가 화물정보 입력");
+using freight::kMemoHint;
+using freight::SelectText;
 const QColor kSilver = grid::VbColor(0xC0C0C0);
-const QColor kHighlight = grid::VbColor(0xFFFFC0);
 
 // The number a text begins with (0 when none).
 qint64 Number(const QString& s) { return static_cast<qint64>(text::Val(s)); }
-
-void SetPanelColour(QWidget* w, const QColor& c) {
-  QPalette p = w->palette();
-  p.setColor(QPalette::Window, c);
-  p.setColor(QPalette::Button, c);
-  w->setPalette(p);
-  w->setAutoFillBackground(true);
-}
-
-void SelectText(QComboBox* c, const QString& text) {
-  const int i = c->findText(text);
-  if (i >= 0) c->setCurrentIndex(i);
-  else c->setEditText(text);
-}
 
 }  // namespace
 
@@ -87,40 +74,11 @@ void frm화주오더등록::WireEntryEvents() {
     else if (i == 0) 하차희망일->SetValue(상차희망일->Value());
   });
   // Option groups light up while they hold the focus.
-  const QList<QPair<OptionArray*, QList<QWidget*>>> groups{{톤수배열, {SSPanel8, SSPanel9}},
-                                                           {차종배열, {SSPanel10}},
-                                                           {상하차배열, {SSPanel11}}};
-  for (const auto& [array, panels] : groups) {
-    auto paint = [array = array, panels = panels](const QColor& c) {
-      for (QWidget* p : panels) SetPanelColour(p, c);
-      for (int i = 0; i < array->Count(); ++i) SetPanelColour((*array)[i], c);
-    };
-    array->GotFocus = [paint](int) { paint(kHighlight); };
-    array->LostFocus = [paint](int) { paint(Qt::white); };
-  }
-  메모->GotFocus = [this] {
-    메모->SetForeColor(Qt::black);
-    if (메모->Text().trimmed() == kMemoHint) 메모->SetText(QString());
-  };
-  메모->LostFocus = [this] {
-    if (메모->Text().trimmed().isEmpty()) {
-      메모->SetText(kMemoHint);
-      메모->SetForeColor(kSilver);
-    } else {
-      메모->SetForeColor(Qt::black);
-    }
-  };
-  수수료->Change = [this] {
-    if (text::Val(수수료->TextVal()) != 0) {
-      결제구분->SetValue(1, true);
-    } else {
-      결제구분->SetValue(1, false);
-      결제구분->SetValue(0, true);
-    }
-  };
-  수수료->LostFocus = [this] {
-    if (수수료->TextVal().trimmed() == "0") 수수료->SetText(QString());
-  };
+  freight::WireGroupHighlight(톤수배열, {SSPanel8, SSPanel9});
+  freight::WireGroupHighlight(차종배열, {SSPanel10});
+  freight::WireGroupHighlight(상하차배열, {SSPanel11});
+  freight::WireMemoPlaceholder(메모);
+  freight::WireFeeDecidesPayment(수수료, 결제구분);
   화물정보1->GotFocus = [this] { 화물정보1->SetSelStart(화물정보1->Text().size()); };
   connect(아이디, &QComboBox::activated, this, [this](int i) { 휴대폰->setCurrentIndex(i); });
   connect(휴대폰, &QComboBox::activated, this, [this](int i) { 아이디->setCurrentIndex(i); });
@@ -141,19 +99,11 @@ void frm화주오더등록::WireEntryEvents() {
 }
 
 void frm화주오더등록::ComposeCargoSummary() {
-  QString s;
-  const auto noTime = [](const QComboBox* h, const QComboBox* m) {
-    return h->currentText() == "00" && m->currentText() == "00";
-  };
-  if (!noTime(상차시각, 상차분))
-    s = 상차희망일->ShownDate().toString("dd") + "일" + 상차시각->currentText() + ":" + 상차분->currentText() + "상";
+  freight::CargoSummaryInput in{상차희망일->ShownDate(), 상차시각->currentText(), 상차분->currentText(), {},
+                                하차희망일->ShownDate(), 하차시각->currentText(), 하차분->currentText()};
   for (int i = 0; i < 상하차배열->Count(); ++i)
-    if (상하차배열->Value(i)) s = s.isEmpty() ? (*상하차배열)[i]->text() : s + "," + (*상하차배열)[i]->text();
-  if (!noTime(하차시각, 하차분)) {
-    if (!s.isEmpty()) s += ",";
-    s += 하차희망일->ShownDate().toString("dd") + "일" + 하차시각->currentText() + ":" + 하차분->currentText() + "착";
-  }
-  화물정보1->SetText(s);
+    if (상하차배열->Value(i)) in.handling << (*상하차배열)[i]->text();
+  화물정보1->SetText(freight::CargoSummary(in));
 }
 
 void frm화주오더등록::ApplyArrivalKind(int option, bool moveFocus) {
@@ -164,12 +114,11 @@ void frm화주오더등록::ApplyArrivalKind(int option, bool moveFocus) {
 }
 
 void frm화주오더등록::SyncArrivalKind() {
-  if (!하차희망일->HasDate()) {
+  const int option = freight::ArrivalOption(상차희망일->Value(), 하차희망일->HasDate() ? 하차희망일->Value() : QDate());
+  if (option < 0) {
     당착구분->ClearAll();
     return;
   }
-  const qint64 d = 상차희망일->Value().daysTo(하차희망일->Value());
-  const int option = d == 0 ? 0 : d == 1 ? 1 : 2;
   for (int i = 0; i < 3; ++i) 당착구분->SetValue(i, i == option);
 }
 

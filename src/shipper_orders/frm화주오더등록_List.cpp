@@ -4,6 +4,9 @@
 
 #include "controls/OptionArray.h"
 #include "controls/rTextBox.h"
+#include <optional>
+
+#include "freight_entry/EntryScreenParts.h"
 #include "freight_entry/FreightOrder.h"
 #include "platform/grid/Spread.h"
 #include "platform/sys/Sys.h"
@@ -21,18 +24,19 @@ namespace {
 
 const QString kLayout = QStringLiteral("화주오더등록양식");
 
-struct DesignColumn {
-  const char* title;
-  double width;  // 0: the grid's default
-};
+using C = freight::ListColumn;
 // The 29 columns of the design, by key.
-const DesignColumn kColumns[29] = {
-    {"입력일시", 19.12}, {"운행상태", 0},    {"일보등록", 0},      {"거래처명", 16.62}, {"아이디", 18.37},
-    {"상차일시", 15.5},  {"하차일시", 15.5}, {"상차지", 17.25},    {"하차지", 17.25},   {"운송료", 12},
-    {"선/착불", 12},     {"수수료", 12},     {"운송구분", 0},      {"차량톤수", 6.75},  {"중량", 0},
-    {"차종", 0},         {"화물구분", 0},    {"하차구분", 0},      {"화물정보", 34.25}, {"차량번호", 10.25},
-    {"차주명", 8.5},     {"차주연락처", 13.58}, {"톤수", 7.37},    {"차종", 8.75},      {"입력자", 0},
-    {"결제일", 12},      {"계산서발행일", 12}, {"차주명", 0},      {"은행/계좌번호", 20}};
+const QList<C> kColumns{
+    {"입력일시", 19.12, C::Centre},   {"운행상태", 0, C::Centre},      {"일보등록", 0, C::Centre},
+    {"거래처명", 16.62, C::Left},     {"아이디", 18.37, C::Left},      {"상차일시", 15.5, C::Centre},
+    {"하차일시", 15.5, C::Centre},    {"상차지", 17.25, C::Left},      {"하차지", 17.25, C::Left},
+    {"운송료", 12, C::Number},        {"선/착불", 12, C::Number},      {"수수료", 12, C::Number},
+    {"운송구분", 0, C::Centre},       {"차량톤수", 6.75, C::Centre},   {"중량", 0, C::Left},
+    {"차종", 0, C::Centre},           {"화물구분", 0, C::Centre},      {"하차구분", 0, C::Centre},
+    {"화물정보", 34.25, C::Left},     {"차량번호", 10.25, C::Centre},  {"차주명", 8.5, C::Centre},
+    {"차주연락처", 13.58, C::Left},   {"톤수", 7.37, C::Centre},       {"차종", 8.75, C::Centre},
+    {"입력자", 0, C::Centre},         {"결제일", 12, C::Centre},       {"계산서발행일", 12, C::Centre},
+    {"차주명", 0, C::Left},           {"은행/계좌번호", 20, C::Left}};
 
 bool In(int key, std::initializer_list<int> keys) {
   for (int k : keys)
@@ -43,25 +47,8 @@ bool In(int key, std::initializer_list<int> keys) {
 }  // namespace
 
 void frm화주오더등록::BuildListGrid(grid::Spread& g) {
-  g.SetMaxCols(29);
-  g.SetMaxRows(0);
-  for (int c = 1; c <= 29; ++c) {
-    g.SetText(c, 0, QString::fromUtf8(kColumns[c - 1].title));
-    if (kColumns[c - 1].width > 0) g.SetColWidthUnits(c, kColumns[c - 1].width);
-    grid::BlockRef col = g.Block(c, -1, c, -1);
-    col.TypeVAlign(grid::VAlign::Center);
-    if (In(c, {10, 11, 12})) {
-      col.CellType(grid::CellType::Number).TypeNumberDecimals(0).TypeNumberSeparator(true);
-      col.TypeHAlign(grid::HAlign::Right);
-    } else {
-      col.TypeHAlign(In(c, {4, 5, 8, 9, 15, 19, 22, 28, 29}) ? grid::HAlign::Left : grid::HAlign::Center);
-    }
-  }
+  freight::BuildOrderListGrid(g, kColumns);
   for (int c : {3, 4, 12, 25}) g.SetColHidden(c, true);
-  g.SetUserColMove(true);
-  g.SetUserColResize(true);
-  g.SetOperationMode(grid::OperationMode::ExtendedSelect);
-  TagGridColumns(g);
 }
 
 const ColumnKeyFormats& frm화주오더등록::ListFormats() {
@@ -114,12 +101,7 @@ void frm화주오더등록::WireListEvents() {
 
 void frm화주오더등록::불러오기(bool keepEntry) {
   sp->SetMaxRows(0);
-  sp->SetReDraw(false);
-  // Drawing comes back on every way out, also when the error rule ends the load.
-  struct Redraw {
-    grid::Spread* g;
-    ~Redraw() { g->SetReDraw(true); }
-  } redraw{sp};
+  std::optional<freight::RedrawOff> redraw(std::in_place, *sp);
   const bool done = Rule([&] {
     qint64 allMembers = 0, ownMembers = 0;
     allMembers = freight::Db(gCentralDb).Scalar("select count(*) as vCnt from 차량관리").toInt64();
@@ -243,7 +225,7 @@ void frm화주오더등록::불러오기(bool keepEntry) {
     전체오더상태->setText(QString("전체오더 (%1)건").arg(all));
     운송료합계->SetText(emptyWhenZero(postpaid));
   });
-  sp->SetReDraw(true);
+  redraw.reset();
   if (!done) return;
   if (isVisible()) sp->setFocus();
   if (!keepEntry) Rule([this] { 신규(false, true); });

@@ -1,0 +1,165 @@
+// The order list of the broker's order entry screen: its design, reading it with the status counts, and
+// its column layout.
+#include <QLabel>
+
+#include "controls/rTextBox.h"
+#include <optional>
+
+#include "freight_entry/EntryScreenParts.h"
+#include "freight_entry/FreightOrder.h"
+#include "freight_entry/frm화물정보입력.h"
+#include "platform/grid/Spread.h"
+#include "platform/sys/Sys.h"
+#include "platform/text/Text.h"
+#include "platform/ui/DTPicker.h"
+#include "shell/Database.h"
+#include "shell/Formatting.h"
+#include "shell/SharedState.h"
+
+namespace {
+
+const QString kLayout = QStringLiteral("화물정보입력");
+
+using C = freight::ListColumn;
+// The 19 columns of the design, by key.
+const QList<C> kColumns{
+    {"입력일시", 19.12, C::Centre},  {"운행상태", 0, C::Centre},     {"상차지", 17.25, C::Left},
+    {"하차지", 17.25, C::Left},      {"운송료", 12, C::Number},      {"수수료", 12, C::Number},
+    {"운송구분", 0, C::Centre},      {"차량톤수", 6.75, C::Centre},  {"중량", 0, C::Left},
+    {"차종", 0, C::Centre},          {"화물구분", 0, C::Centre},     {"하차구분", 0, C::Centre},
+    {"화물정보", 34.25, C::Left},    {"차량번호", 10.25, C::Centre}, {"차주명", 8.5, C::Centre},
+    {"차주연락처", 13.58, C::Left},  {"톤수", 7.37, C::Centre},      {"차종", 8.75, C::Centre},
+    {"입력자", 0, C::Centre}};
+
+// 기록시간 as the list shows it: 'yyyy-mm-dd hh:mm'.
+QString RecordedText(const QString& stored) {
+  const QString v = stored.trimmed();
+  return v.size() >= 16 ? v.left(16) : v;
+}
+
+}  // namespace
+
+void frm화물정보입력::BuildListGrid(grid::Spread& g) { freight::BuildOrderListGrid(g, kColumns); }
+
+const ColumnKeyFormats& frm화물정보입력::ListFormats() {
+  static const ColumnKeyFormats formats = [] {
+    ColumnKeyFormats f;
+    for (int k = 1; k <= kColumns.size(); ++k) {
+      const C::Kind kind = kColumns[k - 1].kind;
+      f.insert(QString::number(k), kind == C::Number ? ColumnKeyFormat{ColumnKeyFormat::Number, grid::HAlign::Right}
+                                   : ColumnKeyFormat{ColumnKeyFormat::Text,
+                                                     kind == C::Left ? grid::HAlign::Left : grid::HAlign::Center});
+    }
+    return f;
+  }();
+  return formats;
+}
+
+void frm화물정보입력::불러오기(bool keepEntry) {
+  sp->SetMaxRows(0);
+  std::optional<freight::RedrawOff> redraw(std::in_place, *sp);
+  const bool done = Rule([&] {
+    db::Connection& c = freight::Db(gCentralDb);
+    상태판[0]->SetText(QString::number(c.Scalar("select count(*) as vCnt from 차량관리").toInt64()));
+    상태판[1]->SetText(
+        QString::number(c.Scalar("select count(*) as vCnt from 차량관리 where 소속회사 = ?", {gCompanyId}).toInt64()));
+    qint64 cancelled = 0, dispatched = 0, held = 0, open = 0, all = 0, number = 0;
+
+    // The company's own orders and those its shipper accounts wrote.
+    QString owners = "작성회사아이디 = ?";
+    QVariantList ownerParams{gCompanyId};
+    db::Recordset ids = c.Query("select 화주아이디 from 화주아이디 where 회사아이디 = ? group by 화주아이디", {gCompanyId});
+    QStringList marks;
+    for (; !ids.IsEOF(); ids.MoveNext()) {
+      marks << "?";
+      ownerParams << ids["화주아이디"].text();
+    }
+    if (!marks.isEmpty()) owners = "(" + owners + " or 작성아이디 in (" + marks.join(',') + "))";
+    const QString from = 조회기간[0]->Value().toString("yyyy-MM-dd");
+    const QString to = 조회기간[1]->Value().toString("yyyy-MM-dd");
+    // Recorded in the period, or to be loaded in it.
+    const QString sql = "select * from vw_화물오더 where (" + owners +
+                        " and substr(기록시간,1,10) >= ? and substr(기록시간,1,10) <= ?) or (" + owners +
+                        " and substr(상차요청일시,1,10) >= ? and substr(상차요청일시,1,10) <= ?)"
+                        " order by 수정일시, 기록시간";
+    QVariantList params = ownerParams;
+    params << from << to;
+    params += ownerParams;
+    params << from << to;
+    const QDateTime now = sys::Now();
+    db::Recordset rs = c.Query(sql, params);
+    const int cols = sp->MaxCols();
+    for (; !rs.IsEOF(); rs.MoveNext()) {
+      sp->SetMaxRows(sp->MaxRows() + 1);
+      sp->InsertRows(1, 1);
+      sp->SetText(0, 1, QString::number(++number));
+      int statusCol = 0;
+      for (int col = 1; col <= cols; ++col) {
+        const QString key = sp->CellTag(col, 0);
+        const int k = key.toInt();
+        QString v;
+        switch (QString::number(k) == key ? k : 0) {
+          case 1: v = RecordedText(rs["기록시간"].text()); break;
+          case 2: statusCol = col; break;
+          case 3: v = rs["상차지"].text(); break;
+          case 4: v = rs["하차지"].text(); break;
+          case 5: if (text::Val(rs["후불"].text()) != 0) v = rs["후불"].text(); break;
+          case 6: if (text::Val(rs["수수료"].text()) != 0) v = rs["수수료"].text(); break;
+          case 7: v = freight::PaymentKindText(rs["인수"].text(), rs["선착"].text()); break;
+          case 8: v = rs["차량톤수"].text(); break;
+          case 9: v = rs["중량"].text(); break;
+          case 10: v = rs["차종"].text(); break;
+          case 11: v = freight::LoadKindText(rs["적재구분"].text()); break;
+          case 12: {
+            // A request date that is no date counts as a later day, instead of ending the list.
+            v = freight::ArrivalKindText(rs["상차요청일시"].text(), rs["하차요청일시"].text());
+            if (v.isEmpty()) v = QStringLiteral("후착");
+            break;
+          }
+          case 13: v = (rs["화물정보1"].text() + " " + rs["메모"].text()).trimmed(); break;
+          case 14: v = rs["배차차량번호"].text(); break;
+          case 15: v = rs["배차차주명"].text(); break;
+          case 16: v = FormatPhoneNumber(rs["배차차주연락번호"].text()); break;
+          case 17: v = rs["배차차량톤수"].text(); break;
+          case 18: v = rs["배차차종"].text(); break;
+          case 19: v = rs["입력자명"].text(); break;
+          default: break;
+        }
+        if (!v.isEmpty()) sp->SetText(col, 1, v);
+      }
+      sp->SetCellTag(1, 1, rs["일련번호"].text().trimmed());
+      const freight::OrderStatus s = freight::DeriveOrderStatus(
+          {rs["화물취소"].text(), rs["배차차량번호"].text(), rs["상차요청일시"].text()}, now, false);
+      sp->Block(1, 1, cols, 1).ForeColor(grid::VbColor(freight::OrderStatusColor(s)));
+      if (statusCol) sp->SetText(statusCol, 1, freight::OrderStatusText(s));
+      switch (s) {
+        case freight::OrderStatus::Cancelled: ++cancelled; break;
+        case freight::OrderStatus::Dispatched: ++dispatched; break;
+        case freight::OrderStatus::Held: ++held; break;
+        default: ++open; break;
+      }
+      ++all;
+    }
+    auto emptyWhenZero = [](qint64 n) { return n == 0 ? QString() : QString::number(n); };
+    상태판[2]->SetText(emptyWhenZero(all));
+    상태판[3]->SetText(emptyWhenZero(dispatched));
+    상태판[4]->SetText(emptyWhenZero(held));
+    상태판[5]->SetText(emptyWhenZero(cancelled));
+    일반오더상태->setText(QString("일반오더 (%1)건").arg(open));
+    배차완료상태->setText(QString("배차완료 (%1)건").arg(dispatched));
+    화물취소상태->setText(QString("화물취소 (%1)건").arg(cancelled));
+    오더보류상태->setText(QString("오더보류 (%1)건").arg(held));
+    전체오더상태->setText(QString("전체오더 (%1)건").arg(all));
+  });
+  redraw.reset();
+  if (!done) return;
+  if (isVisible()) sp->setFocus();
+  if (!keepEntry) 신규(false, true);
+}
+
+void frm화물정보입력::SaveGridLayout() { ::SaveGridLayout(*sp, kLayout); }
+
+void frm화물정보입력::ResetGridLayout() {
+  if (!::ResetGridLayout(this, *sp, *sp_org, kLayout)) return;
+  불러오기(false);
+}
