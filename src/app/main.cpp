@@ -18,6 +18,7 @@
 #include "users_company/frm주선사등록.h"
 #include "clients_vehicles/frm거래처등록.h"
 #include "clients_vehicles/frm차량등록.h"
+#include "members/frm회원차량등록.h"
 
 int main(int argc, char** argv) {
 #ifdef Q_OS_UNIX
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
   shell::RegisterScreen("frm사용자등록", [] { return ui::Forms::Get<frm사용자등록>(); });
   shell::RegisterScreen("frm거래처등록", [] { return ui::Forms::Get<frm거래처등록>(); });
   shell::RegisterScreen("frm차량등록", [] { return ui::Forms::Get<frm차량등록>(); });
+  shell::RegisterScreen("frm회원차량등록", [] { return ui::Forms::Get<frm회원차량등록>(); });
   shell::RegisterScreen("frm거래대금처리", [] { return ui::Forms::Get<frm거래대금처리>(); });
   // After the sign-in the main window comes up with its command bars, and the shipper order screen
   // stands in front of it as the first working window.
