@@ -12,6 +12,7 @@
 #include "printing/GridPrintPreview.h"
 #include "shipper_orders/frm화주오더등록.h"
 #include "dispatch/frm배차일보.h"
+#include "transport/frm운송현황.h"
 #include "receipts_payments/frm거래대금처리.h"
 #include "users_company/frm사용자등록.h"
 #include "users_company/frm주선사등록.h"
@@ -26,6 +27,8 @@ int main(int argc, char** argv) {
   // The screens the main window's commands open, from the subsystems that build them.
   shell::RegisterScreen("frm화주오더등록", [] { return ui::Forms::Get<frm화주오더등록>(); });
   shell::RegisterScreen("frm배차일보", [] { return ui::Forms::Get<frm배차일보>(); });
+  // Every opening of a transport view is a window of its own.
+  shell::RegisterScreen("frm운송현황", [] { return new frm운송현황(); });
   shell::RegisterScreen("frm주선사등록", [] { return ui::Forms::Get<frm주선사등록>(); });
   shell::RegisterScreen("frm사용자등록", [] { return ui::Forms::Get<frm사용자등록>(); });
   shell::RegisterScreen("frm거래대금처리", [] { return ui::Forms::Get<frm거래대금처리>(); });
