@@ -13,6 +13,7 @@
 #include "shipper_orders/frm화주오더등록.h"
 #include "freight_entry/frm화물정보입력.h"
 #include "dispatch/frm배차일보.h"
+#include "transport/frm운송현황.h"
 #include "receipts_payments/frm거래대금처리.h"
 #include "users_company/frm사용자등록.h"
 #include "users_company/frm주선사등록.h"
@@ -34,6 +35,8 @@ int main(int argc, char** argv) {
   shell::RegisterScreen("frm화주오더등록", [] { return ui::Forms::Get<frm화주오더등록>(); });
   shell::RegisterScreen("frm화물정보입력", [] { return ui::Forms::Get<frm화물정보입력>(); });
   shell::RegisterScreen("frm배차일보", [] { return ui::Forms::Get<frm배차일보>(); });
+  // Every opening of a transport view is a window of its own.
+  shell::RegisterScreen("frm운송현황", [] { return new frm운송현황(); });
   shell::RegisterScreen("frm주선사등록", [] { return ui::Forms::Get<frm주선사등록>(); });
   shell::RegisterScreen("frm사용자등록", [] { return ui::Forms::Get<frm사용자등록>(); });
   shell::RegisterScreen("frm거래처등록", [] { return ui::Forms::Get<frm거래처등록>(); });

@@ -39,6 +39,17 @@ QStringList ListEntries(const QString& list) {
   return parts;
 }
 
+void FormatDispatchColumn(grid::Spread& sp, int c, int n) {
+  grid::BlockRef col = sp.Block(c, -1, c, -1);
+  if (QList<int>{15, 16, 17, 18, 20, 23, 24}.contains(n))
+    col.CellType(grid::CellType::Number).TypeNumberSeparator(true).TypeNumberDecimals(0)
+        .TypeHAlign(grid::HAlign::Right).TypeVAlign(grid::VAlign::Center);
+  else
+    col.CellType(grid::CellType::Edit)
+        .TypeHAlign(QList<int>{1, 7, 13, 19, 21, 22, 29, 30}.contains(n) ? grid::HAlign::Center : grid::HAlign::Left)
+        .TypeVAlign(grid::VAlign::Center);
+}
+
 DayListLayout ReadDayListLayout(db::Connection& c, const QString& user) {
   DayListLayout layout;
   db::Recordset rs = c.Query("select 순서배열, 길이배열 from 출력폼 where 구분 = ? and 제목 = ? and 사용자 = ?",
@@ -211,15 +222,7 @@ void frm배차일보::SetUpGridColumns() {
       const int width = c <= layout.widths.size() ? static_cast<int>(text::Val(layout.widths[c - 1]))
                                                   : layouts::kNewColumnWidth;
       sp->SetColWidth(c, width);
-      const int n = static_cast<int>(text::Val(item));
-      grid::BlockRef col = sp->Block(c, -1, c, -1);
-      if (QList<int>{15, 16, 17, 18, 20, 23, 24}.contains(n))
-        col.CellType(grid::CellType::Number).TypeNumberSeparator(true).TypeNumberDecimals(0)
-            .TypeHAlign(grid::HAlign::Right).TypeVAlign(grid::VAlign::Center);
-      else
-        col.CellType(grid::CellType::Edit)
-            .TypeHAlign(QList<int>{1, 7, 13, 19, 21, 22, 29, 30}.contains(n) ? grid::HAlign::Center : grid::HAlign::Left)
-            .TypeVAlign(grid::VAlign::Center);
+      FormatDispatchColumn(*sp, c, static_cast<int>(text::Val(item)));
     }
     sp->SetRowHeightUnits(-1, gGridRowHeight > 0 ? gGridRowHeight : 18);
     sp->SetRowHeight(0, headerHeight);

@@ -56,5 +56,8 @@ struct DayListLayout {
   QStringList widths;  // twips, in the same order (may be shorter)
 };
 DayListLayout ReadDayListLayout(db::Connection& c, const QString& user);
+// Gives column col the cells of a dispatch item: amounts as right-aligned whole numbers with separators,
+// dates, the receipt, the vehicle number and the writer centred, other texts left-aligned.
+void FormatDispatchColumn(grid::Spread& sp, int col, int item);
 // The entries of a comma list: every entry is followed by a comma, the text after the last one is none.
 QStringList ListEntries(const QString& list);

@@ -1,0 +1,106 @@
+#pragma once
+// The transport status screen: the dispatch records of a period in one of five views (all, one client,
+// one forwarder, one registered vehicle, the other vehicles), in the columns of a user-named layout, with
+// the column totals under the list and the party's totals beside it. One window per opening.
+#include <QMap>
+
+#include "dispatch/DispatchRecord.h"
+#include "platform/grid/Spread.h"
+#include "platform/ui/Form.h"
+#include "transport/TransportList.h"
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QListWidget;
+class QRadioButton;
+class rButton;
+class rTextBox;
+namespace ui {
+class DTPicker;
+}
+
+class frm운송현황 : public ui::Form {
+ public:
+  frm운송현황();
+
+  // Public members the openers and popups use.
+  bool noEvents = false;
+  QString 선택된날짜;
+  QString 선택된출력폼;
+
+  QFrame* backPanel = nullptr;
+  QFrame* SSPanel2 = nullptr;
+  QFrame* SSPanel1 = nullptr;
+  QMap<int, rButton*> 버튼배열;
+  grid::Spread* sp = nullptr;
+  grid::Spread* spb = nullptr;
+  grid::Spread* sp1 = nullptr;
+  QListWidget* lstCode = nullptr;
+  QLabel* rLabel1 = nullptr;
+  QLabel* rLabel5 = nullptr;
+  QLabel* rLabel8 = nullptr;
+  rTextBox* compname = nullptr;
+  QCheckBox* chk전체 = nullptr;
+  QComboBox* 배차월 = nullptr;
+  ui::DTPicker* fndEday[2] = {nullptr, nullptr};
+  QRadioButton* 기간옵션[2] = {nullptr, nullptr};
+  QComboBox* 간편조회 = nullptr;
+  rTextBox* txtFind = nullptr;
+  QComboBox* 작성자 = nullptr;
+  QRadioButton* 조회구분[3] = {nullptr, nullptr, nullptr};
+  QComboBox* cboReport = nullptr;
+
+  transport::View View() const { return view_; }
+  const transport::ViewInfo& ViewInfo() const { return transport::Info(view_); }
+  // The printed trade balance of the last list.
+  double listBalance = 0;
+  QString sortDirection = "ASC";
+
+  QString 배차추가항목(int item) const { return DispatchItemText(row_, item); }
+  int 배차항목번호(const QString& caption) const { return DispatchItemNumber(caption); }
+  void 조회(const QString& unused, const QString& sortCaption);
+  void 하단조회();
+  void Form_Resize() override;
+  void 버튼배열_Click(int index);
+
+  // Opens a window of a view; for a party, with the party and period filled and listed at once. The
+  // window is stored in the view's holder.
+  static frm운송현황* OpenView(const QString& caption, const QString& party = {}, const QString& from = {},
+                              const QString& to = {});
+
+  // Layouts.
+  void FillLayoutList(const QString& title);
+  void LayoutChosen();
+  void OpenLayoutEditor();
+  void AddLayout();
+  void DeleteLayout();
+  void SaveColumnWidths();
+  void SaveLayoutFromGrid();
+
+  // The party look-up.
+  void LookupAsYouType();
+  void LookupAll();
+  void ChooseLookupRow(const QString& text);
+
+  // The period bounds of the inputs, as the list and the totals read them.
+  void PeriodBounds(QString& from, QString& to) const;
+
+ protected:
+  void Form_Load() override;
+  void Form_Activate() override;
+  void Form_Unload(int& cancel) override;
+
+ private:
+  void BuildControls();
+  void SetUpView();
+  void SetUpGridColumns(const QStringList& order, const QStringList& widths);
+  QString WidthList() const;
+  void MonthChosen();
+  bool PartyIsVehicle(const QString& party) const;
+
+  transport::View view_ = transport::View::All;
+  DispatchRecord row_;
+  bool activatedOnce_ = false;
+};
