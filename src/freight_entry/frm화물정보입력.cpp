@@ -8,7 +8,6 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QWebEngineView>
 
 #include "controls/OptionArray.h"
 #include "controls/rButton.h"
@@ -23,6 +22,7 @@
 #include "shell/Database.h"
 #include "shell/Rights.h"
 #include "shell/SharedState.h"
+#include "shell/WebEngine.h"
 #include "shell/frmMain.h"
 
 using freight::Box;
@@ -238,7 +238,15 @@ void frm화물정보입력::BuildTabArea() {
   지도검색 = Box(map, "지도검색", 1530, 90, 3315, 345);
   지도검색->SetIMEMode(10);
   cmdArr[1] = ImageButton(map, "cmdArr(1)", "    조회", 4860, 90, 1245, 345);
-  지도 = Put(Named(new QWebEngineView(map), "지도"), 90, 510, 6015, 3465);
+  // The map is a web view from the engine library, loaded with the screen; an empty panel without it.
+  if (web::Engine* engine = web::LoadEngine()) {
+    const web::View view = engine->CreateView(map);
+    지도 = view.widget;
+    mapView_ = view.view;
+  } else {
+    지도 = new QWidget(map);
+  }
+  Put(Named(지도, "지도"), 90, 510, 6015, 3465);
   지도->setContextMenuPolicy(Qt::NoContextMenu);
   rLabel10 = LabelAt(cid, "rLabel10", "CID 수신목록", 90, 105, 4080, 420);
   Paint(rLabel10, QColor(255, 255, 61));

@@ -93,7 +93,8 @@ class frm화물정보입력 : public ui::Form {
   QLineEdit *일련번호 = nullptr, *txtFocus = nullptr, *txtIME = nullptr;
   grid::Spread *sp = nullptr, *sp_org = nullptr, *sp1 = nullptr, *aSp = nullptr;
   QTabWidget* SSTab1 = nullptr;
-  QWebEngineView* 지도 = nullptr;
+  QWidget* 지도 = nullptr;  // the map's web view
+  QWebEngineView* mapView_ = nullptr;  // 지도 as the engine's view; nullptr without the engine library
   QLabel *일반오더상태 = nullptr, *배차완료상태 = nullptr, *화물취소상태 = nullptr, *오더보류상태 = nullptr,
          *전체오더상태 = nullptr;
   rLabel *rLabel6 = nullptr, *rLabel9 = nullptr, *rLabel10 = nullptr;
