@@ -81,7 +81,12 @@ const QList<NameColumn>& ClientNameColumns() {
 }
 
 void CarryClientName(db::Connection& company, const QString& oldName, const QString& newName) {
-  for (const NameColumn& n : ClientNameColumns()) {
+  CarryNames(company, ClientNameColumns(), oldName, newName);
+}
+
+void CarryNames(db::Connection& company, const QList<NameColumn>& columns, const QString& oldName,
+                const QString& newName) {
+  for (const NameColumn& n : columns) {
     const QString table = QString::fromUtf8(n.table);
     if (!HasTable(company, table)) continue;
     const QString column = QString::fromUtf8(n.column);

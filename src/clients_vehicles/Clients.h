@@ -47,6 +47,10 @@ const QList<NameColumn>& ClientNameColumns();
 // included, in the current transaction of `company` (the caller begins and commits it). Tables the
 // catalog does not hold (yet) are passed over.
 void CarryClientName(db::Connection& company, const QString& oldName, const QString& newName);
+// Carries a new name into each of the columns (table, column, condition) in the current transaction;
+// tables the catalog does not hold are passed over.
+void CarryNames(db::Connection& company, const QList<NameColumn>& columns, const QString& oldName,
+                const QString& newName);
 // The central shipper accounts of the company's client follow the new name. Returns the accounts moved.
 int CarryShipperAccounts(db::Connection& central, const QString& companyId, const QString& oldName,
                          const QString& newName);

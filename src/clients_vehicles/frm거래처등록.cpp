@@ -7,10 +7,10 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
-#include "clients_vehicles/BusinessNumber.h"
+#include "clients_vehicles/CallerIds.h"
+#include "clients_vehicles/RegistrationPanel.h"
 #include "clients_vehicles/ShipperAccounts.h"
 #include "clients_vehicles/pop화주아이디.h"
-#include "freight_entry/popCID추가.h"
 #include "platform/sys/Sys.h"
 #include "platform/text/Text.h"
 #include "platform/ui/Dialogs.h"
@@ -31,11 +31,7 @@ const char* const kScreen = "frm거래처등록";
 // The list's column arrangement in Setting.ini.
 const QString kLayout = QStringLiteral("거래처등록");
 
-struct ListItem {
-  const char* title;
-  double width;
-  grid::HAlign align;
-};
+using registration::ListItem;
 // The fifteen list items in design order; item i stands in design column i.
 const ListItem kItems[] = {
     {"거래처명", 16, grid::HAlign::Left},    {"전화번호", 13, grid::HAlign::Left},
@@ -119,31 +115,13 @@ clients::ClientRecord RecordOf(const db::Recordset& rs) {
   return r;
 }
 
+using registration::Button;
+
 rTextBox* Box(QWidget* parent, const char* name, int textType = ui::kTextFree, int maxLength = 0) {
-  auto* b = new rTextBox(parent);
-  b->setObjectName(QString::fromUtf8(name));
-  b->setAccessibleName(QString::fromUtf8(name));
-  if (textType != ui::kTextFree) b->SetTextType(textType);
-  if (maxLength > 0) b->SetMaxlength(maxLength);
-  b->setMinimumHeight(ui::Px(330));
-  return b;
+  return registration::Field(parent, name, textType, maxLength);
 }
 
-rButton* Button(QWidget* parent, const QString& name, const QString& caption) {
-  auto* b = new rButton(parent);
-  b->InitProperties();
-  b->SetCaption(caption);
-  b->setObjectName(name);
-  b->setAccessibleName(name);
-  b->setMinimumSize(ui::Px(1000), ui::Px(400));
-  return b;
-}
-
-ui::DTPicker* DatePicker(QWidget* parent, const char* name) {
-  auto* d = new ui::DTPicker(QString::fromUtf8(name), true, parent);
-  d->SetNoDate();
-  return d;
-}
+ui::DTPicker* DatePicker(QWidget* parent, const char* name) { return registration::DatePicker(parent, name); }
 
 }  // namespace
 
@@ -282,20 +260,7 @@ frm거래처등록::frm거래처등록() : ui::Form(kScreen, QStringLiteral("거
     };
 }
 
-void frm거래처등록::BuildListGrid(grid::Spread* g) {
-  g->SetMaxCols(kItemCount);
-  g->SetMaxRows(0);
-  for (int c = 1; c <= kItemCount; ++c) {
-    const ListItem& item = kItems[c - 1];
-    g->SetText(c, 0, QString::fromUtf8(item.title));
-    g->SetColWidthUnits(c, item.width);
-    g->Block(c, -1, c, -1).CellType(grid::CellType::StaticText).TypeHAlign(item.align).TypeVAlign(grid::VAlign::Center);
-  }
-  g->SetOperationMode(grid::OperationMode::ExtendedSelect);
-  g->SetUserColResize(true);
-  g->SetUserColMove(true);
-  g->SetRowHeadersShow(false);
-}
+void frm거래처등록::BuildListGrid(grid::Spread* g) { registration::SetupListGrid(*g, kItems, kItemCount); }
 
 void frm거래처등록::BuildLayout() {
   auto* outer = new QVBoxLayout(this);
@@ -382,13 +347,7 @@ void frm거래처등록::Form_Load() {
   BuildLayout();
   BuildListGrid(sp);
   BuildListGrid(sp_org);
-  sp1->SetMaxCols(4);
-  sp1->SetMaxRows(0);
-  const std::pair<const char*, double> callerCols[] = {{"전화번호", 11.5}, {"업체명", 14.75}, {"담당자", 6.25}, {"메모", 19.75}};
-  for (int c = 1; c <= 4; ++c) {
-    sp1->SetText(c, 0, QString::fromUtf8(callerCols[c - 1].first));
-    sp1->SetColWidthUnits(c, callerCols[c - 1].second);
-  }
+  caller_ids::SetupGrid(*sp1);
   LoadGridLayout(*sp, kLayout, ListFormats());
   조회조건->AddItem("전체");
   조회조건->AddItem("화주");
@@ -402,47 +361,19 @@ void frm거래처등록::Form_Activate() { gFormLoading = false; }
 
 void frm거래처등록::Form_Resize() {
   if (frmMain* main = frmMain::Instance(); main && !isWindow()) resize(ui::Px(main->ScaleWidth()), ui::Px(main->ScaleHeight()));
-  const int rowHeight = gGridRowHeight > 0 ? gGridRowHeight : 18;
-  sp->SetReDraw(false);
-  const int header = sp->RowHeight(0);
-  sp->SetRowHeightUnits(-1, rowHeight);
-  sp->SetRowHeight(0, header);
-  sp->SetReDraw(true);
+  registration::ApplyRowHeight(*sp);
 }
 
 QString frm거래처등록::Key() const { return txtSel->text().trimmed(); }
 
-int frm거래처등록::ListRowOf(const QString& name) const {
-  for (int r = 1; r <= sp->MaxRows(); ++r)
-    if (sp->CellTag(0, r).trimmed() == name) return r;
-  return 0;
-}
+int frm거래처등록::ListRowOf(const QString& name) const { return registration::ListRowOf(*sp, name); }
 
-QString frm거래처등록::DateText(const ui::DTPicker* picker) {
-  return picker->HasDate() ? text::DateText(picker->Value()) : QString();
-}
+QString frm거래처등록::DateText(const ui::DTPicker* picker) { return registration::DateText(picker); }
 
-void frm거래처등록::SetDate(ui::DTPicker* picker, const QString& yyyyMmDd) {
-  const QDate d = text::ParseDate(yyyyMmDd.trimmed());
-  if (d.isValid())
-    picker->SetValue(d);
-  else
-    picker->SetNoDate();
-}
+void frm거래처등록::SetDate(ui::DTPicker* picker, const QString& yyyyMmDd) { registration::SetDate(picker, yyyyMmDd); }
 
 void frm거래처등록::FillListRow(int row, const clients::ClientRecord& r, const QString& registered) {
-  for (int c = 1; c <= sp->MaxCols(); ++c) {
-    bool ok = false;
-    const int item = sp->CellTag(c, 0).toInt(&ok);
-    if (!ok || item < 1 || item > kItemCount) continue;
-    if (item == 14) {
-      if (!registered.isNull()) sp->SetText(c, row, registered);
-      continue;
-    }
-    sp->SetText(c, row, ItemText(item, r));
-  }
-  // The row key lives in the row-header cell, which stays put when the user moves columns.
-  sp->SetCellTag(0, row, r.거래처명);
+  registration::FillListRow(*sp, row, kItemCount, [&r](int item) { return ItemText(item, r); }, r.거래처명, 14, registered);
 }
 
 // ---- the list and the new entry ----
@@ -474,10 +405,7 @@ void frm거래처등록::ClearClientFields() {
   for (rTextBox* b : {배차담당자, 은행명, 예금주, 계좌번호, 화주아이디}) b->SetText(QString());
   메모->setPlainText(QString());
   // Today's date stays behind the empty pickers, ready when the user ticks them.
-  for (ui::DTPicker* d : {계약시작, 계약종료}) {
-    d->SetValue(sys::Now().date());
-    d->SetNoDate();
-  }
+  for (ui::DTPicker* d : {계약시작, 계약종료}) registration::ClearDate(d);
   chk모바일->setChecked(false);
 }
 
@@ -543,17 +471,7 @@ void frm거래처등록::LoadSelectedClient() {
                                       {gCompanyId, 거래처명->TextVal()})
                         .IsEOF();
     버튼[9]->SetEnabled(hasAccount);
-    sp1->SetMaxRows(0);
-    db::Recordset ids = gCompanyDb->Query(
-        "select * from cid사용자리스트 where 업체명 = ? and 구분 = '주선사' order by 수신번호", {key});
-    for (; !ids.IsEOF(); ids.MoveNext()) {
-      const int row = sp1->MaxRows() + 1;
-      sp1->SetMaxRows(row);
-      sp1->SetText(1, row, FormatPhoneNumber(ids["수신번호"].text()));
-      sp1->SetText(2, row, ids["업체명"].text());
-      sp1->SetText(3, row, ids["담당자"].text());
-      sp1->SetText(4, row, ids["메모"].text());
-    }
+    caller_ids::FillGrid(*sp1, *gCompanyDb, key, caller_ids::Kind::Client);
   });
 }
 
@@ -756,16 +674,7 @@ void frm거래처등록::OpenTransportStatus(int row) {
 
 void frm거래처등록::FindAddress() { ::FindAddress("3", 주소번->MyText1, 사업장우편번호->MyText1); }
 
-void frm거래처등록::CheckBusinessNumber() {
-  const BusinessNumberCheck check = ::CheckBusinessNumber(사업자번호->Text());
-  if (check.accepted) {
-    if (check.text != 사업자번호->Text()) 사업자번호->SetText(check.text);
-    return;
-  }
-  ui::MsgBox(check.message, ui::vbQuestion);
-  사업자번호->SetText(QString());
-  사업자번호->MyText1->setFocus();
-}
+void frm거래처등록::CheckBusinessNumber() { registration::CheckBusinessNumberBox(사업자번호); }
 
 void frm거래처등록::OpenDirectMailLabels() {
   if (sp->SelectionBlocks().empty()) {
@@ -905,68 +814,11 @@ void frm거래처등록::AddClientCallerNumber() {
     ui::MsgBox("거래처를 선택하세요.", ui::vbQuestion);
     return;
   }
-  CID전화번호.clear();
-  CID업체명 = 거래처명->TextVal();
-  CID담당자 = 담당자->TextVal();
-  CID메모.clear();
   CID추가여부 = false;
-  QPointer<popCID추가> popup = new popCID추가(this);
-  popup->직접등록여부 = false;
-  popup->vTELNum.clear();
-  popup->업체명->setText(거래처명->TextVal());
-  popup->주선사->setChecked(true);
-  popup->Show(true);
-  // A vehicle's number goes to the vehicle screen, not to this client.
-  if (popup && popup->HandedBack && !popup->HandedBack->vehicle) {
-    CID전화번호 = popup->HandedBack->number;
-    CID업체명 = popup->HandedBack->company;
-    CID담당자 = popup->HandedBack->contact;
-    CID메모 = popup->HandedBack->memo;
-    CID추가여부 = true;
-  }
-  if (!CID추가여부) return;
-  if (CID전화번호.trimmed().isEmpty()) {
-    ui::MsgBox("전화번호를 입력하세요.", ui::vbQuestion);
-    return;
-  }
-  if (!gCompanyDb) return;
-  bool exists = false;
-  if (!RunWithErrorRule([&] {
-        exists = !gCompanyDb->Query("select 수신번호 from cid사용자리스트 where 수신번호 = ? and 업체명 = ? and 구분 = '주선사'",
-                                    {CID전화번호, CID업체명})
-                      .IsEOF();
-      }))
-    return;
-  if (exists) {
-    ui::MsgBox("이미 존재하는 번호입니다.", ui::vbQuestion);
-    return;
-  }
-  if (!RunWithErrorRule([&] {
-        gCompanyDb->Execute("insert into cid사용자리스트 (수신번호, 구분, 업체명, 담당자, 메모) values (?, '주선사', ?, ?, ?)",
-                            {CID전화번호, CID업체명, CID담당자, CID메모});
-      }))
-    return;
-  const int row = sp1->MaxRows() + 1;
-  sp1->SetMaxRows(row);
-  sp1->SetText(1, row, FormatPhoneNumber(CID전화번호));
-  sp1->SetText(2, row, CID업체명);
-  sp1->SetText(3, row, CID담당자);
-  sp1->SetText(4, row, CID메모);
+  caller_ids::KeepHandedBack(caller_ids::AddThroughPopup(this, *sp1, 거래처명->TextVal(), caller_ids::Kind::Client),
+                             CID전화번호, CID업체명, CID담당자, CID메모, CID추가여부);
 }
 
 void frm거래처등록::RemoveClientCallerNumber() {
-  const int row = sp1->ActiveRow();
-  if (row < 1 || row > sp1->MaxRows()) return;
-  QString number = sp1->GetText(1, row).trimmed();
-  number.remove('-');
-  number.remove(')');
-  if (number.isEmpty()) return;
-  if (ui::MsgBox(FormatPhoneNumber(number) + "번을 삭제하시겠습니까?", ui::vbYesNo | ui::vbQuestion) != ui::vbYes) return;
-  if (!gCompanyDb) return;
-  if (!RunWithErrorRule([&] {
-        gCompanyDb->Execute("delete from cid사용자리스트 where 수신번호 = ? and 업체명 = ? and 구분 = '주선사'",
-                            {number, 거래처명->TextVal()});
-      }))
-    return;
-  sp1->RemoveRows(row, 1);
+  caller_ids::RemoveActive(*sp1, 거래처명->TextVal(), caller_ids::Kind::Client);
 }

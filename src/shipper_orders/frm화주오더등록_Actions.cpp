@@ -84,6 +84,7 @@ void frm화주오더등록::CancelOrder() {
 }
 
 void frm화주오더등록::SaveOwnerDetails() {
+  if (!HasRight(objectName(), "저장")) return;
   QList<int> marked;
   for (int r = 1; r <= sp->MaxRows(); ++r)
     if (sp->CellTag(3, r) == "1") marked << r;
@@ -94,7 +95,6 @@ void frm화주오더등록::SaveOwnerDetails() {
   if (ui::MsgBox(QString::number(marked.size()) + "개의 정보를 수정하시겠습니까?", ui::vbYesNo | ui::vbQuestion, ui::kTitle) !=
       ui::vbYes)
     return;
-  if (!HasRight(objectName(), "저장")) return;
   // The owner's name and bank account wherever their columns stand.
   const int nameCol = ColumnOfKey(*sp, "28"), accountCol = ColumnOfKey(*sp, "29");
   const bool saved = Rule([&] {

@@ -45,9 +45,10 @@ class ClientFixture : public testing::TestWithParam<TestEngine> {
     gTransportForwarderView.clear();
     dbs.reset();
   }
-  void Grant(const char* action) {
-    gCompanyDb->Execute(QString("insert into 메뉴권한설정 (아이디, 메뉴아이디, %1) values ('kim', 'frm거래처등록', 1)")
-                            .arg(QString::fromUtf8(action)));
+  void Grant(const char* action, const char* screen = "frm거래처등록") {
+    gCompanyDb->Execute(QString("insert into 메뉴권한설정 (아이디, 메뉴아이디, %1) values ('kim', ?, 1)")
+                            .arg(QString::fromUtf8(action)),
+                        {QString::fromUtf8(screen)});
   }
   void AddClient(const QString& name, QVariant kind = 0, const QString& business = {}, QVariant app = 0,
                  QVariant registered = "2025-01-02") {

@@ -142,6 +142,28 @@ TEST_P(Actions, TheExportOffersThePeriodAsItsNameAndWritesTheList) {
   qunsetenv("VEROTAN_HOME");
 }
 
+TEST_P(Actions, CargoLinksOfTheLoadedOrderAreRemovedUntilAVehiclePhoneIsAssigned) {
+  ClientOrder("20260315-0001", "2026-03-15 09:00:00", "2026-03-15 16:00");
+  gCentralDb->Execute("insert into CARGO_INFO (SID) values (55)");
+  gCentralDb->Execute("insert into CARGO_INFO_ZUK (SENDERID, SID, PHONEID, CSID, 배차전표) values ('acme', 20260315, NULL, 55, 'M1')");
+  gCentralDb->Execute("insert into CARGO_INFO_ZUK (SENDERID, SID, PHONEID, CSID, 배차전표) values ('acme', 20260316, '010', 56, 'M2')");
+  gCompanyDb->Execute("insert into maincar_tbl (number) values ('M1')");
+  Open();
+  screen->DeleteCargoLinks();
+  EXPECT_EQ(dialogs.LastText(), "삭제하려는 자료가 선택되지 않았습니다.");
+  screen->LoadOrder(1, RowOf("20260315-0001"));
+  dialogs.msgAnswers = {ui::vbYes};
+  screen->DeleteCargoLinks();
+  EXPECT_EQ(dialogs.LastText(), "정말로 삭제 하시겠습니까?");
+  EXPECT_EQ(gCentralDb->Scalar("select count(*) from CARGO_INFO_ZUK").toInt64(), 1);
+  EXPECT_EQ(gCentralDb->Scalar("select count(*) from CARGO_INFO").toInt64(), 0);
+  EXPECT_EQ(gCompanyDb->Scalar("select count(*) from maincar_tbl").toInt64(), 0);
+  EXPECT_EQ(gCentralDb->Scalar("select count(*) from 화물오더").toInt64(), 1);
+  screen->LoadOrder(1, RowOf("20260315-0001"));
+  screen->DeleteCargoLinks();
+  EXPECT_EQ(dialogs.LastText(), "이미 배차되어 차량지정된 내용입니다.\r\n삭제 하실수 없습니다.");
+}
+
 // ---- regions ----
 
 class Regions : public ShipperScreen {
