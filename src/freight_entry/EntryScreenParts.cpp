@@ -10,6 +10,7 @@
 #include "controls/rTextBox.h"
 #include "platform/grid/Spread.h"
 #include "platform/text/Text.h"
+#include "platform/ui/DTPicker.h"
 #include "shell/GridLayout.h"
 
 namespace freight {
@@ -118,6 +119,19 @@ QString CargoSummary(const CargoSummaryInput& in) {
     s += in.unloadingDate.toString("dd") + "일" + in.unloadingHour + ":" + in.unloadingMinute + "착";
   }
   return s;
+}
+
+void SetRequestDateTime(const QString& stored, ui::DTPicker* date, QComboBox* hour, QComboBox* minute) {
+  const QString v = stored.trimmed();
+  if (v.size() > 10) {
+    SelectText(hour, v.right(5).left(2));
+    SelectText(minute, v.right(2));
+  } else {
+    SelectText(hour, "00");
+    SelectText(minute, "00");
+  }
+  const QDate d = text::ParseDate(v.left(10));
+  if (d.isValid()) date->SetValue(d);
 }
 
 void WireMemoPlaceholder(rTextBox* memo) {

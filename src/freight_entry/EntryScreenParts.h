@@ -15,6 +15,9 @@ class QWidget;
 class OptionArray;
 class rLabel;
 class rTextBox;
+namespace ui {
+class DTPicker;
+}
 namespace grid {
 class Spread;
 }
@@ -78,6 +81,10 @@ QString CargoSummary(const CargoSummaryInput& in);
 
 // The placeholder of the memo field.
 inline const QString kMemoHint = QStringLiteral("추가 화물정보 입력");
+
+// Shows a stored request 'yyyy-mm-dd hh:mm' in its date picker and hour and minute lists: a value of the
+// date alone (or none) shows "00" and "00"; a value that is no date leaves the picker.
+void SetRequestDateTime(const QString& stored, ui::DTPicker* date, QComboBox* hour, QComboBox* minute);
 
 // ---- field reactions both entry panels have ----
 // The memo shows the placeholder in grey while it is empty and drops it when the user enters.

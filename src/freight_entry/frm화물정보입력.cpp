@@ -68,6 +68,7 @@ frm화물정보입력::frm화물정보입력() : ui::Form(kScreen, QStringLitera
   BuildTabArea();
   BuildOutside();
   WireEntryEvents();
+  WireListEvents();
 }
 
 frm화물정보입력::~frm화물정보입력() = default;

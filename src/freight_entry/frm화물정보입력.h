@@ -56,6 +56,8 @@ class frm화물정보입력 : public ui::Form {
   void Escape();
 
   // ---- operations of the screen ----
+  // Puts the order of the list row into the entry panel (the header row loads nothing).
+  void LoadOrder(int col, int row);
   void SaveOrder();
   void CopyOrder();
   void CancelOrder();
@@ -116,6 +118,7 @@ class frm화물정보입력 : public ui::Form {
   static void BuildListGrid(grid::Spread& g);
   static const ColumnKeyFormats& ListFormats();
   void WireEntryEvents();
+  void WireListEvents();
   void FillEntryLists();
   // The error rule, also while error trapping is switched off (an error must not end the program).
   static bool Rule(const std::function<void()>& procedure);

@@ -7,6 +7,9 @@
 
 #include "freight_entry/EntryScreenParts.h"
 #include "freight_entry/FreightOrder.h"
+#include "controls/OptionArray.h"
+#include <QComboBox>
+#include <QLineEdit>
 #include "freight_entry/frm화물정보입력.h"
 #include "platform/grid/Spread.h"
 #include "platform/sys/Sys.h"
@@ -162,4 +165,61 @@ void frm화물정보입력::SaveGridLayout() { ::SaveGridLayout(*sp, kLayout); }
 void frm화물정보입력::ResetGridLayout() {
   if (!::ResetGridLayout(this, *sp, *sp_org, kLayout)) return;
   불러오기(false);
+}
+
+void frm화물정보입력::WireListEvents() {
+  connect(sp, &grid::Spread::Click, this, [this](int col, int row) { LoadOrder(col, row); });
+  connect(sp, &grid::Spread::KeyDown, this, [this](int& keyCode, int) {
+    if (sp->MaxRows() < 1) return;
+    const int row = sp->ActiveRow();
+    if (keyCode == 40) {
+      if (row + 1 <= sp->MaxRows()) LoadOrder(sp->ActiveCol(), row + 1);
+      sp->setFocus();
+    } else if (keyCode == 38) {
+      LoadOrder(sp->ActiveCol(), row - 1);
+    }
+  });
+  connect(sp, &grid::Spread::MouseUp, this, [this](int, int, int, int) { SaveGridLayout(); });
+  connect(sp, &grid::Spread::ColWidthChange, this, [this](int, int) { SaveGridWidths(*sp, kLayout); });
+}
+
+void frm화물정보입력::LoadOrder(int, int row) {
+  // The header row carries column keys, not orders: it loads nothing.
+  if (row < 1 || row > sp->MaxRows()) return;
+  일련번호->setText(sp->CellTag(1, row).trimmed());
+  orderLoading_ = true;
+  // Cleared however the load ends, so that the arrival options work again afterwards.
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{orderLoading_};
+  Rule([this] {
+    db::Recordset rs = freight::Db(gCentralDb).Query("select * from 화물오더 where 일련번호 = ?", {일련번호->text().trimmed()});
+    if (!rs.IsEOF()) {
+      auto t = [&rs](const char* c) { return rs[QString::fromUtf8(c)].text(); };
+      auto amount = [](const QString& v) { return text::Val(v) != 0 ? v : QString(); };
+      상차권역->SetText(t("상차권역"));
+      상차지->SetText(t("상차지"));
+      하차권역->SetText(t("하차권역"));
+      하차지->SetText(t("하차지"));
+      freight::SetRequestDateTime(t("상차요청일시"), 상차희망일, 상차시각, 상차분);
+      freight::SetRequestDateTime(t("하차요청일시"), 하차희망일, 하차시각, 하차분);
+      // A value outside a group's captions leaves the group as it was.
+      톤수배열->SelectCaption(t("차량톤수"));
+      차종배열->SelectCaption(t("차종"));
+      const int kind = static_cast<int>(text::Val(t("적재구분")));
+      적재구분->SetValue(kind == 1 || kind == 2 ? kind : 0, true);
+      상하차배열->SelectCaption(t("상하차방법"));
+      결제구분->SetValue(0, text::Val(t("인수")) == 1);
+      결제구분->SetValue(1, text::Val(t("선착")) == 1);
+      화물정보1->SetText(t("화물정보1"));
+      후불->SetText(amount(t("후불")));
+      수수료->SetText(amount(t("수수료")));
+      메모->SetText(t("메모"));
+      메모->SetForeColor(Qt::black);
+      거래처명->SetText(t("거래처명"));
+      연락처->SetText(t("연락처"));
+    }
+  });
+  SetArrivalOptions();
 }

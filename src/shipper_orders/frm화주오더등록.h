@@ -172,7 +172,6 @@ class frm화주오더등록 : public ui::Form {
   // The panel's order columns as the insert and the full update write them.
   QList<QPair<QString, QVariant>> OrderValues(bool forInsert) const;
   QString RequestDateTime(const ui::DTPicker* date, const QComboBox* hour, const QComboBox* minute) const;
-  void SetRequestDateTime(const QString& stored, ui::DTPicker* date, QComboBox* hour, QComboBox* minute);
   void SelectAccount(int index);
   bool Visible() const;
   // The error rule, also while error trapping is switched off (an error must not end the program).

@@ -236,20 +236,6 @@ void frm화주오더등록::신규(bool keepEntries, bool) {
 
 // ---- loading an order ----
 
-void frm화주오더등록::SetRequestDateTime(const QString& stored, ui::DTPicker* date, QComboBox* hour,
-                                         QComboBox* minute) {
-  const QString v = stored.trimmed();
-  if (v.size() > 10) {
-    SelectText(hour, v.right(5).left(2));
-    SelectText(minute, v.right(2));
-  } else {
-    SelectText(hour, "00");
-    SelectText(minute, "00");
-  }
-  const QDate d = text::ParseDate(v.left(10));
-  if (d.isValid()) date->SetValue(d);
-}
-
 void frm화주오더등록::LoadOrder(int col, int row) {
   // A click on the header row loads nothing.
   if (row < 1 || row > sp->MaxRows()) return;
@@ -275,8 +261,8 @@ void frm화주오더등록::LoadOrder(int col, int row) {
       하차지->SetText(t("하차지"));
       하차지주소->SetText(t("하차지주소"));
       author = t("작성아이디");
-      SetRequestDateTime(t("상차요청일시"), 상차희망일, 상차시각, 상차분);
-      SetRequestDateTime(t("하차요청일시"), 하차희망일, 하차시각, 하차분);
+      freight::SetRequestDateTime(t("상차요청일시"), 상차희망일, 상차시각, 상차분);
+      freight::SetRequestDateTime(t("하차요청일시"), 하차희망일, 하차시각, 하차분);
       // A stored choice that matches no option clears the group.
       for (auto [array, column] : {std::pair{톤수배열, "차량톤수"}, std::pair{차종배열, "차종"}, std::pair{상하차배열, "상하차방법"}})
         if (!array->SelectCaption(t(column))) array->ClearAll();

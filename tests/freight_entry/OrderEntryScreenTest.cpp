@@ -284,6 +284,58 @@ TEST_P(OrderEntry, ArrivalOptionsSetTheUnloadingDate) {
   EXPECT_EQ(screen->상차지->Text(), "");
 }
 
+TEST_P(OrderEntry, ClickingARowLoadsItsOrderIntoTheFields) {
+  Order("L1", "acme", "broker1", "2026-03-15 08:00:00", "2026-03-05 09:30",
+        {{"하차요청일시", "2026-03-08 14:00"}, {"상차권역", "서울"}, {"하차권역", "부산"}, {"차량톤수", "5t"},
+         {"차종", "윙"}, {"적재구분", 2}, {"상하차방법", "크레인"}, {"인수", 0}, {"선착", 1},
+         {"화물정보1", "05일09:30상,크레인"}, {"후불", 0}, {"수수료", 3000}, {"메모", "주의"},
+         {"거래처명", "대한상사"}, {"연락처", "02-123-4567"}});
+  Order("L2", "acme", "broker1", "2026-03-15 09:00:00", "2026-03-15",
+        {{"차량톤수", "7t"}, {"차종", ""}, {"적재구분", 3}, {"인수", 1}, {"선착", 0}, {"후불", 50000}});
+  Open();
+  screen->톤수배열->SetValue(1, true);
+  screen->차종배열->SetValue(2, true);
+  const int l1 = RowOf("L1");
+  screen->sp->Click(1, l1);
+  EXPECT_EQ(screen->일련번호->text(), "L1");
+  EXPECT_EQ(screen->상차권역->Text(), "서울");
+  EXPECT_EQ(screen->하차권역->Text(), "부산");
+  EXPECT_EQ(screen->상차시각->currentText(), "09");
+  EXPECT_EQ(screen->상차분->currentText(), "30");
+  EXPECT_EQ(screen->상차희망일->Value(), QDate(2026, 3, 5));
+  EXPECT_EQ(screen->하차희망일->Value(), QDate(2026, 3, 8));  // kept as stored, not moved by the option
+  EXPECT_TRUE(screen->당착구분->Value(2));
+  EXPECT_TRUE(screen->톤수배열->Value(4));
+  EXPECT_TRUE(screen->차종배열->Value(1));
+  EXPECT_TRUE(screen->적재구분->Value(2));
+  EXPECT_TRUE(screen->상하차배열->Value(3));
+  EXPECT_TRUE(screen->결제구분->Value(1));
+  EXPECT_EQ(screen->화물정보1->Text(), "05일09:30상,크레인");
+  EXPECT_EQ(screen->후불->Text(), "");
+  EXPECT_EQ(screen->수수료->TextVal(), "3000");
+  EXPECT_EQ(screen->메모->Text(), "주의");
+  EXPECT_EQ(screen->거래처명->Text(), "대한상사");
+  EXPECT_EQ(screen->연락처->Text(), "02-123-4567");
+  EXPECT_FALSE(screen->OrderLoading());
+
+  // Values outside the groups leave them; the date alone gives "00" "00".
+  screen->sp->Click(1, RowOf("L2"));
+  EXPECT_EQ(screen->일련번호->text(), "L2");
+  EXPECT_TRUE(screen->톤수배열->Value(4));
+  EXPECT_TRUE(screen->차종배열->Value(1));
+  EXPECT_TRUE(screen->적재구분->Value(0));
+  EXPECT_TRUE(screen->결제구분->Value(0));
+  EXPECT_EQ(screen->상차시각->currentText(), "00");
+  EXPECT_EQ(screen->상차분->currentText(), "00");
+  EXPECT_EQ(screen->상차희망일->Value(), QDate(2026, 3, 15));
+  EXPECT_EQ(screen->후불->TextVal(), "50000");
+
+  // The header row loads nothing.
+  screen->sp->Click(1, 0);
+  EXPECT_EQ(screen->일련번호->text(), "L2");
+  EXPECT_TRUE(dialogs.Texts().isEmpty()) << dialogs.Texts().join('|').toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, OrderEntry, testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL), EngineName);
 
 TEST(EntryRules, CargoSummary) {
