@@ -64,6 +64,15 @@ class frm회원차량등록 : public ui::Form {
   void SelectMemberRow(int col, int row);
   void SaveMember();
   void DeleteMember();
+  // "푸시발송": the message to every ticked member; a member whose notice failed stays ticked.
+  void SendPushToTicked();
+  // "엑셀로": the list to a CSV file.
+  void ExportMembers();
+  // The notes: "추가" opens the popup on a new note, a double click on a row edits it, "삭제" removes the
+  // selected one.
+  void AddNote();
+  void EditNote(int row);
+  void DeleteNote();
   // Reloads the notes of the selected member.
   void 상담내역불러오기();
 
