@@ -62,6 +62,7 @@ class RegionPicker : public QObject {
 
  private:
   const Target& Current() const;
+  void WireEvents();
   void PlaceUnder(QWidget* w, rTextBox* field);
   void ShowPanel(rTextBox* field);
   QWidget* container_;

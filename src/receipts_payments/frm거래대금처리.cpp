@@ -6,7 +6,7 @@
 #include "platform/sys/Sys.h"
 #include "platform/text/Text.h"
 #include "platform/ui/Dialogs.h"
-#include "printing/DepositReceipt.h"
+#include "receipts_payments/ReceiptScreens.h"
 #include "receipts_payments/ReceiptsPayments.h"
 #include "shell/GridHelpers.h"
 #include "shell/Helpers.h"
@@ -33,34 +33,18 @@ QString Thousands(qint64 v) { return v == 0 ? QString() : text::FormatThousands(
 
 // The save and the delete run their one statement in a transaction of their own; a failure has been
 // rolled back when it arrives here, and the fields keep what was entered.
-bool WithSaveRule(const std::function<void()>& body) {
-  try {
-    body();
-    return true;
-  } catch (const db::Error& e) {
-    Say("자료 저장중 오류가 발생했습니다.\r\n" + e.description());
-  } catch (const std::exception& e) {
-    Say("자료 저장중 오류가 발생했습니다.\r\n" + QString::fromUtf8(e.what()));
-  }
-  return false;
-}
 }  // namespace
 
 frm거래대금처리::frm거래대금처리() : ui::Form("frm거래대금처리", QStringLiteral("거래대금처리")) {
   KeyPreview = true;
   backPanel = new QFrame(this);
   Name(backPanel, "backPanel");
-  auto button = [this](const char* name, const char* caption, int left) {
-    auto* b = new QPushButton(QString::fromUtf8(caption), backPanel);
-    Name(b, QString::fromUtf8(name));
-    Place(b, left, 120, 945, 600);
-    return b;
-  };
-  btn불러오기 = button("btn불러오기", "신규", 120);
-  btn저장 = button("btn저장", "저장", 1110);
-  btn취소 = button("btn취소", "삭제", 2100);
-  btn입금표 = button("btn입금표", "입금표", 3090);
-  btn종료 = button("btn종료", "닫기", 4080);
+  const EntryButtons buttons = MakeEntryButtons(backPanel, "닫기");
+  btn불러오기 = buttons.newEntry;
+  btn저장 = buttons.save;
+  btn취소 = buttons.remove;
+  btn입금표 = buttons.receipts;
+  btn종료 = buttons.close;
   connect(btn불러오기, &QPushButton::clicked, this, [this] { ClearReceiptEntry(); });
   connect(btn저장, &QPushButton::clicked, this, [this] { SaveEntry(); });
   connect(btn취소, &QPushButton::clicked, this, [this] { DeleteEntry(); });
@@ -349,7 +333,7 @@ void frm거래대금처리::SaveEntry() {
     return;
   }
   if (!Ask("저장하시겠습니까?")) return;
-  if (!WithSaveRule([&] { receipts::SaveReceiptPayment(*gCompanyDb, e, gLoginId, gUserName); })) return;
+  if (!RunWithSaveRule([&] { receipts::SaveReceiptPayment(*gCompanyDb, e, gLoginId, gUserName); })) return;
   sp1->SetText(4, 1, QString());
   sp1->SetText(5, 1, QString());
   EmptyEntryFields();
@@ -364,7 +348,7 @@ void frm거래대금처리::DeleteEntry() {
     return;
   }
   if (!Ask("삭제 하시겠습니까?")) return;
-  if (!WithSaveRule([&] { receipts::DeleteReceiptPayment(*gCompanyDb, key); })) return;
+  if (!RunWithSaveRule([&] { receipts::DeleteReceiptPayment(*gCompanyDb, key); })) return;
   EmptyEntryFields();
   data_load();
 }
@@ -393,51 +377,18 @@ void frm거래대금처리::ComputeOutstanding() {
 void frm거래대금처리::PrintDepositReceipts() {
   if (!HasRight(kScreen, "출력")) return;
   // Every row of every selected block gets its receipt.
-  QList<qint64> keys;
-  for (const grid::CellBlock& b : sp->SelectionBlocks())
-    for (int r = std::max(1, b.row); r <= std::min(b.row2, sp->MaxRows()); ++r) {
-      const qint64 key = sp->GetText(kKeyCol, r).trimmed().toLongLong();
-      if (key > 0) keys << key;
-    }
-  if (keys.isEmpty()) {
-    Say("선택하신 내용이 없습니다.");
-    return;
-  }
-  if (!Ask(QString("선택하신 %1건의 자료의 입금표를 인쇄하시겠습니까?").arg(keys.size()))) return;
-  QList<receipts::Entry> entries;
-  try {
-    for (qint64 key : keys)
-      if (auto e = receipts::ReadEntry(*gCompanyDb, key)) entries << *e;
-  } catch (const db::Error& e) {
-    Say("자료를 읽지 못했습니다.\r\n" + e.description());
-    return;
-  }
-  std::shared_ptr<print::Printer> p = makePrinter();
-  if (!p) return;
-  p->SetPaperSize(print::vbPRPSA4);
-  p->SetOrientation(print::vbPRORPortrait);
-  p->SetScaleMode(print::vbMillimeters);
-  for (int k = 1; k <= entries.size(); ++k) {
-    const receipts::Entry& e = entries[k - 1];
-    const receipts::SupplyAndTax split = receipts::SplitSupplyAndTax(e.amount);
-    const bool upper = k % 2 == 1;
-    if (upper) {
-      if (k > 1) p->NewPage();
-      PrintDepositReceiptForm(*p, 1.0f, 4, k == entries.size());
-    }
-    const QDate d = QDate::fromString(e.date, "yyyy-MM-dd");
-    FillDepositReceipt(*p, upper ? 1 : 0, e.party, d.isValid() ? d.toString("yyMMdd") : e.date, double(split.supply),
-                       double(split.tax), e.memo);
-  }
-  p->EndDoc();
+  PrintSelectedDepositReceipts(
+      *sp, kKeyCol,
+      [](qint64 key) -> std::optional<DepositReceiptData> {
+        auto e = receipts::ReadEntry(*gCompanyDb, key);
+        if (!e) return std::nullopt;
+        return DepositReceiptData{e->party, e->date, e->amount, e->memo};
+      },
+      makePrinter);
 }
 
 void frm거래대금처리::RemoveActiveRow() {
-  const int row = sp->ActiveRow();
-  if (row < 1 || row > sp->MaxRows()) return;
-  for (int c = 1; c <= kKeyCol; ++c) sp->SetText(c, row, QString());
-  sp->DeleteRows(row, 1);
-  sp->setFocus();
+  RemoveActiveListRow(*sp, kKeyCol);
 }
 
 void frm거래대금처리::Form_KeyUp(int& keyCode, int) {

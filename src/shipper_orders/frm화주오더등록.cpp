@@ -129,6 +129,7 @@ frm화주오더등록::frm화주오더등록() : ui::Form(kScreen, QStringLitera
   BuildOutside();
   WireEntryEvents();
   WireListEvents();
+  WireMapEvents();
 }
 
 frm화주오더등록::~frm화주오더등록() = default;

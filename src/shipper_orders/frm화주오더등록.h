@@ -72,6 +72,8 @@ class frm화주오더등록 : public ui::Form {
   void CopyOrder();
   void CancelOrder();
   void CancelDispatch() {}
+  // Removes the service's cargo links of the loaded order (no control runs it).
+  void DeleteCargoLinks();
   void SaveOwnerDetails();
   void OpenWithdrawal();
   void ShowVirtualAccountBalance();
@@ -85,6 +87,8 @@ class frm화주오더등록 : public ui::Form {
   void SearchPlace();
   void ShowMapPage(QString x, QString y);
   void CallerIdClicked(int col, int row);
+  // Escape released: closes the region list and panel and the place results.
+  void Escape();
   // The address text DisplayAddressNode collects.
   QString AddressText() const { return addressText_; }
   // The map page the screen last asked for: its address and post data.
@@ -153,6 +157,7 @@ class frm화주오더등록 : public ui::Form {
   static const ColumnKeyFormats& ListFormats();
   void WireEntryEvents();
   void WireListEvents();
+  void WireMapEvents();
   void PlaceByTaskbar();
   void FillEntryLists();
   void TabChanged(int tab);
@@ -161,7 +166,6 @@ class frm화주오더등록 : public ui::Form {
   void ApplyArrivalKind(int option, bool moveFocus);
   void SaveDayMemo();
   void OpenGoodsNames();
-  void Escape();
   void MapSearchKeyDown(int& keyCode);
   void PickPlace(int row);
   // The panel's order columns as the insert and the full update write them.

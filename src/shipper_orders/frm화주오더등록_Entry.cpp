@@ -124,7 +124,6 @@ void frm화주오더등록::WireEntryEvents() {
   화물정보1->GotFocus = [this] { 화물정보1->SetSelStart(화물정보1->Text().size()); };
   connect(아이디, &QComboBox::activated, this, [this](int i) { 휴대폰->setCurrentIndex(i); });
   connect(휴대폰, &QComboBox::activated, this, [this](int i) { 아이디->setCurrentIndex(i); });
-  regions->시->LostFocus = [this] { regions->시->closePanel(); };
   connect(sp1, &grid::Spread::Click, this, [this](int col, int row) { CallerIdClicked(col, row); });
   // The place fields search the regions with Enter; emptying one empties its province.
   for (auto [field, province] : {std::pair{상차지, 상차권역}, std::pair{하차지, 하차권역}}) {

@@ -171,6 +171,28 @@ TEST_P(List, AStoredLayoutMovesTheStatusColumnAndTheTagsStayByPosition) {
   EXPECT_EQ(ReadIni("컬럼순서", "화주오더등록양식", gSettingsPath), "");
 }
 
+TEST_P(List, DownAndUpWalkTheListLoadingEachOrderAndAnEditMarksItsRow) {
+  for (const char* k : {"A", "B", "C"}) ClientOrder(k, QString("2026-03-15 0%1:00:00").arg(k[0] - 'A' + 1), "2026-03-15 16:00");
+  Open();
+  ASSERT_EQ(ListedKeys(), (QStringList{"C", "B", "A"}));
+  // From the active row, the key, and the order loaded afterwards (the last row and the first have none
+  // beyond them: the panel keeps what it held).
+  const struct {
+    int row, key;
+    const char* loaded;
+  } walk[] = {{1, 40, "B"}, {2, 40, "A"}, {3, 40, "A"}, {3, 38, "B"}, {2, 38, "C"}, {1, 38, "C"}};
+  for (const auto& w : walk) {
+    screen->sp->SetActiveCell(1, w.row);
+    int key = w.key;
+    emit screen->sp->KeyDown(key, 0);
+    EXPECT_EQ(screen->일련번호->text(), w.loaded) << w.row << " " << w.key;
+  }
+  emit screen->sp->EditChange(9, 2);
+  emit screen->sp->EditChange(9, 0);
+  EXPECT_EQ(screen->sp->CellTag(3, 2), "1");
+  EXPECT_EQ(screen->sp->CellTag(9, 0), "9");
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, List, testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL), EngineName);
 
 }  // namespace

@@ -226,7 +226,7 @@ TEST_P(UsersScreen, PasswordResetMakesTheNextSignInAskForANewPassword) {
   login->txtID->SetText("boss");
   login->txtpass->SetText("old-pass");
   dialogs->shown.clear();
-  dialogs->passwordAnswers = {"new-pass-1", "new-pass-1"};
+  dialogs->passwordAnswers = {QString("new-pass-1"), QString("new-pass-1")};
   login->DoLogin();
   ASSERT_FALSE(dialogs->shown.isEmpty());
   EXPECT_EQ(dialogs->shown[0].kind, "password");
