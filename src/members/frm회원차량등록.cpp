@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QGridLayout>
+#include <QPushButton>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -19,6 +20,7 @@
 #include "shell/Rights.h"
 #include "shell/SharedState.h"
 #include "shell/frmMain.h"
+#include "users_company/pop주소찾기.h"
 
 namespace {
 
@@ -171,7 +173,36 @@ frm회원차량등록::frm회원차량등록() : ui::Form(kScreen, QStringLitera
   connect(버튼[0], &rButton::Click, this, [this] { AddNote(); });
   connect(버튼[1], &rButton::Click, this, [this] { DeleteNote(); });
   사업자번호->LostFocus = [this] { CheckBusinessNumber(); };
+
+  // The garage: the province beside the place comes from the region list or the new-region panel.
+  const freight::RegionPicker::Target garage{차고지, 차고지권역, 입력자명, 활동상태};
+  regions = new freight::RegionPicker(this, backPanel, garage, garage);
+  버튼배열[6] = Button(regions->noPanel, "버튼배열(6)", QStringLiteral("입력한 명칭 사용"));
+  버튼배열[6]->setGeometry(ui::Px(1050), ui::Px(1330), ui::Px(4460), ui::Px(360));
+  regions->noPanel->resize(regions->noPanel->width(), ui::Px(1780));
+  connect(버튼배열[6], &rButton::Click, this, [this] { 버튼배열_Click(6); });
+  connect(regions->등록버튼, &QPushButton::clicked, this, [this] { 버튼배열_Click(5); });
+  차고지->GotFocus = [this] { 차고지->SetIMEMode(10); };
+  차고지->Change = [this] {
+    if (차고지->TextVal().isEmpty()) 차고지권역->SetText(QString());
+  };
+  차고지->KeyDown = [this](int& keyCode, int&) {
+    if (keyCode == 13 && !차고지->TextVal().isEmpty()) SearchGarageRegions();
+  };
+  사업장주소->KeyDown = [this](int& keyCode, int&) {
+    if (keyCode == 13) FindAddress();
+  };
 }
+
+void frm회원차량등록::SearchGarageRegions() {
+  if (!RunWithErrorRule([&] { regions->SearchRegions(차고지); })) return;
+  if (regions->fSP->isVisible() && regions->fSP->MaxRows() == 1) {
+    regions->PickRegion(1, 1);
+    활동상태->setFocus();
+  }
+}
+
+void frm회원차량등록::FindAddress() { ::FindAddress("8", 사업장주소->MyText1, 우편물우편번호->MyText1); }
 
 void frm회원차량등록::SetupGrids() {
   registration::SetupListGrid(*sp, kListColumns, kListCols);
@@ -672,6 +703,8 @@ void frm회원차량등록::버튼배열_Click(int index) {
     case 1: SaveMember(); break;
     case 2: DeleteMember(); break;
     case 3: Unload(); break;
+    case 5: regions->AddRegion(); break;
+    case 6: regions->CheckRegion(); break;
     case 7: ListMembers(QString()); break;
     case 8: ExportMembers(); break;
     case 9: SendPushToTicked(); break;

@@ -17,6 +17,7 @@
 #include "platform/ui/Dialogs.h"
 #include "shell/Helpers.h"
 #include "support/FakeHttpServer.h"
+#include "users_company/pop주소찾기.h"
 
 using testing_support::ClientFixture;
 using testing_support::FakeHttpServer;
@@ -198,7 +199,82 @@ TEST_P(MemberExtras, TheListIsExportedToACsvFileOfTheDay) {
   qunsetenv("VEROTAN_HOME");
 }
 
+
+}  // namespace
+
+namespace {
+
+TEST_P(MemberExtras, GarageRegionsAreSearchedPickedCheckedAndAdded) {
+  auto place = [](const char* s, const char* g, const char* d) {
+    gCentralDb->Execute("insert into 우편주소 (SIDO, GUGUN, DONG) values (?, ?, ?)",
+                        {QString::fromUtf8(s), QString::fromUtf8(g), QString::fromUtf8(d)});
+  };
+  place("서울", "강남구", "역삼동");
+  place("경기", "수원시", "권선동");
+  place("경기", "수원시", "매탄동");
+  place("광주", "북구", "용봉동");
+  auto* s = Open();
+  int enter = 13, shift = 0;
+  auto search = [&](const char* word) {
+    s->차고지->SetText(QString::fromUtf8(word));
+    s->차고지->KeyDown(enter, shift);
+  };
+  search("역삼");
+  EXPECT_EQ(s->차고지권역->Text(), QStringLiteral("서울"));
+  EXPECT_EQ(s->차고지->Text(), QStringLiteral("강남구 역삼동")) << "one match fills at once";
+  EXPECT_FALSE(s->regions->fSP->isVisible());
+  search("전광주");
+  EXPECT_EQ(s->차고지권역->Text(), QStringLiteral("광주")) << "전광주 is sought as 광주";
+  search("수원");
+  ASSERT_EQ(s->regions->fSP->MaxRows(), 2);
+  emit s->regions->fSP->DblClick(1, 2);
+  EXPECT_EQ(s->차고지->Text(), QStringLiteral("수원시 매탄동"));
+  EXPECT_EQ(s->차고지권역->Text(), QStringLiteral("경기"));
+  s->차고지->SetText("");
+  EXPECT_TRUE(s->차고지권역->Text().isEmpty());
+
+  // No match: the panel with the typed name; the typed name taken by its province, or a new place added.
+  search("경기용인");
+  EXPECT_FALSE(s->regions->noPanel->isHidden());
+  EXPECT_EQ(s->regions->지역명->Text(), QStringLiteral("경기용인"));
+  s->버튼배열_Click(6);
+  EXPECT_EQ(s->차고지권역->Text(), QStringLiteral("경기"));
+  EXPECT_EQ(s->차고지->Text(), QStringLiteral("용인"));
+  search("제주서귀포");
+  s->버튼배열_Click(6);
+  EXPECT_EQ(dialogs.LastText(), QStringLiteral("존재하지 않는 권역입니다."));
+  s->regions->권역->SetText("제주");
+  s->regions->시->SetText("서귀포시");
+  s->regions->지역명->SetText("중문동");
+  dialogs.msgAnswers = {ui::vbYes};
+  s->버튼배열_Click(5);
+  EXPECT_EQ(dialogs.LastText(), QStringLiteral("중문동 을(를) 제주 서귀포시로 등록하시겠습니까?"));
+  EXPECT_EQ(gCentralDb->Scalar("select 회사아이디 from 우편주소등록 where DONG = '중문동'").text(), "acme");
+  EXPECT_EQ(s->차고지->Text(), QStringLiteral("서귀포시 중문동"));
+  EXPECT_TRUE(s->regions->noPanel->isHidden());
+}
+
+TEST_P(MemberExtras, EnterInTheBusinessAddressOpensTheFinderForThisScreen) {
+  gCentralDb->Execute("insert into 우편번호 (seq, zipcode, sido, gugun, dong) values (1, '135-080', '서울', '강남구', '역삼동')");
+  auto* s = Open();
+  s->사업장주소->SetText("역삼");
+  QString code;
+  QTimer::singleShot(0, [&code] {
+    auto* f = ui::Forms::FindLoaded<pop주소찾기>();
+    ASSERT_NE(f, nullptr);
+    code = f->주소구분;
+    f->PickAddress(1);
+  });
+  int enter = 13, shift = 0;
+  s->사업장주소->KeyDown(enter, shift);
+  EXPECT_EQ(code, "8");
+  EXPECT_EQ(s->우편물우편번호->Text(), "135-080");
+  EXPECT_EQ(s->사업장주소->Text(), QStringLiteral("서울 강남구 역삼동 "));
+}
+
+}  // namespace
+
+namespace {
 INSTANTIATE_TEST_SUITE_P(Engines, MemberExtras, testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL),
                          testing_support::EngineName);
-
 }  // namespace
