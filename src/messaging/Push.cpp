@@ -8,7 +8,6 @@
 namespace messaging {
 
 namespace {
-const QString kDefaultPushUrl = QStringLiteral("http://push.verotan.co.kr");
 const char kHex[] = "0123456789ABCDEF";
 
 QString PercentByte(unsigned char b) { return QString('%') + QChar(kHex[b >> 4]) + QChar(kHex[b & 15]); }
@@ -16,7 +15,6 @@ QString PercentByte(unsigned char b) { return QString('%') + QChar(kHex[b >> 4])
 
 QString PushServiceUrl() {
   QString v = ServerSetting("푸시서버").trimmed();
-  if (v.isEmpty()) v = kDefaultPushUrl;
   while (v.endsWith('/')) v.chop(1);
   return v;
 }
@@ -62,8 +60,13 @@ QString PushRequestUrl(const QString& serviceUrl, const QString& userId, const Q
 }
 
 bool SendPushMessage(const QString& userId, const QString& text, const QString& sid, QString* error) {
+  const QString service = PushServiceUrl();
+  if (service.isEmpty()) {
+    if (error) *error = QStringLiteral("푸시서버가 설정되지 않았습니다.");
+    return false;
+  }
   const net::HttpReply reply =
-      net::HttpGet(PushRequestUrl(PushServiceUrl(), userId, text, sid, gCompanyName), kPushTimeoutSeconds);
+      net::HttpGet(PushRequestUrl(service, userId, text, sid, gCompanyName), kPushTimeoutSeconds);
   if (!reply.ok && error) *error = reply.error.isEmpty() ? QString("HTTP %1").arg(reply.status) : reply.error;
   return reply.ok;
 }

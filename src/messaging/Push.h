@@ -5,7 +5,7 @@
 
 namespace messaging {
 
-// Scheme and host of the push web service: Setting.ini [서버] 푸시서버, or the built-in one.
+// Scheme and host of the push web service: Setting.ini [서버] 푸시서버; empty when not set (nothing is sent).
 QString PushServiceUrl();
 // How long one push request may take.
 constexpr int kPushTimeoutSeconds = 15;

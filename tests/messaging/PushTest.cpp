@@ -58,7 +58,9 @@ TEST(PushService, SendsToTheConfiguredHostAndReportsFailures) {
   EXPECT_FALSE(error.isEmpty());
   gCompanyName.clear();
   gSettingsPath.clear();
-  EXPECT_EQ(messaging::PushServiceUrl(), "http://push.verotan.co.kr") << "the built-in host";
+  EXPECT_FALSE(messaging::SendPushMessage("01012345678", "x", "", &error)) << "no push server set: nothing sent";
+  EXPECT_EQ(error, QStringLiteral("푸시서버가 설정되지 않았습니다."));
+  EXPECT_EQ(server.Requests().size(), 2);
 }
 
 }  // namespace
