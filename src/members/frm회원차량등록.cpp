@@ -1,18 +1,26 @@
 #include "members/frm회원차량등록.h"
 
+#include <QCoreApplication>
 #include <QGridLayout>
+#include <QPushButton>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include "clients_vehicles/RegistrationPanel.h"
+#include "messaging/Push.h"
+#include "messaging/pop푸시메시지.h"
+#include "members/Notes.h"
+#include "members/pop상담입력.h"
 #include "platform/sys/Sys.h"
 #include "platform/text/Text.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Database.h"
 #include "shell/Formatting.h"
+#include "shell/GridHelpers.h"
 #include "shell/Rights.h"
 #include "shell/SharedState.h"
 #include "shell/frmMain.h"
+#include "users_company/pop주소찾기.h"
 
 namespace {
 
@@ -161,8 +169,40 @@ frm회원차량등록::frm회원차량등록() : ui::Form(kScreen, QStringLitera
   connect(sp1, &grid::Spread::Click, this, [this](int, int row) {
     if (row >= 1) txtMemoKey->setText(sp1->CellTag(1, row));
   });
+  connect(sp1, &grid::Spread::DblClick, this, [this](int, int row) { EditNote(row); });
+  connect(버튼[0], &rButton::Click, this, [this] { AddNote(); });
+  connect(버튼[1], &rButton::Click, this, [this] { DeleteNote(); });
   사업자번호->LostFocus = [this] { CheckBusinessNumber(); };
+
+  // The garage: the province beside the place comes from the region list or the new-region panel.
+  const freight::RegionPicker::Target garage{차고지, 차고지권역, 입력자명, 활동상태};
+  regions = new freight::RegionPicker(this, backPanel, garage, garage);
+  버튼배열[6] = Button(regions->noPanel, "버튼배열(6)", QStringLiteral("입력한 명칭 사용"));
+  버튼배열[6]->setGeometry(ui::Px(1050), ui::Px(1330), ui::Px(4460), ui::Px(360));
+  regions->noPanel->resize(regions->noPanel->width(), ui::Px(1780));
+  connect(버튼배열[6], &rButton::Click, this, [this] { 버튼배열_Click(6); });
+  connect(regions->등록버튼, &QPushButton::clicked, this, [this] { 버튼배열_Click(5); });
+  차고지->GotFocus = [this] { 차고지->SetIMEMode(10); };
+  차고지->Change = [this] {
+    if (차고지->TextVal().isEmpty()) 차고지권역->SetText(QString());
+  };
+  차고지->KeyDown = [this](int& keyCode, int&) {
+    if (keyCode == 13 && !차고지->TextVal().isEmpty()) SearchGarageRegions();
+  };
+  사업장주소->KeyDown = [this](int& keyCode, int&) {
+    if (keyCode == 13) FindAddress();
+  };
 }
+
+void frm회원차량등록::SearchGarageRegions() {
+  if (!RunWithErrorRule([&] { regions->SearchRegions(차고지); })) return;
+  if (regions->fSP->isVisible() && regions->fSP->MaxRows() == 1) {
+    regions->PickRegion(1, 1);
+    활동상태->setFocus();
+  }
+}
+
+void frm회원차량등록::FindAddress() { ::FindAddress("8", 사업장주소->MyText1, 우편물우편번호->MyText1); }
 
 void frm회원차량등록::SetupGrids() {
   registration::SetupListGrid(*sp, kListColumns, kListCols);
@@ -461,7 +501,62 @@ void frm회원차량등록::LoadMember() {
   상담내역불러오기();
 }
 
-void frm회원차량등록::상담내역불러오기() { sp1->SetMaxRows(0); }
+void frm회원차량등록::상담내역불러오기() {
+  sp1->SetMaxRows(0);
+  const QString key = txtSel->text().trimmed();
+  if (key.isEmpty()) return;
+  RunWithErrorRule([&] {
+    if (!gCompanyDb) return;
+    for (db::Recordset rs = notes::List(*gCompanyDb, key); !rs.IsEOF(); rs.MoveNext()) {
+      const int row = sp1->MaxRows() + 1;
+      sp1->SetMaxRows(row);
+      sp1->SetText(1, row, rs["입력일자"].text().left(10));
+      sp1->SetText(2, row, rs["입력자"].text().trimmed());
+      sp1->SetText(3, row, rs["상담내용"].text().trimmed());
+      sp1->SetCellTag(1, row, rs["순서"].text().trimmed());
+      // A note of several lines gets a taller row.
+      const int lines = static_cast<int>(rs["상담내용"].text().trimmed().count('\n')) + 1;
+      if (lines > 1) sp1->SetRowHeightUnits(row, 14.32 * lines + 7);
+    }
+  });
+}
+
+void frm회원차량등록::AddNote() {
+  if (txtSel->text().trimmed().isEmpty()) {
+    ui::MsgBox("차량을 선택하세요.", ui::vbQuestion);
+    return;
+  }
+  txtMemoKey->setText(QString());
+  auto* popup = new pop상담입력(this);
+  popup->입력자->SetText(gUserName);
+  popup->Show(true);
+}
+
+void frm회원차량등록::EditNote(int row) {
+  if (row < 1 || row > sp1->MaxRows()) return;
+  txtMemoKey->setText(sp1->CellTag(1, row).trimmed());
+  (new pop상담입력(this))->Show(true);
+}
+
+void frm회원차량등록::DeleteNote() {
+  const QString key = txtSel->text().trimmed();
+  if (key.isEmpty()) {
+    ui::MsgBox("차량을 선택하세요.", ui::vbQuestion);
+    return;
+  }
+  const QString note = txtMemoKey->text().trimmed();
+  if (note.isEmpty()) {
+    ui::MsgBox("삭제할 내용을 선택하세요.", ui::vbQuestion);
+    return;
+  }
+  if (ui::MsgBox("정말로 삭제하시겠습니까?", ui::vbYesNo | ui::vbQuestion) != ui::vbYes) return;
+  if (!gCompanyDb || !RunWithErrorRule([&] { notes::Remove(*gCompanyDb, key, note.toInt()); })) return;
+  for (int r = 1; r <= sp1->MaxRows(); ++r) {
+    if (sp1->CellTag(1, r).trimmed() != note) continue;
+    sp1->RemoveRows(r, 1);
+    break;
+  }
+}
 
 void frm회원차량등록::CheckBusinessNumber() { registration::CheckBusinessNumberBox(사업자번호); }
 
@@ -608,10 +703,50 @@ void frm회원차량등록::버튼배열_Click(int index) {
     case 1: SaveMember(); break;
     case 2: DeleteMember(); break;
     case 3: Unload(); break;
+    case 5: regions->AddRegion(); break;
+    case 6: regions->CheckRegion(); break;
     case 7: ListMembers(QString()); break;
+    case 8: ExportMembers(); break;
+    case 9: SendPushToTicked(); break;
     case 11:
       if (txtSel->text().trimmed().isEmpty()) ui::MsgBox("우측의 리스트에서 단말기를 선택하세요.", ui::vbQuestion);
       break;
     default: break;
   }
+}
+
+void frm회원차량등록::SendPushToTicked() {
+  auto ticked = [this](int row) { return text::Val(sp->GetText(1, row)) == 1; };
+  bool any = false;
+  for (int r = 1; r <= sp->MaxRows() && !any; ++r) any = ticked(r);
+  if (!any) {
+    ui::MsgBox("선택된 차량이 없습니다.", ui::vbQuestion);
+    return;
+  }
+  변수푸시메시지.clear();
+  (new pop푸시메시지(this, &변수푸시메시지))->Show(true);
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  if (변수푸시메시지.isEmpty()) return;
+  bool failed = false;
+  for (int r = 1; r <= sp->MaxRows(); ++r) {
+    if (!ticked(r)) continue;
+    // A member whose notice did not go out keeps its tick for the next press.
+    if (messaging::SendPushMessage(sp->CellTag(2, r), 변수푸시메시지, QString()))
+      sp->SetText(1, r, "0");
+    else
+      failed = true;
+    QCoreApplication::processEvents();
+  }
+  ColourMemberRows();
+  if (failed)
+    ui::MsgBox("푸시메시지 발송 중 오류가 발생했습니다.\r\n아직 체크 되어있는 사용자에게 다시 보내십시오.", ui::vbQuestion);
+  else
+    ui::MsgBox("발송이 완료되었습니다.", ui::vbQuestion);
+}
+
+void frm회원차량등록::ExportMembers() {
+  if (!HasRight(kScreen, "출력")) return;
+  const QDate today = sys::Now().date();
+  ExportGridToCsv(*sp, text::DateText(today), text::DateText(today), "차량목록_" + today.toString("yyyyMMdd"));
 }

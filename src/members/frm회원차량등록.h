@@ -8,6 +8,7 @@
 #include <QMap>
 
 #include "controls/rButton.h"
+#include "freight_entry/RegionPicker.h"
 #include "controls/rComboBox.h"
 #include "controls/rTextBox.h"
 #include "members/Members.h"
@@ -45,7 +46,14 @@ class frm회원차량등록 : public ui::Form {
   QLineEdit* txtMemoKey = nullptr;  // the selected note's key
   QString 변수푸시메시지;              // what the push popup hands back
 
+  // The garage region list fSP and the new-region panel noPanel under 차고지.
+  freight::RegionPicker* regions = nullptr;
+
   // ---- actions ----
+  // Enter in 차고지: one match fills the garage at once, several are listed, none opens the panel.
+  void SearchGarageRegions();
+  // Enter in 사업장주소: the address finder for this screen.
+  void FindAddress();
   void 버튼배열_Click(int index);
   void 차량구분_Click(int index);
   void FillMemberLookups();
@@ -64,6 +72,15 @@ class frm회원차량등록 : public ui::Form {
   void SelectMemberRow(int col, int row);
   void SaveMember();
   void DeleteMember();
+  // "푸시발송": the message to every ticked member; a member whose notice failed stays ticked.
+  void SendPushToTicked();
+  // "엑셀로": the list to a CSV file.
+  void ExportMembers();
+  // The notes: "추가" opens the popup on a new note, a double click on a row edits it, "삭제" removes the
+  // selected one.
+  void AddNote();
+  void EditNote(int row);
+  void DeleteNote();
   // Reloads the notes of the selected member.
   void 상담내역불러오기();
 
