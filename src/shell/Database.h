@@ -65,9 +65,12 @@ R RunWithErrorRule(const std::function<R()>& procedure, R defaultResult,
   return result;
 }
 // One statement whose resumable error lets the procedure go on with the next one.
+// Inside a transaction the statement runs under its own savepoint, so a resumed error leaves the
+// transaction usable on both engines.
 template <class F>
 void ResumeNext(F&& statement) {
   try {
+    db::ResumableStatements savepoints;
     statement();
   } catch (const db::Error& e) {
     if (!IsResumableError(e.number())) throw;
