@@ -6,7 +6,9 @@
 #include "shell/Application.h"
 #include "shell/Screens.h"
 #include "shell/Startup.h"
+#include "shell/SharedState.h"
 #include "shell/frmMain.h"
+#include "users_company/Postcodes.h"
 #include "printing/GridPrintPreview.h"
 #include "shipper_orders/frm화주오더등록.h"
 
@@ -28,5 +30,14 @@ int main(int argc, char** argv) {
     ui::Forms::Get<frm화주오더등록>()->Show();
   };
   if (!Main()) return 0;
+  // The embedded default starts with a sample of postal codes, so the address finders have something
+  // to find until the national file is loaded.
+  if (gCentralDb && gCentralDb->engine() == db::Engine::SQLite) {
+    try {
+      postcodes::LoadSampleIfEmpty(*gCentralDb);
+    } catch (const db::Error& e) {
+      qWarning("postal code sample: %s", qUtf8Printable(e.description()));
+    }
+  }
   return app.exec();
 }
