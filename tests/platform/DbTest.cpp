@@ -286,6 +286,25 @@ TEST_P(Db, BrokenSessionIsALostConnection) {
   EXPECT_THROW(conn->Query("SELECT 1"), db::ConnectionLost);
 }
 
+TEST_P(Db, AddressOptionsReachTheDriverAndUnknownOnesAreRefused) {
+  if (GetParam() != TestEngine::PostgreSQL) GTEST_SKIP() << "server addresses only";
+  const QString base = conn->description();
+  auto named = db::Connection::Open(base + "?application_name=verotan%20test&connect_timeout=5");
+  EXPECT_EQ(named->Scalar("SELECT current_setting('application_name')").text(), "verotan test");
+  try {
+    db::Connection::Open(base + "?sslmode=require");  // the test server has no SSL
+    FAIL() << "opened without the encryption asked for";
+  } catch (const db::ConnectionLost& e) {
+    EXPECT_TRUE(e.description().contains("SSL")) << e.description().toStdString();
+  }
+  try {
+    db::Connection::Open(base + "?sslmod=require");
+    FAIL() << "a misspelt option was ignored";
+  } catch (const db::ConnectionLost& e) {
+    EXPECT_TRUE(e.description().contains("sslmod")) << e.description().toStdString();
+  }
+}
+
 TEST_P(Db, SchemaFolderAppliesTwiceWithoutChange) {
   QTemporaryDir dir;
   auto write = [&](const QString& name, const QString& body) {

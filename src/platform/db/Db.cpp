@@ -145,6 +145,26 @@ QString InsertTarget(const QString& sql) {
   return m.hasMatch() ? m.captured(1) : QString();
 }
 
+// The libpq options of a PostgreSQL address ("?sslmode=require&..."), for the driver; an option we do
+// not pass on is refused by name rather than silently dropped.
+QString PostgresOptions(const QUrl& url) {
+  static const QStringList kPassed = {"sslmode", "sslrootcert", "sslcert", "sslkey", "connect_timeout",
+                                      "application_name"};
+  QStringList options;
+  bool timeout = false;
+  for (const auto& [key, value] : QUrlQuery(url).queryItems(QUrl::FullyDecoded)) {
+    if (!kPassed.contains(key)) throw ConnectionLost("알 수 없는 연결 옵션입니다: " + key);
+    // The driver joins options with ';', so a value cannot hold one.
+    if (value.contains(';')) throw ConnectionLost("연결 옵션 값에 ';'를 쓸 수 없습니다: " + key);
+    QString quoted = value;
+    quoted.replace('\\', "\\\\").replace('\'', "\\'");
+    options << key + "='" + quoted + "'";
+    timeout = timeout || key == "connect_timeout";
+  }
+  if (!timeout) options << "connect_timeout=10";
+  return options.join(';');
+}
+
 }  // namespace
 
 std::shared_ptr<Connection> Connection::Open(const QString& description, const QString& user,
@@ -173,9 +193,7 @@ std::shared_ptr<Connection> Connection::Open(const QString& description, const Q
     c->db_.setDatabaseName(url.path().mid(1));
     c->db_.setUserName(url.userName().isEmpty() ? user : url.userName());
     c->db_.setPassword(url.password().isEmpty() ? password : url.password());
-    QUrlQuery q(url);
-    QString timeout = q.queryItemValue("connect_timeout");
-    c->db_.setConnectOptions("connect_timeout=" + (timeout.isEmpty() ? QString("10") : timeout));
+    c->db_.setConnectOptions(PostgresOptions(url));
   } else {
     throw ConnectionLost(QString("알 수 없는 데이터베이스 위치입니다: %1").arg(description.section(':', 0, 0)));
   }
