@@ -518,8 +518,11 @@ void RunSchemaStep(Connection& c, const SchemaStep& step) {
     for (const QString& stmt : SplitStatements(QString::fromUtf8(f.readAll()))) {
       try {
         c.Execute(PortableToEngine(stmt, c.engine()));
+      } catch (const ConnectionLost&) {
+        throw;
       } catch (const Error& e) {
-        throw Error(e.number(), name + ": " + e.description());
+        throw SchemaError(e.number(), "데이터베이스를 이 프로그램의 스키마 단계로 올리지 못했습니다(" + name + "): " +
+                                          e.description());
       }
     }
   }

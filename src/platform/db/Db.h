@@ -199,9 +199,15 @@ QString LikeEscape(const QString& typed);
 // Statements end with ';' at the end of a line; a CREATE TRIGGER runs to its "END;" line and a $$-quoted
 // body to its closing $$. "CREATE VIEW IF NOT EXISTS" becomes "CREATE OR REPLACE VIEW" on PostgreSQL and
 // the type word IDENTITY_PK the engine's identity primary key.
-class SchemaTooNew : public Error {
+// The catalog cannot be brought to the program's steps: a step failed (the description names its file
+// and holds the engine's text), or the catalog is newer than the program (SchemaTooNew).
+class SchemaError : public Error {
  public:
-  explicit SchemaTooNew(const QString& description) : Error(kErrCommand, description) {}
+  SchemaError(long number, const QString& description) : Error(number, description) {}
+};
+class SchemaTooNew : public SchemaError {
+ public:
+  explicit SchemaTooNew(const QString& description) : SchemaError(kErrCommand, description) {}
 };
 void ApplySchemaFolder(Connection& c, const QString& folder, const QList<int>& baseline = {});
 // The step numbers a catalog has recorded (empty when it records none).
