@@ -12,8 +12,10 @@
 #include "printing/GridPrintPreview.h"
 #include "shipper_orders/frm화주오더등록.h"
 #include "dispatch/frm배차일보.h"
+#include "receipts_payments/frm거래대금처리.h"
 #include "users_company/frm사용자등록.h"
 #include "users_company/frm주선사등록.h"
+#include "clients_vehicles/frm거래처등록.h"
 
 int main(int argc, char** argv) {
 #ifdef Q_OS_UNIX
@@ -27,6 +29,8 @@ int main(int argc, char** argv) {
   shell::RegisterScreen("frm배차일보", [] { return ui::Forms::Get<frm배차일보>(); });
   shell::RegisterScreen("frm주선사등록", [] { return ui::Forms::Get<frm주선사등록>(); });
   shell::RegisterScreen("frm사용자등록", [] { return ui::Forms::Get<frm사용자등록>(); });
+  shell::RegisterScreen("frm거래처등록", [] { return ui::Forms::Get<frm거래처등록>(); });
+  shell::RegisterScreen("frm거래대금처리", [] { return ui::Forms::Get<frm거래대금처리>(); });
   // After the sign-in the main window comes up with its command bars, and the shipper order screen
   // stands in front of it as the first working window.
   gOpenFirstWindow = [] {

@@ -8,6 +8,7 @@
 #include "platform/ui/Form.h"
 
 class rButton;
+namespace print { class Printer; }
 
 class pop수탁증 : public ui::Form {
  public:
@@ -17,6 +18,8 @@ class pop수탁증 : public ui::Form {
   QMap<int, rButton*> 버튼배열;
 
   void 버튼배열_Click(int index);
+  // Two copies of the receipt side by side on one landscape sheet, from the cells of tsp.
+  void DrawReceipt(print::Printer& surface) const;
 
  protected:
   void Form_Load() override;

@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 
+#include "controls/rButton.h"
 #include "platform/text/Text.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Database.h"
@@ -39,6 +40,25 @@ DispatchEntryForm::DispatchEntryForm(const QString& name, const QString& caption
   txtSel->setGeometry(-2000, -2000, 100, 20);  // outside the visible area
   txtSel->setFocusPolicy(Qt::NoFocus);
   connect(txtSel, &QLineEdit::textChanged, this, [this] { LoadRecord(); });
+}
+
+DispatchEntryForm::~DispatchEntryForm() {
+  // A shown list floats as a window of its own, outside this screen: it goes with the screen.
+  for (QListWidget* list : {lst매출처, lst매입처, lst차량번호, lst상차지, lst하차지, lst품목})
+    if (list && list->isWindow()) delete list;
+}
+
+rButton* DispatchEntryForm::AddButton(QWidget* parent, const QString& array, int index, const QString& caption,
+                                     const QRect& twips, const std::function<void(int)>& click) {
+  auto* b = new rButton(parent);
+  b->InitProperties();
+  b->SetCaption(caption);
+  const QString name = QString("%1(%2)").arg(array).arg(index);
+  b->setObjectName(name);
+  b->setAccessibleName(name);
+  b->setGeometry(ui::Px(twips.x()), ui::Px(twips.y()), ui::Px(twips.width()), ui::Px(twips.height()));
+  connect(b, &rButton::Click, this, [click, index] { click(index); });
+  return b;
 }
 
 rTextBox* DispatchEntryForm::AddText(QWidget* group, const QString& name) {
@@ -221,6 +241,9 @@ void DispatchEntryForm::ResetEntryPanel() {
 void DispatchEntryForm::ClearEntry() {
   txtSel->setText("");
   ResetEntryPanel();
+  // A new record starts without a list left open from the last one.
+  for (QListWidget* list : {lst매출처, lst매입처, lst차량번호, lst상차지, lst하차지, lst품목})
+    if (list->isVisible()) HideSearchList(list);
   ClearListSelection();
   if (isVisible()) 매출처->MyText1->setFocus();
 }

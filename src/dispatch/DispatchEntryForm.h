@@ -17,10 +17,12 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class rButton;
 
 class DispatchEntryForm : public ui::Form {
  public:
   DispatchEntryForm(const QString& name, const QString& caption, bool popup);
+  ~DispatchEntryForm() override;
 
   // The text of item 1 to 30 of the screen's record ("" for any other number).
   QString 배차추가항목(int item) const;
@@ -64,6 +66,9 @@ class DispatchEntryForm : public ui::Form {
   // in twips, with the frame indexes this screen gives them.
   void BuildEntryPanel(QWidget* parent, const QRect (&groups)[3], const int (&frameIndex)[3]);
   bool IsPopup() const { return popup_; }
+  // A command button of an array ("버튼", "버튼배열") placed in twips; a click runs `click` with its index.
+  rButton* AddButton(QWidget* parent, const QString& array, int index, const QString& caption, const QRect& twips,
+                     const std::function<void(int)>& click);
 
   // A record was saved (or deleted) to its end: the day screen shows it in its list and empties the
   // panel, the popup closes.

@@ -64,15 +64,7 @@ frm배차일보::frm배차일보() : DispatchEntryForm("frm배차일보", QStrin
     const char* caption;
   } buttons[] = {{0, 120, "신규(F5)"}, {1, 1110, "저장(F2)"}, {2, 2100, "삭제"}, {4, 3090, "수탁증"}, {3, 4080, "닫기(F9)"}};
   auto addButton = [this](QWidget* parent, int index, const QString& caption, QRect twips) {
-    auto* b = new rButton(parent);
-    b->InitProperties();
-    b->SetCaption(caption);
-    const QString name = QString("버튼(%1)").arg(index);
-    b->setObjectName(name);
-    b->setAccessibleName(name);
-    b->setGeometry(ui::Px(twips.x()), ui::Px(twips.y()), ui::Px(twips.width()), ui::Px(twips.height()));
-    connect(b, &rButton::Click, this, [this, index] { 버튼_Click(index); });
-    버튼[index] = b;
+    버튼[index] = AddButton(parent, "버튼", index, caption, twips, [this](int i) { 버튼_Click(i); });
   };
   for (const auto& b : buttons) addButton(backPanel, b.index, QString::fromUtf8(b.caption), QRect(b.x, 90, 945, 885));
   const QRect groups[3] = {QRect(120, 1050, 7065, 2565), QRect(120, 3600, 7065, 1185), QRect(120, 4770, 7065, 1875)};
@@ -118,6 +110,11 @@ void frm배차일보::Form_Load() {
   if (frmMain* main = frmMain::Instance()) {
     const QSize client = main->ClientArea()->viewport()->size();
     resize(client);
+    // A screen in the client area is activated with its frame there; the window system tells only the
+    // main window.
+    connect(main->ClientArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
+      if (sub && sub->widget() == this) Form_Activate();
+    });
   }
   날짜->SetValue(text::DateText(sys::Today()));
   // What every list screen lets its user do: resize and move columns.

@@ -25,18 +25,9 @@ pop배차일보::pop배차일보() : DispatchEntryForm("pop배차일보", QStrin
     int index, x;
     const char* caption;
   } buttons[] = {{0, 120, "신규(F5)"}, {1, 1110, "저장(F2)"}, {2, 2100, "삭제"}, {4, 3090, "수탁증"}, {3, 4080, "닫기(F9)"}};
-  for (const auto& b : buttons) {
-    auto* button = new rButton(backPanel);
-    button->InitProperties();
-    button->SetCaption(QString::fromUtf8(b.caption));
-    const QString name = QString("버튼배열(%1)").arg(b.index);
-    button->setObjectName(name);
-    button->setAccessibleName(name);
-    button->setGeometry(ui::Px(b.x), ui::Px(120), ui::Px(945), ui::Px(795));
-    const int index = b.index;
-    connect(button, &rButton::Click, this, [this, index] { 버튼배열_Click(index); });
-    버튼배열[b.index] = button;
-  }
+  for (const auto& b : buttons)
+    버튼배열[b.index] = AddButton(backPanel, "버튼배열", b.index, QString::fromUtf8(b.caption), QRect(b.x, 120, 945, 795),
+                                [this](int i) { 버튼배열_Click(i); });
   const QRect groups[3] = {QRect(120, 1050, 7065, 3375), QRect(120, 4470, 7065, 1575), QRect(120, 6090, 7065, 2475)};
   BuildEntryPanel(backPanel, groups, {1, 0, 2});
   setFixedSize(ui::Px(kClientWidth), ui::Px(kClientHeight));

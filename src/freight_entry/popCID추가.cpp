@@ -37,9 +37,23 @@ popCID추가::popCID추가(QWidget* owner) : ui::Form("popCID추가", QStringLit
   저장 = new QPushButton(QStringLiteral("저장"), this);
   저장->setObjectName("저장");
   form->addRow(저장);
-  connect(저장, &QPushButton::clicked, this, [this] {
+  connect(저장, &QPushButton::clicked, this, [this] { 저장_Click(); });
+}
+
+void popCID추가::저장_Click() {
+  if (직접등록여부) {
     if (Save()) Unload();
-  });
+    return;
+  }
+  CallerIdEntry e;
+  e.vehicle = 차량->isChecked();
+  e.number = 번호->text().trimmed();
+  e.number.remove('-').remove(')');
+  e.company = 업체명->text();
+  e.contact = 담당자->text();
+  e.memo = 메모->text();
+  HandedBack = e;
+  Unload();
 }
 
 void popCID추가::Form_Load() {

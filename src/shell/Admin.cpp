@@ -7,6 +7,7 @@
 
 #include "platform/db/Db.h"
 #include "shell/Database.h"
+#include "shell/Password.h"
 #include "shell/Provision.h"
 
 QString AdminUsage() {
@@ -29,6 +30,7 @@ QString AdminUsage() {
       "  --company-id ID      회사아이디 (필수)\n"
       "  --company-name NAME  회사 이름 (필수)\n"
       "  --account ID         첫 화주 계정 아이디 (필수)\n"
+      "  --password PW        그 계정의 비밀번호 (4자 이상; 없으면 임의의 비밀번호를 만들어 한 번만 보여 줌)\n"
       "  --client NAME        그 계정의 거래처명 (기본: 회사 이름)\n"
       "  --address TEXT       거래처의 사업장주소\n"
       "  --company-db NAME    회사 데이터베이스 이름 (기본 verotan_<회사아이디>)\n"
@@ -37,6 +39,8 @@ QString AdminUsage() {
       "\n"
       "create-catalogs 옵션:\n"
       "  --app-user USER      프로그램이 중앙·가상계좌 카탈로그에 쓰는 로그인 (기본 verotan_app)\n"
+      "\n"
+      "첫 화주 계정의 비밀번호는 해시로만 저장됩니다. 만들어진 비밀번호는 다시 볼 수 없으니 바로 전해 주십시오.\n"
       "\n"
       "create-catalogs는 중앙·가상계좌 테이블에만 권한이 있는 프로그램용 로그인을 만들고, 그 로그인을 쓰는\n"
       "Setting.ini [서버] 줄을 출력합니다. add-company는 그 회사 데이터베이스에만 권한이 있는 로그인을\n"
@@ -195,6 +199,14 @@ int RunAdmin(const QStringList& args, QTextStream& out, QTextStream& err) {
         err << "--company-id, --company-name, --account 는 꼭 주어야 합니다.\n";
         return 2;
       }
+      // The account is never left without a password: whoever knew its id would claim it at the first
+      // sign-in. Only the embedded demo account keeps that rule.
+      const bool passwordGiven = o.values.contains("password");
+      m.accountPassword = passwordGiven ? o.values.value("password") : password::Generate();
+      if (!password::IsAcceptableNew(m.accountPassword)) {
+        err << "--password 는 공백만이 아닌 4자 이상이어야 합니다.\n";
+        return 2;
+      }
       m.clientName = o.values.value("client", m.companyName).trimmed();
       m.businessAddress = o.values.value("address").trimmed();
       m.dbName = o.values.value("company-db", "verotan_" + m.companyId.toLower());
@@ -234,12 +246,18 @@ int RunAdmin(const QStringList& args, QTextStream& out, QTextStream& err) {
       auto companyDb = db::Connection::Open(Database(server, m.dbName));
       CreateCatalog(*companyDb, "company");
       GrantDatabase(server, m.dbName, m.dbUser);
+      const bool accountExisted =
+          !centralDb->Query("select 1 from 화주아이디 where 화주아이디 = ?", {m.accountId}).IsEOF();
       RegisterMemberCompany(*centralDb, *companyDb, m);
       if (!registered.IsEOF() && !m.dbPassword.isEmpty())  // the row named no login of its own, or a lost one
         centralDb->Execute("update 거래처 set 디비아이디 = ?, 디비비밀번호 = ? where 회사아이디 = ?",
                            {m.dbUser, m.dbPassword, m.companyId});
       out << "회원사 " << m.companyId << " (" << m.companyName << ") 등록: 회사 데이터베이스 " << m.dbName
-          << " (전용 로그인 " << m.dbUser << "), 화주 계정 " << m.accountId << " (첫 로그인에서 비밀번호 설정)\n";
+          << " (전용 로그인 " << m.dbUser << "), 화주 계정 " << m.accountId << "\n";
+      if (accountExisted)
+        out << "화주 계정 " << m.accountId << " 은(는) 이미 있어 비밀번호를 바꾸지 않았습니다.\n";
+      else if (!passwordGiven)
+        out << "화주 계정의 비밀번호: " << m.accountPassword << "\n(이 비밀번호는 다시 표시되지 않습니다.)\n";
       return 0;
     }
   } catch (const db::Error& e) {

@@ -13,8 +13,8 @@ QString ReadIni(const QString& section, const QString& key, const QString& path)
   return sys::ReadIniValue(path, section, key);
 }
 
-void WriteIni(const QString& section, const QString& key, const QString& value, const QString& path) {
-  sys::WriteIniValue(path, section, key, value);
+bool WriteIni(const QString& section, const QString& key, const QString& value, const QString& path) {
+  return sys::WriteIniValue(path, section, key, value);
 }
 
 QString RegistryRead(const QString& path) { return sys::RegistryValue(path); }

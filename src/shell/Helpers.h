@@ -8,7 +8,8 @@ class QComboBox;
 class QListWidget;
 
 QString ReadIni(const QString& section, const QString& key, const QString& path);
-void WriteIni(const QString& section, const QString& key, const QString& value, const QString& path);
+// False when the value could not be stored (a line break in it, or the file cannot be written).
+bool WriteIni(const QString& section, const QString& key, const QString& value, const QString& path);
 QString RegistryRead(const QString& path);
 void RegistryWrite(const QString& path, const QString& value);
 // The page as text (code page 949), empty when nothing could be fetched (30 s time-out, HTTP errors).

@@ -9,6 +9,7 @@
 #include "shell/SearchList.h"
 #include "shell/SharedState.h"
 #include "users_company/OwnEntities.h"
+#include "users_company/pop주소찾기.h"
 
 namespace {
 void Say(const QString& text) { ui::MsgBox(text, ui::vbQuestion); }
@@ -166,8 +167,9 @@ frm주선사등록::frm주선사등록() : ui::Form("frm주선사등록", QStrin
   sp->SetOperationMode(grid::OperationMode::ReadOnly);
   connect(sp, &grid::Spread::Click, this, [this](int col, int row) { sp_Click(col, row); });
 
-  // Until the address finder is part of the program the boxes take what is typed.
-  findAddress = [](const QString&, ui::MyText*, ui::MyText*) { return false; };
+  findAddress = [](const QString& code, ui::MyText* area, ui::MyText* postcode) {
+    return FindAddress(code, area, postcode);
+  };
 }
 
 void frm주선사등록::Form_Load() {

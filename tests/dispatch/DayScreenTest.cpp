@@ -3,10 +3,16 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QPlainTextEdit>
+#include <QMdiArea>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include "DispatchFixture.h"
 #include "dispatch/frm배차일보.h"
+#include "printing/pop양식변경.h"
+#include "shell/Screens.h"
+#include "shell/frmMain.h"
 #include "support/ScriptedDialogs.h"
 #include "support/Typing.h"
 
@@ -228,6 +234,69 @@ TEST_P(DayScreen, AnotherUsersLayoutStandsInAndAMovedColumnMakesTheUsersOwn) {
   ASSERT_FALSE(own.IsEOF());
   EXPECT_EQ(own["순서배열"].text(), "15,1,");
   EXPECT_EQ(own["길이배열"].text(), "1100,1000,");
+}
+
+TEST_P(DayScreen, MovingTheDateDropsTheLoadedRecordAndShowsTheNewDay) {
+  Record("20240315-0001", "2024-03-15", "대한물류", 1);
+  Record("20240316-0001", "2024-03-16", "한진", 2);
+  Open();
+  emit f->sp->Click(1, 1);
+  ASSERT_EQ(f->매출처->Text(), "대한물류");
+  f->날짜->edit()->setDate(QDate(2024, 3, 16));  // as the user picks it
+  EXPECT_EQ(f->txtSel->text(), "");
+  EXPECT_EQ(f->매출처->Text(), "");
+  ASSERT_EQ(f->sp->MaxRows(), 1);
+  EXPECT_EQ(f->sp->CellTag(1, 1), "20240316-0001");
+  EXPECT_EQ(Count("select count(*) from 배차일보 where 매출처 = '대한물류'"), 1);
+}
+
+TEST_P(DayScreen, TheLayoutEditorWorksOnTheListAndTheListIsRebuiltAfterIt) {
+  Record("20240315-0001", "2024-03-15", "대한물류", 1500);
+  Layout("kim", "1,2,", "900,900,");
+  Open();
+  emit f->sp->Click(1, 1);
+  QTimer::singleShot(0, [] {
+    auto* editor = ui::Forms::FindLoaded<pop양식변경>();
+    ASSERT_NE(editor, nullptr);
+    editor->제목_Click(14);  // 매출금액
+    editor->Unload();
+  });
+  f->버튼_Click(8);
+  EXPECT_EQ(At("select 순서배열 from 출력폼 where 사용자 = 'kim'").text(), "1,2,15,");
+  ASSERT_EQ(f->sp->MaxCols(), 3);
+  EXPECT_EQ(f->sp->GetText(3, 0), "매출금액");
+  EXPECT_EQ(f->sp->GetText(3, 1), "1,500");
+  EXPECT_EQ(f->txtSel->text(), "");
+}
+
+TEST_P(DayScreen, Command1001PlacesTheScreenOverTheMainWindowsClientAreaAndItFollows) {
+  QTemporaryDir home;
+  qputenv("VEROTAN_HOME", home.path().toUtf8());
+  gSettingsPath = home.filePath("Setting.ini");
+  shell::RegisterScreen("frm배차일보", [] { return ui::Forms::Get<frm배차일보>(); });
+  auto* main = new frmMain();
+  main->endProgram = [] {};
+  main->Load();
+  main->resize(1300, 900);
+  main->show();
+  QCoreApplication::processEvents();
+  main->CommandBars_Execute(1001);
+  f = ui::Forms::FindLoaded<frm배차일보>();
+  ASSERT_NE(f, nullptr);
+  QSize client = main->ClientArea()->viewport()->size();
+  EXPECT_EQ(f->size(), client);
+  EXPECT_NEAR(f->sp->width(), client.width() - ui::Px(7425), 1);
+  EXPECT_FALSE(gFormLoading);  // shown: the main window fits its screens again
+  main->resize(1500, 1000);
+  QCoreApplication::processEvents();
+  main->RelayoutScreens();
+  client = main->ClientArea()->viewport()->size();
+  EXPECT_EQ(f->size(), client);
+  EXPECT_NEAR(f->sp->height(), client.height() - ui::Px(1200), 1);
+  ui::Forms::UnloadAll();
+  delete main;
+  shell::UnregisterScreen("frm배차일보");
+  gSettingsPath.clear();
 }
 
 TEST_P(DayScreen, ResizeFollowsTheClientArea) {

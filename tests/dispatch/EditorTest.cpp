@@ -7,6 +7,7 @@
 
 #include "DispatchFixture.h"
 #include "consignment/pop수탁증.h"
+#include "platform/print/Printer.h"
 #include "dispatch/frm배차일보.h"
 #include "dispatch/pop배차일보.h"
 #include "shell/SearchList.h"
@@ -94,6 +95,13 @@ TEST_P(Editor, SalesClientLookupWalksTheListAndCarriesTheClientsPlaceAndGoods) {
   EXPECT_EQ(f->품목->Text(), "철강");
   EXPECT_FALSE(f->매출부가세사용);
   EXPECT_EQ(f->매출금액->Text(), "");  // amounts are the user's
+  // a new record closes a list left open
+  f->매출처->SetText("");
+  Type(f->매출처, "대한");
+  ASSERT_TRUE(f->lst매출처->isVisible());
+  QTest::keyClick(f->매출처->MyText1, Qt::Key_F5);
+  EXPECT_FALSE(f->lst매출처->isVisible());
+  EXPECT_EQ(f->매출처->Text(), "");
 }
 
 TEST_P(Editor, PurchasePartyListOffersForwardersOnlyAndTheFullListByMouse) {
@@ -160,6 +168,7 @@ TEST_P(Editor, CloseButtonCancelsAndEscapeAsksForARefresh) {
   WhileModal([&] {
     auto* p = ui::Forms::FindLoaded<pop배차일보>();
     shown = p->매출처->Text();
+    if (!qEnvironmentVariableIsEmpty("DISPATCH_SHOT")) p->grab().save(qEnvironmentVariable("DISPATCH_SHOT"));
     QTest::keyClick(p->매출처->MyText1, Qt::Key_F9);
   });
   EXPECT_EQ(pop배차일보::Edit(key), pop배차일보::Outcome::Cancelled);
@@ -274,5 +283,45 @@ TEST_P(Editor, ReceiptNeedsAShipperAndACarrier) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Editor, testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL), EngineName);
+
+}  // namespace
+
+namespace {
+
+TEST(ConsignmentReceiptForm, PrintsTwoCopiesOnALandscapeSheetAndClosesOnItsCloseButton) {
+  auto recording = print::Printer::Recording();
+  print::SetCurrentPrinterForTest(recording.get());
+  auto* form = ui::Forms::Get<pop수탁증>();
+  form->Load();
+  form->tsp->SetText(6, 1, "2024-03-01");
+  form->tsp->SetText(3, 5, "대한통운");
+  form->tsp->SetText(6, 13, "1");
+  emit form->tsp->Change(6, 13);
+  form->tsp->SetText(6, 14, "1");
+  emit form->tsp->Change(6, 14);  // the marks exclude each other
+  EXPECT_EQ(form->tsp->GetText(6, 13), "");
+  form->버튼배열_Click(0);
+  int titles = 0, carriers = 0, dates = 0;
+  for (const print::Call& c : recording->Calls()) {
+    titles += c.text == "화물운송위ㆍ수탁증";
+    carriers += c.text == "대한통운";
+    dates += c.text.contains("2024년 03월 01일");
+  }
+  EXPECT_EQ(titles, 2);
+  EXPECT_EQ(carriers, 2);
+  EXPECT_EQ(dates, 2);
+  EXPECT_EQ(recording->Orientation(), print::vbPRORLandscape);
+  if (!qEnvironmentVariableIsEmpty("DISPATCH_SHOT")) {
+    auto page = print::Printer::ForImages(100);
+    page->SetOrientation(print::vbPRORLandscape);
+    form->DrawReceipt(*page);
+    page->EndDoc();
+    if (!page->Pages().isEmpty()) page->Pages().first().save(qEnvironmentVariable("DISPATCH_SHOT"));
+  }
+  print::SetCurrentPrinterForTest(nullptr);
+  form->버튼배열_Click(1);
+  EXPECT_EQ(ui::Forms::FindLoaded<pop수탁증>(), nullptr);
+  QCoreApplication::processEvents();
+}
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "shell/Admin.h"
 #include "shell/Database.h"
 #include "shell/Helpers.h"
+#include "shell/Password.h"
 #include "shell/SharedState.h"
 #include "shell/Startup.h"
 #include "shell/frmLogin.h"
@@ -73,12 +74,13 @@ TEST_F(ProgramHome, FirstStartCreatesTheCatalogsAndTheDemoCompanyThatSignsIn) {
   EXPECT_EQ(login->size(), QSize(459, 315));
 
   // The demo account has no password yet: the first sign-in sets one.
-  dialogs.inputAnswers = {"demo1234"};
+  dialogs.passwordAnswers = {QString("demo1234"), QString("demo1234")};
   login->txtID->SetText("demo");
   login->txtpass->SetText("1234");
   login->DoLogin();
-  ASSERT_EQ(dialogs.shown.size(), 1);
-  EXPECT_EQ(dialogs.shown[0].kind, "inputbox");
+  ASSERT_EQ(dialogs.shown.size(), 2);
+  EXPECT_EQ(dialogs.shown[0].kind, "password");
+  EXPECT_EQ(dialogs.shown[1].kind, "password");
   EXPECT_EQ(firstWindows, 1);
   ASSERT_TRUE(gCompanyDb);
   EXPECT_FALSE(gBusinessAddress.isEmpty());
@@ -119,8 +121,8 @@ TEST_F(ProgramHome, AdminSetsUpAServerThatTheProgramSignsInTo) {
   url.setPath(QString());
   const QString server = url.toString();
   const QString tag = QString::number(QCoreApplication::applicationPid());
-  const QString central = "vt_adm_central_" + tag, vacs = "vt_adm_vacs_" + tag, company = "vt_adm_company_" + tag;
-  const QString other = "vt_adm_other_" + tag, appUser = "vt_adm_app_" + tag;
+  const QString central = "vt_adm_central_" + tag, vacs = "vt_adm_vacs_" + tag, company = "vt_adm_company_" + tag,
+                company2 = "vt_adm_company2_" + tag, appUser = "vt_adm_app_" + tag;
   struct Drop {
     QString server;
     QStringList names, logins;
@@ -132,7 +134,7 @@ TEST_F(ProgramHome, AdminSetsUpAServerThatTheProgramSignsInTo) {
       } catch (...) {
       }
     }
-  } drop{server, {central, vacs, company, other}, {appUser, company, other}};
+  } drop{server, {central, vacs, company, company2}, {appUser, company, company2}};
 
   QString o, e;
   QTextStream out(&o), err(&e);
@@ -150,13 +152,40 @@ TEST_F(ProgramHome, AdminSetsUpAServerThatTheProgramSignsInTo) {
                      out, err),
             0)
       << "running it again changes nothing: " << e.toStdString();
-  for (const auto& [id, db] : {std::pair{QStringLiteral("acme"), company}, std::pair{QStringLiteral("other"), other}})
-    ASSERT_EQ(RunAdmin({"add-company", "--server", server, "--central", central, "--company-id", id, "--company-name",
-                        "에이스물류", "--account", id + "1", "--client", "에이스상사", "--address", "대전광역시 유성구",
-                        "--company-db", db},
-                       out, err),
-              0)
-        << e.toStdString();
+  ASSERT_EQ(RunAdmin({"add-company", "--server", server, "--central", central, "--company-id", "acme", "--company-name",
+                      "에이스물류", "--account", "acme1", "--client", "에이스상사", "--address", "대전광역시 유성구",
+                      "--company-db", company, "--password", "acme-pass"},
+                     out, err),
+            0)
+      << e.toStdString();
+  EXPECT_FALSE(o.contains("acme-pass"));
+  // Without --password one is made and shown once; a too short one is refused before anything is made.
+  o.clear();
+  ASSERT_EQ(RunAdmin({"add-company", "--server", server, "--central", central, "--company-id", "beta", "--company-name",
+                      "베타물류", "--account", "beta1", "--company-db", company2},
+                     out, err),
+            0)
+      << e.toStdString();
+  out.flush();
+  const QRegularExpressionMatch shown = QRegularExpression("비밀번호: (\\S+)\n").match(o);
+  ASSERT_TRUE(shown.hasMatch()) << o.toStdString();
+  {
+    auto centralDb = db::Connection::Open(server + "/" + central);
+    const QString stored = centralDb->Scalar("select 화주비밀번호 from 화주아이디 where 화주아이디 = 'beta1'").text();
+    EXPECT_TRUE(password::IsHash(stored));
+    EXPECT_TRUE(password::Verify(shown.captured(1), stored));
+  }
+  o.clear();
+  ASSERT_EQ(RunAdmin({"add-company", "--server", server, "--central", central, "--company-id", "beta", "--company-name",
+                      "베타물류", "--account", "beta1", "--company-db", company2},
+                     out, err),
+            0);
+  out.flush();
+  EXPECT_FALSE(o.contains("비밀번호: ")) << "an existing account keeps its password";
+  EXPECT_EQ(RunAdmin({"add-company", "--server", server, "--central", central, "--company-id", "gamma",
+                      "--company-name", "감마", "--account", "g1", "--password", "   "},
+                     out, err),
+            2);
 
   // Each login reaches only its own databases.
   auto as = [&](const QString& login, const QString& database) {
@@ -166,7 +195,7 @@ TEST_F(ProgramHome, AdminSetsUpAServerThatTheProgramSignsInTo) {
     return db::Connection::Open(u.toString());
   };
   EXPECT_EQ(as(company, company)->Scalar("select count(*) from 로그인").toInt64(), 1);
-  EXPECT_THROW(as(company, other), db::ConnectionLost);
+  EXPECT_THROW(as(company, company2), db::ConnectionLost);
   EXPECT_THROW(as(company, central), db::ConnectionLost);
   EXPECT_THROW(as(appUser, company), db::ConnectionLost);
   auto app = as(appUser, central);
@@ -188,9 +217,13 @@ TEST_F(ProgramHome, AdminSetsUpAServerThatTheProgramSignsInTo) {
 
   auto* login = ui::Forms::FindLoaded<frmLogin>();
   ASSERT_TRUE(login);
-  dialogs.inputAnswers = {"acme-pass"};
   login->txtID->SetText("acme1");
   login->txtpass->SetText("x");
+  login->DoLogin();
+  EXPECT_EQ(dialogs.LastText(), "비밀번호가 일치하지 않습니다.");
+  EXPECT_EQ(firstWindows, 0);
+  dialogs.shown.clear();
+  login->txtpass->SetText("acme-pass");
   login->DoLogin();
   EXPECT_EQ(firstWindows, 1) << dialogs.LastText().toStdString();
   ASSERT_TRUE(gCompanyDb);

@@ -1,5 +1,6 @@
 // The demo account of the embedded default signs in and the shipper order screen comes up in front of
 // the main window with its lists filled. VEROTAN_SCREENSHOT_DIR keeps a picture of it.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -42,7 +43,10 @@ TEST(ShipperOrderSignIn, DemoAccountReachesTheShipperOrderScreen) {
   EXPECT_EQ(screen->아이디->currentText(), "demo");
   EXPECT_EQ(screen->상차시각->count(), 24);
   EXPECT_EQ(screen->sp->MaxCols(), 29);
-  EXPECT_TRUE(dialogs.Texts().size() <= 1) << dialogs.Texts().join(" | ").toStdString();
+  // Besides the first-password prompts, at most one message (the notice of the day).
+  const auto messages = std::count_if(dialogs.shown.begin(), dialogs.shown.end(),
+                                      [](const auto& s) { return s.kind != "password"; });
+  EXPECT_LE(messages, 1) << dialogs.Texts().join(" | ").toStdString();
   const QString dir = qEnvironmentVariable("VEROTAN_SCREENSHOT_DIR");
   if (!dir.isEmpty()) {
     EXPECT_TRUE(testing_support::WithTitle(screen).save(QDir(dir).filePath("shipper-order-screen.png")));

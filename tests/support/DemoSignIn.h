@@ -29,7 +29,7 @@ inline QImage WithTitle(QWidget* w) {
 }
 
 // Prepares the embedded default in `home` and signs the demo account in (its first password is set
-// through the scripted input box); `firstWindow` stands for the program's first window.
+// through the scripted password prompts); `firstWindow` stands for the program's first window.
 inline bool SignInDemo(const QTemporaryDir& home, ScriptedDialogs& dialogs, std::function<void()> firstWindow) {
   qputenv("VEROTAN_HOME", home.path().toUtf8());
   gSettingsPath = QDir(home.path()).filePath("Setting.ini");
@@ -38,7 +38,7 @@ inline bool SignInDemo(const QTemporaryDir& home, ScriptedDialogs& dialogs, std:
   short attempts = 0;
   ReconnectDatabase(attempts);
   if (!gConnected) return false;
-  dialogs.inputAnswers = {"demo1234"};
+  dialogs.passwordAnswers = {"demo1234", "demo1234"};  // the first password, asked twice
   gOpenFirstWindow = std::move(firstWindow);
   auto* login = new frmLogin();
   login->Load();

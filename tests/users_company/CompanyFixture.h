@@ -50,7 +50,6 @@ class CompanyFixture : public ::testing::TestWithParam<TestEngine> {
     gLoginId.clear();
     gCompanyId.clear();
     gUserName.clear();
-    gMenuRights.clear();
     dialogs.reset();
   }
   int Count(const QString& sql, const QVariantList& params = {}) {

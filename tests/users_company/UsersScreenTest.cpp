@@ -226,10 +226,10 @@ TEST_P(UsersScreen, PasswordResetMakesTheNextSignInAskForANewPassword) {
   login->txtID->SetText("boss");
   login->txtpass->SetText("old-pass");
   dialogs->shown.clear();
-  dialogs->inputAnswers = {"new-pass-1"};
+  dialogs->passwordAnswers = {"new-pass-1", "new-pass-1"};
   login->DoLogin();
   ASSERT_FALSE(dialogs->shown.isEmpty());
-  EXPECT_EQ(dialogs->shown[0].kind, "inputbox");
+  EXPECT_EQ(dialogs->shown[0].kind, "password");
   EXPECT_EQ(opened, 1);
   EXPECT_TRUE(password::Verify("new-pass-1",
                                gCentralDb->Scalar("select 화주비밀번호 from 화주아이디 where 화주아이디 = 'boss'").text()));
