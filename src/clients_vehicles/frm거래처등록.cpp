@@ -780,7 +780,7 @@ void frm거래처등록::RegisterShipperId() {
       shipper_accounts::Register(*gCentralDb, gCompanyId, key, id, sys::Now().toString("yyyy-MM-dd hh:mm:ss"));
     } catch (const db::Error& e) {
       // Another workstation registered the id in the meantime: the table's key refused it.
-      if (e.number() != db::kErrIntegrity) {
+      if (e.number() != db::kErrDuplicateKey) {
         RunWithErrorRule([&] { throw; });
         return;
       }

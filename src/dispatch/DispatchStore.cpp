@@ -30,16 +30,6 @@ DispatchRecord WithoutNulls(DispatchRecord r) {
 
 QVariant LinkValue(qint64 n) { return n > 0 ? QVariant(n) : QVariant(QMetaType(QMetaType::LongLong)); }
 
-class Savepoint {
- public:
-  explicit Savepoint(db::Connection& c) : c_(c) { c_.Execute("SAVEPOINT 배차번호"); }
-  void Release() { c_.Execute("RELEASE SAVEPOINT 배차번호"); }
-  void RollBack() { c_.Execute("ROLLBACK TO SAVEPOINT 배차번호"); }
-
- private:
-  db::Connection& c_;
-};
-
 QString Numbered(db::Connection& c, const QString& provisionalKey) {
   db::Recordset row = c.Query("select 날짜 from 배차일보 where 일련번호 = ?", {provisionalKey});
   if (row.IsEOF()) throw db::Error(db::kErrCommand, "번호를 매길 배차일보가 없습니다.");
@@ -65,14 +55,14 @@ QString Numbered(db::Connection& c, const QString& provisionalKey) {
     }
     if (n > 9999) throw db::Error(db::kErrCommand, date + "의 배차일보 번호가 모두 쓰였습니다.");
     const QString key = prefix + QString::number(n).rightJustified(4, '0');
-    Savepoint sp(c);
     try {
+      // An inner unit: a key taken meanwhile undoes only this attempt.
+      db::Transaction attempt(c);
       c.Execute("update 배차일보 set 일련번호 = ? where 일련번호 = ?", {key, provisionalKey});
-      sp.Release();
+      attempt.Commit();
       return key;
     } catch (const db::Error& e) {
-      if (e.number() != db::kErrIntegrity) throw;
-      sp.RollBack();
+      if (e.number() != db::kErrDuplicateKey) throw;
     }
   }
   throw db::Error(db::kErrCommand, "배차일보 번호를 받지 못했습니다. 다시 저장하세요.");

@@ -85,7 +85,7 @@ QString InsertNumberedOrder(db::Connection& c, const QString& provisionalKey, co
       key = usp_화물오더저장(c, provisionalKey);
     } catch (const db::Error& e) {
       // Another workstation took the key meanwhile: roll back and number again.
-      if (e.number() != db::kErrIntegrity) throw;
+      if (e.number() != db::kErrDuplicateKey) throw;
       continue;
     }
     if (key.isEmpty()) continue;

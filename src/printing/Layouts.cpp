@@ -40,17 +40,18 @@ void SaveLayout(db::Connection& c, LayoutTable table, const QString& user, const
   const QVariantList key{Trimmed(kind), Trimmed(title), Trimmed(user)};
   const QString update = "update " + t + " set 순서배열 = ?, 길이배열 = ? where 구분 = ? and 제목 = ? and 사용자 = ?";
   const QVariantList updateParams{Trimmed(order), Trimmed(widths), key[0], key[1], key[2]};
-  if (ReadLayout(c, table, user, kind, title).found) {
-    c.Execute(update, updateParams);
-    return;
-  }
+  if (ReadLayout(c, table, user, kind, title).found && c.Execute(update, updateParams) > 0) return;
   try {
+    // Its own unit, so that losing the race below leaves a surrounding transaction usable.
+    db::Transaction insert(c);
     c.Execute("insert into " + t + " (사용자, 구분, 제목, 순서배열, 길이배열) values (?, ?, ?, ?, ?)",
               {key[2], key[0], key[1], Trimmed(order), Trimmed(widths)});
+    insert.Commit();
   } catch (const db::Error& e) {
     // Another workstation of the same user made the row in between: the key keeps one row, ours updates it.
-    if (e.number() != db::kErrIntegrity || c.InTransaction()) throw;
-    c.Execute(update, updateParams);
+    if (e.number() != db::kErrDuplicateKey) throw;
+    if (c.Execute(update, updateParams) == 0)
+      throw db::Error(e.number(), e.description());  // and removed it again: report the refusal as it was
   }
 }
 

@@ -1,6 +1,7 @@
 #include "shell/Admin.h"
 
 #include <QHash>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -33,20 +34,20 @@ QString AdminUsage() {
       "  --client NAME        그 계정의 거래처명 (기본: 회사 이름)\n"
       "  --address TEXT       거래처의 사업장주소\n"
       "  --company-db NAME    회사 데이터베이스 이름 (기본 verotan_<회사아이디>)\n"
-      "  --db-user USER       회사 데이터베이스 로그인 (기본: --server의 사용자)\n"
-      "  --db-password PW     회사 데이터베이스 비밀번호 (기본: --server의 비밀번호)\n"
+      "  --db-user USER       회사 데이터베이스 전용 로그인 (기본: 회사 데이터베이스 이름)\n"
       "  --db-host HOST:PORT  프로그램이 회사 데이터베이스에 접속할 주소 (기본: --server의 호스트)\n"
+      "\n"
+      "create-catalogs 옵션:\n"
+      "  --app-user USER      프로그램이 중앙·가상계좌 카탈로그에 쓰는 로그인 (기본 verotan_app)\n"
       "\n"
       "첫 화주 계정의 비밀번호는 해시로만 저장됩니다. 만들어진 비밀번호는 다시 볼 수 없으니 바로 전해 주십시오.\n"
       "\n"
-      "프로그램을 이 서버로 향하게 하려면 Setting.ini에 다음을 씁니다:\n"
-      "  [서버]\n"
-      "  중앙DB=postgresql://호스트:포트/verotan\n"
-      "  중앙DB사용자=...\n"
-      "  중앙DB비밀번호=...\n"
-      "  VACSDB=postgresql://호스트:포트/vacs\n"
-      "  VACSDB사용자=...\n"
-      "  VACSDB비밀번호=...\n");
+      "create-catalogs는 중앙·가상계좌 테이블에만 권한이 있는 프로그램용 로그인을 만들고, 그 로그인을 쓰는\n"
+      "Setting.ini [서버] 줄을 출력합니다. add-company는 그 회사 데이터베이스에만 권한이 있는 로그인을\n"
+      "만들어 비밀번호와 함께 중앙 거래처 행에 적습니다. 다시 실행하면 카탈로그를 최신 단계로 올리고\n"
+      "권한을 다시 주며, 이미 있는 로그인의 비밀번호는 바꾸지 않습니다.\n"
+      "\n"
+      "첫 화주 계정은 비밀번호 없이 만들어지며, 처음 로그인할 때 새 비밀번호를 정합니다.\n");
 }
 
 namespace {
@@ -56,15 +57,58 @@ bool ValidDatabaseName(const QString& name) {
   return re.match(name).hasMatch();
 }
 
-QString ServerBase(const QString& server) {
-  QString s = server.trimmed();
-  QUrl url(s);
-  url.setPath(QString());
-  url.setQuery(QString());
+// The address of one database of the server; the server's options (sslmode, ...) go with it.
+QString Database(const QString& server, const QString& name) {
+  QUrl url(server.trimmed());
+  url.setPath("/" + name);
   return url.toString();
 }
 
-QString Database(const QString& server, const QString& name) { return ServerBase(server) + "/" + name; }
+// A password of 24 letters and digits (safe to write into a statement as it stands).
+QString GeneratedPassword() {
+  static const QString kChars = "ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz23456789";
+  QString out;
+  for (int i = 0; i < 24; ++i) out += kChars[QRandomGenerator::system()->bounded(static_cast<int>(kChars.size()))];
+  return out;
+}
+
+// Makes the login when the server has none of that name; the new password, or "" for a login that
+// was there (its password is left alone).
+QString EnsureLogin(const QString& server, const QString& login) {
+  auto admin = db::Connection::Open(Database(server, "postgres"));
+  if (!admin->Query("select 1 from pg_roles where rolname = ?", {login}).IsEOF()) return {};
+  const QString password = GeneratedPassword();
+  admin->Execute("CREATE ROLE " + login + " LOGIN PASSWORD '" + password + "'");
+  return password;
+}
+
+// Only `login` (and the administrators) may open the database, and it may read and write its tables,
+// also those later steps add; the record of schema steps it may only read.
+void GrantDatabase(const QString& server, const QString& name, const QString& login) {
+  auto c = db::Connection::Open(Database(server, name));
+  for (const QString& sql :
+       {"REVOKE ALL ON DATABASE " + name + " FROM PUBLIC", "GRANT CONNECT, TEMPORARY ON DATABASE " + name + " TO " + login,
+        "GRANT USAGE ON SCHEMA public TO " + login,
+        "GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO " + login,
+        "GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA public TO " + login,
+        "ALTER DEFAULT PRIVILEGES IN SCHEMA public GRANT SELECT, INSERT, UPDATE, DELETE ON TABLES TO " + login,
+        "ALTER DEFAULT PRIVILEGES IN SCHEMA public GRANT USAGE, SELECT ON SEQUENCES TO " + login,
+        "REVOKE INSERT, UPDATE, DELETE ON schema_steps FROM " + login})
+    c->Execute(sql);
+}
+
+// The [서버] lines of Setting.ini that point the program at the catalogs through the application login.
+QString SettingLines(const QString& server, const QString& central, const QString& vacs, const QString& login,
+                     const QString& password) {
+  QUrl base(server.trimmed());
+  base.setUserInfo(QString());
+  const QString shownPassword = password.isEmpty() ? QStringLiteral("(처음 만들 때 출력한 비밀번호)") : password;
+  QString out = "[서버]\n";
+  for (const auto& [key, name] : {std::pair{QStringLiteral("중앙DB"), central}, std::pair{QStringLiteral("VACSDB"), vacs}})
+    out += key + "=" + Database(base.toString(), name) + "\n" + key + "사용자=" + login + "\n" + key + "비밀번호=" +
+           shownPassword + "\n";
+  return out;
+}
 
 // Creates the database when the server has none of that name.
 void EnsureDatabase(const QString& server, const QString& name) {
@@ -128,12 +172,22 @@ int RunAdmin(const QStringList& args, QTextStream& out, QTextStream& err) {
   }
   try {
     if (o.command == "create-catalogs") {
+      const QString appUser = o.values.value("app-user", "verotan_app");
+      if (!ValidDatabaseName(appUser)) {
+        err << "로그인 이름은 영문 소문자, 숫자, _ 로만 씁니다: " << appUser << "\n";
+        return 2;
+      }
       for (const auto& [name, catalog] : {std::pair{central, QStringLiteral("central")}, std::pair{vacs, QStringLiteral("vacs")}}) {
         EnsureDatabase(server, name);
         auto c = db::Connection::Open(Database(server, name));
         CreateCatalog(*c, catalog);
         out << catalog << " 카탈로그: " << name << "\n";
       }
+      const QString password = EnsureLogin(server, appUser);
+      for (const QString& name : {central, vacs}) GrantDatabase(server, name, appUser);
+      out << "프로그램용 로그인 " << appUser << (password.isEmpty() ? " (이미 있음)" : " (새로 만듦)")
+          << ". Setting.ini에 다음을 씁니다:\n"
+          << SettingLines(server, central, vacs, appUser, password);
       return 0;
     }
     if (o.command == "add-company") {
@@ -162,17 +216,44 @@ int RunAdmin(const QStringList& args, QTextStream& out, QTextStream& err) {
       }
       QUrl url(server);
       m.dbAddress = o.values.value("db-host", url.port() > 0 ? url.host() + ":" + QString::number(url.port()) : url.host());
-      m.dbUser = o.values.value("db-user", url.userName());
-      m.dbPassword = o.values.value("db-password", url.password());
       auto centralDb = db::Connection::Open(Database(server, central));
       CreateCatalog(*centralDb, "central");
+      db::Recordset registered =
+          centralDb->Query("select 디비명, 디비아이디 from 거래처 where 회사아이디 = ?", {m.companyId});
+      // A new company, or one registered with the administrator's own login, gets a login of its own.
+      bool newLogin = true;
+      if (!registered.IsEOF()) {
+        m.dbName = registered["디비명"].text();
+        const QString stored = registered["디비아이디"].text();
+        newLogin = stored.isEmpty() || stored == url.userName();
+        if (!newLogin) m.dbUser = stored;
+      }
+      if (newLogin) m.dbUser = o.values.value("db-user", m.dbName);
+      if (!ValidDatabaseName(m.dbName) || !ValidDatabaseName(m.dbUser) || m.dbUser == url.userName()) {
+        err << "회사 데이터베이스와 그 로그인의 이름은 영문 소문자, 숫자, _ 로 쓰고 로그인은 관리자 로그인과 달라야 "
+               "합니다: "
+            << m.dbName << ", " << m.dbUser << "\n";
+        return 2;
+      }
       EnsureDatabase(server, m.dbName);
+      m.dbPassword = EnsureLogin(server, m.dbUser);
+      if (newLogin && m.dbPassword.isEmpty()) {
+        // A login of that name was there: the row gets a fresh password that it can really use.
+        m.dbPassword = GeneratedPassword();
+        db::Connection::Open(Database(server, "postgres"))
+            ->Execute("ALTER ROLE " + m.dbUser + " LOGIN PASSWORD '" + m.dbPassword + "'");
+      }
       auto companyDb = db::Connection::Open(Database(server, m.dbName));
+      CreateCatalog(*companyDb, "company");
+      GrantDatabase(server, m.dbName, m.dbUser);
       const bool accountExisted =
           !centralDb->Query("select 1 from 화주아이디 where 화주아이디 = ?", {m.accountId}).IsEOF();
       RegisterMemberCompany(*centralDb, *companyDb, m);
+      if (!registered.IsEOF() && !m.dbPassword.isEmpty())  // the row named no login of its own, or a lost one
+        centralDb->Execute("update 거래처 set 디비아이디 = ?, 디비비밀번호 = ? where 회사아이디 = ?",
+                           {m.dbUser, m.dbPassword, m.companyId});
       out << "회원사 " << m.companyId << " (" << m.companyName << ") 등록: 회사 데이터베이스 " << m.dbName
-          << ", 화주 계정 " << m.accountId << "\n";
+          << " (전용 로그인 " << m.dbUser << "), 화주 계정 " << m.accountId << "\n";
       if (accountExisted)
         out << "화주 계정 " << m.accountId << " 은(는) 이미 있어 비밀번호를 바꾸지 않았습니다.\n";
       else if (!passwordGiven)

@@ -32,7 +32,8 @@ QString ResolveDescription(const QString& description);
 
 // Brings one catalog ("central", "company" or "vacs") to the program's schema steps (db::ApplySchemaFolder):
 // an empty one gets every table, view and index; an older one the steps it lacks; running it again
-// changes nothing. Throws db::SchemaTooNew for a catalog of a newer program, having written nothing.
+// changes nothing. Throws db::SchemaError when a step fails, and db::SchemaTooNew (having written
+// nothing) for a catalog of a newer program.
 void CreateCatalog(db::Connection& c, const QString& catalog);
 // The steps of a catalog made before the catalogs recorded their steps.
 QList<int> BaselineSteps(const QString& catalog);
@@ -65,9 +66,12 @@ R RunWithErrorRule(const std::function<R()>& procedure, R defaultResult,
   return result;
 }
 // One statement whose resumable error lets the procedure go on with the next one.
+// Inside a transaction the statement runs under its own savepoint, so a resumed error leaves the
+// transaction usable on both engines.
 template <class F>
 void ResumeNext(F&& statement) {
   try {
+    db::ResumableStatements savepoints;
     statement();
   } catch (const db::Error& e) {
     if (!IsResumableError(e.number())) throw;

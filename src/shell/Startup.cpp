@@ -175,10 +175,12 @@ void InstallImeHook() {
 
 void PrepareEmbeddedDefault() {
   auto prepare = [](const CatalogLocation& loc, const QString& catalog) -> bool {
-    if (!loc.description.startsWith("sqlite:")) return false;
-    const QString file = loc.description.mid(7);
-    const bool isNew = !QFileInfo::exists(file);
-    QDir().mkpath(QFileInfo(file).absolutePath());
+    bool isNew = false;
+    if (loc.description.startsWith("sqlite:")) {
+      const QString file = loc.description.mid(7);
+      isNew = !QFileInfo::exists(file);
+      QDir().mkpath(QFileInfo(file).absolutePath());
+    }
     auto c = db::Connection::Open(loc.description, loc.user, loc.password);
     CreateCatalog(*c, catalog);
     return isNew;
@@ -194,8 +196,8 @@ void PrepareEmbeddedDefault() {
     QDir().mkpath(QFileInfo(companyDescription.mid(7)).absolutePath());
     auto companyDb = db::Connection::Open(companyDescription);
     RegisterMemberCompany(*centralDb, *companyDb, demo);
-  } catch (const db::SchemaTooNew&) {
-    throw;  // working on it could damage it: start-up stops with its message
+  } catch (const db::SchemaError&) {
+    throw;  // a catalog the program cannot work on: start-up stops with its message
   } catch (const std::exception& e) {
     qWarning("embedded default: %s", e.what());
     // The catalogs then fail to open and start-up reports it.
@@ -213,7 +215,7 @@ bool Main() {
   InstallImeHook();
   try {
     PrepareEmbeddedDefault();
-  } catch (const db::SchemaTooNew& e) {
+  } catch (const db::SchemaError& e) {
     ui::MsgBox(e.description(), ui::vbQuestion, ui::kTitle);
     return false;
   }

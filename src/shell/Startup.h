@@ -51,9 +51,10 @@ void CloseWindowsByTitle(QString& titlePart);
 // Commits a pending Hangul composition when a plain text box loses the focus.
 void InstallImeHook();
 
-// On the embedded default (SQLite catalogs): creates data/ and the catalogs that are missing, brings
-// their tables up to date, and on a brand-new central catalog registers the demo member company.
-// Throws db::SchemaTooNew for a catalog of a newer program.
+// Brings the central and VACS catalogs to the program's schema steps; on the embedded default (SQLite
+// catalogs) it first creates data/ and the catalogs that are missing, and on a brand-new central catalog
+// registers the demo member company. Throws db::SchemaError for a catalog it cannot bring up (newer than
+// the program, or a step failed); a catalog it cannot open is left for start-up to report.
 void PrepareEmbeddedDefault();
 
 // ShowLoginWindow: fixes the workstation id and shows the sign-in window in the middle of the screen.

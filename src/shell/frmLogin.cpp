@@ -315,12 +315,12 @@ bool frmLogin::OpenCompanyDatabase() {
   try {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     auto company = db::Connection::Open(description, user, pass);
-    // The embedded company database gets the tables that later versions added.
-    if (!company->IsPostgres()) CreateCatalog(*company, "company");
+    // The company database gets the steps that later versions added.
+    CreateCatalog(*company, "company");
     QApplication::restoreOverrideCursor();
     if (gCompanyDb) gCompanyDb->Close();
     gCompanyDb = company;
-  } catch (const db::SchemaTooNew& e) {
+  } catch (const db::SchemaError& e) {
     QApplication::restoreOverrideCursor();
     Question(e.description());
     return false;

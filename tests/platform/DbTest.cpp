@@ -75,6 +75,182 @@ TEST_P(Db, TransactionRollsBackUnlessCommitted) {
   EXPECT_EQ(conn->Scalar("SELECT count(*) FROM 거래처정보").toInt64(), 1);
 }
 
+TEST_P(Db, FailedCommitLeavesNothingAndTheNextTransactionWorks) {
+  conn->Execute("CREATE TABLE p (id INTEGER PRIMARY KEY)");
+  conn->Execute("CREATE TABLE ch (pid INTEGER REFERENCES p (id) DEFERRABLE INITIALLY DEFERRED)");
+  {
+    db::Transaction t(*conn);
+    conn->Execute("INSERT INTO ch (pid) VALUES (99)");  // checked only at COMMIT
+    try {
+      t.Commit();
+      FAIL() << "committed";
+    } catch (const db::Error& e) {
+      EXPECT_EQ(e.number(), db::kErrIntegrity);
+      EXPECT_FALSE(e.description().isEmpty());
+    }
+    EXPECT_FALSE(conn->InTransaction());
+  }
+  EXPECT_EQ(conn->Scalar("SELECT count(*) FROM ch").toInt64(), 0);
+  db::Transaction t(*conn);
+  conn->Execute("INSERT INTO p (id) VALUES (1)");
+  conn->Execute("INSERT INTO ch (pid) VALUES (1)");
+  t.Commit();
+  EXPECT_EQ(conn->Scalar("SELECT count(*) FROM ch").toInt64(), 1);
+}
+
+TEST_P(Db, CommitRefusedByAReaderOnSQLiteIsRolledBack) {
+  if (GetParam() != TestEngine::SQLite) GTEST_SKIP() << "file locks";
+  auto reader = db::Connection::Open(conn->description());
+  QSqlQuery read(reader->raw());
+  ASSERT_TRUE(read.exec("BEGIN"));
+  ASSERT_TRUE(read.exec("SELECT count(*) FROM 거래처정보") && read.next());  // holds the shared lock
+  conn->Execute("PRAGMA busy_timeout = 100");
+  {
+    db::Transaction t(*conn);
+    conn->Execute("INSERT INTO 거래처정보 (거래처명) VALUES ('lost')");
+    try {
+      t.Commit();
+      FAIL() << "committed under a reader";
+    } catch (const db::Error& e) {
+      EXPECT_EQ(e.number(), db::kErrTimeout);
+      EXPECT_TRUE(e.description().contains("locked")) << e.description().toStdString();
+    }
+    EXPECT_FALSE(conn->InTransaction());
+  }
+  read.finish();
+  ASSERT_TRUE(read.exec("ROLLBACK"));
+  // Later plain writes are really written, not held in a transaction that closing would drop.
+  conn->Execute("INSERT INTO 거래처정보 (거래처명) VALUES ('kept')");
+  const QString description = conn->description();
+  conn->Close();
+  conn = db::Connection::Open(description);
+  EXPECT_EQ(conn->Scalar("SELECT count(*) FROM 거래처정보 WHERE 거래처명 = 'lost'").toInt64(), 0);
+  EXPECT_EQ(conn->Scalar("SELECT count(*) FROM 거래처정보 WHERE 거래처명 = 'kept'").toInt64(), 1);
+}
+
+TEST_P(Db, InnerUnitsAreSavepointsAndAFailureSpoilsOnlyItsOwnUnit) {
+  conn->Execute("CREATE TABLE u (k VARCHAR(10) PRIMARY KEY)");
+  auto keys = [&] {
+    QStringList out;
+    for (db::Recordset rs = conn->Query("SELECT k FROM u ORDER BY k"); !rs.IsEOF(); rs.MoveNext()) out << rs["k"].text();
+    return out.join(',');
+  };
+  {
+    db::Transaction outer(*conn);
+    conn->Execute("INSERT INTO u VALUES ('a')");
+    {
+      db::Transaction inner(*conn);  // left without commit: only its own row goes
+      conn->Execute("INSERT INTO u VALUES ('b')");
+      EXPECT_EQ(conn->TransactionDepth(), 2);
+    }
+    try {
+      db::Transaction inner(*conn);
+      conn->Execute("INSERT INTO u VALUES ('c')");
+      conn->Execute("INSERT INTO u VALUES ('a')");  // duplicate: this unit fails, the outer one goes on
+      inner.Commit();
+    } catch (const db::Error& e) {
+      EXPECT_EQ(e.number(), db::kErrDuplicateKey);
+    }
+    {
+      db::Transaction inner(*conn);
+      conn->Execute("INSERT INTO u VALUES ('d')");
+      inner.Commit();  // released into the outer unit, not committed on its own
+    }
+    EXPECT_TRUE(conn->InTransaction());
+    outer.Commit();
+  }
+  EXPECT_EQ(keys(), "a,d");
+
+  // A failure caught without an inner unit spoils the unit alike on both engines.
+  db::Transaction t(*conn);
+  conn->Execute("INSERT INTO u VALUES ('e')");
+  EXPECT_THROW(conn->Execute("INSERT INTO u VALUES ('a')"), db::Error);
+  EXPECT_THROW(conn->Execute("INSERT INTO u VALUES ('f')"), db::Error);
+  try {
+    t.Commit();
+    FAIL() << "a spoiled unit committed";
+  } catch (const db::Error& e) {
+    EXPECT_TRUE(e.description().contains("duplicate", Qt::CaseInsensitive) ||
+                e.description().contains("UNIQUE"))
+        << e.description().toStdString();  // names the failure that spoiled it
+  }
+  EXPECT_FALSE(conn->InTransaction());
+  EXPECT_EQ(keys(), "a,d");
+}
+
+TEST_P(Db, ResumedStatementLeavesTheTransactionUsable) {
+  db::Transaction t(*conn);
+  conn->Execute("INSERT INTO 거래처정보 (거래처명) VALUES ('a')");
+  {
+    db::ResumableStatements resume;
+    EXPECT_THROW(conn->Execute("INSERT INTO 없는테이블 VALUES (1)"), db::Error);
+    conn->Execute("INSERT INTO 거래처정보 (거래처명) VALUES ('b')");
+  }
+  conn->Execute("INSERT INTO 거래처정보 (거래처명) VALUES ('c')");
+  t.Commit();
+  EXPECT_EQ(conn->Scalar("SELECT count(*) FROM 거래처정보").toInt64(), 3);
+}
+
+TEST_P(Db, SameFailureSameNumberOnBothEngines) {
+  conn->Execute("CREATE TABLE p (id INTEGER PRIMARY KEY)");
+  conn->Execute(
+      "CREATE TABLE c (k VARCHAR(10) PRIMARY KEY, n VARCHAR(10) NOT NULL, q INTEGER CHECK (q > 0), "
+      "pid INTEGER REFERENCES p (id))");
+  conn->Execute("INSERT INTO p VALUES (1)");
+  conn->Execute("INSERT INTO c VALUES ('k', 'n', 1, 1)");
+  const struct {
+    const char* what;
+    const char* sql;
+    long number;
+  } cases[] = {
+      {"duplicate key", "INSERT INTO c VALUES ('k', 'n', 1, 1)", db::kErrDuplicateKey},
+      {"NOT NULL", "INSERT INTO c VALUES ('x', NULL, 1, 1)", db::kErrIntegrity},
+      {"CHECK", "INSERT INTO c VALUES ('x', 'n', 0, 1)", db::kErrIntegrity},
+      {"foreign key", "INSERT INTO c VALUES ('x', 'n', 1, 9)", db::kErrIntegrity},
+      {"no such table", "INSERT INTO 없는테이블 VALUES (1)", db::kErrCommand},
+  };
+  for (const auto& c : cases) {
+    try {
+      conn->Execute(c.sql);
+      ADD_FAILURE() << c.what << ": accepted";
+    } catch (const db::ConnectionLost&) {
+      ADD_FAILURE() << c.what << ": taken for a lost connection";
+    } catch (const db::Error& e) {
+      EXPECT_EQ(e.number(), c.number) << c.what << ": " << e.description().toStdString();
+      EXPECT_GT(e.description().size(), 10) << c.what;  // the engine's own text
+    }
+  }
+}
+
+TEST_P(Db, LastInsertIdIsTheInsertedTablesOwn) {
+  conn->Execute("CREATE TABLE 메모 (내용 VARCHAR(10))");  // no identity column
+  conn->Execute("INSERT INTO 거래처정보 (거래처명) VALUES ('a')");
+  const qint64 first = conn->LastInsertId();
+  EXPECT_GT(first, 0);
+  conn->Execute("INSERT INTO 메모 (내용) VALUES ('m')");
+  EXPECT_EQ(conn->LastInsertId(), 0);  // never the other table's number
+  conn->Execute("insert into 거래처정보 (거래처명) values (?);", {"b"});
+  EXPECT_EQ(conn->LastInsertId(), first + 1);
+  EXPECT_EQ(conn->Scalar("SELECT 일련번호 FROM 거래처정보 WHERE 거래처명 = 'b'").toInt64(), first + 1);
+}
+
+TEST(DbRecordset, MovesAndColumnsOutsideTheRowsReadEmpty) {
+  db::Recordset rs({"a", "b"}, {{1, 2}, {3, 4}});
+  rs.Move(1);
+  EXPECT_EQ(rs.Field(0).text(), "3");
+  for (int row : {-1, 2, 99}) {
+    rs.Move(row);
+    EXPECT_TRUE(rs.IsEOF()) << row;
+    EXPECT_TRUE(rs.Field(0).isNull()) << row;
+    EXPECT_TRUE(rs["a"].isNull()) << row;
+  }
+  rs.MoveFirst();
+  for (int column : {-1, 2, 99}) EXPECT_TRUE(rs.Field(column).isNull()) << column;
+  EXPECT_EQ(rs.Field(1).text(), "2");
+  EXPECT_TRUE(rs.At(-1, "a").isNull());
+  EXPECT_TRUE(rs.At(2, "a").isNull());
+}
+
 TEST_P(Db, ErrorsCarryNumberAndDescription) {
   try {
     conn->Query("SELECT * FROM 없는테이블");
@@ -91,7 +267,7 @@ TEST_P(Db, ErrorsCarryNumberAndDescription) {
     conn->Execute("INSERT INTO u VALUES (?)", {"x"});
     FAIL() << "duplicate accepted";
   } catch (const db::Error& e) {
-    EXPECT_EQ(e.number(), db::kErrIntegrity);
+    EXPECT_EQ(e.number(), db::kErrDuplicateKey);
   }
 }
 
@@ -108,6 +284,25 @@ TEST_P(Db, BrokenSessionIsALostConnection) {
   if (GetParam() != TestEngine::PostgreSQL) GTEST_SKIP() << "a server session only";
   dbs->KillSessions(conn->description());
   EXPECT_THROW(conn->Query("SELECT 1"), db::ConnectionLost);
+}
+
+TEST_P(Db, AddressOptionsReachTheDriverAndUnknownOnesAreRefused) {
+  if (GetParam() != TestEngine::PostgreSQL) GTEST_SKIP() << "server addresses only";
+  const QString base = conn->description();
+  auto named = db::Connection::Open(base + "?application_name=verotan%20test&connect_timeout=5");
+  EXPECT_EQ(named->Scalar("SELECT current_setting('application_name')").text(), "verotan test");
+  try {
+    db::Connection::Open(base + "?sslmode=require");  // the test server has no SSL
+    FAIL() << "opened without the encryption asked for";
+  } catch (const db::ConnectionLost& e) {
+    EXPECT_TRUE(e.description().contains("SSL")) << e.description().toStdString();
+  }
+  try {
+    db::Connection::Open(base + "?sslmod=require");
+    FAIL() << "a misspelt option was ignored";
+  } catch (const db::ConnectionLost& e) {
+    EXPECT_TRUE(e.description().contains("sslmod")) << e.description().toStdString();
+  }
 }
 
 TEST_P(Db, SchemaFolderAppliesTwiceWithoutChange) {

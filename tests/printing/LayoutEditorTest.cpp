@@ -3,6 +3,8 @@
 #include <QComboBox>
 #include <QPointer>
 #include <QTest>
+#include <QThread>
+#include <thread>
 
 #include "platform/grid/Spread.h"
 #include "printing/Layouts.h"
@@ -71,6 +73,38 @@ class LayoutEditorTest : public ::testing::TestWithParam<TestEngine> {
   ScriptedDialogs dialogs;
   FakeListScreen screen;
 };
+
+TEST_P(LayoutEditorTest, SaveThatLosesTheRaceToTheKeyUpdatesAndANullUserFailsLoudly) {
+  // Another workstation of the same user is inserting the same layout and has not committed yet: ours
+  // does not see the row, waits on the key, and finds it taken once the other commits.
+  const QString description = gCompanyDb->description();
+  auto other = db::Connection::Open(description);
+  db::Transaction theirs(*other);
+  other->Execute("insert into 출력폼 (사용자, 구분, 제목, 순서배열, 길이배열) values ('kim', '운송현황', '월말', '9,', '1,')");
+  QString failure;
+  std::thread ours([&] {
+    try {
+      auto c = db::Connection::Open(description);
+      layouts::SaveLayout(*c, LayoutTable::출력폼, "kim", "운송현황", "월말", "1,2,", "960,960,");
+    } catch (const db::Error& e) {
+      failure = e.description();
+    }
+  });
+  QThread::msleep(700);
+  theirs.Commit();
+  ours.join();
+  EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+  EXPECT_EQ(gCompanyDb->Scalar("select count(*) from 출력폼").num(), 1);
+  EXPECT_EQ(Stored(LayoutTable::출력폼, "운송현황", "월말").order, "1,2,");
+
+  try {
+    layouts::SaveLayout(*gCompanyDb, LayoutTable::출력폼, QString(), "운송현황", "월말", "1,", "960,");
+    FAIL() << "a layout without a user was saved";
+  } catch (const db::Error& e) {
+    EXPECT_EQ(e.number(), db::kErrIntegrity) << e.description().toStdString();
+  }
+  EXPECT_EQ(gCompanyDb->Scalar("select count(*) from 출력폼").num(), 1);
+}
 
 TEST_P(LayoutEditorTest, StoredLayoutsAreKeyedByTrimmedTitle) {
   layouts::SaveLayout(*gCompanyDb, LayoutTable::출력폼, "kim", "운송현황", " 월말 ", "1,", "960,");

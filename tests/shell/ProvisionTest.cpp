@@ -122,24 +122,35 @@ TEST_F(ProgramHome, AdminSetsUpAServerThatTheProgramSignsInTo) {
   const QString server = url.toString();
   const QString tag = QString::number(QCoreApplication::applicationPid());
   const QString central = "vt_adm_central_" + tag, vacs = "vt_adm_vacs_" + tag, company = "vt_adm_company_" + tag,
-                company2 = "vt_adm_company2_" + tag;
+                company2 = "vt_adm_company2_" + tag, appUser = "vt_adm_app_" + tag;
   struct Drop {
     QString server;
-    QStringList names;
+    QStringList names, logins;
     ~Drop() {
       try {
         auto admin = db::Connection::Open(server + "/postgres");
         for (const QString& n : names) admin->Execute("DROP DATABASE IF EXISTS " + n + " WITH (FORCE)");
+        for (const QString& n : logins) admin->Execute("DROP ROLE IF EXISTS " + n);
       } catch (...) {
       }
     }
-  } drop{server, {central, vacs, company, company2}};
+  } drop{server, {central, vacs, company, company2}, {appUser, company, company2}};
 
   QString o, e;
   QTextStream out(&o), err(&e);
-  ASSERT_EQ(RunAdmin({"create-catalogs", "--server", server, "--central", central, "--vacs", vacs}, out, err), 0)
+  ASSERT_EQ(RunAdmin({"create-catalogs", "--server", server, "--central", central, "--vacs", vacs, "--app-user", appUser},
+                     out, err),
+            0)
       << e.toStdString();
-  ASSERT_EQ(RunAdmin({"create-catalogs", "--server", server, "--central", central, "--vacs", vacs}, out, err), 0)
+  out.flush();
+  // The printed Setting.ini lines name the application login and its generated password.
+  EXPECT_TRUE(o.contains("중앙DB=postgresql://" + url.host() + ":" + QString::number(url.port()) + "/" + central + "\n"))
+      << o.toStdString();
+  EXPECT_TRUE(o.contains("VACSDB사용자=" + appUser + "\n")) << o.toStdString();
+  EXPECT_TRUE(o.contains(QRegularExpression("중앙DB비밀번호=[A-Za-z0-9]{24}\n"))) << o.toStdString();
+  ASSERT_EQ(RunAdmin({"create-catalogs", "--server", server, "--central", central, "--vacs", vacs, "--app-user", appUser},
+                     out, err),
+            0)
       << "running it again changes nothing: " << e.toStdString();
   ASSERT_EQ(RunAdmin({"add-company", "--server", server, "--central", central, "--company-id", "acme", "--company-name",
                       "에이스물류", "--account", "acme1", "--client", "에이스상사", "--address", "대전광역시 유성구",
@@ -176,6 +187,22 @@ TEST_F(ProgramHome, AdminSetsUpAServerThatTheProgramSignsInTo) {
                      out, err),
             2);
 
+  // Each login reaches only its own databases.
+  auto as = [&](const QString& login, const QString& database) {
+    QUrl u(url);
+    u.setUserName(login);
+    u.setPath("/" + database);
+    return db::Connection::Open(u.toString());
+  };
+  EXPECT_EQ(as(company, company)->Scalar("select count(*) from 로그인").toInt64(), 1);
+  EXPECT_THROW(as(company, company2), db::ConnectionLost);
+  EXPECT_THROW(as(company, central), db::ConnectionLost);
+  EXPECT_THROW(as(appUser, company), db::ConnectionLost);
+  auto app = as(appUser, central);
+  EXPECT_EQ(app->Scalar("select count(*) from 거래처").toInt64(), 2);
+  EXPECT_THROW(app->Execute("delete from schema_steps"), db::Error);
+  EXPECT_EQ(as(appUser, vacs)->Scalar("select count(*) from schema_steps").toInt64(), 0);
+
   const QString ini = home.filePath("Setting.ini");
   WriteIni("서버", "중앙DB", server + "/" + central, ini);
   WriteIni("서버", "VACSDB", server + "/" + vacs, ini);
@@ -184,6 +211,8 @@ TEST_F(ProgramHome, AdminSetsUpAServerThatTheProgramSignsInTo) {
   ASSERT_FALSE(row.IsEOF());
   EXPECT_EQ(row["디비주소"].text(), url.host() + ":" + QString::number(url.port()));
   EXPECT_EQ(row["디비명"].text(), company);
+  EXPECT_EQ(row["디비아이디"].text(), company);  // its own login, never the administrator's
+  EXPECT_EQ(row["디비비밀번호"].text().size(), 24);
   EXPECT_FALSE(QFileInfo::exists(home.filePath("data/DEMO.db")));
 
   auto* login = ui::Forms::FindLoaded<frmLogin>();

@@ -77,12 +77,60 @@ bool LooksLikeLostConnection(Engine engine, const QSqlError& e) {
   return false;
 }
 
-bool LooksLikeIntegrity(const QSqlError& e) {
-  QString code = e.nativeErrorCode();
-  if (code.startsWith("23")) return true;  // PostgreSQL integrity constraint violations
-  if (code == "19" || code == "2067" || code == "1555" || code == "787") return true;  // SQLite constraint
-  return e.databaseText().contains("constraint", Qt::CaseInsensitive) &&
-         e.databaseText().contains("UNIQUE", Qt::CaseInsensitive);
+// The number of a failure that is not a lost connection.
+long ErrorNumber(Engine engine, const QSqlError& e) {
+  const QString code = e.nativeErrorCode();
+  if (engine == Engine::PostgreSQL) {
+    if (code == "23505") return kErrDuplicateKey;
+    if (code.startsWith("23")) return kErrIntegrity;  // NOT NULL, CHECK, foreign key, exclusion
+    if (code == "55P03" || code == "57014" || code == "40P01") return kErrTimeout;  // lock, statement, deadlock
+    return kErrCommand;
+  }
+  bool ok = false;
+  const int n = code.toInt(&ok);
+  const int primary = ok ? (n & 0xFF) : -1;
+  if (primary == 5 || primary == 6) return kErrTimeout;  // SQLITE_BUSY, SQLITE_LOCKED
+  const QString text = e.databaseText();
+  if (primary == 19 || text.contains("constraint failed", Qt::CaseInsensitive)) {
+    // SQLITE_CONSTRAINT_PRIMARYKEY, _UNIQUE, _ROWID; or the primary code with the engine's text
+    if (n == 1555 || n == 2067 || n == 2579 || text.startsWith("UNIQUE constraint failed", Qt::CaseInsensitive))
+      return kErrDuplicateKey;
+    return kErrIntegrity;
+  }
+  return kErrCommand;
+}
+
+QString EngineText(const QSqlError& e) {
+  return e.databaseText().trimmed().isEmpty() ? e.text() : e.databaseText().trimmed();
+}
+
+thread_local int gResumable = 0;
+
+// The table an INSERT writes to, or "" for any other statement.
+QString InsertTarget(const QString& sql) {
+  static const QRegularExpression re(R"re(^\s*INSERT\s+INTO\s+"?([^\s"(]+)"?)re", QRegularExpression::CaseInsensitiveOption);
+  QRegularExpressionMatch m = re.match(sql);
+  return m.hasMatch() ? m.captured(1) : QString();
+}
+
+// The libpq options of a PostgreSQL address ("?sslmode=require&..."), for the driver; an option we do
+// not pass on is refused by name rather than silently dropped.
+QString PostgresOptions(const QUrl& url) {
+  static const QStringList kPassed = {"sslmode", "sslrootcert", "sslcert", "sslkey", "connect_timeout",
+                                      "application_name"};
+  QStringList options;
+  bool timeout = false;
+  for (const auto& [key, value] : QUrlQuery(url).queryItems(QUrl::FullyDecoded)) {
+    if (!kPassed.contains(key)) throw ConnectionLost("알 수 없는 연결 옵션입니다: " + key);
+    // The driver joins options with ';', so a value cannot hold one.
+    if (value.contains(';')) throw ConnectionLost("연결 옵션 값에 ';'를 쓸 수 없습니다: " + key);
+    QString quoted = value;
+    quoted.replace('\\', "\\\\").replace('\'', "\\'");
+    options << key + "='" + quoted + "'";
+    timeout = timeout || key == "connect_timeout";
+  }
+  if (!timeout) options << "connect_timeout=10";
+  return options.join(';');
 }
 
 }  // namespace
@@ -113,9 +161,7 @@ std::shared_ptr<Connection> Connection::Open(const QString& description, const Q
     c->db_.setDatabaseName(url.path().mid(1));
     c->db_.setUserName(url.userName().isEmpty() ? user : url.userName());
     c->db_.setPassword(url.password().isEmpty() ? password : url.password());
-    QUrlQuery q(url);
-    QString timeout = q.queryItemValue("connect_timeout");
-    c->db_.setConnectOptions("connect_timeout=" + (timeout.isEmpty() ? QString("10") : timeout));
+    c->db_.setConnectOptions(PostgresOptions(url));
   } else {
     throw ConnectionLost(QString("알 수 없는 데이터베이스 위치입니다: %1").arg(description.section(':', 0, 0)));
   }
@@ -145,6 +191,7 @@ Connection::~Connection() { Close(); }
 bool Connection::IsOpen() const { return !name_.isEmpty() && db_.isOpen(); }
 
 void Connection::Close() {
+  units_.clear();
   if (name_.isEmpty()) return;
   db_.close();
   db_ = QSqlDatabase();
@@ -152,10 +199,13 @@ void Connection::Close() {
   name_.clear();
 }
 
-void Connection::Fail(const QSqlError& e, const QString& sql) {
-  QString description = e.databaseText().isEmpty() ? e.text() : e.databaseText();
-  if (!IsOpen() || LooksLikeLostConnection(engine_, e)) throw ConnectionLost(description);
-  throw Error(LooksLikeIntegrity(e) ? kErrIntegrity : kErrCommand, description);
+void Connection::Fail(const QSqlError& e) {
+  const QString description = EngineText(e);
+  if (!IsOpen() || LooksLikeLostConnection(engine_, e)) {
+    units_.clear();  // the server ended the transaction with the session
+    throw ConnectionLost(description);
+  }
+  throw Error(ErrorNumber(engine_, e), description);
 }
 
 namespace {
@@ -167,40 +217,109 @@ bool Run(QSqlQuery& q, const QString& sql, const QVariantList& params) {
   for (const QVariant& p : params) q.addBindValue(p);
   return q.exec();
 }
+
+QString UnitSavepoint(size_t depth) { return QString("vt_unit_%1").arg(depth); }
 }  // namespace
 
-Recordset Connection::Query(const QString& sql, const QVariantList& params) {
-  if (!IsOpen()) throw Error(kErrObjectClosed, "연결이 닫혀 있습니다.");
+void Connection::Control(const QString& sql) {
   QSqlQuery q(db_);
-  q.setForwardOnly(true);
-  if (!Run(q, sql, params)) Fail(q.lastError(), sql);
-  QStringList names;
-  QSqlRecord rec = q.record();
-  for (int i = 0; i < rec.count(); ++i) names << rec.fieldName(i);
-  auto data = std::make_shared<Recordset::Data>();
-  data->cols = int(names.size());
-  while (q.next())
-    for (int i = 0; i < data->cols; ++i) data->Append(q.value(i));
-  if (q.lastError().isValid()) Fail(q.lastError(), sql);
-  data->Finish(names);
-  return Recordset(std::move(names), std::move(data));
+  if (!q.exec(sql)) Fail(q.lastError());
+}
+
+template <class F>
+auto Connection::Guarded(F&& run) -> decltype(run()) {
+  if (!IsOpen()) throw Error(kErrObjectClosed, "연결이 닫혀 있습니다.");
+  if (!units_.empty() && !units_.back().failure.isEmpty())
+    throw Error(kErrCommand, "앞선 오류로 작업이 취소되었습니다: " + units_.back().failure);
+  const bool savepoint = !units_.empty() && gResumable > 0;
+  if (savepoint) Control("SAVEPOINT vt_statement");
+  try {
+    auto result = run();
+    if (savepoint) Control("RELEASE SAVEPOINT vt_statement");
+    return result;
+  } catch (const ConnectionLost&) {
+    throw;
+  } catch (const Error& e) {
+    if (savepoint && IsOpen()) {
+      QSqlQuery q(db_);
+      q.exec("ROLLBACK TO SAVEPOINT vt_statement");
+      q.exec("RELEASE SAVEPOINT vt_statement");
+    } else if (!units_.empty()) {
+      units_.back().failure = e.description();
+    }
+    throw;
+  }
+}
+
+Recordset Connection::Query(const QString& sql, const QVariantList& params) {
+  return Guarded([&] {
+    QSqlQuery q(db_);
+    q.setForwardOnly(true);
+    if (!Run(q, sql, params)) Fail(q.lastError());
+    QStringList names;
+    QSqlRecord rec = q.record();
+    for (int i = 0; i < rec.count(); ++i) names << rec.fieldName(i);
+    auto data = std::make_shared<Recordset::Data>();
+    data->cols = int(names.size());
+    while (q.next())
+      for (int i = 0; i < data->cols; ++i) data->Append(q.value(i));
+    if (q.lastError().isValid()) Fail(q.lastError());
+    data->Finish(names);
+    return Recordset(std::move(names), std::move(data));
+  });
+}
+
+QString Connection::IdentityColumn(const QString& table) {
+  const QString key = table.toLower();
+  auto it = identity_.constFind(key);
+  if (it != identity_.constEnd()) return *it;
+  QSqlQuery q(db_);
+  if (engine_ == Engine::PostgreSQL) {
+    q.prepare("SELECT to_regclass(?) IS NOT NULL, (SELECT a.attname FROM pg_attribute a WHERE a.attrelid = "
+              "to_regclass(?) AND a.attidentity <> '' AND NOT a.attisdropped LIMIT 1)");
+    q.addBindValue(table);
+    q.addBindValue(table);
+  } else {
+    // Only an INTEGER PRIMARY KEY is the row's own number; the hidden rowid of other tables is not an id.
+    q.prepare("SELECT (SELECT count(*) FROM pragma_table_info(?)) > 0, (SELECT name FROM pragma_table_info(?) "
+              "WHERE pk = 1 AND upper(type) = 'INTEGER' AND (SELECT count(*) FROM pragma_table_info(?) WHERE pk > 0) = 1)");
+    for (int i = 0; i < 3; ++i) q.addBindValue(table);
+  }
+  if (!q.exec() || !q.next()) return {};
+  const QString column = q.value(1).toString();
+  // A table that does not exist yet is asked about again once it does.
+  if (q.value(0).toBool()) identity_.insert(key, column);
+  return column;
 }
 
 int Connection::Execute(const QString& sql, const QVariantList& params) {
-  if (!IsOpen()) throw Error(kErrObjectClosed, "연결이 닫혀 있습니다.");
-  QSqlQuery q(db_);
-  if (!Run(q, sql, params)) Fail(q.lastError(), sql);
-  if (engine_ == Engine::SQLite) {
-    QVariant id = q.lastInsertId();
-    if (id.isValid()) lastInsertId_ = id.toLongLong();
-  }
-  return q.numRowsAffected();
+  const QString target = InsertTarget(sql);
+  const QString identity = target.isEmpty() ? QString() : IdentityColumn(target);
+  return Guarded([&] {
+    QSqlQuery q(db_);
+    // An INSERT on PostgreSQL hands back its own row's identity; no other table's value can come back.
+    const bool returning = engine_ == Engine::PostgreSQL && !identity.isEmpty() &&
+                           !sql.contains(QRegularExpression(R"(\bRETURNING\b)", QRegularExpression::CaseInsensitiveOption));
+    QString text = sql;
+    if (returning) {
+      text = sql.trimmed();
+      if (text.endsWith(';')) text.chop(1);
+      text += " RETURNING \"" + identity + "\"";
+    }
+    if (!Run(q, text, params)) Fail(q.lastError());
+    if (!target.isEmpty()) {
+      lastInsertId_ = 0;
+      if (returning) {
+        while (q.next()) lastInsertId_ = q.value(0).toLongLong();
+      } else if (!identity.isEmpty() && q.numRowsAffected() > 0) {
+        lastInsertId_ = q.lastInsertId().toLongLong();
+      }
+    }
+    return q.numRowsAffected();
+  });
 }
 
-qint64 Connection::LastInsertId() {
-  if (engine_ == Engine::PostgreSQL) return Scalar("SELECT lastval()").toInt64();
-  return lastInsertId_;
-}
+qint64 Connection::LastInsertId() { return lastInsertId_; }
 
 Value Connection::Scalar(const QString& sql, const QVariantList& params) {
   Recordset rs = Query(sql, params);
@@ -210,28 +329,77 @@ Value Connection::Scalar(const QString& sql, const QVariantList& params) {
 
 void Connection::Begin() {
   if (!IsOpen()) throw ConnectionLost("연결이 닫혀 있습니다.");
-  if (!db_.transaction()) Fail(db_.lastError(), "BEGIN");
-  inTransaction_ = true;
+  if (units_.empty()) {
+    // SQLite: the write lock is taken (or waited for) at once, so two writers never deadlock mid-way.
+    Control(engine_ == Engine::SQLite ? "BEGIN IMMEDIATE" : "BEGIN");
+  } else {
+    if (!units_.back().failure.isEmpty())
+      throw Error(kErrCommand, "앞선 오류로 작업이 취소되었습니다: " + units_.back().failure);
+    Control("SAVEPOINT " + UnitSavepoint(units_.size() + 1));
+  }
+  units_.push_back({});
 }
 
 void Connection::Commit() {
-  inTransaction_ = false;
-  if (!db_.commit()) Fail(db_.lastError(), "COMMIT");
+  if (units_.empty()) throw Error(kErrCommand, "진행 중인 트랜잭션이 없습니다.");
+  const QString failure = units_.back().failure;
+  if (!failure.isEmpty()) {
+    Rollback();
+    throw Error(kErrCommand, "앞선 오류로 작업을 되돌렸습니다: " + failure);
+  }
+  try {
+    if (units_.size() == 1)
+      Control("COMMIT");
+    else
+      Control("RELEASE SAVEPOINT " + UnitSavepoint(units_.size()));
+    units_.pop_back();
+  } catch (const Error&) {
+    // SQLite keeps the transaction open after a failed COMMIT; PostgreSQL has ended it already.
+    Rollback();
+    throw;
+  }
 }
 
 void Connection::Rollback() {
-  inTransaction_ = false;
-  if (IsOpen()) db_.rollback();
+  if (units_.empty()) return;
+  const size_t depth = units_.size();
+  units_.pop_back();
+  if (!IsOpen()) {
+    units_.clear();
+    return;
+  }
+  QSqlQuery q(db_);
+  if (depth == 1) {
+    q.exec("ROLLBACK");  // fails harmlessly when the engine has ended the transaction itself
+    return;
+  }
+  if (!q.exec("ROLLBACK TO SAVEPOINT " + UnitSavepoint(depth))) {
+    // The engine rolled the whole transaction back on its own (SQLite does on some errors).
+    q.exec("ROLLBACK");
+    units_.clear();
+    return;
+  }
+  q.exec("RELEASE SAVEPOINT " + UnitSavepoint(depth));
+}
+
+Transaction::Transaction(Connection& c) : c_(c) {
+  c_.Begin();
+  depth_ = c_.TransactionDepth();
 }
 
 Transaction::~Transaction() {
-  if (!done_) c_.Rollback();
+  if (done_) return;
+  while (c_.TransactionDepth() >= depth_) c_.Rollback();
 }
 
 void Transaction::Commit() {
   done_ = true;
+  if (c_.TransactionDepth() != depth_) throw Error(kErrCommand, "작업 단위가 이미 끝났습니다.");
   c_.Commit();
 }
+
+ResumableStatements::ResumableStatements() { ++gResumable; }
+ResumableStatements::~ResumableStatements() { --gResumable; }
 
 QString LikeEscape(const QString& typed) {
   QString out;
@@ -317,8 +485,11 @@ void RunSchemaStep(Connection& c, const SchemaStep& step) {
     for (const QString& stmt : SplitStatements(QString::fromUtf8(f.readAll()))) {
       try {
         c.Execute(PortableToEngine(stmt, c.engine()));
+      } catch (const ConnectionLost&) {
+        throw;
       } catch (const Error& e) {
-        throw Error(e.number(), name + ": " + e.description());
+        throw SchemaError(e.number(), "데이터베이스를 이 프로그램의 스키마 단계로 올리지 못했습니다(" + name + "): " +
+                                          e.description());
       }
     }
   }

@@ -9,13 +9,17 @@
 #include <QVector>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 namespace db {
 
-// Error numbers of the old data provider that the error rule and the screens look at.
+// Error numbers the error rule and the screens look at; the same failure has the same number on both
+// engines, and the description is always the engine's own text.
 constexpr long kEFail = -2147467259;           // unspecified failure: the connection is gone
-constexpr long kErrCommand = -2147217900;      // the statement failed
-constexpr long kErrIntegrity = -2147217873;    // a key or constraint refused the write
+constexpr long kErrCommand = -2147217900;      // the statement failed (any failure not listed here)
+constexpr long kErrIntegrity = -2147217873;    // NOT NULL, CHECK or foreign key refused the write
+constexpr long kErrDuplicateKey = 2627;        // a primary key or unique index already holds the value
+constexpr long kErrTimeout = -2147217871;      // a lock or busy wait, or the statement, ran out of time
 constexpr long kErrStillConnecting = 3713;
 constexpr long kErrObjectClosed = 3704;
 constexpr long kErrObjectOpen = 3705;
@@ -69,7 +73,8 @@ class Recordset {
   bool IsBOF() const { return !open_ || rowCount_ == 0; }
   void MoveNext() { if (pos_ < rowCount_) ++pos_; }
   void MoveFirst() { pos_ = 0; }
-  void Move(int row) { pos_ = row; }
+  // A row number outside the rows leaves the recordset past its end: IsEOF, and every field reads empty.
+  void Move(int row) { pos_ = row >= 0 && row < rowCount_ ? row : rowCount_; }
   int AbsolutePosition() const { return pos_; }
   int RecordCount() const { return open_ ? rowCount_ : 0; }
   int FieldCount() const { return static_cast<int>(names_.size()); }
@@ -115,35 +120,53 @@ class Connection {
   Recordset Query(const QString& sql, const QVariantList& params = {});
   // Runs a statement that returns no rows; the number of rows it changed.
   int Execute(const QString& sql, const QVariantList& params = {});
-  // The identity value of the row the last INSERT on this connection made.
+  // The identity value of the row the last INSERT on this connection made; 0 when that table has no
+  // identity column (never another table's value).
   qint64 LastInsertId();
   // The first column of the first row, or an empty value.
   Value Scalar(const QString& sql, const QVariantList& params = {});
 
+  // Units of work (see Transaction): the outermost Begin starts the transaction and its Commit commits
+  // it; an inner Begin is a savepoint that its Commit releases and its Rollback undoes alone.
   void Begin();
   void Commit();
   void Rollback();
-  bool InTransaction() const { return inTransaction_; }
+  bool InTransaction() const { return !units_.empty(); }
+  int TransactionDepth() const { return static_cast<int>(units_.size()); }
 
   QSqlDatabase& raw() { return db_; }
 
  private:
   Connection() = default;
-  [[noreturn]] void Fail(const class QSqlError& e, const QString& sql);
+  struct Unit {
+    QString failure;  // the error that spoiled this unit; its Commit then rolls back
+  };
+  [[noreturn]] void Fail(const class QSqlError& e);
+  // Runs a statement with the unit rules: refused in a spoiled unit; under a savepoint in a resumable
+  // scope; a failure spoils the innermost unit.
+  template <class F>
+  auto Guarded(F&& run) -> decltype(run());
+  void Control(const QString& sql);  // BEGIN, COMMIT, SAVEPOINT ...; throws the engine's error
+  QString IdentityColumn(const QString& table);
   QSqlDatabase db_;
   QString name_;
   QString description_;
   Engine engine_ = Engine::SQLite;
-  bool inTransaction_ = false;
+  std::vector<Unit> units_;
   qint64 lastInsertId_ = 0;
+  QHash<QString, QString> identity_;  // table (lower case) -> its identity column, "" for none
 };
 
 using ConnectionPtr = std::shared_ptr<Connection>;
 
-// Rolls back on scope exit unless committed.
+// A unit of work that rolls back on scope exit unless committed. Units nest: the outermost is the
+// transaction, an inner one a savepoint, so an inner unit that fails and is left undoes only its own
+// statements and the outer one goes on. A statement that fails inside a unit spoils that unit (on both
+// engines alike): later statements in it are refused and its Commit rolls back and throws.
+// A Commit that fails rolls back, throws the engine's error and leaves the connection outside the unit.
 class Transaction {
  public:
-  explicit Transaction(Connection& c) : c_(c) { c_.Begin(); }
+  explicit Transaction(Connection& c);
   ~Transaction();
   void Commit();
   Transaction(const Transaction&) = delete;
@@ -151,7 +174,18 @@ class Transaction {
 
  private:
   Connection& c_;
+  int depth_ = 0;
   bool done_ = false;
+};
+
+// While one lives (on this thread), a statement that runs inside a unit runs under its own savepoint: its
+// failure undoes only itself and leaves the unit usable, as a resumed error must.
+class ResumableStatements {
+ public:
+  ResumableStatements();
+  ~ResumableStatements();
+  ResumableStatements(const ResumableStatements&) = delete;
+  ResumableStatements& operator=(const ResumableStatements&) = delete;
 };
 
 // A LIKE pattern from typed text: % _ and \ are escaped; use with "LIKE ? ESCAPE '\'".
@@ -174,9 +208,15 @@ inline QString NotNull(const QString& s) { return s.isNull() ? QStringLiteral(""
 // Statements end with ';' at the end of a line; a CREATE TRIGGER runs to its "END;" line and a $$-quoted
 // body to its closing $$. "CREATE VIEW IF NOT EXISTS" becomes "CREATE OR REPLACE VIEW" on PostgreSQL and
 // the type word IDENTITY_PK the engine's identity primary key.
-class SchemaTooNew : public Error {
+// The catalog cannot be brought to the program's steps: a step failed (the description names its file
+// and holds the engine's text), or the catalog is newer than the program (SchemaTooNew).
+class SchemaError : public Error {
  public:
-  explicit SchemaTooNew(const QString& description) : Error(kErrCommand, description) {}
+  SchemaError(long number, const QString& description) : Error(number, description) {}
+};
+class SchemaTooNew : public SchemaError {
+ public:
+  explicit SchemaTooNew(const QString& description) : SchemaError(kErrCommand, description) {}
 };
 void ApplySchemaFolder(Connection& c, const QString& folder, const QList<int>& baseline = {});
 // The step numbers a catalog has recorded (empty when it records none).
