@@ -219,6 +219,7 @@ void frm화물오더::버튼_Click(int index) {
   switch (index) {
     case 0: ClearEntry(); break;
     case 1: SaveIntake(); break;
+    case 2: CancelIntake(); break;
     case 3: Unload(); break;
     case 5: OpenLayoutEditor(); break;
     case 6: SaveDailyMemo(); break;
@@ -453,6 +454,14 @@ void frm화물오더::OpenLayoutEditor() {
 
 void frm화물오더::SaveIntake() {
   CaptureEntry();
+  const std::pair<rTextBox*, const char*> required[] = {
+      {매출처, "매출처가 입력되지 않았습니다."}, {상차지, "상차지를 입력하세요."}, {하차지, "하차지를 입력하세요."}};
+  for (const auto& [box, message] : required) {
+    if (!box->TextVal().isEmpty()) continue;
+    ui::MsgBox(QString::fromUtf8(message), ui::vbQuestion);
+    box->setFocus();
+    return;
+  }
   if (intake::VehicleCount(record.차량대수) < 1) {
     ui::MsgBox("차량대수를 확인하세요.", ui::vbExclamation);
     return;
@@ -483,4 +492,34 @@ void frm화물오더::SaveIntake() {
 
 void frm화물오더::SaveDailyMemo() {
   RunWithErrorRule([&] { intake::SaveMemo(*gCompanyDb, 날짜->Value(), gLoginId, 하루메모->toPlainText()); });
+}
+
+void frm화물오더::CancelIntake() {
+  const QString key = txtSel->text().trimmed();
+  if (key.isEmpty()) {
+    ui::MsgBox("화물취소할 자료를 선택하세요.", ui::vbQuestion);
+    return;
+  }
+  if (ui::MsgBox("정말로 취소하시겠습니까?", ui::vbQuestion | ui::vbYesNo) != ui::vbYes) return;
+  bool refused = false;
+  const bool ran = RunWithErrorRule([&] {
+    db::Transaction t(*gCompanyDb);
+    const db::Value link = gCompanyDb->Scalar("select 배차전표 from 화주배차일보 where 일련번호 = ?", {key});
+    // A record passed on to the dispatch report is undone there first.
+    refused = !link.text().trimmed().isEmpty();
+    if (refused) return;
+    gCompanyDb->Execute("UPDATE 화주배차일보 SET 삭제 = 1 where 일련번호 = ?", {key});
+    t.Commit();
+  });
+  if (!ran) return;
+  if (refused) {
+    ui::MsgBox("이미 배차된 내용입니다.\n삭제 하실 수 없습니다.", ui::vbQuestion);
+    return;
+  }
+  for (int row = 1; row <= sp->MaxRows(); ++row) {
+    if (sp->CellTag(1, row).trimmed() != key) continue;
+    sp->Block(1, row, sp->MaxCols(), row).ForeColor(kCancelled);
+    break;
+  }
+  ClearEntry();
 }

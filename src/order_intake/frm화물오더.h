@@ -54,6 +54,7 @@ class frm화물오더 : public ui::Form {
   void RefreshIntakeList();
   void OpenLayoutEditor();
   void SaveIntake();
+  void CancelIntake();
   void SaveDailyMemo();
   // The pick of a data row: loads its record into the panel.
   void PickIntakeRow(int row);

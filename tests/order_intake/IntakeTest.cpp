@@ -78,8 +78,8 @@ class IntakeDb : public testing::TestWithParam<TestEngine> {
   void Intake(const QString& key, const QString& date, const QString& client, qint64 sales, int cancelled = 0,
               const QString& dispatchKey = "", const QString& freightKey = "") {
     gCompanyDb->Execute(
-        "insert into 화주배차일보 (일련번호, 날짜, 매출처, 상차지, 상차일, 매출금액, 삭제, 배차전표, 화물전표, 차량톤수) "
-        "values (?, ?, ?, '부산', '2024-03-15,09,30', ?, ?, ?, ?, '4.5t')",
+        "insert into 화주배차일보 (일련번호, 날짜, 매출처, 상차지, 하차지, 상차일, 매출금액, 삭제, 배차전표, 화물전표, 차량톤수) "
+        "values (?, ?, ?, '부산', '대구', '2024-03-15,09,30', ?, ?, ?, ?, '4.5t')",
         {key, date, client, sales, cancelled, dispatchKey, freightKey});
   }
   int Count(const QString& sql, const QVariantList& p = {}) {
@@ -199,6 +199,10 @@ TEST_P(IntakeDb, ARowPickLoadsTheRecordAndASaveRewritesIt) {
   emit f->버튼[0]->Click();
   EXPECT_EQ(f->txtSel->text(), "");
   f->매출처->SetText("새화주");
+  f->상차지->SetText("부산");
+  emit f->버튼[1]->Click();
+  EXPECT_EQ(dialogs.LastText(), "하차지를 입력하세요.");
+  f->하차지->SetText("대구");
   f->차량대수->SetText("2");
   emit f->버튼[1]->Click();
   EXPECT_EQ(f->sp->MaxRows(), 3);
@@ -207,11 +211,25 @@ TEST_P(IntakeDb, ARowPickLoadsTheRecordAndASaveRewritesIt) {
 
   // A count that reads as 0 is refused with a message and the panel kept.
   f->매출처->SetText("영대");
+  f->상차지->SetText("부산");
+  f->하차지->SetText("대구");
   f->차량대수->SetText("없음");
   emit f->버튼[1]->Click();
   EXPECT_EQ(dialogs.LastText(), "차량대수를 확인하세요.");
   EXPECT_EQ(f->매출처->Text(), "영대");
   EXPECT_EQ(Count("select count(*) from 화주배차일보"), 3);
+
+  // Cancelling: a dispatched record is refused, another is marked and drawn in red.
+  gCompanyDb->Execute("update 화주배차일보 set 배차전표 = 'D1' where 일련번호 = '20240315-0001'");
+  f->PickIntakeRow(1);
+  emit f->버튼[2]->Click();
+  EXPECT_EQ(dialogs.LastText(), "이미 배차된 내용입니다.\n삭제 하실 수 없습니다.");
+  f->PickIntakeRow(3);
+  emit f->버튼[2]->Click();
+  EXPECT_EQ(Count("select count(*) from 화주배차일보 where 삭제 = 1"), 1);
+  EXPECT_EQ(Count("select 삭제 from 화주배차일보 where 일련번호 = ?", {f->sp->CellTag(1, 3)}), 1);
+  EXPECT_EQ(f->sp->Format(4, 3).foreColor, QColor(255, 0, 0));
+  EXPECT_EQ(f->txtSel->text(), "");
 
   f->하루메모->setPlainText("메모");
   emit f->버튼[6]->Click();
