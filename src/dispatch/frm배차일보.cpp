@@ -110,11 +110,6 @@ void frm배차일보::Form_Load() {
   if (frmMain* main = frmMain::Instance()) {
     const QSize client = main->ClientArea()->viewport()->size();
     resize(client);
-    // A screen in the client area is activated with its frame there; the window system tells only the
-    // main window.
-    connect(main->ClientArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
-      if (sub && sub->widget() == this) Form_Activate();
-    });
   }
   날짜->SetValue(text::DateText(sys::Today()));
   // What every list screen lets its user do: resize and move columns.

@@ -89,26 +89,26 @@ frm거래대금처리::frm거래대금처리() : ui::Form("frm거래대금처리
   for (int i = 0; i < 2; ++i) {
     입출금구분[i] = new QRadioButton(i == 0 ? "입금" : "출금", SSPanel2);
     Name(입출금구분[i], QString("입출금구분(%1)").arg(i));
-    Place(입출금구분[i], 2850 + 600 * i, rows[1], 590, 390);
+    Place(입출금구분[i], 2850 + 800 * i, rows[1], 790, 390);
   }
   입출금구분[0]->setChecked(true);
-  label("거래처명", 4200, rows[0]);
-  compname = box("compname", 5340, rows[0], 2400);
+  label("거래처명", 4500, rows[0]);
+  compname = box("compname", 5640, rows[0], 2300);
   compname->SetIMEMode(10);
-  label("입/출금액", 4200, rows[1]);
-  금액 = box("금액", 5340, rows[1], 2400);
+  label("입/출금액", 4500, rows[1]);
+  금액 = box("금액", 5640, rows[1], 2300);
   금액->SetTextType(ui::kTextAmount);
-  label("운송료", 4650, rows[2]);
-  운송료 = box("운송료", 5790, rows[2], 1950);
+  label("운송료", 4500, rows[2]);
+  운송료 = box("운송료", 5640, rows[2], 2300);
   운송료->SetTextType(ui::kTextAmount);
-  label("처리내용", 7860, rows[0]);
-  메모 = box("메모", 9000, rows[0], 2600);
+  label("처리내용", 8100, rows[0]);
+  메모 = box("메모", 9240, rows[0], 2400);
   메모->SetIMEMode(10);
-  메모2 = box("메모2", 9000, rows[1], 2600);
+  메모2 = box("메모2", 9240, rows[1], 2400);
   메모2->SetIMEMode(10);
   조회 = new QPushButton("조회", SSPanel2);
   Name(조회, "버튼배열(0)");
-  Place(조회, 7860, rows[2], 945, 390);
+  Place(조회, 8100, rows[2], 945, 390);
   connect(조회, &QPushButton::clicked, this, [this] { ComputeOutstanding(); });
   setTabOrder(compname->MyText1, 금액->MyText1);
   setTabOrder(금액->MyText1, 메모->MyText1);

@@ -81,6 +81,7 @@ frm수불관리::frm수불관리() : ui::Form("frm수불관리", QStringLiteral(
   sp2->setObjectName("sp2");
   SetUpColumns(sp2);
   sp2->SetMaxRows(1);
+  sp2->SetScrollBars(grid::ScrollBars::None);
   sp2->Block(2, -1, 2, -1).Lock(true);
   sp2->Block(4, -1, 4, -1).Lock(true);
   sp2->Block(3, -1, 3, -1).CellType(grid::CellType::Number);

@@ -131,6 +131,11 @@ frmMain::frmMain() {
   mdiArea_->setBackground(palette().color(QPalette::Dark));
   setCentralWidget(mdiArea_);
   mdiArea_->viewport()->installEventFilter(this);
+  // The window system activates only the main window; a screen in the client area learns of its own
+  // activation from its frame here.
+  QObject::connect(mdiArea_, &QMdiArea::subWindowActivated, this, [](QMdiSubWindow* sub) {
+    if (auto* screen = sub ? dynamic_cast<ui::Form*>(sub->widget()) : nullptr) screen->Activated();
+  });
   resize(ui::Px(15240), ui::Px(8370));
 
   // Hidden objects: they never show, other screens use them.

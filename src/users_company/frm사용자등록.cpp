@@ -105,7 +105,8 @@ frm사용자등록::frm사용자등록() : ui::Form("frm사용자등록", QStrin
   sp->SetMaxCols(kIdCol);
   sp->SetMaxRows(0);
   const QStringList rightHeaders = {"주메뉴", "부메뉴", "   조회", "   저장", "   삭제", "   출력"};
-  const double rightWidths[] = {6.12, 6.12, 6.87, 6.87, 6.87, 6.87};
+  // The four rights columns are wide enough for their box and its caption "허용".
+  const double rightWidths[] = {6.12, 6.12, 8.5, 8.5, 8.5, 8.5};
   for (int c = 1; c <= 6; ++c) {
     sp->SetText(c, 0, rightHeaders[c - 1]);
     sp->SetColWidthUnits(c, rightWidths[c - 1]);
@@ -158,8 +159,6 @@ void frm사용자등록::Form_Resize() {
   Place(backPanel, 0, 0, W, H);
   Place(sp, 6150, 1050, std::max(0, W - 6225), std::max(0, H - 1230));
   Place(sp2, 120, 3210, 5925, std::max(0, H - 3375));
-  const int boxLefts[] = {W - 3605, W - 2765, W - 1925, W - 1085};
-  for (int i = 0; i < 4; ++i) Place(HeaderBox(i + 3), boxLefts[i], 1155, 195, 195);
   // The width left over in the rights grid goes half to each caption column.
   int used = sp->ColWidth(0) + 380;
   for (int c = 1; c <= sp->MaxCols(); ++c)
@@ -172,6 +171,17 @@ void frm사용자등록::Form_Resize() {
   if (gGridRowHeight > 0) {
     for (int r = 1; r <= sp->MaxRows(); ++r) sp->SetRowHeight(r, gGridRowHeight * 15);
     for (int r = 1; r <= sp2->MaxRows(); ++r) sp2->SetRowHeight(r, gGridRowHeight * 15);
+  }
+  // The header boxes lie at the left of the header cells of 조회, 저장, 삭제 and 출력, wherever the
+  // widths put them.
+  for (int c = 3; c <= 6; ++c) {
+    RightsHeaderBox* box = HeaderBox(c);
+    const QRect cell = sp->CellRect(c, 0);
+    if (cell.isEmpty()) continue;
+    box->resize(box->sizeHint());
+    const QPoint at = sp->mapTo(backPanel, cell.topLeft());
+    box->move(at.x() + 3, at.y() + (cell.height() - box->height()) / 2);
+    box->raise();
   }
 }
 

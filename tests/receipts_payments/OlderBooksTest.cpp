@@ -169,6 +169,37 @@ TEST_P(OlderBooks, DaySheetSavesChangesDeletesAndRefusesAnUnknownCode) {
   EXPECT_EQ(w->sp->MaxRows(), 2);
 }
 
+TEST_P(OlderBooks, DaySheetEnterWalksTheEntryRowAndSavesFromTheRemark) {
+  gCompanyDb->Execute("insert into codecomp (compname) values ('한빛상사')");
+  gCompanyDb->Execute("insert into 거래처원장 (날짜, 거래처명, 차변, 대변) values ('1900-01-01', '한빛상사', 7000, 0)");
+  auto* w = ui::Forms::Get<frm수불관리>();
+  w->resize(1100, 650);
+  w->Show();
+  w->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+  w->sp2->SetActiveCell(1, 1);
+  // The pick from the search list brings the client's balance into column 2.
+  w->lstCode->clear();
+  w->lstCode->addItem("한빛상사");
+  emit w->lstCode->itemClicked(w->lstCode->item(0));
+  EXPECT_EQ(w->sp2->GetText(1, 1), "한빛상사");
+  EXPECT_EQ(w->sp2->GetText(2, 1), "7,000");
+  EXPECT_EQ(w->sp2->ActiveCol(), 3);
+  w->sp2->SetText(3, 1, "1");
+  w->CodeEntered();
+  EXPECT_EQ(w->sp2->ActiveCol(), 5);
+  w->sp2->SetText(5, 1, "3000");
+  auto enter = [&] { QTest::keyClick(w->sp2->view(), Qt::Key_Return); };
+  w->sp2->view()->setFocus();
+  enter();
+  EXPECT_EQ(w->sp2->ActiveCol(), 6);
+  dialogs.msgAnswers = {ui::vbYes};
+  enter();
+  EXPECT_EQ(dialogs.LastText(), "저장하시겠습니까?");
+  EXPECT_EQ(gCompanyDb->Scalar("select vmoney from subul where compname = '한빛상사'").toInt64(), 3000);
+  EXPECT_EQ(w->sp->MaxRows(), 1);
+}
+
 TEST_P(OlderBooks, StatusScreensShowTheRunningBalanceAndTheSummaryByName) {
   gCompanyDb->Execute("insert into codecomp (compname, tel, defmoney1) values ('갑', '02-123-4567', 1000)");
   Trip("2024-05-03", "갑", "을", 5000, 0, 700, 0);  // what is owed to 을 as carrier is not 갑's

@@ -208,6 +208,44 @@ TEST_P(MainWindowScreen, RelayoutFitsOpenScreensOnlyWhenSizeChangedAndNothingLoa
   EXPECT_EQ(b->calls, 2);
 }
 
+// A screen that loads and activates as the client-area screens do.
+class ActivatingScreen : public CountingScreen {
+ public:
+  using CountingScreen::CountingScreen;
+  int activations = 0;
+
+ protected:
+  void Form_Load() override { gFormLoading = true; }
+  void Form_Activate() override {
+    ++activations;
+    gFormLoading = false;
+  }
+};
+
+TEST_P(MainWindowScreen, ScreenPlacedInTheClientAreaIsActivatedSoTheRelayoutGoesOn) {
+  OpenMain();
+  main->show();
+  auto* a = new ActivatingScreen("frmA");
+  main->PlaceScreen(a);
+  QApplication::processEvents();
+  EXPECT_EQ(a->activations, 1);
+  EXPECT_FALSE(gFormLoading);
+  const int before = a->calls;
+  main->resize(main->width() - 40, main->height() - 30);
+  QApplication::processEvents();
+  EXPECT_GT(a->calls, before);
+  // A second screen, then back to the first: each activation is told to its own screen.
+  auto* b = new ActivatingScreen("frmB");
+  main->PlaceScreen(b);
+  QApplication::processEvents();
+  EXPECT_EQ(b->activations, 1);
+  main->PlaceScreen(a);
+  QApplication::processEvents();
+  EXPECT_EQ(a->activations, 2);
+  a->Unload();
+  b->Unload();
+}
+
 TEST_P(MainWindowScreen, CallerIdPaneToggles) {
   Grant({"frm배차일보"});
   OpenMain();

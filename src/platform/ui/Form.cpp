@@ -133,7 +133,7 @@ void Form::Move(int left, int top, int width, int height) {
 }
 
 bool Form::event(QEvent* e) {
-  if (e->type() == QEvent::WindowActivate && loaded_) Form_Activate();
+  if (e->type() == QEvent::WindowActivate) Activated();
   if (e->type() == QEvent::Hide && modalLoop_) {
     modalLoop_->quit();
   }

@@ -54,6 +54,11 @@ class Form : public QWidget {
 
   // Fits the screen to its host; screens that live in the main window's client area override it.
   virtual void Form_Resize() {}
+  // The screen became the active one. A top-level screen is told by the window system; a screen in the
+  // main window's client area is told by the main window when its frame there becomes active.
+  void Activated() {
+    if (loaded_) Form_Activate();
+  }
 
  protected:
   virtual void Form_Load() {}
