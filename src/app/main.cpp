@@ -20,6 +20,7 @@
 #include "clients_vehicles/frm거래처등록.h"
 #include "clients_vehicles/frm차량등록.h"
 #include "members/frm회원차량등록.h"
+#include "order_intake/frm화물오더.h"
 
 int main(int argc, char** argv) {
 #ifdef Q_OS_UNIX
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
   shell::RegisterScreen("frm차량등록", [] { return ui::Forms::Get<frm차량등록>(); });
   shell::RegisterScreen("frm회원차량등록", [] { return ui::Forms::Get<frm회원차량등록>(); });
   shell::RegisterScreen("frm거래대금처리", [] { return ui::Forms::Get<frm거래대금처리>(); });
+  shell::RegisterScreen("frm화물오더", [] { return ui::Forms::Get<frm화물오더>(); });
   // After the sign-in the main window comes up with its command bars, and the shipper order screen
   // stands in front of it as the first working window.
   gOpenFirstWindow = [] {

@@ -30,43 +30,52 @@ DispatchRecord WithoutNulls(DispatchRecord r) {
 
 QVariant LinkValue(qint64 n) { return n > 0 ? QVariant(n) : QVariant(QMetaType(QMetaType::LongLong)); }
 
-QString Numbered(db::Connection& c, const QString& provisionalKey) {
-  db::Recordset row = c.Query("select 날짜 from 배차일보 where 일련번호 = ?", {provisionalKey});
-  if (row.IsEOF()) throw db::Error(db::kErrCommand, "번호를 매길 배차일보가 없습니다.");
+QString Numbered(db::Connection& c, const QString& provisionalKey) { return NumberByDate(c, "배차일보", provisionalKey); }
+
+}  // namespace
+
+QString NumberByDate(db::Connection& c, const QString& table, const QString& provisionalKey) {
+  // Only the two numbered tables are spliced into the statements.
+  if (table != "배차일보" && table != "화주배차일보") throw db::Error(db::kErrCommand, "번호를 매길 수 없는 표: " + table);
+  const QString counter = table + "번호";
+  db::Recordset row = c.Query("select 날짜 from " + table + " where 일련번호 = ?", {provisionalKey});
+  if (row.IsEOF()) throw db::Error(db::kErrCommand, "번호를 매길 " + table + "가 없습니다.");
   const QString date = row["날짜"].text();
-  if (!text::ParseDate(date).isValid()) throw db::Error(db::kErrCommand, "배차일보의 날짜가 올바르지 않습니다: " + date);
+  if (!text::ParseDate(date).isValid()) throw db::Error(db::kErrCommand, table + "의 날짜가 올바르지 않습니다: " + date);
   const QString prefix = QString(date).remove('-') + '-';
   for (int attempt = 0; attempt < 10; ++attempt) {
     // The counter row stays locked by this transaction until it ends: numbering of one date is taken
     // in turn, whatever the number of workstations.
     c.Execute(
-        "INSERT INTO 배차일보번호 (날짜, 마지막번호) VALUES (?, 1) "
-        "ON CONFLICT (날짜) DO UPDATE SET 마지막번호 = 배차일보번호.마지막번호 + 1",
+        "INSERT INTO " + counter + " (날짜, 마지막번호) VALUES (?, 1) "
+        "ON CONFLICT (날짜) DO UPDATE SET 마지막번호 = " + counter + ".마지막번호 + 1",
         {date});
-    qint64 n = c.Scalar("select 마지막번호 from 배차일보번호 where 날짜 = ?", {date}).toInt64();
+    qint64 n = c.Scalar("select 마지막번호 from " + counter + " where 날짜 = ?", {date}).toInt64();
     // Records numbered without the counter (older data) are never numbered again.
-    const QString top = c.Scalar("select max(일련번호) from 배차일보 where 일련번호 >= ? and 일련번호 <= ?",
+    const QString top = c.Scalar("select max(일련번호) from " + table + " where 일련번호 >= ? and 일련번호 <= ?",
                                  {prefix + "0000", prefix + "9999"})
                             .text();
     const qint64 used = top.isEmpty() ? 0 : top.mid(prefix.size()).toLongLong();
     if (used >= n) {
       n = used + 1;
-      c.Execute("update 배차일보번호 set 마지막번호 = ? where 날짜 = ?", {n, date});
+      c.Execute("update " + counter + " set 마지막번호 = ? where 날짜 = ?", {n, date});
     }
-    if (n > 9999) throw db::Error(db::kErrCommand, date + "의 배차일보 번호가 모두 쓰였습니다.");
+    if (n > 9999) throw db::Error(db::kErrCommand, date + "의 " + table + " 번호가 모두 쓰였습니다.");
     const QString key = prefix + QString::number(n).rightJustified(4, '0');
     try {
       // An inner unit: a key taken meanwhile undoes only this attempt.
       db::Transaction attempt(c);
-      c.Execute("update 배차일보 set 일련번호 = ? where 일련번호 = ?", {key, provisionalKey});
+      c.Execute("update " + table + " set 일련번호 = ? where 일련번호 = ?", {key, provisionalKey});
       attempt.Commit();
       return key;
     } catch (const db::Error& e) {
       if (e.number() != db::kErrDuplicateKey) throw;
     }
   }
-  throw db::Error(db::kErrCommand, "배차일보 번호를 받지 못했습니다. 다시 저장하세요.");
+  throw db::Error(db::kErrCommand, table + " 번호를 받지 못했습니다. 다시 저장하세요.");
 }
+
+namespace {
 
 // Runs a step in the caller's transaction, or in one of its own.
 template <class F>

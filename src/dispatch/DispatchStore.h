@@ -42,6 +42,10 @@ struct SaveResult {
 // of its date) and returns it. Never gives two saves the same number; runs in the caller's transaction,
 // or in one of its own. Throws db::Error when there is no provisional row or no number within 10 tries.
 QString usp_배차일보저장(db::Connection& c, const QString& provisionalKey);
+// The numbering behind it, shared with the order intake log: gives the row of `table` (배차일보 or
+// 화주배차일보) under the provisional key the next 'yyyymmdd-nnnn' number of its date from the counter
+// table `table`번호, in the caller's transaction.
+QString NumberByDate(db::Connection& c, const QString& table, const QString& provisionalKey);
 // usp_배차일보수정: the record takes the values written under the provisional key, keeping its number,
 // its settled flag 완결여부 and who added it when; the provisional row goes. Throws db::Error when the
 // record is gone (the edit would otherwise vanish with the provisional row).

@@ -519,6 +519,7 @@ const TransportView kTransportViews[] = {
 const QMap<int, QString>& PlacedScreens() {
   static const QMap<int, QString> m = {
       {1001, "frm배차일보"},     {1002, "frm거래처등록"},   {1003, "frm차량등록"},
+      {1004, "frm화물오더"},
       {1202, "frm거래관리대장"}, {1301, "frm세금계산서"},   {1302, "frm전자세금계산서"},
       {1401, "frm거래대금처리"}, {1402, "frm거래대금조회"}, {1403, "frm수불현황"},
       {1404, "frm일일재무현황"}, {1702, "frm사용자등록"},   {1801, "frm화물정보입력"},

@@ -41,7 +41,7 @@ TEST_P(CommandBars, AllRightsShowEveryMenuInCatalogueOrder) {
   main->메뉴설정신형();
   const QStringList bar = Bar();
   ASSERT_EQ(bar.size(), 9);
-  EXPECT_EQ(bar[0], "배차관리: 배차일보, 거래처등록, 차량등록");
+  EXPECT_EQ(bar[0], "배차관리: 배차일보, 거래처등록, 차량등록, 오더접수");
   EXPECT_EQ(bar[1], "운송내역조회: 전체운송내역, 거래처운송내역, 주선사운송내역, 등록차량운송내역, 기타차량운송내역");
   EXPECT_EQ(bar[2], "거래관리: 거래명세서, 거래관리대장, 매출/매입현황, 운송료손익계산");
   EXPECT_EQ(bar[3], "세금계산서: 세금계산서, 전자세금계산서");
@@ -53,7 +53,7 @@ TEST_P(CommandBars, AllRightsShowEveryMenuInCatalogueOrder) {
   EXPECT_EQ(bar[8], "화물오더: 오더등록, 화주오더등록, 화주오더조회, 포인트관리, 포인트조회, 회원모집, 지도검색, 차량관제");
   int commands = 0;
   for (QAction* a : main->menuBar()->actions()) commands += a->menu()->actions().size();
-  EXPECT_EQ(commands, 40);
+  EXPECT_EQ(commands, 41);
   // The exit command stands at the right end with its blanks.
   EXPECT_EQ(main->menuBar()->cornerWidget(Qt::TopRightCorner), main->ExitButton());
   EXPECT_EQ(main->ExitButton()->text(), " 프로그램종료 ");

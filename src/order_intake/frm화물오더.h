@@ -1,0 +1,72 @@
+#pragma once
+// The order intake log ("오더접수"): the entry panel for one intake record on the left, the records of a
+// period in the user's column layout on the right, the user's memo of the day and the command buttons.
+#include <QMap>
+
+#include "order_intake/IntakeRecord.h"
+#include "platform/grid/Spread.h"
+#include "platform/ui/Form.h"
+
+class DatePicker;
+class QComboBox;
+class QFrame;
+class QLineEdit;
+class QPlainTextEdit;
+class rButton;
+class rComboBox;
+class rTextBox;
+
+class frm화물오더 : public ui::Form {
+ public:
+  frm화물오더();
+
+  // The text of intake item 1 to 25 of the working record ("" for any other number).
+  QString 배차추가항목(int item) const { return intake::ItemText(record, item); }
+  int 배차항목번호(const QString& caption) const { return intake::ItemNumber(caption); }
+
+  QFrame* backPanel = nullptr;
+  QMap<int, QFrame*> SSPanel4;
+  QMap<int, rButton*> 버튼;
+  QMap<int, DatePicker*> 조회기간;
+  QLineEdit* txtSel = nullptr;
+  DatePicker *날짜 = nullptr, *상차희망일 = nullptr, *하차희망일 = nullptr;
+  rTextBox *매출처 = nullptr, *매입처 = nullptr, *차량번호 = nullptr, *상차지 = nullptr, *하차지 = nullptr,
+           *중량 = nullptr, *품목 = nullptr, *비고 = nullptr, *차량연락처 = nullptr, *운송료 = nullptr,
+           *매출금액 = nullptr, *매입금액 = nullptr, *착불금 = nullptr, *수수료 = nullptr, *메모 = nullptr,
+           *입력자 = nullptr, *입력자전화 = nullptr, *처리자 = nullptr, *처리자전화 = nullptr;
+  rComboBox *차량톤수 = nullptr, *차종 = nullptr, *차량대수 = nullptr;
+  QComboBox *상차시각 = nullptr, *상차분 = nullptr, *하차시각 = nullptr, *하차분 = nullptr;
+  QPlainTextEdit* 하루메모 = nullptr;
+  grid::Spread* sp = nullptr;
+
+  IntakeRecord record;  // the working record
+  bool fillingEntry = false;
+
+  void Form_Resize() override;
+  void 버튼_Click(int index);
+
+  void ClearEntry();
+  void ClearEntryFields();
+  void CaptureEntry();
+  void LoadSelectedIntake();
+  void SetUpGridColumns();
+  void LoadDayList();
+  void RefreshIntakeList();
+  void OpenLayoutEditor();
+  void SaveIntake();
+  void CancelIntake();
+  void SaveDailyMemo();
+  // The pick of a data row: loads its record into the panel.
+  void PickIntakeRow(int row);
+
+ protected:
+  void Form_Load() override;
+  void Form_Activate() override;
+
+ private:
+  void FillEntryLists();
+  void FillRow(int row, const QStringList& items);
+  void SaveLayoutWidths();
+  void SaveLayoutOrder();
+  void Relayout();
+};
