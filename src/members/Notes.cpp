@@ -24,7 +24,7 @@ int Add(db::Connection& company, const QString& member, const QString& day, cons
       t.Commit();
       return number;
     } catch (const db::Error& e) {
-      if (e.number() != db::kErrIntegrity || attempt >= 10) throw;
+      if (e.number() != db::kErrDuplicateKey || attempt >= 10) throw;
     }
   }
 }
