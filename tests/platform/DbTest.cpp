@@ -356,6 +356,9 @@ TEST_P(Db, StoredValuesComeBackAsTheDriverGaveThem) {
   }
   EXPECT_EQ(rs.At(1, "글").text(), longKorean);
   EXPECT_FALSE(rs.At(0, "빈글").isNull());
+  // An empty text read back and bound again is still '' (a null string would bind as NULL).
+  EXPECT_FALSE(rs.At(0, "빈글").text().isNull());
+  EXPECT_EQ(conn->Scalar("SELECT count(*) FROM 값들 WHERE 빈글 = ?", {rs.At(0, "빈글").text()}).toInt64(), 1);
   EXPECT_TRUE(rs.At(1, "빈글").isNull());
   // Names are found in any case, the first of two equal names wins, and unknown names read empty.
   db::Recordset named = conn->Query("SELECT 금액 AS Amount, 번호 AS amount, 글 AS 상차지Name FROM 값들 ORDER BY coalesce(번호, -1) DESC");

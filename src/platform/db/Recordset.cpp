@@ -100,7 +100,10 @@ QVariant Recordset::Data::Get(size_t index) const {
     case Int64: return QVariant(qlonglong(s.i));
     case Int32: return QVariant(int(s.i));
     case Double: return QVariant(s.d);
-    case Latin1: return QVariant(QString::fromLatin1(reinterpret_cast<const char*>(s.at), qsizetype(s.len)));
+    // An empty text is an empty string, not a null one: bound again it must stay '' rather than NULL.
+    case Latin1:
+      if (s.len == 0) return QVariant(QStringLiteral(""));
+      return QVariant(QString::fromLatin1(reinterpret_cast<const char*>(s.at), qsizetype(s.len)));
     case Utf16: return QVariant(QString(reinterpret_cast<const QChar*>(s.at), qsizetype(s.len)));
     default: return others[s.at];
   }
