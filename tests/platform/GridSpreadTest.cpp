@@ -68,6 +68,10 @@ TEST_F(GridSpread, CellsTextsTagsAndHeaders) {
   EXPECT_EQ(HeaderShown(Qt::Vertical, 2), QStringLiteral("합계"));
   EXPECT_EQ(sp.CellTag(1, 2), QStringLiteral("20261214-0001"));
   EXPECT_EQ(sp.CellTag(3, 0), QStringLiteral("7"));
+  // An empty or untouched tag reads as an empty string, so binding it gives '' rather than NULL.
+  sp.SetCellTag(2, 2, QStringLiteral(""));
+  EXPECT_FALSE(sp.CellTag(2, 2).isNull());
+  EXPECT_FALSE(sp.CellTag(4, 3).isNull());
   sp.SetRowHeadersAutoText(HeaderAutoText::Blank);
   EXPECT_EQ(HeaderShown(Qt::Vertical, 1), QString());
 

@@ -594,7 +594,9 @@ QString Spread::GetText(int col, int row) const { return s_->InRange(col, row) ?
 QString Spread::Value(int col, int row) const { return s_->InRange(col, row) ? detail::Raw(*s_, col, row) : QString(); }
 QString Spread::CellTag(int col, int row) const {
   const detail::CellData* c = s_->InRange(col, row) ? s_->Find(col, row) : nullptr;
-  return c ? c->tag() : QString();
+  const QString tag = c ? c->tag() : QString();
+  // Screens bind tags into statements: an empty tag must stay '' there, never NULL.
+  return tag.isNull() ? QStringLiteral("") : tag;
 }
 void Spread::SetCellTag(int col, int row, const QString& tag) {
   if (!s_->InRange(col, row) || (tag.isEmpty() && !s_->Find(col, row))) return;
