@@ -4,6 +4,7 @@
 #endif
 
 #include "shell/Application.h"
+#include "shell/Database.h"
 #include "shell/Screens.h"
 #include "shell/Startup.h"
 #include "shell/frmMain.h"
@@ -27,6 +28,8 @@ int main(int argc, char** argv) {
     if (frmMain* main = frmMain::Instance()) SetSharedPrintSheet(main->spp);
     ui::Forms::Get<frm화주오더등록>()->Show();
   };
-  if (!Main()) return 0;
-  return app.exec();
+  const int status = Main() ? app.exec() : StartupExitCode();
+  // The connections close while Qt's SQL layer is still there.
+  CloseDatabases();
+  return status;
 }

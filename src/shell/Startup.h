@@ -13,6 +13,9 @@ inline const QString kProgramExeName = QStringLiteral("베로탄전국화물.exe
 // Runs start-up; true when the sign-in window is shown and the event loop should run, false when the
 // program ends (updater started, catalogs unreachable).
 bool Main();
+// The program's exit status when Main returned false: 0 after handing over to the updater, 1 when the
+// catalogs could not be opened.
+int StartupExitCode();
 
 // Writes the five default keys into a missing Setting.ini; an existing file is left alone.
 void EnsureSettingsFile(const QString& path);
@@ -51,9 +54,11 @@ void CloseWindowsByTitle(QString& titlePart);
 // Commits a pending Hangul composition when a plain text box loses the focus.
 void InstallImeHook();
 
-// On the embedded default (SQLite catalogs): creates data/ and the catalogs that are missing, brings
-// their tables up to date, and on a brand-new central catalog registers the demo member company.
-void PrepareEmbeddedDefault();
+// On the embedded default: creates data/ and the catalogs missing at their default places, brings the
+// embedded catalogs that exist up to date, and with a brand-new central catalog registers the demo member
+// company. Nothing is created anywhere else, and an empty or damaged catalog is never made anew. The
+// text of a failure (the catalog, its place, the reason), or empty.
+QString PrepareEmbeddedDefault();
 
 // ShowLoginWindow: fixes the workstation id and shows the sign-in window in the middle of the screen.
 void ShowLoginWindow();

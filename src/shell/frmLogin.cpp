@@ -266,16 +266,16 @@ bool frmLogin::OpenCompanyDatabase() {
   }
   const QString description = CompanyDatabaseDescription(address, name);
   try {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    auto company = db::Connection::Open(description, user, pass);
+    // A company file that is missing, empty or damaged is reported, never made anew.
+    auto company = OpenExistingCatalog({description, user, pass, QStringLiteral("회사 데이터베이스")});
     // The embedded company database gets the tables that later versions added.
     if (!company->IsPostgres()) CreateCatalog(*company, "company");
-    QApplication::restoreOverrideCursor();
     if (gCompanyDb) gCompanyDb->Close();
     gCompanyDb = company;
-  } catch (const std::exception&) {
-    QApplication::restoreOverrideCursor();
-    Question("회사 데이터베이스에 접속할 수 없습니다.\r\n접속상태를 확인해보세요.");
+  } catch (const std::exception& e) {
+    const auto* dbError = dynamic_cast<const db::Error*>(&e);
+    Question(QStringLiteral("회사 데이터베이스를 열 수 없습니다.\r\n%1\r\n%2")
+                 .arg(ShownLocation(description), dbError ? dbError->description().trimmed() : QString::fromUtf8(e.what())));
     return false;
   }
   return true;

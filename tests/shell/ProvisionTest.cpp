@@ -48,7 +48,7 @@ class ProgramHome : public ::testing::Test {
 }  // namespace
 
 TEST_F(ProgramHome, FirstStartCreatesTheCatalogsAndTheDemoCompanyThatSignsIn) {
-  ASSERT_TRUE(Main());
+  ASSERT_TRUE(Main()) << dialogs.LastText().toStdString();
   EXPECT_TRUE(dialogs.shown.isEmpty()) << dialogs.LastText().toStdString();
   for (const char* f : {"data/VEROTAN.db", "data/VACS.db", "data/DEMO.db"})
     EXPECT_TRUE(QFileInfo::exists(home.filePath(f))) << f;

@@ -7,9 +7,20 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QCoreApplication>
 #include <QUrl>
 #include <QUrlQuery>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <map>
+#include <mutex>
+#include <set>
+#include <thread>
+
+#include <libpq-fe.h>
+#include <sys/socket.h>
 
 #include "platform/text/Text.h"
 
@@ -79,6 +90,173 @@ Value Recordset::At(int row, const QString& field) const {
   return Value(rows_[row][i]);
 }
 
+// ---- time-outs, the busy hook and the connections still open ----
+
+namespace {
+
+std::atomic<int> gConnectSeconds{Timeouts{}.connectSeconds};
+std::atomic<int> gStatementSeconds{Timeouts{}.statementSeconds};
+
+// Heap objects that are never destroyed: they must outlive every static that may close a connection.
+std::mutex& LiveMutex() {
+  static auto* m = new std::mutex;
+  return *m;
+}
+std::set<Connection*>& Live() {
+  static auto* s = new std::set<Connection*>;
+  return *s;
+}
+
+std::function<void(bool)>& BusyHook() {
+  static auto* h = new std::function<void(bool)>;
+  return *h;
+}
+int gBusyDepth = 0;
+
+// Reports the outermost wait on a database to the busy hook.
+class BusyScope {
+ public:
+  BusyScope() {
+    if (gBusyDepth++ == 0 && BusyHook()) BusyHook()(true);
+  }
+  ~BusyScope() {
+    if (--gBusyDepth == 0 && BusyHook()) BusyHook()(false);
+  }
+};
+
+void CloseAllAtExit() { CloseAllConnections(); }
+
+// Qt's SQL layer keeps its connections in globals that are gone once the application object and the
+// statics made after the first connection are destroyed; every connection is closed before that.
+void ArrangeCloseAtExit() {
+  static bool arranged = false;
+  if (arranged) return;
+  arranged = true;
+  qAddPostRoutine(CloseAllAtExit);
+  std::atexit(CloseAllAtExit);
+}
+
+}  // namespace
+
+void SetTimeouts(const Timeouts& t) {
+  gConnectSeconds = std::max(1, t.connectSeconds);
+  gStatementSeconds = std::max(1, t.statementSeconds);
+}
+
+Timeouts CurrentTimeouts() { return {gConnectSeconds.load(), gStatementSeconds.load()}; }
+
+void SetBusyHook(std::function<void(bool)> hook) { BusyHook() = std::move(hook); }
+
+void CloseAllConnections() {
+  std::set<Connection*> open;
+  {
+    std::lock_guard<std::mutex> lock(LiveMutex());
+    open = Live();
+  }
+  for (Connection* c : open) c->Close();
+}
+
+// ---- the watchdog of PostgreSQL statements ----
+//
+// The server's own statement time-out ends a slow statement, but a server that stops answering
+// altogether (a stopped process, a proxy that swallows the traffic) would hold the program for good:
+// the watchdog cuts the connection's socket a moment after the time-out, and the statement fails.
+namespace {
+
+class Watchdog {
+ public:
+  static Watchdog& Get() {
+    static auto* w = new Watchdog();
+    return *w;
+  }
+  int Arm(int fd, std::chrono::steady_clock::time_point deadline) {
+    std::lock_guard<std::mutex> lock(m_);
+    if (!started_) {
+      started_ = true;
+      std::thread([this] { Run(); }).detach();
+    }
+    int id = ++next_;
+    entries_[id] = {fd, deadline, false};
+    cv_.notify_all();
+    return id;
+  }
+  // True when the deadline passed and the socket was cut.
+  bool Disarm(int id) {
+    std::lock_guard<std::mutex> lock(m_);
+    auto it = entries_.find(id);
+    if (it == entries_.end()) return false;
+    bool fired = it->second.fired;
+    entries_.erase(it);
+    return fired;
+  }
+
+ private:
+  struct Entry {
+    int fd;
+    std::chrono::steady_clock::time_point deadline;
+    bool fired;
+  };
+  void Run() {
+    std::unique_lock<std::mutex> lock(m_);
+    for (;;) {
+      auto next = std::chrono::steady_clock::time_point::max();
+      for (auto& [id, e] : entries_)
+        if (!e.fired && e.deadline < next) next = e.deadline;
+      if (next == std::chrono::steady_clock::time_point::max()) {
+        cv_.wait(lock);
+        continue;
+      }
+      cv_.wait_until(lock, next);
+      const auto now = std::chrono::steady_clock::now();
+      for (auto& [id, e] : entries_)
+        if (!e.fired && e.deadline <= now) {
+          e.fired = true;
+          ::shutdown(e.fd, SHUT_RDWR);
+        }
+    }
+  }
+  std::mutex m_;
+  std::condition_variable cv_;
+  std::map<int, Entry> entries_;
+  int next_ = 0;
+  bool started_ = false;
+};
+
+// The client gives up this long after the server's own time-out would have answered.
+constexpr int kWatchdogGraceSeconds = 1;
+
+}  // namespace
+
+// Watches one call on a connection: the busy hook, and on PostgreSQL the watchdog.
+class StatementWatch {
+ public:
+  explicit StatementWatch(Connection& c) : c_(c) {
+    if (!c_.IsPostgres() || !c_.db_.driver()) return;
+    QVariant handle = c_.db_.driver()->handle();
+    if (qstrcmp(handle.typeName(), "PGconn*") != 0) return;
+    PGconn* pg = *static_cast<PGconn* const*>(handle.data());
+    int fd = pg ? PQsocket(pg) : -1;
+    if (fd < 0) return;
+    id_ = Watchdog::Get().Arm(
+        fd, std::chrono::steady_clock::now() + std::chrono::seconds(c_.statementSeconds_ + kWatchdogGraceSeconds));
+  }
+  ~StatementWatch() { Stop(); }
+  // Ends the watch; a cut socket leaves the connection lost and the failure a time-out.
+  void Stop() {
+    if (id_ == 0) return;
+    if (Watchdog::Get().Disarm(id_)) {
+      c_.timedOut_ = true;
+      c_.lost_ = true;
+    }
+    id_ = 0;
+  }
+
+ private:
+  Connection& c_;
+  BusyScope busy_;
+  int id_ = 0;
+};
+
 // ---- Connection ----
 
 namespace {
@@ -105,6 +283,17 @@ bool LooksLikeLostConnection(Engine engine, const QSqlError& e) {
   return false;
 }
 
+// A wait that ran out: a lock held too long (SQLite busy or locked), the server's statement time-out, or
+// a connection that could not be made in time.
+bool LooksLikeTimeout(Engine engine, const QSqlError& e) {
+  if (engine == Engine::SQLite) {
+    bool ok = false;
+    int primary = e.nativeErrorCode().toInt(&ok) & 0xFF;
+    return ok && (primary == 5 || primary == 6);
+  }
+  return e.nativeErrorCode() == "57014" || e.text().contains("timeout expired", Qt::CaseInsensitive);
+}
+
 bool LooksLikeIntegrity(const QSqlError& e) {
   QString code = e.nativeErrorCode();
   if (code.startsWith("23")) return true;  // PostgreSQL integrity constraint violations
@@ -115,60 +304,121 @@ bool LooksLikeIntegrity(const QSqlError& e) {
 
 }  // namespace
 
+Connection::Connection() {
+  std::lock_guard<std::mutex> lock(LiveMutex());
+  Live().insert(this);
+}
+
 std::shared_ptr<Connection> Connection::Open(const QString& description, const QString& user,
                                              const QString& password) {
+  BusyScope busy;
   std::shared_ptr<Connection> c(new Connection());
   c->description_ = description;
   c->name_ = QString("verotan_%1").arg(++gConnectionCounter);
+  c->statementSeconds_ = gStatementSeconds;
+  int connectSeconds = gConnectSeconds;
   if (description.startsWith("sqlite:")) {
     QString file = description.mid(7);
     c->engine_ = Engine::SQLite;
     c->db_ = QSqlDatabase::addDatabase("QSQLITE", c->name_);
+    ArrangeCloseAtExit();
     c->db_.setDatabaseName(file);
-    c->db_.setConnectOptions("QSQLITE_BUSY_TIMEOUT=10000");
+    // Another program's lock is waited for as long as a statement may take.
+    c->db_.setConnectOptions(QString("QSQLITE_BUSY_TIMEOUT=%1").arg(c->statementSeconds_ * 1000));
     QFileInfo info(file);
     if (file.isEmpty() || !info.absoluteDir().exists()) {
       c->db_ = QSqlDatabase();
       QSqlDatabase::removeDatabase(c->name_);
+      c->name_.clear();
       throw ConnectionLost(QString("데이터베이스 파일의 폴더가 없습니다: %1").arg(file));
     }
   } else if (description.startsWith("postgresql://") || description.startsWith("postgres://")) {
     QUrl url(description);
     c->engine_ = Engine::PostgreSQL;
     c->db_ = QSqlDatabase::addDatabase("QPSQL", c->name_);
+    ArrangeCloseAtExit();
     c->db_.setHostName(url.host());
     if (url.port() > 0) c->db_.setPort(url.port());
     c->db_.setDatabaseName(url.path().mid(1));
     c->db_.setUserName(url.userName().isEmpty() ? user : url.userName());
     c->db_.setPassword(url.password().isEmpty() ? password : url.password());
     QUrlQuery q(url);
-    QString timeout = q.queryItemValue("connect_timeout");
-    c->db_.setConnectOptions("connect_timeout=" + (timeout.isEmpty() ? QString("10") : timeout));
+    bool ok = false;
+    int given = q.queryItemValue("connect_timeout").toInt(&ok);
+    if (ok && given > 0) connectSeconds = given;
+    // Keepalives find a server host that went away while the connection was idle or waiting; the
+    // user time-out one that stopped acknowledging what was sent.
+    const int s = c->statementSeconds_;
+    c->db_.setConnectOptions(QString("connect_timeout=%1;keepalives=1;keepalives_idle=%2;keepalives_interval=%3;"
+                                     "keepalives_count=3;tcp_user_timeout=%4")
+                                 .arg(std::max(2, connectSeconds))
+                                 .arg(std::max(1, s / 3))
+                                 .arg(std::max(1, s / 6))
+                                 .arg(s * 1000));
   } else {
     throw ConnectionLost(QString("알 수 없는 데이터베이스 위치입니다: %1").arg(description.section(':', 0, 0)));
   }
   if (!c->db_.open()) {
-    QString why = c->db_.lastError().text();
+    QSqlError e = c->db_.lastError();
+    QString why = e.text();
     c->db_ = QSqlDatabase();
     QSqlDatabase::removeDatabase(c->name_);
     c->name_.clear();
+    if (LooksLikeTimeout(c->engine_, e)) throw Timeout(why, connectSeconds);
     throw ConnectionLost(why);
   }
-  if (c->engine_ == Engine::SQLite) {
-    QSqlQuery pragma(c->db_);
-    pragma.exec("PRAGMA foreign_keys = ON");
-    // A file nobody can read fails here rather than on the first real statement.
-    if (!pragma.exec("SELECT count(*) FROM sqlite_master")) {
-      QString why = pragma.lastError().text();
-      pragma = QSqlQuery();
-      c->Close();
-      throw ConnectionLost(why);
-    }
+  try {
+    c->Setup();
+  } catch (const Error&) {
+    c->Close();
+    throw;
   }
+  c->lost_ = false;
   return c;
 }
 
-Connection::~Connection() { Close(); }
+void Connection::Setup() {
+  QSqlQuery q(db_);
+  bool ok = true;
+  if (engine_ == Engine::SQLite) {
+    q.exec("PRAGMA foreign_keys = ON");
+    // A file nobody can read fails here rather than on the first real statement.
+    ok = q.exec("SELECT count(*) FROM sqlite_master");
+  } else {
+    StatementWatch watch(*this);
+    ok = q.exec(QString("SET statement_timeout = %1").arg(statementSeconds_ * 1000));
+  }
+  if (ok) return;
+  QSqlError e = q.lastError();
+  lost_ = true;
+  if (timedOut_ || LooksLikeTimeout(engine_, e)) {
+    timedOut_ = false;
+    throw Timeout(e.text(), statementSeconds_);
+  }
+  throw ConnectionLost(e.text());
+}
+
+void Connection::Revive() {
+  if (name_.isEmpty()) throw Error(kErrObjectClosed, "연결이 닫혀 있습니다.");
+  // The transaction the connection held went with it: what follows must not run outside it.
+  if (inTransaction_) throw ConnectionLost("연결이 끊어져 진행 중이던 작업이 취소되었습니다.");
+  BusyScope busy;
+  db_.close();
+  timedOut_ = false;
+  if (!db_.open()) {
+    QSqlError e = db_.lastError();
+    if (LooksLikeTimeout(engine_, e)) throw Timeout(e.text(), CurrentTimeouts().connectSeconds);
+    throw ConnectionLost(e.text());
+  }
+  Setup();
+  lost_ = false;
+}
+
+Connection::~Connection() {
+  Close();
+  std::lock_guard<std::mutex> lock(LiveMutex());
+  Live().erase(this);
+}
 
 bool Connection::IsOpen() const { return !name_.isEmpty() && db_.isOpen(); }
 
@@ -182,7 +432,15 @@ void Connection::Close() {
 
 void Connection::Fail(const QSqlError& e, const QString& sql) {
   QString description = e.databaseText().isEmpty() ? e.text() : e.databaseText();
-  if (!IsOpen() || LooksLikeLostConnection(engine_, e)) throw ConnectionLost(description);
+  if (timedOut_) {
+    timedOut_ = false;
+    throw Timeout(QString("데이터베이스가 %1초 안에 응답하지 않았습니다.").arg(statementSeconds_), statementSeconds_);
+  }
+  if (LooksLikeTimeout(engine_, e)) throw Timeout(description, statementSeconds_);
+  if (!IsOpen() || LooksLikeLostConnection(engine_, e)) {
+    lost_ = true;
+    throw ConnectionLost(description);
+  }
   throw Error(LooksLikeIntegrity(e) ? kErrIntegrity : kErrCommand, description);
 }
 
@@ -199,9 +457,14 @@ bool Run(QSqlQuery& q, const QString& sql, const QVariantList& params) {
 
 Recordset Connection::Query(const QString& sql, const QVariantList& params) {
   if (!IsOpen()) throw Error(kErrObjectClosed, "연결이 닫혀 있습니다.");
+  if (lost_) Revive();
   QSqlQuery q(db_);
   q.setForwardOnly(true);
-  if (!Run(q, sql, params)) Fail(q.lastError(), sql);
+  StatementWatch watch(*this);
+  if (!Run(q, sql, params)) {
+    watch.Stop();
+    Fail(q.lastError(), sql);
+  }
   QStringList names;
   QSqlRecord rec = q.record();
   for (int i = 0; i < rec.count(); ++i) names << rec.fieldName(i);
@@ -211,14 +474,19 @@ Recordset Connection::Query(const QString& sql, const QVariantList& params) {
     for (int i = 0; i < rec.count(); ++i) row[i] = q.value(i);
     rows.push_back(std::move(row));
   }
+  watch.Stop();
   if (q.lastError().isValid()) Fail(q.lastError(), sql);
   return Recordset(std::move(names), std::move(rows));
 }
 
 int Connection::Execute(const QString& sql, const QVariantList& params) {
   if (!IsOpen()) throw Error(kErrObjectClosed, "연결이 닫혀 있습니다.");
+  if (lost_) Revive();
   QSqlQuery q(db_);
-  if (!Run(q, sql, params)) Fail(q.lastError(), sql);
+  StatementWatch watch(*this);
+  bool ok = Run(q, sql, params);
+  watch.Stop();
+  if (!ok) Fail(q.lastError(), sql);
   if (engine_ == Engine::SQLite) {
     QVariant id = q.lastInsertId();
     if (id.isValid()) lastInsertId_ = id.toLongLong();
@@ -239,13 +507,20 @@ Value Connection::Scalar(const QString& sql, const QVariantList& params) {
 
 void Connection::Begin() {
   if (!IsOpen()) throw ConnectionLost("연결이 닫혀 있습니다.");
-  if (!db_.transaction()) Fail(db_.lastError(), "BEGIN");
+  if (lost_) Revive();
+  StatementWatch watch(*this);
+  bool ok = db_.transaction();
+  watch.Stop();
+  if (!ok) Fail(db_.lastError(), "BEGIN");
   inTransaction_ = true;
 }
 
 void Connection::Commit() {
   inTransaction_ = false;
-  if (!db_.commit()) Fail(db_.lastError(), "COMMIT");
+  StatementWatch watch(*this);
+  bool ok = db_.commit();
+  watch.Stop();
+  if (!ok) Fail(db_.lastError(), "COMMIT");
 }
 
 void Connection::Rollback() {

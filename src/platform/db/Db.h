@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -37,6 +38,36 @@ class ConnectionLost : public Error {
  public:
   explicit ConnectionLost(const QString& description) : Error(kEFail, description) {}
 };
+
+// The database did not answer within the time-out: reported like a lost connection.
+class Timeout : public ConnectionLost {
+ public:
+  Timeout(const QString& description, int seconds) : ConnectionLost(description), seconds_(seconds) {}
+  int seconds() const { return seconds_; }
+
+ private:
+  int seconds_;
+};
+
+// How long a call may wait on a database, in seconds: opening a connection, and one statement (on
+// PostgreSQL the server's statement time-out, with the client giving up a little later when the server
+// itself stops answering; on SQLite the wait for another program's lock). Every connection opened after
+// the call uses them; a "connect_timeout" in a PostgreSQL description still wins for that connection.
+struct Timeouts {
+  int connectSeconds = 5;
+  int statementSeconds = 15;
+};
+void SetTimeouts(const Timeouts& t);
+Timeouts CurrentTimeouts();
+
+// Called with true before a call that may wait on a database and with false after it, so that the
+// program can show that it waits (a busy cursor). Calls nest: only the outermost pair is reported.
+void SetBusyHook(std::function<void(bool busy)> hook);
+
+// Closes every connection that is still open. The program calls it before Qt's SQL layer goes away
+// (it also runs by itself when the application object is destroyed or the process exits); a
+// Connection closed this way stays closed, and releasing it later does nothing more.
+void CloseAllConnections();
 
 enum class Engine { SQLite, PostgreSQL };
 
@@ -104,6 +135,8 @@ class Connection {
   const QString& description() const { return description_; }
   bool IsOpen() const;
   void Close();
+  // True after a statement found the connection broken; the next statement first opens it again.
+  bool IsLost() const { return lost_; }
 
   Recordset Query(const QString& sql, const QVariantList& params = {});
   // Runs a statement that returns no rows; the number of rows it changed.
@@ -121,13 +154,21 @@ class Connection {
   QSqlDatabase& raw() { return db_; }
 
  private:
-  Connection() = default;
+  Connection();
   [[noreturn]] void Fail(const class QSqlError& e, const QString& sql);
+  // Session settings made after every open (time-outs, foreign keys).
+  void Setup();
+  // Opens a connection that a statement found broken again; throws ConnectionLost when it cannot.
+  void Revive();
+  friend class StatementWatch;
   QSqlDatabase db_;
   QString name_;
   QString description_;
   Engine engine_ = Engine::SQLite;
   bool inTransaction_ = false;
+  bool lost_ = false;
+  bool timedOut_ = false;  // the watchdog cut a statement that the server left unanswered
+  int statementSeconds_ = 15;
   qint64 lastInsertId_ = 0;
 };
 
