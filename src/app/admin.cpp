@@ -3,7 +3,32 @@
 #include <QTextStream>
 #include <cstdio>
 
+#include "platform/db/Db.h"
 #include "shell/Admin.h"
+#include "users_company/Postcodes.h"
+
+namespace {
+
+// load-postcodes <catalog> <file>: replaces the central postal codes with those of a postcode file.
+int LoadPostcodes(const QStringList& args, QTextStream& out, QTextStream& err) {
+  if (args.size() != 3) {
+    err << "사용법: verotan-admin load-postcodes <중앙 카탈로그> <우편번호 파일>\n"
+           "  중앙 카탈로그: sqlite:<파일> 또는 postgresql://사용자[:비밀번호]@호스트[:포트]/verotan\n"
+           "  우편번호 파일: 첫 줄에 ZIPCODE,SIDO,GUGUN,DONG,RI,BLDG,BUNJI,SEQ 열 이름이 있는 CSV 또는 탭 구분 파일\n";
+    return 2;
+  }
+  try {
+    auto central = db::Connection::Open(args[1]);
+    const int n = postcodes::LoadPostcodeFile(*central, args[2]);
+    out << "우편번호 " << n << "건을 넣었습니다.\n";
+    return 0;
+  } catch (const db::Error& e) {
+    err << "실패: " << e.description() << "\n";
+    return 1;
+  }
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
@@ -12,7 +37,7 @@ int main(int argc, char** argv) {
   QTextStream err(stderr);
   QStringList args = app.arguments();
   args.removeFirst();
-  int rc = RunAdmin(args, out, err);
+  int rc = !args.isEmpty() && args.first() == "load-postcodes" ? LoadPostcodes(args, out, err) : RunAdmin(args, out, err);
   out.flush();
   err.flush();
   return rc;

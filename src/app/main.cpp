@@ -7,7 +7,9 @@
 #include "shell/Database.h"
 #include "shell/Screens.h"
 #include "shell/Startup.h"
+#include "shell/SharedState.h"
 #include "shell/frmMain.h"
+#include "users_company/Postcodes.h"
 #include "printing/GridPrintPreview.h"
 #include "shipper_orders/frm화주오더등록.h"
 
@@ -28,7 +30,21 @@ int main(int argc, char** argv) {
     if (frmMain* main = frmMain::Instance()) SetSharedPrintSheet(main->spp);
     ui::Forms::Get<frm화주오더등록>()->Show();
   };
-  const int status = Main() ? app.exec() : StartupExitCode();
+  int status = StartupExitCode();
+  if (Main()) {
+    // The embedded default starts with a sample of postal codes, so the address finders have something
+    // to find until the national file is loaded.
+    if (gCentralDb && gCentralDb->engine() == db::Engine::SQLite) {
+      try {
+        postcodes::LoadSampleIfEmpty(*gCentralDb);
+      } catch (const db::Error& e) {
+        qWarning("postal code sample: %s", qUtf8Printable(e.description()));
+      }
+    }
+    status = app.exec();
+  } else {
+    status = StartupExitCode();
+  }
   // The connections close while Qt's SQL layer is still there.
   CloseDatabases();
   return status;

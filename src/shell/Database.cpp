@@ -215,8 +215,15 @@ void OpenLocalDatabase() {
   }
 }
 
+QList<int> BaselineSteps(const QString& catalog) {
+  // The steps every catalog made before steps were recorded holds.
+  if (catalog == "central") return {0, 10};
+  if (catalog == "company") return {8, 10, 30, 110, 111};
+  return {};
+}
+
 void CreateCatalog(db::Connection& c, const QString& catalog) {
-  db::ApplySchemaFolder(c, ":/schema/" + catalog);
+  db::ApplySchemaFolder(c, ":/schema/" + catalog, BaselineSteps(catalog));
 }
 
 // ---- the error rule ----
@@ -247,9 +254,11 @@ bool RunWithErrorRule(const std::function<void()>& procedure, ErrorTrap trap) {
     procedure();
     return true;
   } catch (const db::Error& e) {
-    if (e.number() == db::kEFail) {
+    if (e.number() == db::kEFail || e.number() == db::kErrTimeout) {
       const auto* timeout = dynamic_cast<const db::Timeout*>(&e);
-      const int seconds = timeout ? timeout->seconds() : 0;
+      const int seconds = timeout                                 ? timeout->seconds()
+                          : e.number() == db::kErrTimeout ? db::CurrentTimeouts().statementSeconds
+                                                                  : 0;
       short counter = 0;
       ReconnectDatabase(counter);
       DatabaseErrorHook(0, QString());

@@ -60,9 +60,12 @@ QString DefaultServerSetting(const QString& key);
 // A sqlite description whose file is relative is taken inside the program folder.
 QString ResolveDescription(const QString& description);
 
-// Creates the tables, views and indexes of one catalog ("central", "company" or "vacs") where they
-// are missing; running it again changes nothing.
+// Brings one catalog ("central", "company" or "vacs") to the program's schema steps (db::ApplySchemaFolder):
+// an empty one gets every table, view and index; an older one the steps it lacks; running it again
+// changes nothing. Throws db::SchemaTooNew for a catalog of a newer program, having written nothing.
 void CreateCatalog(db::Connection& c, const QString& catalog);
+// The steps of a catalog made before the catalogs recorded their steps.
+QList<int> BaselineSteps(const QString& catalog);
 
 // How many connection attempts ReconnectDatabase has made in this run (for the start-up report).
 int ReconnectAttempts();

@@ -58,9 +58,10 @@ void RegisterMemberCompany(db::Connection& central, db::Connection& company, con
                       "values (?, ?, ?, ?, ?, ?)",
                       {Text(m.companyId), Text(m.companyName), Text(m.dbAddress), Text(m.dbName), Text(m.dbUser), Text(m.dbPassword)});
     if (!Exists(central, "select 1 from 화주아이디 where 화주아이디 = ?", {m.accountId}))
-      central.Execute("insert into 화주아이디 (화주아이디, 회사아이디, 거래처명, 화주비밀번호, 휴대폰, 전화번호) "
-                      "values (?, ?, ?, ?, '', '')",
-                      {Text(m.accountId), Text(m.companyId), Text(m.clientName), stored});
+      central.Execute("insert into 화주아이디 (화주아이디, 회사아이디, 거래처명, 화주비밀번호, 휴대폰, 전화번호, 등록일시) "
+                      "values (?, ?, ?, ?, '', '', ?)",
+                      {Text(m.accountId), Text(m.companyId), Text(m.clientName), stored,
+                       sys::Now().toString("yyyy-MM-dd HH:mm:ss")});
     t.Commit();
   }
 }

@@ -249,7 +249,10 @@ QString PrepareEmbeddedDefault() {
     madeCentral.Commit();
   } catch (const std::exception& e) {
     const auto* dbError = dynamic_cast<const db::Error*>(&e);
-    return current->name + " " + ShownLocation(current->description) + "\r\n" +
+    const QString where = current->name + " " + ShownLocation(current->description);
+    // Working on a catalog of a newer program could damage it: it is left as it is, and says why.
+    if (dynamic_cast<const db::SchemaTooNew*>(&e)) return dbError->description() + "\r\n\r\n" + where;
+    return QStringLiteral("데이터베이스에 접속할 수 없습니다.\r\n접속상태를 확인해보세요.\r\n\r\n") + where + "\r\n" +
            (dbError ? dbError->description().trimmed() : QString::fromUtf8(e.what()));
   }
   return {};
@@ -276,9 +279,7 @@ bool Main() {
       return true;
     }
   }
-  ui::MsgBox(prepared.isEmpty() ? CannotConnectMessage()
-                                : QStringLiteral("데이터베이스에 접속할 수 없습니다.\r\n접속상태를 확인해보세요.\r\n\r\n") + prepared,
-             ui::vbQuestion, ui::kTitle);
+  ui::MsgBox(prepared.isEmpty() ? CannotConnectMessage() : prepared, ui::vbQuestion, ui::kTitle);
   gStartupExitCode = 1;
   return false;
 }

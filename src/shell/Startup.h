@@ -57,7 +57,8 @@ void InstallImeHook();
 // On the embedded default: creates data/ and the catalogs missing at their default places, brings the
 // embedded catalogs that exist up to date, and with a brand-new central catalog registers the demo member
 // company. Nothing is created anywhere else, and an empty or damaged catalog is never made anew. The
-// text of a failure (the catalog, its place, the reason), or empty.
+// message of a failure (naming the catalog, its place and the reason; a catalog of a newer program says
+// so and is left alone), or empty.
 QString PrepareEmbeddedDefault();
 
 // ShowLoginWindow: fixes the workstation id and shows the sign-in window in the middle of the screen.

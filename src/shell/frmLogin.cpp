@@ -272,6 +272,9 @@ bool frmLogin::OpenCompanyDatabase() {
     if (!company->IsPostgres()) CreateCatalog(*company, "company");
     if (gCompanyDb) gCompanyDb->Close();
     gCompanyDb = company;
+  } catch (const db::SchemaTooNew& e) {
+    Question(e.description());
+    return false;
   } catch (const std::exception& e) {
     const auto* dbError = dynamic_cast<const db::Error*>(&e);
     Question(QStringLiteral("회사 데이터베이스를 열 수 없습니다.\r\n%1\r\n%2")

@@ -133,6 +133,70 @@ TEST_P(Db, SchemaFolderAppliesTwiceWithoutChange) {
   EXPECT_EQ(conn->Scalar("SELECT count(*) FROM 주문").toInt64(), 1);
 }
 
+// A folder of schema steps for the tests below.
+class StepFolder {
+ public:
+  void Write(const QString& name, const QString& body) {
+    QFile f(dir.filePath(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(body.toUtf8());
+  }
+  void Remove(const QString& name) { QFile::remove(dir.filePath(name)); }
+  QString path() const { return dir.path(); }
+
+ private:
+  QTemporaryDir dir;
+};
+
+TEST_P(Db, StepsAreRecordedAndALowerStepArrivingLaterIsApplied) {
+  StepFolder steps;
+  steps.Write("010_a.sql", "CREATE TABLE s10 (x INTEGER);\n");
+  steps.Write("030_c.sql", "ALTER TABLE s10 ADD COLUMN z INTEGER;\n");
+  db::ApplySchemaFolder(*conn, steps.path());  // the catalog has a table already: each step on its own
+  EXPECT_EQ(db::AppliedSchemaSteps(*conn), (QList<int>{10, 30}));
+  // Not idempotent on purpose: a step runs once.
+  db::ApplySchemaFolder(*conn, steps.path());
+  steps.Write("020_b.sql", "ALTER TABLE s10 ADD COLUMN y INTEGER;\n");
+  db::ApplySchemaFolder(*conn, steps.path());
+  EXPECT_EQ(db::AppliedSchemaSteps(*conn), (QList<int>{10, 20, 30}));
+  conn->Execute("INSERT INTO s10 (x, y, z) VALUES (1, 2, 3)");
+}
+
+TEST_P(Db, FailedStepLeavesTheStepsBeforeItAndNothingOfItself) {
+  StepFolder steps;
+  steps.Write("010_a.sql", "CREATE TABLE s10 (x INTEGER);\n");
+  steps.Write("020_b.sql", "CREATE TABLE s20 (x INTEGER);\nINSERT INTO nowhere VALUES (1);\n");
+  EXPECT_THROW(db::ApplySchemaFolder(*conn, steps.path()), db::Error);
+  EXPECT_EQ(db::AppliedSchemaSteps(*conn), (QList<int>{10}));
+  EXPECT_THROW(conn->Query("SELECT * FROM s20"), db::Error);
+  steps.Write("020_b.sql", "CREATE TABLE s20 (x INTEGER);\n");
+  db::ApplySchemaFolder(*conn, steps.path());
+  EXPECT_EQ(db::AppliedSchemaSteps(*conn), (QList<int>{10, 20}));
+}
+
+TEST_P(Db, EmptyCatalogGetsEveryStepInOneTransaction) {
+  auto empty = db::Connection::Open(dbs->Create("empty"));
+  StepFolder steps;
+  steps.Write("010_a.sql", "CREATE TABLE s10 (x INTEGER);\nINSERT INTO s10 VALUES (1);\n");
+  steps.Write("020_b.sql", "INSERT INTO nowhere VALUES (1);\n");
+  EXPECT_THROW(db::ApplySchemaFolder(*empty, steps.path()), db::Error);
+  EXPECT_TRUE(db::AppliedSchemaSteps(*empty).isEmpty());
+  EXPECT_THROW(empty->Query("SELECT * FROM s10"), db::Error);
+  steps.Remove("020_b.sql");
+  db::ApplySchemaFolder(*empty, steps.path());
+  EXPECT_EQ(db::AppliedSchemaSteps(*empty), (QList<int>{10}));
+  EXPECT_EQ(empty->Scalar("SELECT count(*) FROM s10").toInt64(), 1);
+}
+
+TEST_P(Db, UnrecordedCatalogTakesTheBaselineAsApplied) {
+  StepFolder steps;
+  steps.Write("010_a.sql", "CREATE TABLE IF NOT EXISTS 거래처정보 (x INTEGER);\n");  // already there
+  steps.Write("020_b.sql", "ALTER TABLE 거래처정보 ADD COLUMN 새칸 INTEGER;\n");
+  db::ApplySchemaFolder(*conn, steps.path(), {10});
+  EXPECT_EQ(db::AppliedSchemaSteps(*conn), (QList<int>{10, 20}));
+  conn->Execute("INSERT INTO 거래처정보 (거래처명, 새칸) VALUES ('a', 1)");
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, Db, ::testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL),
                          testing_support::EngineName);
 

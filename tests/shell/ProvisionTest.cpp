@@ -47,6 +47,20 @@ class ProgramHome : public ::testing::Test {
 
 }  // namespace
 
+TEST_F(ProgramHome, CatalogOfANewerProgramStopsStartUpWithItsMessage) {
+  QDir(home.path()).mkpath("data");
+  {
+    auto c = db::Connection::Open("sqlite:" + home.filePath("data/VEROTAN.db"));
+    CreateCatalog(*c, "central");
+    c->Execute("insert into schema_steps (step, files, applied_at) values (9999, 'x', '2030-01-01 00:00:00')");
+  }
+  EXPECT_FALSE(Main());
+  ASSERT_EQ(dialogs.shown.size(), 1);
+  EXPECT_TRUE(dialogs.LastText().contains(QStringLiteral("더 새로운 프로그램"))) << dialogs.LastText().toStdString();
+  EXPECT_FALSE(ui::Forms::FindLoaded<frmLogin>());
+  EXPECT_FALSE(QFileInfo::exists(home.filePath("data/DEMO.db")));
+}
+
 TEST_F(ProgramHome, FirstStartCreatesTheCatalogsAndTheDemoCompanyThatSignsIn) {
   ASSERT_TRUE(Main()) << dialogs.LastText().toStdString();
   EXPECT_TRUE(dialogs.shown.isEmpty()) << dialogs.LastText().toStdString();
@@ -80,8 +94,16 @@ TEST_F(ProgramHome, FirstStartCreatesTheCatalogsAndTheDemoCompanyThatSignsIn) {
 TEST_F(ProgramHome, UnreachableCatalogsShowTheTwoLineMessageAndNoSignIn) {
   WriteIni("서버", "중앙DB", "postgresql://postgres@127.0.0.1:1/nothing?connect_timeout=2", home.filePath("Setting.ini"));
   EXPECT_FALSE(Main());
+  EXPECT_EQ(StartupExitCode(), 1);
   ASSERT_EQ(dialogs.shown.size(), 1);
-  EXPECT_EQ(dialogs.shown[0].text, "데이터베이스에 접속할 수 없습니다.\r\n접속상태를 확인해보세요.");
+  // The two lines, then which catalog failed, where, and the engine's reason.
+  const QStringList lines = dialogs.shown[0].text.split("\r\n");
+  ASSERT_GE(lines.size(), 5) << dialogs.shown[0].text.toStdString();
+  EXPECT_EQ(lines[0], "데이터베이스에 접속할 수 없습니다.");
+  EXPECT_EQ(lines[1], "접속상태를 확인해보세요.");
+  EXPECT_EQ(lines[2], "");
+  EXPECT_EQ(lines[3], "중앙 카탈로그(VEROTAN) postgresql://postgres@127.0.0.1:1/nothing");
+  EXPECT_FALSE(lines[4].isEmpty());
   EXPECT_EQ(dialogs.shown[0].style, ui::vbQuestion);
   EXPECT_EQ(dialogs.shown[0].title, "베로탄 도르벤");
   EXPECT_FALSE(ui::Forms::FindLoaded<frmLogin>());

@@ -2,6 +2,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QSet>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -22,6 +25,7 @@
 #include <libpq-fe.h>
 #include <sys/socket.h>
 
+#include "platform/sys/Sys.h"
 #include "platform/text/Text.h"
 
 namespace db {
@@ -233,7 +237,8 @@ class StatementWatch {
   explicit StatementWatch(Connection& c) : c_(c) {
     if (!c_.IsPostgres() || !c_.db_.driver()) return;
     QVariant handle = c_.db_.driver()->handle();
-    if (qstrcmp(handle.typeName(), "PGconn*") != 0) return;
+    // The driver names the handle's type after the struct behind libpq's PGconn.
+    if (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0) return;
     PGconn* pg = *static_cast<PGconn* const*>(handle.data());
     int fd = pg ? PQsocket(pg) : -1;
     if (fd < 0) return;
@@ -456,8 +461,9 @@ bool Run(QSqlQuery& q, const QString& sql, const QVariantList& params) {
 }  // namespace
 
 Recordset Connection::Query(const QString& sql, const QVariantList& params) {
-  if (!IsOpen()) throw Error(kErrObjectClosed, "연결이 닫혀 있습니다.");
+  // A connection a statement found broken is opened again first (the driver no longer counts it open).
   if (lost_) Revive();
+  if (!IsOpen()) throw Error(kErrObjectClosed, "연결이 닫혀 있습니다.");
   QSqlQuery q(db_);
   q.setForwardOnly(true);
   StatementWatch watch(*this);
@@ -480,8 +486,9 @@ Recordset Connection::Query(const QString& sql, const QVariantList& params) {
 }
 
 int Connection::Execute(const QString& sql, const QVariantList& params) {
-  if (!IsOpen()) throw Error(kErrObjectClosed, "연결이 닫혀 있습니다.");
+  // A connection a statement found broken is opened again first (the driver no longer counts it open).
   if (lost_) Revive();
+  if (!IsOpen()) throw Error(kErrObjectClosed, "연결이 닫혀 있습니다.");
   QSqlQuery q(db_);
   StatementWatch watch(*this);
   bool ok = Run(q, sql, params);
@@ -506,8 +513,8 @@ Value Connection::Scalar(const QString& sql, const QVariantList& params) {
 }
 
 void Connection::Begin() {
-  if (!IsOpen()) throw ConnectionLost("연결이 닫혀 있습니다.");
   if (lost_) Revive();
+  if (!IsOpen()) throw ConnectionLost("연결이 닫혀 있습니다.");
   StatementWatch watch(*this);
   bool ok = db_.transaction();
   watch.Stop();
@@ -590,22 +597,109 @@ QString PortableToEngine(const QString& statement, Engine engine) {
   return s;
 }
 
-void ApplySchemaFolder(Connection& c, const QString& folder) {
-  QDir dir(folder);
-  QStringList files = dir.entryList({"*.sql"}, QDir::Files, QDir::Name);
-  for (const QString& name : files) {
-    if (name.endsWith(".pg.sql") && c.engine() != Engine::PostgreSQL) continue;
-    if (name.endsWith(".sqlite.sql") && c.engine() != Engine::SQLite) continue;
-    QFile f(dir.filePath(name));
+namespace {
+
+struct SchemaStep {
+  int number = 0;
+  QStringList files;  // this engine's files of the step, in name order
+};
+
+// The steps of a folder for one engine, in number order.
+QList<SchemaStep> ReadSchemaSteps(const QString& folder, Engine engine) {
+  static const QRegularExpression stepName(R"(^(\d+)_.*\.sql$)");
+  QMap<int, SchemaStep> steps;
+  for (const QString& name : QDir(folder).entryList({"*.sql"}, QDir::Files, QDir::Name)) {
+    QRegularExpressionMatch m = stepName.match(name);
+    if (!m.hasMatch()) throw Error(kErrCommand, "스키마 파일 이름이 단계 번호로 시작하지 않습니다: " + name);
+    SchemaStep& step = steps[m.captured(1).toInt()];
+    step.number = m.captured(1).toInt();
+    if (name.endsWith(".pg.sql") && engine != Engine::PostgreSQL) continue;
+    if (name.endsWith(".sqlite.sql") && engine != Engine::SQLite) continue;
+    step.files << QDir(folder).filePath(name);
+  }
+  return steps.values();
+}
+
+void RunSchemaStep(Connection& c, const SchemaStep& step) {
+  for (const QString& path : step.files) {
+    QFile f(path);
+    const QString name = QFileInfo(path).fileName();
     if (!f.open(QIODevice::ReadOnly)) throw Error(kErrCommand, "스키마 파일을 읽을 수 없습니다: " + name);
-    QString script = QString::fromUtf8(f.readAll());
-    for (const QString& stmt : SplitStatements(script)) {
+    for (const QString& stmt : SplitStatements(QString::fromUtf8(f.readAll()))) {
       try {
         c.Execute(PortableToEngine(stmt, c.engine()));
       } catch (const Error& e) {
         throw Error(e.number(), name + ": " + e.description());
       }
     }
+  }
+}
+
+// Records a step; false when another workstation recorded it first (its transaction then holds it).
+bool RecordSchemaStep(Connection& c, const SchemaStep& step) {
+  QStringList names;
+  for (const QString& path : step.files) names << QFileInfo(path).fileName();
+  return c.Execute("INSERT INTO schema_steps (step, files, applied_at) VALUES (?, ?, ?) ON CONFLICT DO NOTHING",
+                   {step.number, names.join(' '), sys::Now().toString("yyyy-MM-dd HH:mm:ss")}) == 1;
+}
+
+bool HasTable(Connection& c, const QString& name) {
+  if (c.IsPostgres()) return c.Scalar("SELECT to_regclass(?) IS NOT NULL", {name}).variant().toBool();
+  return c.Scalar("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?", {name}).toInt64() > 0;
+}
+
+bool HasAnyTable(Connection& c) {
+  if (c.IsPostgres())
+    return c.Scalar("SELECT count(*) FROM pg_catalog.pg_tables WHERE schemaname = current_schema()").toInt64() > 0;
+  return c.Scalar("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'")
+             .toInt64() > 0;
+}
+
+void CreateStepsTable(Connection& c) {
+  c.Execute(
+      "CREATE TABLE IF NOT EXISTS schema_steps (step INTEGER NOT NULL PRIMARY KEY, files VARCHAR(1000) NOT NULL, "
+      "applied_at VARCHAR(19) NOT NULL)");
+}
+
+}  // namespace
+
+QList<int> AppliedSchemaSteps(Connection& c) {
+  QList<int> out;
+  if (!HasTable(c, "schema_steps")) return out;
+  for (Recordset rs = c.Query("SELECT step FROM schema_steps ORDER BY step"); !rs.IsEOF(); rs.MoveNext())
+    out << static_cast<int>(rs.Field(0).toInt64());
+  return out;
+}
+
+void ApplySchemaFolder(Connection& c, const QString& folder, const QList<int>& baseline) {
+  const QList<SchemaStep> steps = ReadSchemaSteps(folder, c.engine());
+  if (!HasTable(c, "schema_steps")) {
+    const bool fresh = !HasAnyTable(c);
+    Transaction t(c);
+    CreateStepsTable(c);
+    for (const SchemaStep& step : steps) {
+      if (!fresh && !baseline.contains(step.number)) continue;
+      RunSchemaStep(c, step);
+      RecordSchemaStep(c, step);
+    }
+    t.Commit();
+    if (fresh) return;
+  }
+  const QList<int> applied = AppliedSchemaSteps(c);
+  QSet<int> known;
+  for (const SchemaStep& step : steps) known.insert(step.number);
+  for (int n : applied)
+    if (!known.contains(n))
+      throw SchemaTooNew(QString("이 데이터베이스는 더 새로운 프로그램으로 만들어졌습니다(스키마 단계 %1). "
+                                 "프로그램을 업데이트하십시오.").arg(n));
+  for (const SchemaStep& step : steps) {
+    if (applied.contains(step.number)) continue;
+    Transaction t(c);
+    // The record goes first: it takes the write lock, and a workstation that recorded the step at the
+    // same moment makes this one skip it.
+    if (!RecordSchemaStep(c, step)) continue;
+    RunSchemaStep(c, step);
+    t.Commit();
   }
 }
 

@@ -17,6 +17,7 @@ namespace db {
 constexpr long kEFail = -2147467259;           // unspecified failure: the connection is gone
 constexpr long kErrCommand = -2147217900;      // the statement failed
 constexpr long kErrIntegrity = -2147217873;    // a key or constraint refused the write
+constexpr long kErrTimeout = -2147217871;      // a lock or busy wait, the statement or the connect ran out of time
 constexpr long kErrStillConnecting = 3713;
 constexpr long kErrObjectClosed = 3704;
 constexpr long kErrObjectOpen = 3705;
@@ -39,10 +40,10 @@ class ConnectionLost : public Error {
   explicit ConnectionLost(const QString& description) : Error(kEFail, description) {}
 };
 
-// The database did not answer within the time-out: reported like a lost connection.
-class Timeout : public ConnectionLost {
+// The database did not answer within the time-out (the error rule treats it like a lost connection).
+class Timeout : public Error {
  public:
-  Timeout(const QString& description, int seconds) : ConnectionLost(description), seconds_(seconds) {}
+  Timeout(const QString& description, int seconds) : Error(kErrTimeout, description), seconds_(seconds) {}
   int seconds() const { return seconds_; }
 
  private:
@@ -191,12 +192,28 @@ class Transaction {
 // A LIKE pattern from typed text: % _ and \ are escaped; use with "LIKE ? ESCAPE '\'".
 QString LikeEscape(const QString& typed);
 
-// Runs every .sql file of a folder (sorted by name) on the connection. Files ending in .sqlite.sql or
-// .pg.sql run only on their engine. Statements end with ';' at the end of a line; a CREATE TRIGGER runs
-// to its "END;" line and a $$-quoted body to its closing $$. "CREATE VIEW IF NOT EXISTS" becomes
-// "CREATE OR REPLACE VIEW" on PostgreSQL and the type word IDENTITY_PK the engine's identity primary key.
-// Every statement must be safe to run again (IF NOT EXISTS), so applying twice changes nothing.
-void ApplySchemaFolder(Connection& c, const QString& folder);
+// Schema steps: the files "NNN_name.sql" of a catalog's folder, where NNN is the step number; files
+// ending in .sqlite.sql or .pg.sql run only on their engine, and all files of one number form one step
+// (run in name order). The catalog records each step it has applied in the table schema_steps, so a step
+// that arrives later with a lower number than one already applied is still applied.
+//
+// ApplySchemaFolder brings a catalog to the steps of a folder:
+// - an empty catalog gets every step in one transaction;
+// - a catalog that has tables but no schema_steps (made before steps were recorded) is taken to hold the
+//   baseline steps: they run again (they are written to be safe to re-run) and are recorded;
+// - then every step not yet recorded runs in number order, each in its own transaction with its record;
+// - a catalog that records a step the folder lacks was made by a newer program: SchemaTooNew is thrown
+//   before anything is written.
+// Statements end with ';' at the end of a line; a CREATE TRIGGER runs to its "END;" line and a $$-quoted
+// body to its closing $$. "CREATE VIEW IF NOT EXISTS" becomes "CREATE OR REPLACE VIEW" on PostgreSQL and
+// the type word IDENTITY_PK the engine's identity primary key.
+class SchemaTooNew : public Error {
+ public:
+  explicit SchemaTooNew(const QString& description) : Error(kErrCommand, description) {}
+};
+void ApplySchemaFolder(Connection& c, const QString& folder, const QList<int>& baseline = {});
+// The step numbers a catalog has recorded (empty when it records none).
+QList<int> AppliedSchemaSteps(Connection& c);
 QStringList SplitStatements(const QString& script);
 QString PortableToEngine(const QString& statement, Engine engine);
 

@@ -1,0 +1,337 @@
+#include "dispatch/DispatchStore.h"
+
+#include <QStringList>
+#include <cmath>
+
+#include "platform/sys/Sys.h"
+#include "platform/text/Text.h"
+#include "shell/SharedState.h"
+
+namespace dispatch {
+
+namespace {
+
+const QString kDispatchKind = QStringLiteral("(배차일보)");
+
+// The columns the record write sets, in order; the audit pair depends on new or edit.
+const QStringList kRecordColumns = {
+    "날짜",   "매출처", "매입처",   "차량번호", "차량여부", "상차지",   "하차지",       "차량톤수",
+    "차종",   "중량",   "품목",     "비고",     "차량연락처", "매출금액", "매입금액",   "매출부가세",
+    "매입부가세", "착불금", "수수료", "보관료",   "입력자",   "입금일",   "출금일",       "입금액",
+    "출금액", "예금주", "인수증",   "메모",     "완결여부", "길이",     "입금일련번호", "출금일련번호",
+    "은행명", "계좌번호", "상차일자", "하차일자"};
+
+QVariant LinkValue(qint64 n) { return n > 0 ? QVariant(n) : QVariant(QMetaType(QMetaType::LongLong)); }
+
+class Savepoint {
+ public:
+  explicit Savepoint(db::Connection& c) : c_(c) { c_.Execute("SAVEPOINT 배차번호"); }
+  void Release() { c_.Execute("RELEASE SAVEPOINT 배차번호"); }
+  void RollBack() { c_.Execute("ROLLBACK TO SAVEPOINT 배차번호"); }
+
+ private:
+  db::Connection& c_;
+};
+
+QString Numbered(db::Connection& c, const QString& provisionalKey) {
+  db::Recordset row = c.Query("select 날짜 from 배차일보 where 일련번호 = ?", {provisionalKey});
+  if (row.IsEOF()) throw db::Error(db::kErrCommand, "번호를 매길 배차일보가 없습니다.");
+  const QString date = row["날짜"].text();
+  if (!text::ParseDate(date).isValid()) throw db::Error(db::kErrCommand, "배차일보의 날짜가 올바르지 않습니다: " + date);
+  const QString prefix = QString(date).remove('-') + '-';
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    // The counter row stays locked by this transaction until it ends: numbering of one date is taken
+    // in turn, whatever the number of workstations.
+    c.Execute(
+        "INSERT INTO 배차일보번호 (날짜, 마지막번호) VALUES (?, 1) "
+        "ON CONFLICT (날짜) DO UPDATE SET 마지막번호 = 배차일보번호.마지막번호 + 1",
+        {date});
+    qint64 n = c.Scalar("select 마지막번호 from 배차일보번호 where 날짜 = ?", {date}).toInt64();
+    // Records numbered without the counter (older data) are never numbered again.
+    const QString top = c.Scalar("select max(일련번호) from 배차일보 where 일련번호 >= ? and 일련번호 <= ?",
+                                 {prefix + "0000", prefix + "9999"})
+                            .text();
+    const qint64 used = top.isEmpty() ? 0 : top.mid(prefix.size()).toLongLong();
+    if (used >= n) {
+      n = used + 1;
+      c.Execute("update 배차일보번호 set 마지막번호 = ? where 날짜 = ?", {n, date});
+    }
+    if (n > 9999) throw db::Error(db::kErrCommand, date + "의 배차일보 번호가 모두 쓰였습니다.");
+    const QString key = prefix + QString::number(n).rightJustified(4, '0');
+    Savepoint sp(c);
+    try {
+      c.Execute("update 배차일보 set 일련번호 = ? where 일련번호 = ?", {key, provisionalKey});
+      sp.Release();
+      return key;
+    } catch (const db::Error& e) {
+      if (e.number() != db::kErrIntegrity) throw;
+      sp.RollBack();
+    }
+  }
+  throw db::Error(db::kErrCommand, "배차일보 번호를 받지 못했습니다. 다시 저장하세요.");
+}
+
+// Runs a step in the caller's transaction, or in one of its own.
+template <class F>
+auto InTransaction(db::Connection& c, F&& step) {
+  if (c.InTransaction()) return step();
+  db::Transaction t(c);
+  auto result = step();
+  t.Commit();
+  return result;
+}
+
+bool Exists(db::Connection& c, const QString& sql, const QVariantList& params) { return !c.Query(sql, params).IsEOF(); }
+
+// The receipt or the payment side of a record's money rows.
+struct MoneySide {
+  qint64 kept;
+  QString date;
+  qint64 amount;
+  int kind;              // 구분: 0 receipt, 1 payment
+  QString counterparty;
+  QString link;          // the link column of 배차일보 (one of two fixed names)
+  bool rewriteSetsUser;
+};
+
+// True when another record than `key` links the row too (one row of a settlement of several).
+bool LinkedElsewhere(db::Connection& c, qint64 row, const QString& key) {
+  return Exists(c,
+                "select 일련번호 from 배차일보 where (입금일련번호 = ? or 출금일련번호 = ?) and 일련번호 <> ? LIMIT 1",
+                {row, row, key});
+}
+
+void SyncSide(db::Connection& c, const MoneySide& s, const QString& key, const QString& month, const QString& memo,
+              const SaveContext& ctx) {
+  if (s.kept > 0) {
+    const bool shared = LinkedElsewhere(c, s.kept, key);
+    if (!s.date.isEmpty()) {
+      // A row of a settlement of several records keeps the settlement's figures.
+      if (s.amount == 0 || shared) return;
+      QString sql =
+          "UPDATE 수불자료 SET 날짜 = ?, 배차월 = ?, 구분 = ?, 거래처명 = ?, 수금구분 = 2, 금액 = ?, 메모 = ?";
+      QVariantList p{s.date, month, s.kind, s.counterparty, s.amount, memo};
+      if (s.rewriteSetsUser) {
+        sql += ", 처리자아이디 = ?, 처리자명 = ?";
+        p << ctx.loginId << ctx.userName;
+      }
+      c.Execute(sql + " WHERE 일련번호 = ?", p << s.kept);
+      return;
+    }
+    // No date: the record's row goes; a shared row stays for the other records, only this link goes.
+    if (!shared) c.Execute("delete from 수불자료 where 일련번호 = ?", {s.kept});
+    c.Execute(QString("UPDATE 배차일보 SET %1 = NULL where 일련번호 = ?").arg(s.link), {key});
+    return;
+  }
+  if (s.amount == 0) return;
+  c.Execute(
+      "INSERT INTO 수불자료 (날짜, 배차월, 구분, 거래처명, 수금구분, 금액, 메모, 처리자아이디, 처리자명) "
+      "VALUES (?, ?, ?, ?, 2, ?, ?, ?, ?)",
+      {s.date, month, s.kind, s.counterparty, s.amount, memo, ctx.loginId, ctx.userName});
+  const qint64 row = c.LastInsertId();
+  c.Execute(QString("UPDATE 배차일보 SET %1 = ? where 일련번호 = ?").arg(s.link), {row, key});
+}
+
+}  // namespace
+
+QString ProvisionalKey() { return QString(gWorkstationId.str()).remove('-').trimmed(); }
+
+qint64 Amount(const QString& text) { return std::llround(text::Val(text)); }
+
+SaveContext SaveContext::Current() {
+  return {ProvisionalKey(), gLoginId, gUserName, sys::Now().toString("yyyy-MM-dd HH:mm:ss")};
+}
+
+QString usp_배차일보저장(db::Connection& c, const QString& provisionalKey) {
+  return InTransaction(c, [&] { return Numbered(c, provisionalKey); });
+}
+
+void usp_배차일보수정(db::Connection& c, const QString& provisionalKey, const QString& key) {
+  InTransaction(c, [&] {
+    db::Recordset p = c.Query("select * from 배차일보 where 일련번호 = ?", {provisionalKey});
+    if (p.IsEOF()) throw db::Error(db::kErrCommand, "수정할 내용이 없습니다.");
+    if (!Exists(c, "select 일련번호 from 배차일보 where 일련번호 = ?", {key}))
+      throw db::Error(db::kErrCommand, "수정할 배차일보(" + key + ")가 없습니다. 다른 곳에서 삭제되었습니다.");
+    QStringList sets;
+    QVariantList values;
+    for (const QString& col : kRecordColumns + QStringList{"수정자", "수정시각"}) {
+      if (col == "완결여부") continue;  // settled elsewhere: an edit does not un-settle
+      sets << col + " = ?";
+      values << p[col].variant();
+    }
+    c.Execute("UPDATE 배차일보 SET " + sets.join(", ") + " WHERE 일련번호 = ?", values << key);
+    c.Execute("delete from 배차일보 where 일련번호 = ?", {provisionalKey});
+    return 0;
+  });
+}
+
+void usp_배차일보삭제(db::Connection& c, const QString& provisionalKey, const QString& key) {
+  c.Execute("delete from 배차일보 where 일련번호 = ? or 일련번호 = ?", {key, provisionalKey});
+}
+
+SaveResult SaveDispatchRecord(db::Connection& company, const SaveInput& input, const SaveContext& ctx) {
+  // An unset text is stored as empty text, never as NULL.
+  SaveInput in = input;
+  for (int n = 1; n <= 30; ++n)
+    if (in.record.Item(n)->isNull()) *in.record.Item(n) = QLatin1String("");
+  const DispatchRecord& r = in.record;
+  SaveResult result;
+  result.isNew = in.key.trimmed().isEmpty();
+  db::Transaction t(company);
+  // A write first: on SQLite the transaction then holds the write lock from its start.
+  company.Execute("delete from 배차일보 where 일련번호 = ?", {ctx.provisionalKey});
+  result.purchaseIsVehicle = Exists(company, "select 차량번호 from 차량정보 where 차량번호 = ?", {r.매입처});
+  const QVariantList values{r.날짜,
+                            r.매출처,
+                            r.매입처,
+                            r.차량번호,
+                            result.purchaseIsVehicle ? 1 : 0,
+                            r.상차지,
+                            r.하차지,
+                            r.차량톤수,
+                            r.차종,
+                            r.중량,
+                            r.품목,
+                            r.비고,
+                            r.차량연락처,
+                            Amount(r.매출금액),
+                            Amount(r.매입금액),
+                            0,
+                            0,
+                            Amount(r.착불금),
+                            Amount(r.수수료),
+                            Amount(r.보관료),
+                            r.입력자,
+                            r.입금일,
+                            r.출금일,
+                            Amount(r.입금액),
+                            Amount(r.출금액),
+                            r.예금주,
+                            r.인수증,
+                            r.메모,
+                            0,
+                            r.길이,
+                            LinkValue(in.loadedReceiptNo),
+                            LinkValue(in.loadedPaymentNo),
+                            r.은행명,
+                            r.계좌번호,
+                            r.상차일자,
+                            r.하차일자};
+  const QStringList audit = result.isNew ? QStringList{"작성자", "작성시각"} : QStringList{"수정자", "수정시각"};
+  const QStringList cols = QStringList{"일련번호"} + kRecordColumns + audit;
+  QStringList marks;
+  for (int i = 0; i < cols.size(); ++i) marks << "?";
+  company.Execute("INSERT INTO 배차일보 (" + cols.join(", ") + ") VALUES (" + marks.join(", ") + ")",
+                  QVariantList{ctx.provisionalKey} + values + QVariantList{ctx.loginId, ctx.now});
+  if (result.isNew) {
+    result.key = Numbered(company, ctx.provisionalKey);
+  } else {
+    result.key = in.key.trimmed();
+    usp_배차일보수정(company, ctx.provisionalKey, result.key);
+    company.Execute(
+        "UPDATE 화주배차일보 SET 날짜 = ?, 매출처 = ?, 매입처 = ?, 상차지 = ?, 하차지 = ?, 차량톤수 = ?, 차종 = ?, "
+        "중량 = ?, 품목 = ?, 차량번호 = ?, 차량여부 = ?, 비고 = ?, 차량연락처 = ?, 매출금액 = ?, 매입금액 = ?, "
+        "착불금 = ?, 수수료 = ?, 메모 = ?, 입력자 = ?, 작성자 = ? WHERE 배차전표 = ?",
+        {r.날짜, r.매출처, r.매입처, r.상차지, r.하차지, r.차량톤수, r.차종, r.중량, r.품목, r.차량번호,
+         result.purchaseIsVehicle ? 1 : 0, r.비고, r.차량연락처, Amount(r.매출금액), Amount(r.매입금액),
+         Amount(r.착불금), Amount(r.수수료), r.메모, r.입력자, ctx.loginId, result.key});
+  }
+  RegisterEntryNames(company, r);
+  UpsertRate(company, r);
+  SyncReceiptPaymentRows(company, in, result.key, ctx);
+  t.Commit();
+  return result;
+}
+
+void RegisterEntryNames(db::Connection& c, const DispatchRecord& r) {
+  // A name already known, as either kind of client, is left as it stands.
+  const auto client = [&](const QString& name, int kind) {
+    if (name.isEmpty() || Exists(c, "select 거래처명 from 거래처정보 where 거래처명 = ?", {name})) return;
+    c.Execute("insert into 거래처정보 (거래처명, 거래처구분, 부가세사용) values (?, ?, 1)", {name, kind});
+  };
+  client(r.매출처, 0);
+  client(r.매입처, 1);
+  if (!r.차량번호.isEmpty()) {
+    if (Exists(c, "select 차량번호 from 차량정보 where 차량번호 = ?", {r.차량번호}))
+      c.Execute("update 차량정보 set 전화번호 = ?, 은행명 = ?, 계좌번호 = ? where 차량번호 = ?",
+                {r.차량연락처, r.예금주, r.계좌번호, r.차량번호});
+    else
+      c.Execute(
+          "insert into 차량정보 (차량번호, 전화번호, 부가세사용, 차량구분, 은행명, 계좌번호) values (?, ?, 1, 1, ?, ?)",
+          {r.차량번호, r.차량연락처, r.예금주, r.계좌번호});
+  }
+  const QString names[3] = {r.상차지, r.하차지, r.품목};
+  for (int kind = 1; kind <= 3; ++kind) {
+    const QString& name = names[kind - 1];
+    if (name.isEmpty() || Exists(c, "select 명칭 from 발지착지품목 where 구분 = ? and 명칭 = ?", {kind, name})) continue;
+    c.Execute("insert into 발지착지품목 (구분, 명칭) values (?, ?)", {kind, name});
+  }
+}
+
+void UpsertRate(db::Connection& c, const DispatchRecord& r) {
+  const qint64 sales = Amount(r.매출금액), purchase = Amount(r.매입금액);
+  if (sales == 0 || purchase == 0) return;
+  const QVariantList key{r.매출처, r.상차지, r.하차지, r.품목};
+  const QString where = " where 거래처명 = ? and 상차지 = ? and 하차지 = ? and 품목 = ?";
+  if (Exists(c, "select 일련번호 from 단가표" + where, key))
+    c.Execute("update 단가표 set 매출금액 = ?, 매입금액 = ?" + where, QVariantList{sales, purchase} + key);
+  else
+    c.Execute("insert into 단가표 (거래처명, 상차지, 하차지, 품목, 매출금액, 매입금액) values (?, ?, ?, ?, ?, ?)",
+              key + QVariantList{sales, purchase});
+}
+
+void SyncReceiptPaymentRows(db::Connection& c, const SaveInput& in, const QString& key, const SaveContext& ctx) {
+  const DispatchRecord& r = in.record;
+  QString memo = r.날짜 + kDispatchKind;
+  if (r.차량번호.isEmpty()) {
+    if (!r.비고.isEmpty()) memo += " " + r.비고;
+    if (!r.예금주.isEmpty()) memo += "/" + r.예금주;
+  }
+  const QString month = r.날짜.left(7);
+  SyncSide(c, {in.loadedReceiptNo, r.입금일, Amount(r.입금액), 0, r.매출처, "입금일련번호", false}, key, month, memo,
+           ctx);
+  SyncSide(c,
+           {in.loadedPaymentNo, r.출금일, Amount(r.출금액), 1, r.매입처.isEmpty() ? r.차량번호 : r.매입처,
+            "출금일련번호", true},
+           key, month, memo, ctx);
+}
+
+void UpsertMemberVehicle(db::Connection& central, db::Connection& company, const DispatchRecord& r,
+                         const QString& companyId) {
+  if (r.차량연락처.isEmpty()) return;
+  db::Recordset v = company.Query("select 차량구분 from 차량정보 where 차량번호 = ?", {r.차량번호});
+  if (v.IsEOF() || v["차량구분"].num() != 1) return;
+  const QString phone = QString(r.차량연락처).remove('-').remove(')');
+  db::Recordset members = central.Query(
+      "select 소속회사, 차량번호, 은행명, 계좌번호 from 차량관리 where 전화번호 = ?", {phone});
+  if (members.IsEOF()) {
+    central.Execute("INSERT INTO 차량관리 (전화번호, 차량번호, 소속회사, 은행명, 계좌번호) values (?, ?, ?, ?, ?)",
+                    {phone, r.차량번호, companyId, r.예금주, r.계좌번호});
+    return;
+  }
+  bool incomplete = false;
+  for (; !members.IsEOF(); members.MoveNext()) {
+    if (members["소속회사"].text() != companyId) continue;  // another company's member is theirs to keep
+    for (const char* col : {"차량번호", "은행명", "계좌번호"})
+      if (members[QString::fromUtf8(col)].text().trimmed().isEmpty()) incomplete = true;
+  }
+  if (incomplete)
+    central.Execute("update 차량관리 set 차량번호 = ?, 은행명 = ?, 계좌번호 = ? where 전화번호 = ? and 소속회사 = ?",
+                    {r.차량번호, r.예금주, r.계좌번호, phone, companyId});
+}
+
+void DeleteDispatchRecord(db::Connection& company, const QString& key, qint64 receiptNo, qint64 paymentNo,
+                          const QString& provisionalKey) {
+  db::Transaction t(company);
+  usp_배차일보삭제(company, provisionalKey, key);
+  company.Execute("UPDATE 화주배차일보 SET 배차전표 = NULL where 배차전표 = ?", {key});
+  for (qint64 row : {receiptNo, paymentNo}) {
+    if (row <= 0) continue;
+    // A row of a settlement of several records stays while other records link it.
+    if (!Exists(company, "select 일련번호 from 배차일보 where 입금일련번호 = ? or 출금일련번호 = ? LIMIT 1", {row, row}))
+      company.Execute("delete from 수불자료 where 일련번호 = ?", {row});
+  }
+  t.Commit();
+}
+
+}  // namespace dispatch

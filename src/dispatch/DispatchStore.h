@@ -1,0 +1,72 @@
+#pragma once
+// The database work of the daily dispatch report and its record editor: numbering, saving and deleting
+// a dispatch record with the master data, rates and receipt/payment rows it carries. Each user action is
+// one transaction on the company database; the member-vehicle copy on the central catalog follows it.
+#include <QString>
+
+#include "dispatch/DispatchRecord.h"
+#include "platform/db/Db.h"
+
+namespace dispatch {
+
+// This workstation's provisional key: its id without dashes (32 hexadecimal digits).
+QString ProvisionalKey();
+// The whole-won number an amount text begins with; 0 when it begins with none.
+qint64 Amount(const QString& text);
+
+// Who saves, and when (the program's clock).
+struct SaveContext {
+  QString provisionalKey;
+  QString loginId;
+  QString userName;
+  QString now;  // 'yyyy-mm-dd hh:mm:ss'
+  // The context of the signed-in user at the program's clock.
+  static SaveContext Current();
+};
+
+// What the entry panel hands to a save.
+struct SaveInput {
+  DispatchRecord record;       // the panel's values
+  QString key;                 // the loaded record's 일련번호; empty for a new record
+  qint64 loadedReceiptNo = 0;  // 입금일련번호 / 출금일련번호 as loaded, 0 when none
+  qint64 loadedPaymentNo = 0;
+};
+
+struct SaveResult {
+  QString key;               // the record's 일련번호 (the new number for a new record)
+  bool isNew = false;
+  bool purchaseIsVehicle = false;  // 차량여부
+};
+
+// usp_배차일보저장: gives the row under the provisional key its final 'yyyymmdd-nnnn' number (the next
+// of its date) and returns it. Never gives two saves the same number; runs in the caller's transaction,
+// or in one of its own. Throws db::Error when there is no provisional row or no number within 10 tries.
+QString usp_배차일보저장(db::Connection& c, const QString& provisionalKey);
+// usp_배차일보수정: the record takes the values written under the provisional key, keeping its number,
+// its settled flag 완결여부 and who added it when; the provisional row goes. Throws db::Error when the
+// record is gone (the edit would otherwise vanish with the provisional row).
+void usp_배차일보수정(db::Connection& c, const QString& provisionalKey, const QString& key);
+// usp_배차일보삭제: deletes the record, and any row left under the provisional key.
+void usp_배차일보삭제(db::Connection& c, const QString& provisionalKey, const QString& key);
+
+// The save of the entry panel, in one transaction: the record (numbered when new, replaced when
+// loaded), the linked intake rows, the master data, the rate and the receipt/payment rows. Throws
+// db::Error; nothing is written then.
+SaveResult SaveDispatchRecord(db::Connection& company, const SaveInput& input, const SaveContext& context);
+
+// The steps of the save, each on the caller's connection and transaction.
+void RegisterEntryNames(db::Connection& c, const DispatchRecord& r);
+void UpsertRate(db::Connection& c, const DispatchRecord& r);
+void SyncReceiptPaymentRows(db::Connection& c, const SaveInput& input, const QString& key,
+                            const SaveContext& context);
+// Copies a vehicle registered as other (차량구분 1) with a phone number into the central member
+// vehicles under the signed-in company; only that company's member rows are ever changed.
+void UpsertMemberVehicle(db::Connection& central, db::Connection& company, const DispatchRecord& r,
+                         const QString& companyId);
+
+// Deletes a record in one transaction: the record, the intake links to it, and its receipt and payment
+// rows (a row that other records still link, made by a settlement of several, stays).
+void DeleteDispatchRecord(db::Connection& company, const QString& key, qint64 receiptNo, qint64 paymentNo,
+                          const QString& provisionalKey);
+
+}  // namespace dispatch

@@ -1,0 +1,415 @@
+// The database work of a dispatch save and delete, on SQLite and PostgreSQL.
+#include <QSet>
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+#include "DispatchFixture.h"
+#include "dispatch/DispatchStore.h"
+
+using namespace dispatch;
+using dispatch_test::DispatchDb;
+using dispatch_test::kProvisional;
+using testing_support::EngineName;
+using testing_support::TestEngine;
+
+namespace {
+
+class DispatchStore : public testing::TestWithParam<TestEngine>, public DispatchDb {
+ protected:
+  void SetUp() override {
+    if (!SetUpDb(GetParam())) GTEST_SKIP() << "no PostgreSQL server";
+  }
+  void TearDown() override { TearDownDb(); }
+
+  static DispatchRecord Trip(const QString& date = "2024-03-15") {
+    DispatchRecord r;
+    r.날짜 = date;
+    r.매출처 = "대한물류";
+    r.매입처 = "";
+    r.차량번호 = "서울12가3456";
+    r.상차지 = "부산";
+    r.하차지 = "서울";
+    r.품목 = "철강";
+    r.매출금액 = "150000";
+    r.매입금액 = "120000";
+    r.입력자 = "김배차";
+    return r;
+  }
+  SaveResult Save(const DispatchRecord& r, const QString& key = {}, qint64 receipt = 0, qint64 payment = 0) {
+    return SaveDispatchRecord(*gCompanyDb, {r, key, receipt, payment}, SaveContext::Current());
+  }
+  db::Recordset Row(const QString& key) { return gCompanyDb->Query("select * from 배차일보 where 일련번호 = ?", {key}); }
+  qint64 Link(const QString& key, const char* col) { return Row(key)[QString::fromUtf8(col)].toInt64(); }
+  db::Recordset Money(qint64 n) { return gCompanyDb->Query("select * from 수불자료 where 일련번호 = ?", {n}); }
+};
+
+TEST_P(DispatchStore, KeysRunPerDateFromOne) {
+  EXPECT_EQ(Save(Trip()).key, "20240315-0001");
+  EXPECT_EQ(Save(Trip()).key, "20240315-0002");
+  EXPECT_EQ(Save(Trip("2024-03-16")).key, "20240316-0001");
+  EXPECT_EQ(Save(Trip()).key, "20240315-0003");
+  // A number that came by another way is never handed out again.
+  gCompanyDb->Execute("insert into 배차일보 (일련번호, 날짜) values ('20240316-0007', '2024-03-16')");
+  EXPECT_EQ(Save(Trip("2024-03-16")).key, "20240316-0008");
+  EXPECT_EQ(Count("select count(*) from 배차일보 where length(일련번호) <> 13"), 0);
+}
+
+TEST_P(DispatchStore, ConcurrentSavesOnOneDateGetDistinctKeys) {
+  constexpr int kThreads = 8, kEach = 50;
+  std::mutex m;
+  QStringList keys, failures;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      try {
+        db::ConnectionPtr c = db::Connection::Open(companyDescription);
+        // Each thread is a workstation of its own.
+        SaveContext ctx{QString("%1").arg(t, 32, 16, QChar('a')), "kim", "김", "2024-03-15 10:00:00"};
+        DispatchRecord r = Trip();
+        for (int i = 0; i < kEach; ++i) {
+          QString key = SaveDispatchRecord(*c, {r, {}, 0, 0}, ctx).key;
+          std::lock_guard<std::mutex> g(m);
+          keys << key;
+        }
+      } catch (const std::exception& e) {
+        std::lock_guard<std::mutex> g(m);
+        failures << QString::fromUtf8(e.what());
+      }
+    });
+  }
+  for (auto& th : threads) th.join();
+  ASSERT_TRUE(failures.isEmpty()) << failures.join("\n").toStdString();
+  EXPECT_EQ(keys.size(), kThreads * kEach);
+  EXPECT_EQ(QSet<QString>(keys.begin(), keys.end()).size(), kThreads * kEach);
+  EXPECT_EQ(Count("select count(*) from 배차일보"), kThreads * kEach);
+  EXPECT_EQ(At("select max(일련번호) from 배차일보").text(), "20240315-0400");
+}
+
+TEST_P(DispatchStore, RecordWriteStoresThePanelValues) {
+  struct Case {
+    QString amountText;
+    qint64 stored;
+  } cases[] = {{"", 0}, {"15500", 15500}, {"12abc", 12}, {"abc", 0}, {"-300", -300}};
+  for (const Case& c : cases) {
+    DispatchRecord r = Trip();
+    r.매출금액 = c.amountText;
+    r.입금일 = "";
+    r.인수증 = "2024-03-17";
+    const QString key = Save(r).key;
+    db::Recordset row = Row(key);
+    EXPECT_EQ(row["매출금액"].toInt64(), c.stored) << c.amountText.toStdString();
+    EXPECT_EQ(row["입금일"].text(), "");
+    EXPECT_EQ(row["인수증"].text(), "2024-03-17");
+    EXPECT_EQ(row["매출부가세"].num(), 0);
+    EXPECT_EQ(row["완결여부"].num(), 0);
+    EXPECT_EQ(row["작성자"].text(), "kim");
+    EXPECT_EQ(row["작성시각"].text(), "2024-03-15 10:00:00");
+    EXPECT_TRUE(row["수정자"].isNull());
+    EXPECT_TRUE(row["입금일련번호"].isNull());
+  }
+}
+
+TEST_P(DispatchStore, PurchaseSideIsAVehicleWhenItNamesARegisteredVehicle) {
+  gCompanyDb->Execute("insert into 차량정보 (차량번호, 차량구분) values ('경기88바1234', 0)");
+  DispatchRecord r = Trip();
+  r.매입처 = "경기88바1234";
+  EXPECT_TRUE(Save(r).purchaseIsVehicle);
+  r.매입처 = "";
+  SaveResult s = Save(r);
+  EXPECT_FALSE(s.purchaseIsVehicle);
+  EXPECT_EQ(Row(s.key)["차량여부"].num(), 0);
+}
+
+TEST_P(DispatchStore, EditKeepsNumberAuthorAndSettledFlagAndUpdatesIntakeRows) {
+  const QString key = Save(Trip()).key;
+  gCompanyDb->Execute("update 배차일보 set 완결여부 = 1 where 일련번호 = ?", {key});
+  for (const char* k : {"A1", "A2", "A3"})
+    gCompanyDb->Execute("insert into 화주배차일보 (일련번호, 배차전표) values (?, ?)",
+                        {QString(k), QString(k) == "A3" ? QString("20240315-0099") : key});
+  gLoginId = "lee";
+  sys::SetClock([] { return QDateTime(QDate(2024, 3, 16), QTime(9, 30)); });
+  DispatchRecord r = Trip();
+  r.하차지 = "대전";
+  r.매출금액 = "99000";
+  SaveResult s = Save(r, " " + key + " ");
+  EXPECT_FALSE(s.isNew);
+  EXPECT_EQ(s.key, key);
+  db::Recordset row = Row(key);
+  EXPECT_EQ(row["하차지"].text(), "대전");
+  EXPECT_EQ(row["완결여부"].num(), 1);
+  EXPECT_EQ(row["작성자"].text(), "kim");
+  EXPECT_EQ(row["작성시각"].text(), "2024-03-15 10:00:00");
+  EXPECT_EQ(row["수정자"].text(), "lee");
+  EXPECT_EQ(row["수정시각"].text(), "2024-03-16 09:30:00");
+  EXPECT_EQ(Count("select count(*) from 배차일보"), 1);
+  EXPECT_EQ(Count("select count(*) from 화주배차일보 where 하차지 = '대전' and 매출금액 = 99000 and 작성자 = 'lee'"), 2);
+  EXPECT_EQ(Count("select count(*) from 화주배차일보 where 일련번호 = 'A3' and 하차지 is null"), 1);
+}
+
+TEST_P(DispatchStore, EditOfARecordDeletedElsewhereFailsAndWritesNothing) {
+  const QString key = Save(Trip()).key;
+  gCompanyDb->Execute("delete from 배차일보");
+  DispatchRecord r = Trip();
+  r.매출금액 = "777";
+  EXPECT_THROW(Save(r, key), db::Error);
+  EXPECT_EQ(Count("select count(*) from 배차일보"), 0);
+  EXPECT_EQ(Count("select count(*) from 단가표 where 매출금액 = 777"), 0);
+}
+
+TEST_P(DispatchStore, AFailedSaveLeavesNoProvisionalRow) {
+  DispatchRecord r = Trip("2024-02-30");  // no such date: the numbering refuses it
+  EXPECT_THROW(Save(r), db::Error);
+  EXPECT_EQ(Count("select count(*) from 배차일보"), 0);
+  EXPECT_EQ(Count("select count(*) from 거래처정보"), 0);
+  EXPECT_EQ(Save(Trip()).key, "20240315-0001");
+  EXPECT_EQ(Count("select count(*) from 배차일보 where 일련번호 = ?", {kProvisional}), 0);
+}
+
+TEST_P(DispatchStore, MasterDataIsAddedOnlyWhenNew) {
+  gCompanyDb->Execute("insert into 거래처정보 (거래처명, 거래처구분, 부가세사용) values ('한진', 0, 0)");
+  gCompanyDb->Execute(
+      "insert into 차량정보 (차량번호, 전화번호, 차량구분, 부가세사용, 은행명) values ('경기1', '010-1', 0, 0, '국민')");
+  DispatchRecord r = Trip();
+  r.매입처 = "한진";       // already a client (as shipper): stays as it is
+  r.차량번호 = "경기1";     // known vehicle: phone, bank and account rewritten, even emptied
+  r.상차지 = "철강";
+  r.품목 = "철강";          // the same name as a place is still listed as goods
+  Save(r);
+  Save(r);
+  EXPECT_EQ(Count("select count(*) from 거래처정보"), 2);
+  EXPECT_EQ(Count("select count(*) from 거래처정보 where 거래처명 = '대한물류' and 거래처구분 = 0 and 부가세사용 = 1"), 1);
+  EXPECT_EQ(Count("select count(*) from 거래처정보 where 거래처명 = '한진' and 거래처구분 = 0 and 부가세사용 = 0"), 1);
+  db::Recordset v = gCompanyDb->Query("select * from 차량정보 where 차량번호 = '경기1'");
+  EXPECT_EQ(v["전화번호"].text(), "");
+  EXPECT_EQ(v["은행명"].text(), "");
+  EXPECT_EQ(v["차량구분"].num(), 0);
+  EXPECT_EQ(Count("select count(*) from 발지착지품목"), 3);
+  EXPECT_EQ(Count("select count(*) from 발지착지품목 where 명칭 = '철강'"), 2);
+
+  r.매입처 = "새운송";
+  r.차량번호 = "부산9";
+  r.차량연락처 = "010-9";
+  r.예금주 = "농협/홍길동";
+  r.계좌번호 = "123";
+  r.하차지 = "";
+  Save(r);
+  EXPECT_EQ(Count("select count(*) from 거래처정보 where 거래처명 = '새운송' and 거래처구분 = 1 and 부가세사용 = 1"), 1);
+  EXPECT_EQ(Count("select count(*) from 차량정보 where 차량번호 = '부산9' and 전화번호 = '010-9' and 은행명 = '농협/홍길동'"
+                  " and 계좌번호 = '123' and 차량구분 = 1 and 부가세사용 = 1"),
+            1);
+  EXPECT_EQ(Count("select count(*) from 발지착지품목"), 3);  // empty unloading place: skipped
+}
+
+TEST_P(DispatchStore, RateIsWrittenOnlyWhenBothAmountsAreSet) {
+  DispatchRecord r = Trip();
+  r.매입금액 = "0";
+  Save(r);
+  EXPECT_EQ(Count("select count(*) from 단가표"), 0);
+  r.매입금액 = "120000";
+  r.품목 = "";
+  Save(r);
+  r.매출금액 = "160000";
+  r.매입금액 = "130000";
+  Save(r);
+  EXPECT_EQ(Count("select count(*) from 단가표"), 1);
+  EXPECT_EQ(Count("select count(*) from 단가표 where 거래처명 = '대한물류' and 품목 = '' and 매출금액 = 160000"
+                  " and 매입금액 = 130000"),
+            1);
+  r.품목 = "철강";
+  Save(r);
+  EXPECT_EQ(Count("select count(*) from 단가표"), 2);
+}
+
+// The five states of a record's receipt row (the payment row runs the same steps).
+TEST_P(DispatchStore, ReceiptRowFollowsTheFiveStates) {
+  DispatchRecord r = Trip();
+  // no row, amount 0: no row
+  QString key = Save(r).key;
+  EXPECT_EQ(Count("select count(*) from 수불자료"), 0);
+  // no row, amount without a date: row inserted (empty date) and linked
+  r.입금액 = "50000";
+  Save(r, key);
+  const qint64 n = Link(key, "입금일련번호");
+  ASSERT_GT(n, 0);
+  db::Recordset m = Money(n);
+  EXPECT_EQ(m["날짜"].text(), "");
+  EXPECT_EQ(m["구분"].num(), 0);
+  EXPECT_EQ(m["거래처명"].text(), "대한물류");
+  EXPECT_EQ(m["배차월"].text(), "2024-03");
+  EXPECT_EQ(m["메모"].text(), "2024-03-15(배차일보)");
+  EXPECT_EQ(m["처리자아이디"].text(), "kim");
+  // row, date and amount: rewritten (the receipt rewrite keeps who wrote it)
+  gLoginId = "lee";
+  r.입금일 = "2024-03-20";
+  r.입금액 = "55000";
+  Save(r, key, n);
+  m = Money(n);
+  EXPECT_EQ(m["날짜"].text(), "2024-03-20");
+  EXPECT_EQ(m["금액"].num(), 55000);
+  EXPECT_EQ(m["처리자아이디"].text(), "kim");
+  // row, date, amount 0: unchanged
+  r.입금액 = "";
+  Save(r, key, n);
+  EXPECT_EQ(Money(n)["금액"].num(), 55000);
+  EXPECT_EQ(Link(key, "입금일련번호"), n);
+  // row, no date: deleted and unlinked
+  r.입금일 = "";
+  r.입금액 = "55000";
+  Save(r, key, n);
+  EXPECT_TRUE(Money(n).IsEOF());
+  EXPECT_TRUE(Row(key)["입금일련번호"].isNull());
+}
+
+TEST_P(DispatchStore, PaymentRowNamesTheVehicleAndTakesTheCurrentUserOnRewrite) {
+  DispatchRecord r = Trip();
+  r.차량번호 = "";
+  r.비고 = "야간";
+  r.예금주 = "홍길동";
+  r.출금일 = "2024-03-18";
+  r.출금액 = "120000";
+  r.입금액 = "150000";
+  r.입금일 = "2024-03-18";
+  const QString key = Save(r).key;
+  const qint64 pay = Link(key, "출금일련번호"), rec = Link(key, "입금일련번호");
+  ASSERT_GT(pay, 0);
+  EXPECT_NE(pay, rec);  // each insert links its own row
+  db::Recordset m = Money(pay);
+  EXPECT_EQ(m["구분"].num(), 1);
+  EXPECT_EQ(m["거래처명"].text(), "");  // neither 매입처 nor 차량번호
+  EXPECT_EQ(m["메모"].text(), "2024-03-15(배차일보) 야간/홍길동");
+  r.차량번호 = "서울1";
+  r.날짜 = "2024-04-02";
+  gLoginId = "lee";
+  // the receipt is cleared and the payment rewritten in the same save
+  r.입금일 = "";
+  const QString moved = Save(r, key, rec, pay).key;
+  m = Money(pay);
+  EXPECT_EQ(m["거래처명"].text(), "서울1");
+  EXPECT_EQ(m["배차월"].text(), "2024-04");
+  EXPECT_EQ(m["처리자아이디"].text(), "lee");
+  EXPECT_EQ(m["메모"].text(), "2024-04-02(배차일보)");
+  EXPECT_TRUE(Money(rec).IsEOF());
+  EXPECT_EQ(moved, key);
+}
+
+TEST_P(DispatchStore, ASettlementRowSharedByRecordsIsLeftAlone) {
+  DispatchRecord r = Trip();
+  const QString a = Save(r).key, b = Save(r).key;
+  gCompanyDb->Execute("insert into 수불자료 (날짜, 배차월, 구분, 거래처명, 금액) values ('2024-03-31', '2024-03', 0, '대한물류', 300000)");
+  const qint64 shared = gCompanyDb->Scalar("select max(일련번호) from 수불자료").toInt64();
+  gCompanyDb->Execute("update 배차일보 set 입금일련번호 = ?, 입금일 = '2024-03-31', 입금액 = 150000", {shared});
+  // a rewrite would put one record's amount over the batch total
+  r.입금일 = "2024-03-31";
+  r.입금액 = "150000";
+  Save(r, a, shared);
+  EXPECT_EQ(Money(shared)["금액"].num(), 300000);
+  // clearing the date detaches this record only
+  r.입금일 = "";
+  Save(r, a, shared);
+  EXPECT_FALSE(Money(shared).IsEOF());
+  EXPECT_TRUE(Row(a)["입금일련번호"].isNull());
+  EXPECT_EQ(Link(b, "입금일련번호"), shared);
+  // deleting the last record that links it deletes it
+  DeleteDispatchRecord(*gCompanyDb, b, shared, 0, kProvisional);
+  EXPECT_TRUE(Money(shared).IsEOF());
+}
+
+TEST_P(DispatchStore, DeleteFreesIntakeLinksAndTheRecordsOwnMoneyRows) {
+  DispatchRecord r = Trip();
+  r.입금일 = "2024-03-20";
+  r.입금액 = "1000";
+  r.출금일 = "2024-03-20";
+  r.출금액 = "900";
+  const QString key = Save(r).key, other = Save(r).key;
+  const qint64 rec = Link(key, "입금일련번호"), pay = Link(key, "출금일련번호");
+  gCompanyDb->Execute("insert into 화주배차일보 (일련번호, 배차전표) values ('A1', ?), ('A2', ?), ('A3', ?)", {key, key, other});
+  DeleteDispatchRecord(*gCompanyDb, "" + key, rec, pay, kProvisional);
+  EXPECT_TRUE(Row(key).IsEOF());
+  EXPECT_TRUE(Money(rec).IsEOF());
+  EXPECT_TRUE(Money(pay).IsEOF());
+  EXPECT_EQ(Count("select count(*) from 화주배차일보 where 배차전표 is null"), 2);
+  EXPECT_EQ(Count("select count(*) from 화주배차일보 where 배차전표 = ?", {other}), 1);
+  EXPECT_EQ(Count("select count(*) from 수불자료"), 2);
+}
+
+TEST_P(DispatchStore, MemberVehicleCopyTouchesOnlyTheSignedInCompanysRows) {
+  gCompanyDb->Execute("insert into 차량정보 (차량번호, 차량구분) values ('기타1', 1), ('등록1', 0)");
+  DispatchRecord r = Trip();
+  r.차량번호 = "기타1";
+  r.차량연락처 = "(02)123-4567";
+  r.예금주 = "국민";
+  r.계좌번호 = "111";
+  UpsertMemberVehicle(*gCentralDb, *gCompanyDb, r, "C01");
+  db::Recordset m = gCentralDb->Query("select * from 차량관리");
+  ASSERT_EQ(m.RecordCount(), 1);
+  EXPECT_EQ(m["전화번호"].text(), "(021234567");
+  EXPECT_EQ(m["소속회사"].text(), "C01");
+  // complete: left as it is
+  r.계좌번호 = "222";
+  UpsertMemberVehicle(*gCentralDb, *gCompanyDb, r, "C01");
+  EXPECT_EQ(gCentralDb->Scalar("select 계좌번호 from 차량관리").text(), "111");
+  // incomplete: filled from the entry
+  gCentralDb->Execute("update 차량관리 set 은행명 = ' '");
+  UpsertMemberVehicle(*gCentralDb, *gCompanyDb, r, "C01");
+  EXPECT_EQ(gCentralDb->Scalar("select 계좌번호 from 차량관리").text(), "222");
+  // another company's incomplete member is not ours to change
+  gCentralDb->Execute("update 차량관리 set 소속회사 = 'C02', 은행명 = ''");
+  r.계좌번호 = "333";
+  UpsertMemberVehicle(*gCentralDb, *gCompanyDb, r, "C01");
+  EXPECT_EQ(gCentralDb->Scalar("select 계좌번호 from 차량관리").text(), "222");
+  // a registered vehicle, or no phone: nothing
+  gCentralDb->Execute("delete from 차량관리");
+  r.차량번호 = "등록1";
+  UpsertMemberVehicle(*gCentralDb, *gCompanyDb, r, "C01");
+  r.차량번호 = "기타1";
+  r.차량연락처 = "";
+  UpsertMemberVehicle(*gCentralDb, *gCompanyDb, r, "C01");
+  EXPECT_EQ(gCentralDb->Scalar("select count(*) from 차량관리").num(), 0);
+}
+
+TEST_P(DispatchStore, RowLoadReadsNullsAsEmptyAndAmountsPlain) {
+  gCompanyDb->Execute("insert into 배차일보 (일련번호, 날짜, 매출금액, 차량연락처) values ('20240315-0001', '2024-03-15', 12500, '01012345678')");
+  DispatchRecord r;
+  r.메모 = "old";
+  LoadDispatchRow(Row("20240315-0001"), r);
+  EXPECT_EQ(r.날짜, "2024-03-15");
+  EXPECT_EQ(r.매출금액, "12500");
+  EXPECT_EQ(r.매입금액, "0");
+  EXPECT_EQ(r.메모, "");
+  EXPECT_EQ(r.입금액, "");
+  EXPECT_EQ(DispatchItemText(r, 14), "010-1234-5678");
+  EXPECT_EQ(r.차량연락처, "01012345678");
+  EXPECT_EQ(DispatchItemText(r, 15), "12500");
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, DispatchStore, testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL), EngineName);
+
+TEST(DispatchItems, TextAndNumberByItem) {
+  DispatchRecord r;
+  r.비고 = "3456";
+  r.은행명 = "메모2";
+  r.차량번호 = "서울1";
+  r.예금주 = "홍";
+  EXPECT_EQ(DispatchItemText(r, 13), "3456");
+  EXPECT_EQ(DispatchItemText(r, 27), "메모2");
+  EXPECT_EQ(DispatchItemText(r, 4), "서울1");
+  EXPECT_EQ(DispatchItemText(r, 26), "홍");
+  for (int n : {0, 31, -1}) EXPECT_EQ(DispatchItemText(r, n), "");
+  EXPECT_EQ(DispatchItemNumber("선,착불액"), 17);
+  EXPECT_EQ(DispatchItemNumber("거래선"), 25);
+  EXPECT_EQ(DispatchItemNumber("거래선", CaptionSet::Popup), 0);
+  EXPECT_EQ(DispatchItemNumber("비고1", CaptionSet::Popup), 25);
+  EXPECT_EQ(DispatchItemNumber("비고2", CaptionSet::Popup), 27);
+  EXPECT_EQ(DispatchItemNumber("비고1"), 0);
+  for (const char* c : {"착불금", "비고 ", "", "매출처"}) EXPECT_EQ(DispatchItemNumber(QString::fromUtf8(c)), 0);
+}
+
+TEST(DispatchAmounts, LeadingNumber) {
+  EXPECT_EQ(Amount(""), 0);
+  EXPECT_EQ(Amount("15500"), 15500);
+  EXPECT_EQ(Amount("12abc"), 12);
+  EXPECT_EQ(Amount("x12"), 0);
+}
+
+}  // namespace
