@@ -25,9 +25,9 @@ QString AdminUsage() {
       "  --vacs NAME          가상계좌 카탈로그 데이터베이스 이름 (기본 vacs)\n"
       "\n"
       "add-company 옵션:\n"
-      "  --company-id ID      회사아이디 (필수)\n"
-      "  --company-name NAME  회사 이름 (필수)\n"
-      "  --account ID         첫 화주 계정 아이디 (필수)\n"
+      "  --company-id ID      회사아이디 (필수; 영문 소문자, 숫자, _ 로 40자까지)\n"
+      "  --company-name NAME  회사 이름 (필수; 100자까지)\n"
+      "  --account ID         첫 화주 계정 아이디 (필수; 글자, 숫자, . _ - @ 로 50자까지)\n"
       "  --client NAME        그 계정의 거래처명 (기본: 회사 이름)\n"
       "  --address TEXT       거래처의 사업장주소\n"
       "  --company-db NAME    회사 데이터베이스 이름 (기본 verotan_<회사아이디>)\n"
@@ -36,6 +36,8 @@ QString AdminUsage() {
       "  --db-host HOST:PORT  프로그램이 회사 데이터베이스에 접속할 주소 (기본: --server의 호스트)\n"
       "\n"
       "첫 화주 계정은 비밀번호 없이 만들어지며, 처음 로그인할 때 새 비밀번호를 정합니다.\n"
+      "이미 등록된 회원사를 다시 등록하면 빠진 것만 채우고, 다른 이름을 주면 이름을 바꿉니다.\n"
+      "다른 회원사의 데이터베이스나 화주 계정은 쓰지 않으며, 도중에 실패하면 새로 만든 데이터베이스를 지웁니다.\n"
       "\n"
       "프로그램을 이 서버로 향하게 하려면 Setting.ini에 다음을 씁니다:\n"
       "  [서버]\n"
@@ -54,6 +56,19 @@ bool ValidDatabaseName(const QString& name) {
   return re.match(name).hasMatch();
 }
 
+// A company id becomes part of its database's name, so it is kept to what a database name may hold, in
+// the case it is given: "ACME" is refused rather than quietly made "acme" (another company's, maybe).
+bool ValidCompanyId(const QString& id) {
+  static const QRegularExpression re("^[a-z0-9][a-z0-9_]{0,39}$");
+  return re.match(id).hasMatch();
+}
+
+// An account id is typed at the sign-in: letters (Hangul too), digits and . _ - @, at most 50.
+bool ValidAccountId(const QString& id) {
+  static const QRegularExpression re(R"(^[\w.@-]{1,50}$)", QRegularExpression::UseUnicodePropertiesOption);
+  return re.match(id).hasMatch();
+}
+
 QString ServerBase(const QString& server) {
   QString s = server.trimmed();
   QUrl url(s);
@@ -64,11 +79,17 @@ QString ServerBase(const QString& server) {
 
 QString Database(const QString& server, const QString& name) { return ServerBase(server) + "/" + name; }
 
-// Creates the database when the server has none of that name.
-void EnsureDatabase(const QString& server, const QString& name) {
+// Creates the database when the server has none of that name; true when it made it.
+bool EnsureDatabase(const QString& server, const QString& name) {
   auto admin = db::Connection::Open(Database(server, "postgres"));
-  if (admin->Query("select 1 from pg_database where datname = ?", {name}).IsEOF())
-    admin->Execute("CREATE DATABASE " + name + " TEMPLATE template0 ENCODING 'UTF8'");
+  if (!admin->Query("select 1 from pg_database where datname = ?", {name}).IsEOF()) return false;
+  admin->Execute("CREATE DATABASE " + name + " TEMPLATE template0 ENCODING 'UTF8'");
+  return true;
+}
+
+void DropDatabase(const QString& server, const QString& name) {
+  auto admin = db::Connection::Open(Database(server, "postgres"));
+  admin->Execute("DROP DATABASE IF EXISTS " + name + " WITH (FORCE)");
 }
 
 struct Options {
@@ -76,6 +97,11 @@ struct Options {
   QHash<QString, QString> values;
   QString error;
 };
+
+const QStringList kCommands = {"create-catalogs", "add-company"};
+const QStringList kCommonOptions = {"server", "central", "vacs"};
+const QStringList kCompanyOptions = {"company-id", "company-name", "account",    "client",
+                                     "address",    "company-db",   "db-user",    "db-password", "db-host"};
 
 Options Parse(const QStringList& args) {
   Options o;
@@ -85,12 +111,17 @@ Options Parse(const QStringList& args) {
       o.command = "help";
       return o;
     }
-    if (a.startsWith("--")) {
+    if (a.startsWith("-")) {
+      const QString name = a.mid(2);
+      if (!a.startsWith("--") || !(kCommonOptions.contains(name) || kCompanyOptions.contains(name))) {
+        o.error = "알 수 없는 옵션입니다: " + a;
+        return o;
+      }
       if (i + 1 >= args.size()) {
         o.error = a + " 옵션에 값이 없습니다.";
         return o;
       }
-      o.values[a.mid(2)] = args[++i];
+      o.values[name] = args[++i];
     } else if (o.command.isEmpty()) {
       o.command = a;
     } else {
@@ -98,6 +129,11 @@ Options Parse(const QStringList& args) {
       return o;
     }
   }
+  if (o.error.isEmpty() && !o.command.isEmpty() && !kCommands.contains(o.command))
+    o.error = "알 수 없는 명령입니다: " + o.command;
+  if (o.error.isEmpty() && o.command == "create-catalogs")
+    for (const QString& name : kCompanyOptions)
+      if (o.values.contains(name)) o.error = "--" + name + " 옵션은 add-company 에만 씁니다.";
   return o;
 }
 
@@ -105,12 +141,13 @@ Options Parse(const QStringList& args) {
 
 int RunAdmin(const QStringList& args, QTextStream& out, QTextStream& err) {
   Options o = Parse(args);
-  if (o.command == "help" || (o.command.isEmpty() && o.error.isEmpty())) {
+  if (o.command == "help") {
     out << AdminUsage();
-    return o.command == "help" ? 0 : 2;
+    return 0;
   }
-  if (!o.error.isEmpty()) {
-    err << o.error << "\n";
+  if (!o.error.isEmpty() || o.command.isEmpty()) {
+    if (!o.error.isEmpty()) err << o.error << "\n\n";
+    err << AdminUsage();
     return 2;
   }
   const QString server = o.values.value("server");
@@ -124,6 +161,8 @@ int RunAdmin(const QStringList& args, QTextStream& out, QTextStream& err) {
     err << "데이터베이스 이름은 영문 소문자, 숫자, _ 로만 씁니다.\n";
     return 2;
   }
+  // Creating catalogs and applying their tables may take longer than a screen's statement.
+  db::SetTimeouts({db::CurrentTimeouts().connectSeconds, 600});
   try {
     if (o.command == "create-catalogs") {
       for (const auto& [name, catalog] : {std::pair{central, QStringLiteral("central")}, std::pair{vacs, QStringLiteral("vacs")}}) {
@@ -134,39 +173,79 @@ int RunAdmin(const QStringList& args, QTextStream& out, QTextStream& err) {
       }
       return 0;
     }
-    if (o.command == "add-company") {
-      MemberCompany m;
-      m.companyId = o.values.value("company-id").trimmed();
-      m.companyName = o.values.value("company-name").trimmed();
-      m.accountId = o.values.value("account").trimmed();
-      if (m.companyId.isEmpty() || m.companyName.isEmpty() || m.accountId.isEmpty()) {
-        err << "--company-id, --company-name, --account 는 꼭 주어야 합니다.\n";
-        return 2;
-      }
-      m.clientName = o.values.value("client", m.companyName).trimmed();
-      m.businessAddress = o.values.value("address").trimmed();
-      m.dbName = o.values.value("company-db", "verotan_" + m.companyId.toLower());
-      if (!ValidDatabaseName(m.dbName)) {
-        err << "회사 데이터베이스 이름은 영문 소문자, 숫자, _ 로만 씁니다: " << m.dbName << "\n";
-        return 2;
-      }
-      QUrl url(server);
-      m.dbAddress = o.values.value("db-host", url.port() > 0 ? url.host() + ":" + QString::number(url.port()) : url.host());
-      m.dbUser = o.values.value("db-user", url.userName());
-      m.dbPassword = o.values.value("db-password", url.password());
-      auto centralDb = db::Connection::Open(Database(server, central));
-      CreateCatalog(*centralDb, "central");
-      EnsureDatabase(server, m.dbName);
-      auto companyDb = db::Connection::Open(Database(server, m.dbName));
-      RegisterMemberCompany(*centralDb, *companyDb, m);
-      out << "회원사 " << m.companyId << " (" << m.companyName << ") 등록: 회사 데이터베이스 " << m.dbName
-          << ", 화주 계정 " << m.accountId << " (첫 로그인에서 비밀번호 설정)\n";
-      return 0;
+    // add-company: everything is checked before anything is made.
+    MemberCompany m;
+    m.companyId = o.values.value("company-id").trimmed();
+    m.companyName = o.values.value("company-name").trimmed();
+    m.accountId = o.values.value("account").trimmed();
+    if (m.companyId.isEmpty() || m.companyName.isEmpty() || m.accountId.isEmpty()) {
+      err << "--company-id, --company-name, --account 는 꼭 주어야 합니다.\n";
+      return 2;
     }
+    if (!ValidCompanyId(m.companyId)) {
+      err << "회사아이디는 영문 소문자와 숫자로 시작해 영문 소문자, 숫자, _ 로 40자까지 씁니다: " << m.companyId << "\n";
+      return 2;
+    }
+    if (!ValidAccountId(m.accountId)) {
+      err << "화주 계정 아이디는 글자, 숫자, . _ - @ 로 50자까지 씁니다: " << m.accountId << "\n";
+      return 2;
+    }
+    m.clientName = o.values.value("client", m.companyName).trimmed();
+    m.businessAddress = o.values.value("address").trimmed();
+    if (m.companyName.size() > 100 || m.clientName.size() > 100 || m.businessAddress.size() > 300) {
+      err << "회사 이름과 거래처명은 100자, 주소는 300자까지 씁니다.\n";
+      return 2;
+    }
+    m.dbName = o.values.value("company-db", "verotan_" + m.companyId);
+    if (!ValidDatabaseName(m.dbName)) {
+      err << "회사 데이터베이스 이름은 영문 소문자, 숫자, _ 로만 씁니다: " << m.dbName << "\n";
+      return 2;
+    }
+    if (m.dbName == central || m.dbName == vacs || m.dbName == "postgres" || m.dbName.startsWith("template")) {
+      err << "회사 데이터베이스 이름으로 쓸 수 없습니다: " << m.dbName << "\n";
+      return 2;
+    }
+    QUrl url(server);
+    m.dbAddress = o.values.value("db-host", url.port() > 0 ? url.host() + ":" + QString::number(url.port()) : url.host());
+    m.dbUser = o.values.value("db-user", url.userName());
+    m.dbPassword = o.values.value("db-password", url.password());
+    if (m.dbAddress.size() > 200 || m.dbUser.size() > 100 || m.dbPassword.size() > 200) {
+      err << "--db-host 는 200자, --db-user 는 100자, --db-password 는 200자까지 씁니다.\n";
+      return 2;
+    }
+
+    auto centralDb = db::Connection::Open(Database(server, central));
+    CreateCatalog(*centralDb, "central");
+    const QString refusal = RegistrationRefusal(*centralDb, m);
+    if (!refusal.isEmpty()) {
+      err << "등록하지 않았습니다: " << refusal << "\n";
+      return 1;
+    }
+    // A database made here goes again when anything after it fails.
+    const bool created = EnsureDatabase(server, m.dbName);
+    Registration done;
+    try {
+      auto companyDb = db::Connection::Open(Database(server, m.dbName));
+      done = RegisterMemberCompany(*centralDb, *companyDb, m);
+    } catch (...) {
+      if (created) {
+        try {
+          DropDatabase(server, m.dbName);
+        } catch (const db::Error& e) {
+          err << "만든 데이터베이스 " << m.dbName << " 를 지우지 못했습니다: " << e.description() << "\n";
+        }
+      }
+      throw;
+    }
+    out << "회원사 " << m.companyId << " (" << m.companyName << ") " << (done.companyAdded ? "등록" : "이미 등록됨")
+        << ": 회사 데이터베이스 " << m.dbName << (created ? " (새로 만듦)" : "") << "\n";
+    if (!done.renamedFrom.isEmpty())
+      out << "회원사 이름을 바꿨습니다: " << done.renamedFrom << " → " << m.companyName << "\n";
+    out << "화주 계정 " << m.accountId
+        << (done.accountAdded ? " (첫 로그인에서 비밀번호 설정)" : " 은(는) 이미 있어 그대로 두었습니다") << "\n";
+    return 0;
   } catch (const db::Error& e) {
     err << "실패: " << e.description() << "\n";
     return 1;
   }
-  err << "알 수 없는 명령입니다: " << o.command << "\n" << AdminUsage();
-  return 2;
 }

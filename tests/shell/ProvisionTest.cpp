@@ -120,6 +120,136 @@ TEST(Admin, HelpExplainsAndBadArgumentsAreRefused) {
   EXPECT_EQ(RunAdmin({"create-catalogs", "--server", "postgresql://h", "--central", "x; drop"}, out, err), 2);
 }
 
+// Every refusal comes before the server is reached (the server named here does not exist), with the
+// usage where the command line itself is wrong.
+TEST(Admin, CommandLineAndIdsAreCheckedBeforeAnythingIsMade) {
+  const QString server = "postgresql://nobody@127.0.0.1:1";
+  const QString longName(101, QChar(u'가'));
+  struct Case {
+    QStringList args;
+    QString message;
+    bool usage;
+  } cases[] = {
+      {{"frobnicate", "--server", server}, "알 수 없는 명령입니다: frobnicate", true},
+      {{"add-company", "--server", server, "--colour", "red"}, "알 수 없는 옵션입니다: --colour", true},
+      {{"add-company", "-x"}, "알 수 없는 옵션입니다: -x", true},
+      {{"create-catalogs", "--server", server, "--account", "a"}, "--account 옵션은 add-company 에만 씁니다.", true},
+      {{}, "", true},
+      {{"add-company", "--server", server, "--company-id", "ACME", "--company-name", "n", "--account", "a"},
+       "회사아이디는", false},
+      {{"add-company", "--server", server, "--company-id", QString(41, 'a'), "--company-name", "n", "--account", "a"},
+       "회사아이디는", false},
+      {{"add-company", "--server", server, "--company-id", "a-b", "--company-name", "n", "--account", "a"},
+       "회사아이디는", false},
+      {{"add-company", "--server", server, "--company-id", "acme", "--company-name", "n", "--account", QString(51, 'a')},
+       "화주 계정 아이디는", false},
+      {{"add-company", "--server", server, "--company-id", "acme", "--company-name", "n", "--account", "a b"},
+       "화주 계정 아이디는", false},
+      {{"add-company", "--server", server, "--company-id", "acme", "--company-name", longName, "--account", "a"},
+       "회사 이름과 거래처명은 100자", false},
+      {{"add-company", "--server", server, "--company-id", "acme", "--company-name", "n", "--account", "a",
+        "--company-db", "verotan"},
+       "회사 데이터베이스 이름으로 쓸 수 없습니다", false},
+  };
+  for (const Case& c : cases) {
+    QString o, e;
+    QTextStream out(&o), err(&e);
+    EXPECT_EQ(RunAdmin(c.args, out, err), 2) << c.args.join(' ').toStdString();
+    err.flush();
+    EXPECT_TRUE(e.contains(c.message)) << e.toStdString();
+    EXPECT_EQ(e.contains("사용법: verotan-admin"), c.usage) << e.toStdString();
+    EXPECT_TRUE(o.isEmpty());
+  }
+}
+
+// On a real server: each refusal leaves it as it was (no database, no row), a failure after the
+// company's database was made drops it again, and a new name for a registered company is said.
+TEST_F(ProgramHome, AdminRefusalsAndFailuresLeaveTheServerAsItWas) {
+  if (!PostgresAvailable()) GTEST_SKIP() << "no PostgreSQL";
+  QUrl url(qEnvironmentVariable("VEROTAN_TEST_PG"));
+  url.setPath(QString());
+  const QString server = url.toString();
+  const QString tag = QString::number(QCoreApplication::applicationPid());
+  const QString central = "vt_ref_central_" + tag, vacs = "vt_ref_vacs_" + tag;
+  const QString acmeDb = "vt_ref_acme_" + tag, betaDb = "vt_ref_beta_" + tag, gammaDb = "vt_ref_gamma_" + tag;
+  struct Drop {
+    QString server;
+    QStringList names;
+    ~Drop() {
+      try {
+        auto admin = db::Connection::Open(server + "/postgres");
+        for (const QString& n : names) admin->Execute("DROP DATABASE IF EXISTS " + n + " WITH (FORCE)");
+      } catch (...) {
+      }
+    }
+  } drop{server, {central, vacs, acmeDb, betaDb, gammaDb}};
+  auto run = [&](QStringList args, QString* said = nullptr) {
+    QString o, e;
+    QTextStream out(&o), err(&e);
+    args << "--server" << server << "--central" << central << "--vacs" << vacs;
+    const int rc = RunAdmin(args, out, err);
+    out.flush();
+    err.flush();
+    if (said) *said = o + e;
+    return rc;
+  };
+  ASSERT_EQ(run({"create-catalogs"}), 0);
+  ASSERT_EQ(run({"add-company", "--company-id", "acme", "--company-name", "에이스물류", "--account", "acme1",
+                 "--company-db", acmeDb}),
+            0);
+  auto admin = db::Connection::Open(server + "/postgres");
+  auto centralDb = db::Connection::Open(server + "/" + central);
+  auto databases = [&] {
+    return admin->Scalar("select count(*) from pg_database where datname like ?", {"vt\\_ref\\_%" + tag}).toInt64();
+  };
+  auto rows = [&] {
+    return centralDb->Scalar("select (select count(*) from 거래처) * 1000 + (select count(*) from 화주아이디)").toInt64();
+  };
+  const qint64 databasesBefore = databases(), rowsBefore = rows();
+
+  QString said;
+  // A database that already belongs to another company.
+  EXPECT_EQ(run({"add-company", "--company-id", "beta", "--company-name", "베타", "--account", "beta1", "--company-db", acmeDb},
+                &said),
+            1);
+  EXPECT_TRUE(said.contains("데이터베이스 " + acmeDb + " 은(는) 회원사 acme 의 것입니다.")) << said.toStdString();
+  // An account that another company owns.
+  EXPECT_EQ(run({"add-company", "--company-id", "gamma", "--company-name", "감마", "--account", "acme1", "--company-db",
+                 gammaDb},
+                &said),
+            1);
+  EXPECT_TRUE(said.contains("화주 계정 acme1 은(는) 다른 회원사(acme)의 계정입니다.")) << said.toStdString();
+  // The registered company under another database.
+  EXPECT_EQ(run({"add-company", "--company-id", "acme", "--company-name", "에이스물류", "--account", "acme1",
+                 "--company-db", betaDb},
+                &said),
+            1);
+  EXPECT_EQ(databases(), databasesBefore);
+  EXPECT_EQ(rows(), rowsBefore);
+
+  // A failure after the company's database was made: it goes again, and no central row stays.
+  centralDb->Execute(
+      "CREATE FUNCTION vt_refuse() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN RAISE EXCEPTION 'refused'; END $$");
+  centralDb->Execute("CREATE TRIGGER vt_refuse BEFORE INSERT ON 화주아이디 FOR EACH ROW EXECUTE FUNCTION vt_refuse()");
+  EXPECT_EQ(run({"add-company", "--company-id", "beta", "--company-name", "베타", "--account", "beta1", "--company-db", betaDb},
+                &said),
+            1);
+  EXPECT_TRUE(said.contains("refused")) << said.toStdString();
+  EXPECT_EQ(databases(), databasesBefore);
+  EXPECT_EQ(rows(), rowsBefore);
+  centralDb->Execute("DROP TRIGGER vt_refuse ON 화주아이디");
+
+  // Registering again under a new name renames the company and says so.
+  EXPECT_EQ(run({"add-company", "--company-id", "acme", "--company-name", "에이스로지스", "--account", "acme1",
+                 "--company-db", acmeDb},
+                &said),
+            0);
+  EXPECT_TRUE(said.contains("회원사 이름을 바꿨습니다: 에이스물류 → 에이스로지스")) << said.toStdString();
+  EXPECT_TRUE(said.contains("이미 등록됨")) << said.toStdString();
+  EXPECT_EQ(centralDb->Scalar("select 거래처명 from 거래처 where 회사아이디 = 'acme'").text(), "에이스로지스");
+  EXPECT_EQ(rows(), rowsBefore);
+}
+
 TEST_F(ProgramHome, AdminSetsUpAServerThatTheProgramSignsInTo) {
   if (!PostgresAvailable()) GTEST_SKIP() << "no PostgreSQL";
   QUrl url(qEnvironmentVariable("VEROTAN_TEST_PG"));

@@ -391,7 +391,9 @@ void Connection::Setup() {
     ok = q.exec("SELECT count(*) FROM sqlite_master");
   } else {
     StatementWatch watch(*this);
-    ok = q.exec(QString("SET statement_timeout = %1").arg(statementSeconds_ * 1000));
+    // The server's notices (an IF NOT EXISTS that found the table) are nothing the program shows.
+    ok = q.exec(QString("SET statement_timeout = %1").arg(statementSeconds_ * 1000)) &&
+         q.exec("SET client_min_messages = warning");
   }
   if (ok) return;
   QSqlError e = q.lastError();
