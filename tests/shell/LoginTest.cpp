@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QUrl>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -323,6 +324,34 @@ TEST_P(SignIn, CentralCatalogLostThenBackFirstTellsThenSignsIn) {
   EXPECT_EQ(dialogs.shown.size(), 2) << dialogs.LastText().toStdString();
   EXPECT_EQ(firstWindows, 1);
   EXPECT_EQ(gCompanyId, "c1");
+}
+
+// A company database that takes no writes (a file the system will not let anyone change, a server
+// database in read-only mode) signs in when it is at the program's version: opening it writes nothing.
+TEST_P(SignIn, ReadOnlyCompanyDatabaseAtItsVersionSignsIn) {
+  std::function<void()> undo;
+  if (GetParam() == TestEngine::SQLite) {
+    const QString file = companyDescription.mid(7);
+    if (QProcess::execute("chattr", {"+i", file}) != 0) GTEST_SKIP() << "no immutable files here";
+    undo = [file] { QProcess::execute("chattr", {"-i", file}); };
+  } else {
+    const QString name = QUrl(companyDescription).path().mid(1);
+    auto admin = db::Connection::Open(qEnvironmentVariable("VEROTAN_TEST_PG"));
+    admin->Execute("ALTER DATABASE " + name + " SET default_transaction_read_only = on");
+    undo = [admin, name] { admin->Execute("ALTER DATABASE " + name + " RESET default_transaction_read_only"); };
+  }
+  struct Undo {
+    std::function<void()>& f;
+    ~Undo() { f(); }
+  } undoAtEnd{undo};
+  Type("kim", "pass1234");
+  login->DoLogin();
+  EXPECT_TRUE(dialogs.shown.isEmpty()) << dialogs.LastText().toStdString();
+  EXPECT_EQ(firstWindows, 1);
+  ASSERT_TRUE(gCompanyDb);
+  EXPECT_EQ(gBusinessAddress, "부산광역시 해운대구 센텀로 1");
+  EXPECT_THROW(gCompanyDb->Execute("insert into 로그인 (아이디) values ('x')"), db::Error);
+  gCompanyDb.reset();
 }
 
 TEST_P(SignIn, OlderPlainPasswordSignsInOnceAndIsThenKeptHashed) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -89,6 +90,88 @@ TEST_F(ProgramHome, FirstStartCreatesTheCatalogsAndTheDemoCompanyThatSignsIn) {
   ASSERT_TRUE(Main());
   EXPECT_EQ(gCentralDb->Scalar("select count(*) from 화주아이디").toInt64(), 1);
   EXPECT_FALSE(gCentralDb->Scalar("select 화주비밀번호 from 화주아이디 where 화주아이디 = 'demo'").text().isEmpty());
+}
+
+// A start on catalogs that are at the program's version writes nothing to them, sign-in included.
+TEST_F(ProgramHome, CatalogsAtTheirVersionAreOpenedWithoutAWrite) {
+  auto signIn = [&](const QString& typed) {
+    auto* login = ui::Forms::FindLoaded<frmLogin>();
+    ASSERT_TRUE(login);
+    login->txtID->SetText("demo");
+    login->txtpass->SetText(typed);
+    login->DoLogin();
+  };
+  ASSERT_TRUE(Main()) << dialogs.LastText().toStdString();
+  dialogs.inputAnswers = {"demo1234"};
+  signIn("x");
+  ASSERT_EQ(firstWindows, 1);
+  ui::Forms::UnloadAll();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  CloseDatabases();
+
+  auto snapshot = [&] {
+    QStringList out;
+    for (const QFileInfo& f : QDir(home.filePath("data")).entryInfoList(QDir::Files, QDir::Name)) {
+      QFile file(f.filePath());
+      EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+      out << f.fileName() + " " + QString::number(f.lastModified().toMSecsSinceEpoch()) + " " +
+                 QString::fromLatin1(QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex());
+    }
+    return out;
+  };
+  const QStringList before = snapshot();
+  ASSERT_EQ(before.size(), 3) << before.join(", ").toStdString();
+  ASSERT_TRUE(Main()) << dialogs.LastText().toStdString();
+  signIn("demo1234");
+  EXPECT_EQ(firstWindows, 2) << dialogs.LastText().toStdString();
+  CloseDatabases();
+  EXPECT_EQ(snapshot(), before);
+}
+
+// A 0-byte or damaged catalog file is reported by name and left as it is, never made anew.
+TEST_F(ProgramHome, EmptyOrDamagedCatalogIsReportedAndNotRemade) {
+  ASSERT_TRUE(Main());
+  ui::Forms::UnloadAll();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  CloseDatabases();
+  for (const char* content : {"", "this is no database at all, just some words to fill a page"}) {
+    for (const char* name : {"VEROTAN.db", "VACS.db"}) {
+      const QString path = home.filePath(QString("data/") + name);
+      QFile original(path);
+      ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+      const QByteArray kept = original.readAll();
+      original.close();
+      {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(content);
+      }
+      dialogs.shown.clear();
+      EXPECT_FALSE(Main()) << name;
+      EXPECT_EQ(StartupExitCode(), 1);
+      ASSERT_EQ(dialogs.shown.size(), 1) << name;
+      EXPECT_TRUE(dialogs.shown[0].text.contains(QDir::toNativeSeparators(path))) << dialogs.shown[0].text.toStdString();
+      EXPECT_EQ(QFileInfo(path).size(), qstrlen(content)) << name;
+      EXPECT_FALSE(ui::Forms::FindLoaded<frmLogin>());
+      QFile back(path);
+      ASSERT_TRUE(back.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      back.write(kept);
+    }
+  }
+  // The company file of the demo account, cut to nothing: the sign-in says so and leaves it.
+  const QString company = home.filePath("data/DEMO.db");
+  QFile(company).resize(0);
+  ASSERT_TRUE(Main()) << dialogs.LastText().toStdString();
+  dialogs.shown.clear();
+  dialogs.inputAnswers = {"demo1234"};
+  auto* login = ui::Forms::FindLoaded<frmLogin>();
+  login->txtID->SetText("demo");
+  login->txtpass->SetText("x");
+  login->DoLogin();
+  EXPECT_EQ(firstWindows, 0);
+  EXPECT_EQ(dialogs.LastText(),
+            "회사 데이터베이스를 열 수 없습니다.\r\n" + QDir::toNativeSeparators(company) + "\r\n데이터베이스 파일이 비어 있습니다.");
+  EXPECT_EQ(QFileInfo(company).size(), 0);
 }
 
 TEST_F(ProgramHome, UnreachableCatalogsShowTheTwoLineMessageAndNoSignIn) {
