@@ -12,6 +12,11 @@
 #include "users_company/Postcodes.h"
 #include "printing/GridPrintPreview.h"
 #include "shipper_orders/frm화주오더등록.h"
+#include "dispatch/frm배차일보.h"
+#include "receipts_payments/frm거래대금처리.h"
+#include "users_company/frm사용자등록.h"
+#include "users_company/frm주선사등록.h"
+#include "clients_vehicles/frm거래처등록.h"
 
 int main(int argc, char** argv) {
 #ifdef Q_OS_UNIX
@@ -22,6 +27,11 @@ int main(int argc, char** argv) {
   VerotanApplication app(argc, argv);
   // The screens the main window's commands open, from the subsystems that build them.
   shell::RegisterScreen("frm화주오더등록", [] { return ui::Forms::Get<frm화주오더등록>(); });
+  shell::RegisterScreen("frm배차일보", [] { return ui::Forms::Get<frm배차일보>(); });
+  shell::RegisterScreen("frm주선사등록", [] { return ui::Forms::Get<frm주선사등록>(); });
+  shell::RegisterScreen("frm사용자등록", [] { return ui::Forms::Get<frm사용자등록>(); });
+  shell::RegisterScreen("frm거래처등록", [] { return ui::Forms::Get<frm거래처등록>(); });
+  shell::RegisterScreen("frm거래대금처리", [] { return ui::Forms::Get<frm거래대금처리>(); });
   // After the sign-in the main window comes up with its command bars, and the shipper order screen
   // stands in front of it as the first working window.
   gOpenFirstWindow = [] {

@@ -21,6 +21,13 @@ const QStringList kRecordColumns = {
     "출금액", "예금주", "인수증",   "메모",     "완결여부", "길이",     "입금일련번호", "출금일련번호",
     "은행명", "계좌번호", "상차일자", "하차일자"};
 
+// An unset text is stored as empty text, never as NULL.
+DispatchRecord WithoutNulls(DispatchRecord r) {
+  for (int n = 1; n <= 30; ++n)
+    if (r.Item(n)->isNull()) *r.Item(n) = QLatin1String("");
+  return r;
+}
+
 QVariant LinkValue(qint64 n) { return n > 0 ? QVariant(n) : QVariant(QMetaType(QMetaType::LongLong)); }
 
 class Savepoint {
@@ -170,10 +177,8 @@ void usp_배차일보삭제(db::Connection& c, const QString& provisionalKey, co
 }
 
 SaveResult SaveDispatchRecord(db::Connection& company, const SaveInput& input, const SaveContext& ctx) {
-  // An unset text is stored as empty text, never as NULL.
   SaveInput in = input;
-  for (int n = 1; n <= 30; ++n)
-    if (in.record.Item(n)->isNull()) *in.record.Item(n) = QLatin1String("");
+  in.record = WithoutNulls(input.record);
   const DispatchRecord& r = in.record;
   SaveResult result;
   result.isNew = in.key.trimmed().isEmpty();
@@ -296,8 +301,9 @@ void SyncReceiptPaymentRows(db::Connection& c, const SaveInput& in, const QStrin
            key, month, memo, ctx);
 }
 
-void UpsertMemberVehicle(db::Connection& central, db::Connection& company, const DispatchRecord& r,
+void UpsertMemberVehicle(db::Connection& central, db::Connection& company, const DispatchRecord& record,
                          const QString& companyId) {
+  const DispatchRecord r = WithoutNulls(record);
   if (r.차량연락처.isEmpty()) return;
   db::Recordset v = company.Query("select 차량구분 from 차량정보 where 차량번호 = ?", {r.차량번호});
   if (v.IsEOF() || v["차량구분"].num() != 1) return;

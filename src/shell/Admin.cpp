@@ -6,6 +6,7 @@
 
 #include "platform/db/Db.h"
 #include "shell/Database.h"
+#include "shell/Password.h"
 #include "shell/Provision.h"
 
 QString AdminUsage() {
@@ -28,6 +29,7 @@ QString AdminUsage() {
       "  --company-id ID      회사아이디 (필수; 영문 소문자, 숫자, _ 로 40자까지)\n"
       "  --company-name NAME  회사 이름 (필수; 100자까지)\n"
       "  --account ID         첫 화주 계정 아이디 (필수; 글자, 숫자, . _ - @ 로 50자까지)\n"
+      "  --password PW        그 계정의 비밀번호 (4자 이상; 없으면 임의의 비밀번호를 만들어 한 번만 보여 줌)\n"
       "  --client NAME        그 계정의 거래처명 (기본: 회사 이름)\n"
       "  --address TEXT       거래처의 사업장주소\n"
       "  --company-db NAME    회사 데이터베이스 이름 (기본 verotan_<회사아이디>)\n"
@@ -35,7 +37,7 @@ QString AdminUsage() {
       "  --db-password PW     회사 데이터베이스 비밀번호 (기본: --server의 비밀번호)\n"
       "  --db-host HOST:PORT  프로그램이 회사 데이터베이스에 접속할 주소 (기본: --server의 호스트)\n"
       "\n"
-      "첫 화주 계정은 비밀번호 없이 만들어지며, 처음 로그인할 때 새 비밀번호를 정합니다.\n"
+      "첫 화주 계정의 비밀번호는 해시로만 저장됩니다. 만들어진 비밀번호는 다시 볼 수 없으니 바로 전해 주십시오.\n"
       "이미 등록된 회원사를 다시 등록하면 빠진 것만 채우고, 다른 이름을 주면 이름을 바꿉니다.\n"
       "다른 회원사의 데이터베이스나 화주 계정은 쓰지 않으며, 도중에 실패하면 새로 만든 데이터베이스를 지웁니다.\n"
       "\n"
@@ -100,8 +102,8 @@ struct Options {
 
 const QStringList kCommands = {"create-catalogs", "add-company"};
 const QStringList kCommonOptions = {"server", "central", "vacs"};
-const QStringList kCompanyOptions = {"company-id", "company-name", "account",    "client",
-                                     "address",    "company-db",   "db-user",    "db-password", "db-host"};
+const QStringList kCompanyOptions = {"company-id", "company-name", "account", "password",    "client",
+                                     "address",    "company-db",   "db-user", "db-password", "db-host"};
 
 Options Parse(const QStringList& args) {
   Options o;
@@ -190,6 +192,14 @@ int RunAdmin(const QStringList& args, QTextStream& out, QTextStream& err) {
       err << "화주 계정 아이디는 글자, 숫자, . _ - @ 로 50자까지 씁니다: " << m.accountId << "\n";
       return 2;
     }
+    // The account is never left without a password: whoever knew its id would claim it at the first
+    // sign-in. Only the embedded demo account keeps that rule.
+    const bool passwordGiven = o.values.contains("password");
+    m.accountPassword = passwordGiven ? o.values.value("password") : password::Generate();
+    if (!password::IsAcceptableNew(m.accountPassword)) {
+      err << "--password 는 공백만이 아닌 4자 이상이어야 합니다.\n";
+      return 2;
+    }
     m.clientName = o.values.value("client", m.companyName).trimmed();
     m.businessAddress = o.values.value("address").trimmed();
     if (m.companyName.size() > 100 || m.clientName.size() > 100 || m.businessAddress.size() > 300) {
@@ -241,8 +251,11 @@ int RunAdmin(const QStringList& args, QTextStream& out, QTextStream& err) {
         << ": 회사 데이터베이스 " << m.dbName << (created ? " (새로 만듦)" : "") << "\n";
     if (!done.renamedFrom.isEmpty())
       out << "회원사 이름을 바꿨습니다: " << done.renamedFrom << " → " << m.companyName << "\n";
-    out << "화주 계정 " << m.accountId
-        << (done.accountAdded ? " (첫 로그인에서 비밀번호 설정)" : " 은(는) 이미 있어 그대로 두었습니다") << "\n";
+    out << "화주 계정 " << m.accountId << "\n";
+    if (!done.accountAdded)
+      out << "화주 계정 " << m.accountId << " 은(는) 이미 있어 비밀번호를 바꾸지 않았습니다.\n";
+    else if (!passwordGiven)
+      out << "화주 계정의 비밀번호: " << m.accountPassword << "\n(이 비밀번호는 다시 표시되지 않습니다.)\n";
     return 0;
   } catch (const db::Error& e) {
     err << "실패: " << e.description() << "\n";

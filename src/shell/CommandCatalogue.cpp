@@ -48,3 +48,12 @@ const QList<MainMenuEntry>& CommandCatalogue() {
   };
   return menus;
 }
+
+QString CommandRightsKey(int id) {
+  // The fifth main menu opens the settings window of 1501 and carries its key.
+  if (id == 5) id = 1501;
+  for (const MainMenuEntry& m : CommandCatalogue())
+    for (const CommandEntry& c : m.commands)
+      if (c.id == id) return c.rightsKey;
+  return {};
+}

@@ -21,3 +21,7 @@ const QList<MainMenuEntry>& CommandCatalogue();
 
 constexpr int kExitCommandId = 999;
 inline const QString kExitCaption = QStringLiteral(" 프로그램종료 ");
+
+// The rights key a command is shown and opened under; empty for the exit command, the placeholders and
+// ids outside the catalogue.
+QString CommandRightsKey(int id);

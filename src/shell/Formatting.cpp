@@ -1,7 +1,7 @@
 #include "shell/Formatting.h"
 
-#include "platform/text/Formats.h"
 #include "platform/text/Text.h"
+#include "platform/ui/MyText.h"
 
 QString AmountInKoreanWords(const QString& digits) {
   const int n = digits.size();
@@ -69,5 +69,7 @@ QString MidBytes(const QString& text, short& startByte, short& byteCount) {
   return out;
 }
 
-QString FormatPostcode(const QString& text) { return text::FormatPostcode(text); }
-QString FormatBusinessNumber(const QString& text) { return text::FormatBusinessNumber(text); }
+// What the typed inputs of these types show for the text: the one formatter both use.
+QString FormatPhoneNumber(const QString& text) { return ui::FormatTyped(ui::kTextPhone, text); }
+QString FormatPostcode(const QString& text) { return ui::FormatTyped(ui::kTextPostcode, text); }
+QString FormatBusinessNumber(const QString& text) { return ui::FormatTyped(ui::kTextBusinessNumber, text); }

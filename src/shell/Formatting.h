@@ -18,7 +18,9 @@ QString FormatNumberText(const QString& number, short decimals);
 // characters returned.
 QString MidBytes(const QString& text, short& startByte, short& byteCount);
 
-// The same formats as the typed inputs of phone numbers, postcodes and business numbers give.
+// The text as the typed inputs of phone numbers, postcodes and business numbers show it (the same
+// formatter): the digits kept up to the type's length and dashed, anything else dropped
+// ("(02)1234-5678" gives "02-1234-5678", "1234567" as a postcode "123-456", "abc" the empty text).
 QString FormatPhoneNumber(const QString& text);
 QString FormatPostcode(const QString& text);
 QString FormatBusinessNumber(const QString& text);

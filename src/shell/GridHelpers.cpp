@@ -65,7 +65,8 @@ void ExportGridToCsv(grid::Spread& grid, const QString& periodStart, const QStri
                    ".csv화일이 생성됩니다!!\r\n\r\n";
   QString answer = ui::InputBox(prompt, "엑셀저장", defaultName);
   QDir().mkpath(folder);
-  if (answer.isEmpty()) return;
+  // Cancel, an empty or a blank answer ends without a message.
+  if (answer.trimmed().isEmpty()) return;
   if (!IsPlainFileName(answer)) {
     ui::MsgBox("파일 이름에는 폴더나 \"..\"를 쓸 수 없습니다.", ui::vbQuestion);
     return;

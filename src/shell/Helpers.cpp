@@ -7,14 +7,15 @@
 
 #include "platform/net/Http.h"
 #include "platform/sys/Sys.h"
+#include "platform/text/Text.h"
 #include "platform/ui/Dialogs.h"
 
 QString ReadIni(const QString& section, const QString& key, const QString& path) {
   return sys::ReadIniValue(path, section, key);
 }
 
-void WriteIni(const QString& section, const QString& key, const QString& value, const QString& path) {
-  sys::WriteIniValue(path, section, key, value);
+bool WriteIni(const QString& section, const QString& key, const QString& value, const QString& path) {
+  return sys::WriteIniValue(path, section, key, value);
 }
 
 QString RegistryRead(const QString& path) { return sys::RegistryValue(path); }
@@ -78,4 +79,11 @@ void EmptyAmountHook(QString& date, QString& name, double& amount) {
   Q_UNUSED(date);
   Q_UNUSED(name);
   Q_UNUSED(amount);
+}
+
+QString PercentEncodeUtf8(const QString& text, bool utf8) {
+  const QByteArray bytes = utf8 ? text.toUtf8() : text::ToCp949(text);
+  QString out;
+  for (unsigned char b : bytes) out += "%" + QString("%1").arg(b, 2, 16, QChar('0')).toUpper();
+  return out;
 }

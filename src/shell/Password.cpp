@@ -1,95 +1,121 @@
 #include "shell/Password.h"
 
+#include <sodium.h>
+
 #include <QCryptographicHash>
-#include <QRandomGenerator>
+#include <QPasswordDigestor>
+#include <QRegularExpression>
 #include <QStringList>
+#include <QTextBoundaryFinder>
+#include <optional>
 
 namespace password {
 
 namespace {
 
-constexpr int kIterations = 100000;
-constexpr int kSaltBytes = 16;
-constexpr int kKeyBytes = 32;
-const QString kPrefix = QStringLiteral("pbkdf2-sha256");
+// Bounds on what a stored value may ask of the machine; outside them the value is refused, so a
+// tampered row cannot make a sign-in spend minutes or gigabytes.
+constexpr unsigned long long kMaxArgonMemoryKiB = 1024ULL * 1024;  // 1 GiB
+constexpr unsigned long long kMinArgonMemoryKiB = 8;
+constexpr unsigned long long kMaxArgonPasses = 16;
+constexpr int kMinPbkdf2Iterations = 1000;
+constexpr int kMaxPbkdf2Iterations = 2000000;
+constexpr int kMinSaltBytes = 1, kMaxSaltBytes = 64;
+constexpr int kMinKeyBytes = 16, kMaxKeyBytes = 64;
 
-// HMAC-SHA256 with the key's pads made once and reused for every iteration.
-class Hmac {
- public:
-  explicit Hmac(QByteArray key) : ipad_(64, '\0'), opad_(64, '\0') {
-    if (key.size() > 64) key = QCryptographicHash::hash(key, QCryptographicHash::Sha256);
-    key.resize(64, '\0');
-    for (int i = 0; i < 64; ++i) {
-      ipad_[i] = static_cast<char>(key[i] ^ 0x36);
-      opad_[i] = static_cast<char>(key[i] ^ 0x5c);
-    }
-  }
-  QByteArray operator()(const QByteArray& message) const {
-    QCryptographicHash in(QCryptographicHash::Sha256);
-    in.addData(ipad_);
-    in.addData(message);
-    QCryptographicHash out(QCryptographicHash::Sha256);
-    out.addData(opad_);
-    out.addData(in.resultView());
-    return out.result();
-  }
+const QString kPbkdf2Prefix = QStringLiteral("pbkdf2-sha256$");
 
- private:
-  QByteArray ipad_;
-  QByteArray opad_;
+bool SodiumReady() {
+  static const bool ready = sodium_init() >= 0;
+  return ready;
+}
+
+struct ArgonParams {
+  unsigned long long memoryKiB = 0;
+  unsigned long long passes = 0;
 };
 
-bool ConstantTimeEqual(const QByteArray& a, const QByteArray& b) {
-  if (a.size() != b.size()) return false;
-  unsigned char diff = 0;
-  for (qsizetype i = 0; i < a.size(); ++i) diff |= static_cast<unsigned char>(a[i] ^ b[i]);
-  return diff == 0;
+// The parameters of an Argon2id string, or nothing when it is not one we accept.
+std::optional<ArgonParams> ArgonParamsOf(const QString& stored) {
+  static const QRegularExpression re(
+      QStringLiteral("^\\$argon2id\\$v=19\\$m=(\\d{1,10}),t=(\\d{1,10}),p=1\\$[A-Za-z0-9+/]+\\$[A-Za-z0-9+/]+$"));
+  const QRegularExpressionMatch m = re.match(stored);
+  if (!m.hasMatch()) return std::nullopt;
+  ArgonParams p{m.captured(1).toULongLong(), m.captured(2).toULongLong()};
+  if (p.memoryKiB < kMinArgonMemoryKiB || p.memoryKiB > kMaxArgonMemoryKiB || p.passes < 1 ||
+      p.passes > kMaxArgonPasses)
+    return std::nullopt;
+  return p;
+}
+
+bool IsArgonLike(const QString& stored) { return stored.startsWith(QLatin1String("$argon2")); }
+
+bool VerifyPbkdf2(const QString& typed, const QString& stored) {
+  const QStringList p = stored.split('$');
+  if (p.size() != 4) return false;
+  bool ok = false;
+  const int iterations = p[1].toInt(&ok);
+  if (!ok || iterations < kMinPbkdf2Iterations || iterations > kMaxPbkdf2Iterations) return false;
+  const auto salt = QByteArray::fromBase64Encoding(p[2].toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+  const auto key = QByteArray::fromBase64Encoding(p[3].toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+  if (!salt || !key || salt.decoded.size() < kMinSaltBytes || salt.decoded.size() > kMaxSaltBytes || key.decoded.size() < kMinKeyBytes ||
+      key.decoded.size() > kMaxKeyBytes)
+    return false;
+  const QByteArray derived = QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, typed.toUtf8(), salt.decoded,
+                                                                iterations, static_cast<quint64>(key.decoded.size()));
+  return derived.size() == key.decoded.size() && SodiumReady() &&
+         sodium_memcmp(derived.constData(), key.decoded.constData(), static_cast<size_t>(key.decoded.size())) == 0;
 }
 
 }  // namespace
 
-QByteArray Pbkdf2Sha256(const QByteArray& password, const QByteArray& salt, int iterations, int keyLength) {
-  const Hmac prf(password);
-  QByteArray out;
-  for (quint32 block = 1; out.size() < keyLength; ++block) {
-    QByteArray counter(4, '\0');
-    counter[0] = static_cast<char>((block >> 24) & 0xff);
-    counter[1] = static_cast<char>((block >> 16) & 0xff);
-    counter[2] = static_cast<char>((block >> 8) & 0xff);
-    counter[3] = static_cast<char>(block & 0xff);
-    QByteArray u = prf(salt + counter);
-    QByteArray t = u;
-    for (int i = 1; i < iterations; ++i) {
-      u = prf(u);
-      for (int j = 0; j < t.size(); ++j) t[j] = static_cast<char>(t[j] ^ u[j]);
-    }
-    out += t;
-  }
-  return out.left(keyLength);
-}
-
 QString Hash(const QString& plain) {
-  QByteArray salt(kSaltBytes, '\0');
-  for (int i = 0; i < kSaltBytes; ++i) salt[i] = static_cast<char>(QRandomGenerator::system()->bounded(256));
-  QByteArray key = Pbkdf2Sha256(plain.toUtf8(), salt, kIterations, kKeyBytes);
-  return QStringList{kPrefix, QString::number(kIterations), QString::fromLatin1(salt.toBase64()),
-                     QString::fromLatin1(key.toBase64())}
-      .join('$');
+  if (!SodiumReady()) return {};
+  const QByteArray utf8 = plain.toUtf8();
+  char out[crypto_pwhash_STRBYTES];
+  if (crypto_pwhash_str(out, utf8.constData(), static_cast<unsigned long long>(utf8.size()),
+                        crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+    return {};
+  return QString::fromLatin1(out);
 }
 
-bool IsHash(const QString& stored) {
-  QStringList p = stored.trimmed().split('$');
-  return p.size() == 4 && p[0] == kPrefix && p[1].toInt() > 0 && !p[2].isEmpty() && !p[3].isEmpty();
-}
+bool IsHash(const QString& stored) { return ArgonParamsOf(stored.trimmed()).has_value(); }
 
 bool Verify(const QString& typed, const QString& stored) {
   if (typed.isEmpty()) return false;
-  if (!IsHash(stored)) return !stored.isEmpty() && typed == stored.trimmed();
-  QStringList p = stored.trimmed().split('$');
-  QByteArray salt = QByteArray::fromBase64(p[2].toLatin1());
-  QByteArray key = QByteArray::fromBase64(p[3].toLatin1());
-  if (key.isEmpty()) return false;
-  return ConstantTimeEqual(Pbkdf2Sha256(typed.toUtf8(), salt, p[1].toInt(), static_cast<int>(key.size())), key);
+  const QString s = stored.trimmed();
+  if (IsArgonLike(s)) {
+    if (!ArgonParamsOf(s) || !SodiumReady()) return false;
+    const QByteArray utf8 = typed.toUtf8();
+    const QByteArray str = s.toLatin1();
+    return crypto_pwhash_str_verify(str.constData(), utf8.constData(), static_cast<unsigned long long>(utf8.size())) ==
+           0;
+  }
+  if (s.startsWith(kPbkdf2Prefix)) return VerifyPbkdf2(typed, s);
+  return !stored.isEmpty() && typed == s;
+}
+
+bool NeedsRehash(const QString& stored) {
+  const std::optional<ArgonParams> p = ArgonParamsOf(stored.trimmed());
+  if (!p) return true;
+  return p->passes < crypto_pwhash_OPSLIMIT_INTERACTIVE || p->memoryKiB * 1024 < crypto_pwhash_MEMLIMIT_INTERACTIVE;
+}
+
+bool IsAcceptableNew(const QString& plain) {
+  if (plain.trimmed().isEmpty()) return false;
+  QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, plain);
+  int count = 0;
+  while (graphemes.toNextBoundary() > 0) ++count;
+  return count >= 4;
+}
+
+QString Generate() {
+  static const char kAlphabet[] = "ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz23456789";
+  const uint32_t size = sizeof(kAlphabet) - 1;
+  QString out;
+  if (!SodiumReady()) return out;
+  for (int i = 0; i < 16; ++i) out += QLatin1Char(kAlphabet[randombytes_uniform(size)]);
+  return out;
 }
 
 }  // namespace password

@@ -71,13 +71,6 @@ inline QString gBaroCorpNum;
 inline QString gBaroUserId;
 inline QString gBaroPassword;
 
-// The signed-in user's menu rights as the command-bar build read them (screen name, action pairs).
-struct MenuRight {
-  QString screen;
-  QString action;
-};
-inline QList<MenuRight> gMenuRights;
-
 // ---- values other subsystems exchange among their own screens ----
 inline QString gSearchCondition;
 inline QString gSavedSearchCriteria;

@@ -131,32 +131,25 @@ UpdateOutcome CheckForUpdate(const UpdateOptions& options) {
   gUpdaterArgument = reply.argument;
   if (!IsServerNewer(gServerVersion, options.runningVersion)) return UpdateOutcome::NothingToDo;
 
-  // The updater is written into the program folder under its plain file name only.
-  const QString name = gUpdaterFileName.trimmed();
-  if (name.isEmpty() || name != QFileInfo(name).fileName() || name.contains('\\') || name == "." || name == "..")
-    return UpdateOutcome::NothingToDo;
-  const QString target = sys::ProgramPath(name);
-  const QString url = base + kUpdateFolder + QString::fromLatin1(QUrl::toPercentEncoding(name));
-  // It runs only when its checksum matches the one published beside it (the same rule as the main
-  // window's on-demand update).
-  switch (FetchVerifiedUpdater(url, sys::ProgramFolder(), name, nullptr)) {
-    case UpdaterFetch::Ok:
-      break;
-    case UpdaterFetch::ChecksumRefused:
-      ui::MsgBox("업데이트 파일을 확인할 수 없어 업데이트하지 않았습니다.\r\n관리자에게 문의하세요.", ui::vbExclamation,
-                 ui::kTitle);
+  UpdaterLaunch launch;
+  launch.folderUrl = base + kUpdateFolder;
+  launch.fileName = gUpdaterFileName;
+  launch.arguments = QStringList{base + kUpdateFolder + gUpdaterArgument, kProgramExeName};
+  launch.targetFolder = sys::ProgramFolder();
+  launch.pauseMs = options.pauseMs;
+  launch.start = options.start;
+  QString message;
+  switch (RunVerifiedUpdater(launch, &message)) {
+    case UpdaterOutcome::Started:
+      return UpdateOutcome::Started;
+    case UpdaterOutcome::NoKey:
+    case UpdaterOutcome::Refused:
+      // An update that cannot be trusted is worth a word; the other failures pass quietly.
+      ui::MsgBox(message, ui::vbExclamation, ui::kTitle);
       return UpdateOutcome::Refused;
     default:
       return UpdateOutcome::NothingToDo;
   }
-
-  QCoreApplication::processEvents();
-  if (options.pauseMs > 0) QThread::msleep(options.pauseMs);
-  QCoreApplication::processEvents();
-
-  const QStringList args{base + kUpdateFolder + gUpdaterArgument, kProgramExeName};
-  bool started = options.start ? options.start(target, args) : sys::StartProcess(target, args);
-  return started ? UpdateOutcome::Started : UpdateOutcome::NothingToDo;
 }
 
 void CloseWindowsByTitle(QString& titlePart) {

@@ -1,12 +1,17 @@
 #include "shell/Updater.h"
 
+#include <sodium.h>
+
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 #include <QUrl>
 
 #include "platform/net/Http.h"
+#include "platform/sys/Sys.h"
 #include "shell/Helpers.h"
 #include "shell/SharedState.h"
 
@@ -15,61 +20,99 @@ namespace {
 constexpr int kDownloadTimeoutSeconds = 300;
 constexpr int kChecksumTimeoutSeconds = 10;
 
-QString ServerValue(const QString& key, const QString& fallback) {
-  QString v = gSettingsPath.isEmpty() ? QString() : ReadIni("서버", key, gSettingsPath).trimmed();
-  return v.isEmpty() ? fallback : v;
+QString ServerValue(const QString& key) {
+  return gSettingsPath.isEmpty() ? QString() : ReadIni("서버", key, gSettingsPath).trimmed();
+}
+
+bool IsPlainFileName(const QString& name) {
+  return !name.isEmpty() && name == QFileInfo(name).fileName() && !name.contains('\\') && name != "." &&
+         name != "..";
+}
+
+// A detached signature as published: 64 raw bytes, or their base64 text.
+QByteArray SignatureBytes(const QByteArray& body) {
+  if (body.size() == crypto_sign_BYTES) return body;
+  const auto decoded = QByteArray::fromBase64Encoding(body.trimmed(), QByteArray::AbortOnBase64DecodingErrors);
+  return decoded && decoded.decoded.size() == crypto_sign_BYTES ? decoded.decoded : QByteArray();
+}
+
+bool SignatureHolds(const QByteArray& message, const QByteArray& signature, const QByteArray& key) {
+  if (sodium_init() < 0 || signature.size() != crypto_sign_BYTES || key.size() != crypto_sign_PUBLICKEYBYTES)
+    return false;
+  return crypto_sign_verify_detached(reinterpret_cast<const unsigned char*>(signature.constData()),
+                                     reinterpret_cast<const unsigned char*>(message.constData()),
+                                     static_cast<unsigned long long>(message.size()),
+                                     reinterpret_cast<const unsigned char*>(key.constData())) == 0;
+}
+
+QByteArray FileSha256Hex(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  QCryptographicHash h(QCryptographicHash::Sha256);
+  h.addData(&f);
+  return h.result().toHex();
 }
 
 }  // namespace
 
-QString ServiceHomePage() { return ServerValue("홈페이지", QString()); }
+QString ServiceHomePage() { return ServerValue("홈페이지"); }
 
-bool DownloadVerifiedUpdater(const QString& url, const QString& folder, QString* error) {
-  const QString name = QUrl::fromPercentEncoding(QUrl(url).path().section('/', -1).toUtf8());
-  return DownloadVerifiedUpdater(url, folder, name, error);
+QByteArray UpdateSigningKey() {
+  const QByteArray text = ServerValue("업데이트서명키").toLatin1();
+  if (text.size() == 2 * crypto_sign_PUBLICKEYBYTES) {
+    const QByteArray raw = QByteArray::fromHex(text);
+    if (raw.size() == crypto_sign_PUBLICKEYBYTES && raw.toHex() == text.toLower()) return raw;
+  }
+  const auto decoded = QByteArray::fromBase64Encoding(text, QByteArray::AbortOnBase64DecodingErrors);
+  return decoded && decoded.decoded.size() == crypto_sign_PUBLICKEYBYTES ? decoded.decoded : QByteArray();
 }
 
-bool DownloadVerifiedUpdater(const QString& url, const QString& folder, const QString& fileName, QString* error) {
-  return FetchVerifiedUpdater(url, folder, fileName, error) == UpdaterFetch::Ok;
-}
-
-UpdaterFetch FetchVerifiedUpdater(const QString& url, const QString& folder, const QString& fileName, QString* error) {
-  auto fail = [error](UpdaterFetch outcome, const QString& why) {
-    if (error) *error = why;
+UpdaterOutcome RunVerifiedUpdater(const UpdaterLaunch& launch, QString* message) {
+  auto fail = [message](UpdaterOutcome outcome, const QString& why) {
+    if (message) *message = why;
     return outcome;
   };
-  const QString name = fileName.trimmed();
+  const QString refused =
+      QStringLiteral("업데이트 파일을 확인할 수 없어 업데이트하지 않았습니다.\r\n관리자에게 문의하세요.");
+  const QString name = launch.fileName.trimmed();
   // Only a plain file name: a name from the server cannot leave the program folder.
-  if (name.isEmpty() || name != QFileInfo(name).fileName() || name.contains('\\') || name == "." || name == "..")
-    return fail(UpdaterFetch::BadName, QStringLiteral("업데이트 파일 이름이 올바르지 않습니다."));
-  const QString target = QDir(folder).filePath(name);
+  if (!IsPlainFileName(name))
+    return fail(UpdaterOutcome::BadName, QStringLiteral("업데이트 파일 이름이 올바르지 않습니다."));
+  const QByteArray key = UpdateSigningKey();
+  if (key.isEmpty())
+    return fail(UpdaterOutcome::NoKey,
+                QStringLiteral("업데이트 서명키가 설정되어 있지 않아 업데이트하지 않았습니다.\r\n관리자에게 문의하세요."));
+
+  const QString url = launch.folderUrl + QString::fromLatin1(QUrl::toPercentEncoding(name));
+  const QString target = QDir(launch.targetFolder).filePath(name);
   const QString download = target + ".download";
   QString why;
   if (!net::DownloadFile(url, download, kDownloadTimeoutSeconds, &why)) {
     QFile::remove(download);
-    return fail(UpdaterFetch::DownloadFailed, QStringLiteral("업데이트 파일을 받지 못했습니다.") + (why.isEmpty() ? QString() : "\r\n" + why));
+    return fail(UpdaterOutcome::DownloadFailed,
+                QStringLiteral("업데이트 파일을 받지 못했습니다.") + (why.isEmpty() ? QString() : "\r\n" + why));
   }
+  // The checksum counts only when it carries the publisher's signature.
   const net::HttpReply sum = net::HttpGet(url + ".sha256", kChecksumTimeoutSeconds);
-  const QByteArray expected =
-      sum.ok ? sum.body.trimmed().split(' ').value(0).split('\t').value(0).trimmed().toLower() : QByteArray();
-  QByteArray actual;
-  {
-    QFile f(download);
-    if (f.open(QIODevice::ReadOnly)) {
-      QCryptographicHash h(QCryptographicHash::Sha256);
-      h.addData(&f);
-      actual = h.result().toHex();
-    }
-  }
-  if (expected.size() != 64 || actual != expected) {
+  const net::HttpReply sig = net::HttpGet(url + ".sha256.sig", kChecksumTimeoutSeconds);
+  const QByteArray expected = sum.body.trimmed().split(' ').value(0).split('\t').value(0).trimmed().toLower();
+  if (!sum.ok || !sig.ok || !SignatureHolds(sum.body, SignatureBytes(sig.body), key) || expected.size() != 64 ||
+      FileSha256Hex(download) != expected) {
     QFile::remove(download);
-    return fail(UpdaterFetch::ChecksumRefused, QStringLiteral("업데이트 파일을 확인할 수 없어 업데이트하지 않았습니다.\r\n관리자에게 문의하세요."));
+    return fail(UpdaterOutcome::Refused, refused);
   }
   QFile::remove(target);
   if (!QFile::rename(download, target)) {
     QFile::remove(download);
-    return fail(UpdaterFetch::SaveFailed, QStringLiteral("업데이트 파일을 저장하지 못했습니다."));
+    return fail(UpdaterOutcome::SaveFailed, QStringLiteral("업데이트 파일을 저장하지 못했습니다."));
   }
   QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::ExeOwner | QFileDevice::ExeUser);
-  return UpdaterFetch::Ok;
+
+  QCoreApplication::processEvents();
+  if (launch.pauseMs > 0) QThread::msleep(launch.pauseMs);
+  QCoreApplication::processEvents();
+  const bool started =
+      launch.start ? launch.start(target, launch.arguments) : sys::StartProcess(target, launch.arguments);
+  if (!started) return fail(UpdaterOutcome::StartFailed, QStringLiteral("업데이트 프로그램을 실행하지 못했습니다."));
+  return UpdaterOutcome::Started;
 }

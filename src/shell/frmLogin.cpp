@@ -68,6 +68,13 @@ void Place(QWidget* w, int left, int top, int width, int height) {
 
 void Question(const QString& text) { ui::MsgBox(text, ui::vbQuestion, ui::kTitle); }
 
+const QString kNewPasswordPrompt =
+    QStringLiteral("비밀번호를 새로 설정합니다.\r\n새로 사용될 비밀번호를 입력하고 엔터를 눌러주세요.");
+const QString kConfirmPasswordPrompt = QStringLiteral("확인을 위해 새 비밀번호를 한 번 더 입력하세요.");
+const QString kPasswordsDiffer = QStringLiteral("두 번 입력한 비밀번호가 서로 다릅니다.\r\n다시 시도해 주십시오.");
+const QString kPasswordTaken =
+    QStringLiteral("이 아이디의 비밀번호가 다른 곳에서 먼저 설정되었습니다.\r\n설정된 비밀번호로 로그인하세요.");
+
 // Clears the busy flag however the sign-in ends.
 struct BusyGuard {
   bool& flag;
@@ -208,35 +215,75 @@ void frmLogin::DoLogin() {
     txtID->setFocus();
     return;
   }
-  if (stored.isEmpty()) {
-    QString answer = ui::InputBox("비밀번호를 새로 설정합니다.\r\n새로 사용될 비밀번호를 입력하고 엔터를 눌러주세요.",
-                                  ui::kTitle, QString());
-    if (answer.size() < 4) {
-      ui::MsgBox("비밀번호의 자릿수가 너무 적습니다.\r\n4자리 이상의 문자 혹은 숫자로 구성해 주십시오.",
-                 ui::vbInformation, ui::kTitle);
-      return;
-    }
-    const QString hashed = password::Hash(answer);
-    if (!RunWithErrorRule(
-            [&] { gCentralDb->Execute("update 화주로그인 set 화주비밀번호 = ? where 화주아이디 = ?", {hashed, id}); },
-            ErrorTrap::Always))
-      return;
+  const bool firstPassword = stored.isEmpty();
+  if (firstPassword) {
+    if (!SetFirstPassword(id)) return;
   } else if (!password::Verify(typed, stored)) {
     Question("비밀번호가 일치하지 않습니다.");
     txtpass->setFocus();
     return;
-  } else if (!password::IsHash(stored)) {
-    // A password kept in the clear from before is replaced by its hash once it has been proven.
-    const QString hashed = password::Hash(typed);
-    ResumeNext([&] { gCentralDb->Execute("update 화주로그인 set 화주비밀번호 = ? where 화주아이디 = ?", {hashed, id}); });
   }
 
   SaveLoginOptions();
+  // An older or weaker stored value is replaced once the password has been proven. The sign-in has
+  // succeeded by now: a failed write is reported by the error rule and the sign-in goes on.
+  if (!firstPassword && password::NeedsRehash(stored)) {
+    RunWithErrorRule(
+        [&] {
+          const QString hashed = password::Hash(typed);
+          if (!hashed.isEmpty())
+            gCentralDb->Execute("update 화주로그인 set 화주비밀번호 = ? where 화주아이디 = ? and 화주비밀번호 = ?",
+                                {hashed, id, stored});
+        },
+        ErrorTrap::Always);
+  }
 
   if (!OpenCompanyDatabase()) return;
   LoadCompanyValues();
   if (gOpenFirstWindow) gOpenFirstWindow();
   Unload();
+}
+
+bool frmLogin::SetFirstPassword(const QString& id) {
+  // Cancel on either box ends the attempt without a word.
+  const std::optional<QString> answer = ui::PasswordBox(kNewPasswordPrompt, ui::kTitle);
+  if (!answer) return false;
+  if (!password::IsAcceptableNew(*answer)) {
+    ui::MsgBox("비밀번호의 자릿수가 너무 적습니다.\r\n4자리 이상의 문자 혹은 숫자로 구성해 주십시오.",
+               ui::vbInformation, ui::kTitle);
+    return false;
+  }
+  const std::optional<QString> again = ui::PasswordBox(kConfirmPasswordPrompt, ui::kTitle);
+  if (!again) return false;
+  if (*again != *answer) {
+    ui::MsgBox(kPasswordsDiffer, ui::vbInformation, ui::kTitle);
+    return false;
+  }
+  const QString hashed = password::Hash(*answer);
+  if (hashed.isEmpty()) {
+    Question("비밀번호를 저장하지 못했습니다.\r\n잠시 후 다시 시도하세요.");
+    return false;
+  }
+  bool won = false;
+  if (!RunWithErrorRule(
+          [&] {
+            // Only an account that still has no password takes it: of two workstations setting the
+            // first password at once, the second finds it set and is refused.
+            gCentralDb->Execute(
+                "update 화주로그인 set 화주비밀번호 = ? where 화주아이디 = ? "
+                "and (화주비밀번호 is null or 화주비밀번호 = '')",
+                {hashed, id});
+            won = gCentralDb->Scalar("select 화주비밀번호 from 화주아이디 where 화주아이디 = ?", {id}).text() == hashed;
+          },
+          ErrorTrap::Always))
+    return false;
+  if (!won) {
+    Question(kPasswordTaken);
+    txtpass->SetText(QString());
+    txtpass->setFocus();
+    return false;
+  }
+  return true;
 }
 
 bool frmLogin::OpenCompanyDatabase() {

@@ -38,6 +38,9 @@ class frmLogin : public ui::Form {
   void mousePressEvent(class QMouseEvent* e) override;
 
  private:
+  // Asks for the first password of an account that has none (twice, masked) and stores its hash if
+  // the account still has none; false when the attempt ends.
+  bool SetFirstPassword(const QString& id);
   bool OpenCompanyDatabase();
   void LoadCompanyValues();
   bool shiftHeld_ = false;

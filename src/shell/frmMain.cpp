@@ -373,20 +373,14 @@ void frmMain::ClearPanes() {
 }
 
 void frmMain::메뉴설정신형() {
-  // The user's rights rows, kept for the run; the menus themselves ask HasRight.
+  // The rights rows are read first under the error rule, so that an unreadable rights table is
+  // reported and keeps the previous bar; which commands show is HasRight's answer for each.
   const bool read = RunWithErrorRule([] {
-    db::Recordset rs = gCompanyDb->Query(
-        "select 메뉴권한설정.메뉴아이디 as 메뉴아이디, 메뉴권한설정.조회 as 조회, 메뉴권한설정.저장 as 저장, "
-        "메뉴권한설정.삭제 as 삭제, 메뉴권한설정.출력 as 출력 from 메뉴권한설정 inner join 메뉴구성신형 "
+    gCompanyDb->Query(
+        "select 메뉴권한설정.메뉴아이디 as 메뉴아이디 from 메뉴권한설정 inner join 메뉴구성신형 "
         "on 메뉴권한설정.메뉴아이디 = 메뉴구성신형.메뉴아이디 where 메뉴권한설정.아이디 = ? "
         "order by 메뉴권한설정.메뉴아이디",
         {gLoginId});
-    QList<MenuRight> rights;
-    for (; !rs.IsEOF(); rs.MoveNext())
-      for (const char* action : {"조회", "저장", "삭제", "출력"})
-        if (rs[QString::fromUtf8(action)].num() != 0)
-          rights.append({rs["메뉴아이디"].text(), QString::fromUtf8(action)});
-    gMenuRights = rights;
   });
   if (!read) return;
 
@@ -556,6 +550,10 @@ void frmMain::OpenTransportView(int id) {
 void frmMain::CommandBars_Execute(int id) {
   if (id == 0) return;
   try {
+    // A command reaches here only from a menu its rights showed, but the rights may have changed since
+    // the menus were built: a command without 조회 opens nothing, as the menus show nothing.
+    const QString rightsKey = CommandRightsKey(id);
+    if (!rightsKey.isEmpty() && !HasRight(rightsKey, QStringLiteral("조회"))) return;
     if (PlacedScreens().contains(id)) {
       PlaceScreen(ScreenInstance(PlacedScreens().value(id)));
       return;
@@ -636,27 +634,21 @@ void frmMain::RunOnDemandUpdate() {
   if (ui::MsgBox(QStringLiteral("도르벤을 최신 버전으로 업데이트 하시겠습니까?"), ui::vbYesNo | ui::vbQuestion,
                  ui::kTitle) != ui::vbYes)
     return;
-  const QString name = gUpdaterFileName.trimmed();
-  if (name.isEmpty()) {
+  if (gUpdaterFileName.trimmed().isEmpty()) {
     ui::MsgBox(QStringLiteral("업데이트 정보를 받지 못했습니다.\r\n잠시 후 다시 시도하세요."), ui::vbExclamation,
                ui::kTitle);
     return;
   }
-  const QString base = UpdateServer() + kUpdateFolder;
-  const QString url = base + QString::fromLatin1(QUrl::toPercentEncoding(name));
-  QString error;
-  if (!DownloadVerifiedUpdater(url, sys::ProgramFolder(), name, &error)) {
-    ui::MsgBox(error, ui::vbExclamation, ui::kTitle);
-    return;
-  }
-  QCoreApplication::processEvents();
-  if (updatePauseMs > 0) QThread::msleep(updatePauseMs);
-  QCoreApplication::processEvents();
-  const QString program = sys::ProgramPath(name);
-  const QStringList args{base + gUpdaterArgument, kUpdaterTarget};
-  const bool started = startProcess ? startProcess(program, args) : sys::StartProcess(program, args);
-  if (!started) {
-    ui::MsgBox(QStringLiteral("업데이트 프로그램을 실행하지 못했습니다."), ui::vbExclamation, ui::kTitle);
+  UpdaterLaunch launch;
+  launch.folderUrl = UpdateServer() + kUpdateFolder;
+  launch.fileName = gUpdaterFileName;
+  launch.arguments = QStringList{launch.folderUrl + gUpdaterArgument, kUpdaterTarget};
+  launch.targetFolder = sys::ProgramFolder();
+  launch.pauseMs = updatePauseMs;
+  launch.start = startProcess;
+  QString message;
+  if (RunVerifiedUpdater(launch, &message) != UpdaterOutcome::Started) {
+    ui::MsgBox(message, ui::vbExclamation, ui::kTitle);
     return;
   }
   EndProgram();

@@ -55,7 +55,7 @@ TEST(MyText, TypingIntoEachTextType) {
       {5, 0, "0012", "12", "12"},
       {5, 0, "12a3", "123", "123"},
       {5, 0, "0", "0", "0"},
-      {5, 0, "-0", "0", "0"},
+      {5, 0, "-0", "-0", "0"},                                // the sign waits for what follows
       {5, 0, "1234.5", "1,234.5", "1234.5"},
       {5, 0, "1.2.3", "1.23", "1.23"},
       {9, 0, "114", "114", "114"},
@@ -115,6 +115,33 @@ TEST(MyText, PastedAndSetTextsAreFormatted) {
   // The formatters need no window at all.
   EXPECT_EQ(ui::FormatTyped(ui::kTextPostcode, "135-080"), "135-080");
   EXPECT_EQ(ui::FormatTyped(ui::kTextCorporateNumber, "110111-1234567"), "110111-1234567");
+}
+
+TEST(MyText, TypedAmountsKeepTheirSignAndPointInEveryOrderOfKeys) {
+  struct Case { const char* keys; const char* shown; const char* value; } cases[] = {
+      // typed left to right
+      {"-0.5", "-0.5", "-0.5"}, {".5", "0.5", "0.5"}, {"-.5", "-0.5", "-0.5"}, {".05", "0.05", "0.05"},
+      {"-1.5", "-1.5", "-1.5"}, {"1234.25", "1,234.25", "1234.25"},
+      // the sign or the point put in afterwards ("<" is Home, ">" is End, "!" is Left)
+      {"0.5<-", "-0.5", "-0.5"}, {"5<.", "0.5", "0.5"}, {"5<.<-", "-0.5", "-0.5"}, {".5<-", "-0.5", "-0.5"},
+      {"5<.0", "0.05", "0.05"}, {"15!.<-", "-1.5", "-1.5"}, {"-5<.", "-0.5", "-0.5"},
+  };
+  Window win;
+  win.edit->SetTextType(ui::kTextAmount);
+  for (const auto& c : cases) {
+    win.edit->SetText({});
+    for (const char* k = c.keys; *k; ++k) {
+      if (*k == '<') QTest::keyClick(win.edit, Qt::Key_Home);
+      else if (*k == '>') QTest::keyClick(win.edit, Qt::Key_End);
+      else if (*k == '!') QTest::keyClick(win.edit, Qt::Key_Left);
+      else QTest::keyClicks(win.edit, QString(QLatin1Char(*k)));
+    }
+    EXPECT_EQ(win.edit->Text(), QString::fromUtf8(c.shown)) << c.keys;
+    EXPECT_EQ(win.edit->TextVal(), QString::fromUtf8(c.value)) << c.keys;
+    // The same text set from code gives the same.
+    win.edit->SetText(QString::fromUtf8(c.shown));
+    EXPECT_EQ(win.edit->TextVal(), QString::fromUtf8(c.value)) << c.keys;
+  }
 }
 
 TEST(MyText, CursorStaysBehindTheTypedDigitWhenDashesAreAdded) {

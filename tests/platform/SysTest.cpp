@@ -51,16 +51,59 @@ TEST(Ini, WriteReplacesInPlaceAndAddsToTheRightSection) {
   EXPECT_EQ(sys::ReadIniValue(path, "A", "x"), "4");
 }
 
-TEST(Ini, LongValueIsCutTo1023Bytes) {
+TEST(Ini, EveryValueReadsBackAsItWasWritten) {
   QTemporaryDir dir;
   QString path = dir.filePath("a.ini");
-  QString longValue(1100, QChar('a'));
-  sys::WriteIniValue(path, "S", "k", longValue);
-  EXPECT_EQ(sys::ReadIniValue(path, "S", "k"), longValue.left(1023));
-  // A double-byte character that would straddle the limit is dropped whole.
-  QString hangul = QString(1022, QChar('b')) + QStringLiteral("가나");
-  sys::WriteIniValue(path, "S", "h", hangul);
-  EXPECT_EQ(sys::ReadIniValue(path, "S", "h"), QString(1022, QChar('b')));
+  const QString values[] = {
+      QStringLiteral(" spaced "), QStringLiteral("\"quoted\""), QStringLiteral("'single'"), QStringLiteral("\""),
+      QStringLiteral("a=b;c"), QString(600, QChar(0xAC00)), QString(1100, QChar('a')), QStringLiteral("\t탭\t"),
+      QStringLiteral("\"half"), QString(),
+  };
+  for (const QString& v : values) {
+    ASSERT_TRUE(sys::WriteIniValue(path, "S", "k", v)) << v.toStdString();
+    EXPECT_EQ(sys::ReadIniValue(path, "S", "k"), v) << v.toStdString();
+  }
+  // A line break cannot be kept: the caller is told and the stored value stays.
+  EXPECT_FALSE(sys::WriteIniValue(path, "S", "k", "two\r\nlines"));
+  EXPECT_EQ(sys::ReadIniValue(path, "S", "k"), "");
+  EXPECT_FALSE(FileBytes(path).contains("lines"));
+}
+
+// One settings file in its three encodings: they read alike, and each stays in its encoding when written.
+TEST(Ini, Utf8FilesReadLikeTheirCp949TwinAndStayUtf8) {
+  const QString content = QStringLiteral("[서버]\r\n중앙DB=postgresql://db/verotan\r\n[로그인]\r\n아이디=홍길동\r\n");
+  const QByteArray bom("\xEF\xBB\xBF");
+  struct Variant { const char* name; QByteArray bytes; } variants[] = {
+      {"cp949", text::ToCp949(content)}, {"utf8", content.toUtf8()}, {"utf8-bom", bom + content.toUtf8()}};
+  QTemporaryDir dir;
+  for (const auto& v : variants) {
+    const QString path = dir.filePath(QString("%1.ini").arg(v.name));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(v.bytes);
+    f.close();
+    EXPECT_EQ(sys::ReadIniValue(path, "서버", "중앙DB"), "postgresql://db/verotan") << v.name;
+    EXPECT_EQ(sys::ReadIniValue(path, "로그인", "아이디"), "홍길동") << v.name;
+    ASSERT_TRUE(sys::WriteIniValue(path, "로그인", "아이디", "김철수"));
+    const QString after = QStringLiteral("[서버]\r\n중앙DB=postgresql://db/verotan\r\n[로그인]\r\n아이디=김철수\r\n");
+    const QByteArray expected = QByteArray(v.name) == "cp949" ? text::ToCp949(after)
+                                : QByteArray(v.name) == "utf8" ? after.toUtf8()
+                                                               : bom + after.toUtf8();
+    EXPECT_EQ(FileBytes(path), expected) << v.name;
+  }
+}
+
+TEST(Ini, Cp949FileTakingACharacterItLacksBecomesUtf8WithAMark) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("a.ini");
+  ASSERT_TRUE(sys::WriteIniValue(path, "로그인", "메모", "한글"));
+  EXPECT_EQ(FileBytes(path), text::ToCp949(QStringLiteral("[로그인]\r\n메모=한글\r\n")));
+  const QString rare = QStringLiteral("\U0002070Eship");  // a CJK character outside code page 949
+  ASSERT_TRUE(sys::WriteIniValue(path, "로그인", "아이디", rare));
+  EXPECT_EQ(FileBytes(path), QByteArray("\xEF\xBB\xBF") + QStringLiteral("[로그인]\r\n메모=한글\r\n아이디=").toUtf8() +
+                                 rare.toUtf8() + "\r\n");
+  EXPECT_EQ(sys::ReadIniValue(path, "로그인", "아이디"), rare);
+  EXPECT_EQ(sys::ReadIniValue(path, "로그인", "메모"), "한글");
 }
 
 TEST(Registry, WriteReadAndMissingValue) {

@@ -5,7 +5,7 @@
 //   close-main    sign in, then close the main window
 //   (anything else: no driver; the program runs as it would)
 // Every message box is answered OK/예 and printed on stdout as "MSGBOX: <text>" (line breaks as " / ");
-// input boxes are answered with VEROTAN_PROBE_INPUT.
+// input and password boxes are answered with VEROTAN_PROBE_INPUT.
 #include <QAccessible>
 #include <QApplication>
 #include <QMenuBar>
@@ -34,6 +34,9 @@ class PrintedDialogs : public ui::DialogService {
     return (style & 0x7) == ui::vbYesNo || (style & 0x7) == ui::vbYesNoCancel ? ui::vbYes : ui::vbOK;
   }
   QString InputBox(const QString&, const QString&, const QString&) override {
+    return qEnvironmentVariable("VEROTAN_PROBE_INPUT");
+  }
+  std::optional<QString> PasswordBox(const QString&, const QString&) override {
     return qEnvironmentVariable("VEROTAN_PROBE_INPUT");
   }
   QString OpenFileName(const QString&, const QString&, const QString&) override { return {}; }

@@ -23,14 +23,6 @@ class CommandBars : public ::testing::TestWithParam<TestEngine>, public MainWind
   }
   void TearDown() override { TearDownMain(); }
 
-  QStringList AllKeys() const {
-    QStringList keys;
-    for (const auto& m : CommandCatalogue())
-      for (const auto& c : m.commands)
-        if (!keys.contains(c.rightsKey)) keys << c.rightsKey;
-    return keys;
-  }
-
   // The menu bar as a user reads it: "menu: command, command" per menu.
   QStringList Bar() const {
     QStringList out;
@@ -139,7 +131,6 @@ TEST_P(CommandBars, ManyRightsRowsAndNullsDoNotStopTheBuild) {
   main->메뉴설정신형();
   EXPECT_EQ(Bar().size(), 9);
   EXPECT_TRUE(dialogs->shown.isEmpty());
-  EXPECT_GT(gMenuRights.size(), 100 * 4);
 }
 
 TEST_P(CommandBars, FailedRightsReadReportsAndKeepsThePreviousBar) {

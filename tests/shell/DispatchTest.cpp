@@ -8,6 +8,7 @@
 #include <QMdiSubWindow>
 
 #include "MainWindowFixture.h"
+#include "UpdateSigner.h"
 #include "UrlCatcher.h"
 #include "shell/Screens.h"
 #include "shell/Updater.h"
@@ -25,6 +26,7 @@ class Dispatch : public ::testing::Test, public MainWindowFixture {
  protected:
   void SetUp() override {
     SetUpMain(TestEngine::SQLite);
+    Grant(AllKeys());
     OpenMain();
   }
   void TearDown() override { TearDownMain(); }
@@ -192,28 +194,63 @@ TEST_F(Dispatch, HomePageOpensInTheDefaultBrowser) {
   EXPECT_EQ(dialogs->shown.size(), 1);
 }
 
+TEST_F(Dispatch, CommandWithoutTheViewRightOpensNothing) {
+  gCompanyDb->Execute("UPDATE 메뉴권한설정 SET 조회 = 0 WHERE 메뉴아이디 IN ('frm배차일보', 'frm업데이트', 'frm회선관리', "
+                      "'frm기간별운송현황')");
+  for (int id : {1001, 1705, 1501, 5, 1101}) main->CommandBars_Execute(id);
+  EXPECT_EQ(ui::Forms::Find("frm배차일보"), nullptr);
+  EXPECT_EQ(ui::Forms::Find("frm회선관리"), nullptr);
+  EXPECT_TRUE(gTransportAllView.isNull());
+  EXPECT_TRUE(main->ClientArea()->subWindowList().isEmpty());
+  EXPECT_TRUE(dialogs->shown.isEmpty());  // not even the update question
+  EXPECT_TRUE(main->isEnabled());
+  // Another user's right does not count; the right given back opens the screen.
+  gCompanyDb->Execute("UPDATE 메뉴권한설정 SET 아이디 = 'lee' WHERE 메뉴아이디 = 'frm차량등록'");
+  main->CommandBars_Execute(1003);
+  EXPECT_EQ(ui::Forms::Find("frm차량등록"), nullptr);
+  gCompanyDb->Execute("UPDATE 메뉴권한설정 SET 조회 = 1 WHERE 메뉴아이디 = 'frm배차일보'");
+  main->CommandBars_Execute(1001);
+  EXPECT_TRUE(PlacedOverClientArea("frm배차일보"));
+  // The exit command carries no right of its own.
+  dialogs->msgAnswers = {ui::vbNo};
+  main->CommandBars_Execute(999);
+  EXPECT_EQ(dialogs->LastText(), "프로그램을 종료하시겠습니까?");
+}
+
 // ---- the on-demand update ----
 
 class OnDemandUpdate : public Dispatch {
  protected:
-  void Serve(const QByteArray& updater, const QByteArray& checksum) {
-    server = std::make_unique<FakeHttpServer>([updater, checksum](const HttpRequest& r) {
+  // The update folder with the updater, its checksum file and that file's signature (a null array is
+  // not published); the signing key is set in Setting.ini.
+  void Serve(const QByteArray& updater, const QByteArray& checksum, const QByteArray& signature) {
+    server = std::make_unique<FakeHttpServer>([updater, checksum, signature](const HttpRequest& r) {
       HttpResponse res;
-      if (r.path.endsWith(".exe")) res.body = updater;
-      else if (r.path.endsWith(".exe.sha256")) res.body = checksum;
-      else res.status = 404;
+      QByteArray body;
+      if (r.path.endsWith(".exe")) body = updater;
+      else if (r.path.endsWith(".exe.sha256")) body = checksum;
+      else if (r.path.endsWith(".exe.sha256.sig")) body = signature;
+      if (body.isNull()) res.status = 404;
+      res.body = body;
       return res;
     });
     WriteIni("서버", "업데이트서버", server->Url(""), gSettingsPath);
+    WriteIni("서버", "업데이트서명키", signer.PublicKeyText(), gSettingsPath);
     gUpdaterFileName = "up.exe";
     gUpdaterArgument = "x";
   }
+  void Serve(const QByteArray& updater, const QByteArray& checksum) { Serve(updater, checksum, signer.Sign(checksum)); }
+  bool NothingRan() {
+    return started.isEmpty() && endCalls == 0 && !QFile::exists(QDir(home.path()).filePath("up.exe")) &&
+           !QFile::exists(QDir(home.path()).filePath("up.exe.download"));
+  }
+  UpdateSigner signer;
   std::unique_ptr<FakeHttpServer> server;
 };
 
-TEST_F(OnDemandUpdate, MatchingChecksumStartsTheUpdaterAndEnds) {
+TEST_F(OnDemandUpdate, SignedMatchingChecksumStartsTheUpdaterAndEnds) {
   const QByteArray body = "updater program";
-  Serve(body, QCryptographicHash::hash(body, QCryptographicHash::Sha256).toHex() + "  up.exe\n");
+  Serve(body, UpdateSigner::ChecksumFile(body, "up.exe"));
   main->CommandBars_Execute(1705);
   EXPECT_EQ(dialogs->Texts(), (QStringList{"도르벤을 최신 버전으로 업데이트 하시겠습니까?"}));
   const QString folder = server->Url("/autoup/%EB%B2%A0%EB%A1%9C%ED%83%84%EB%B0%B0%EC%B0%A8/");
@@ -222,41 +259,57 @@ TEST_F(OnDemandUpdate, MatchingChecksumStartsTheUpdaterAndEnds) {
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll(), body);
   EXPECT_EQ(endCalls, 1);
-  ASSERT_FALSE(server->Requests().isEmpty());
-  EXPECT_EQ(server->Requests()[0].path, "/autoup/%EB%B2%A0%EB%A1%9C%ED%83%84%EB%B0%B0%EC%B0%A8/up.exe");
+  QStringList paths;
+  for (const auto& r : server->Requests()) paths << QString::fromUtf8(r.path);
+  EXPECT_TRUE(paths.contains("/autoup/%EB%B2%A0%EB%A1%9C%ED%83%84%EB%B0%B0%EC%B0%A8/up.exe"));
 }
 
-TEST_F(OnDemandUpdate, BadChecksumIsRefused) {
-  Serve("tampered program", QByteArray(64, 'a'));
-  main->CommandBars_Execute(1705);
-  ASSERT_EQ(dialogs->shown.size(), 2);
-  EXPECT_TRUE(dialogs->shown[1].text.startsWith("업데이트 파일을 확인할 수 없어 업데이트하지 않았습니다."));
-  EXPECT_TRUE(started.isEmpty());
-  EXPECT_EQ(endCalls, 0);
-  EXPECT_FALSE(QFile::exists(QDir(home.path()).filePath("up.exe")));
-  EXPECT_FALSE(QFile::exists(QDir(home.path()).filePath("up.exe.download")));
+TEST_F(OnDemandUpdate, MissingKeyMissingOrForeignSignatureAndBadChecksumAreRefusedAndTold) {
+  const QByteArray body = "tampered program";
+  const QByteArray good = UpdateSigner::ChecksumFile(body, "up.exe");
+  const QByteArray wrong = UpdateSigner::ChecksumFile("the real program", "up.exe");
+  UpdateSigner other;
+  const QString refused = "업데이트 파일을 확인할 수 없어 업데이트하지 않았습니다.\r\n관리자에게 문의하세요.";
+  const struct {
+    const char* what;
+    QByteArray checksum, signature;
+    bool key;
+    QString message;
+  } cases[] = {
+      {"no key", good, signer.Sign(good), false,
+       "업데이트 서명키가 설정되어 있지 않아 업데이트하지 않았습니다.\r\n관리자에게 문의하세요."},
+      {"no signature", good, QByteArray(), true, refused},
+      {"another key's signature", good, other.Sign(good), true, refused},
+      {"file that does not match its checksum", wrong, signer.Sign(wrong), true, refused},
+  };
+  for (const auto& c : cases) {
+    Serve(body, c.checksum, c.signature);
+    if (!c.key) WriteIni("서버", "업데이트서명키", "", gSettingsPath);
+    dialogs->shown.clear();
+    main->CommandBars_Execute(1705);
+    ASSERT_EQ(dialogs->shown.size(), 2) << c.what;
+    EXPECT_EQ(dialogs->shown[1].text, c.message) << c.what;
+    EXPECT_TRUE(NothingRan()) << c.what;
+  }
 }
 
-TEST_F(OnDemandUpdate, MissingChecksumNoAnswerOrNoFileNameAreRefused) {
+TEST_F(OnDemandUpdate, NoAnswerOrNoFileNameFetchNothing) {
   Serve("program", "");
-  main->CommandBars_Execute(1705);
-  EXPECT_TRUE(started.isEmpty());
   // "No" stops before anything is fetched.
-  const int before = server->Requests().size();
   dialogs->msgAnswers = {ui::vbNo};
   main->CommandBars_Execute(1705);
-  EXPECT_EQ(server->Requests().size(), before);
+  EXPECT_TRUE(server->Requests().isEmpty());
   // Without an updater name from the start-up check nothing is fetched.
   gUpdaterFileName.clear();
   main->CommandBars_Execute(1705);
-  EXPECT_EQ(server->Requests().size(), before);
+  EXPECT_TRUE(server->Requests().isEmpty());
   EXPECT_EQ(dialogs->LastText(), "업데이트 정보를 받지 못했습니다.\r\n잠시 후 다시 시도하세요.");
   // A name that tries to leave the program folder is refused.
   gUpdaterFileName = "../evil.exe";
   main->CommandBars_Execute(1705);
-  EXPECT_EQ(server->Requests().size(), before);
-  EXPECT_TRUE(started.isEmpty());
-  EXPECT_EQ(endCalls, 0);
+  EXPECT_TRUE(server->Requests().isEmpty());
+  EXPECT_EQ(dialogs->LastText(), "업데이트 파일 이름이 올바르지 않습니다.");
+  EXPECT_TRUE(NothingRan());
 }
 
 }  // namespace

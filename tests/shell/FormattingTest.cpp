@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/text/Formats.h"
+#include "platform/ui/MyText.h"
 #include "shell/Formatting.h"
 
 TEST(Formatting, AmountInKoreanWords) {
@@ -57,23 +57,41 @@ TEST(Formatting, MidBytesNeverCutsAHangulCharacter) {
   EXPECT_EQ(n, 0);
 }
 
-TEST(Formatting, PostcodesAndBusinessNumbers) {
-  struct Case { const char* in; const char* postcode; const char* business; } cases[] = {
-      {"123456", "123-456", "123-45-6"},
-      {"12345", "12345", "123-45"},
-      {"1234567890", "1234567890", "123-45-67890"},
-      {"123-45-67890", "1234567890", "123-45-67890"},
-      {" 123 - 456 ", "123-456", "123-45-6"},
-      {"1234", "1234", "123-4"},
-      {"123", "123", "123"},
-      {"", "", ""},
-      {"12345678901", "12345678901", "12345678901"},
-      {"서울", "서울", "서울"},
+// The helpers give what a typed input of the same type shows for the same text.
+TEST(Formatting, HelpersAndTheTypedInputsAgree) {
+  struct Case { const char* in; const char* phone; const char* postcode; const char* business; } cases[] = {
+      {"(02)1234-5678", "02-1234-5678", "021-234", "021-23-45678"},
+      {"031 123 4567", "031-123-4567", "031-123", "031-12-34567"},
+      {"1234567", "123-4567", "123-456", "123-45-67"},
+      {"12345678901", "123-4567-8901", "123-456", "123-45-67890"},
+      {"abc", "", "", ""},
+      {"", "", "", ""},
+      {"02-123-4567", "02-123-4567", "021-234", "021-23-4567"},
+      {"01012345678", "010-1234-5678", "010-123", "010-12-34567"},
+      {"114", "114", "114", "114"},
+      {"123456", "123456", "123-456", "123-45-6"},
+      {"12345", "12345", "12345", "123-45"},
+      {"135-080", "135080", "135-080", "135-08-0"},
+      {"123-45-67890", "123-456-7890", "123-456", "123-45-67890"},
+      {" 123 - 456 ", "123456", "123-456", "123-45-6"},
+      {"서울 1234", "1234", "123-4", "123-4"},
   };
+  ui::MyText phone, postcode, business;
+  phone.SetTextType(ui::kTextPhone);
+  postcode.SetTextType(ui::kTextPostcode);
+  postcode.SetMaxlength(8);
+  business.SetTextType(ui::kTextBusinessNumber);
+  business.SetMaxlength(13);
   for (const auto& c : cases) {
     const QString in = QString::fromUtf8(c.in);
+    phone.SetText(in);
+    postcode.SetText(in);
+    business.SetText(in);
+    EXPECT_EQ(FormatPhoneNumber(in), QString::fromUtf8(c.phone)) << c.in;
     EXPECT_EQ(FormatPostcode(in), QString::fromUtf8(c.postcode)) << c.in;
     EXPECT_EQ(FormatBusinessNumber(in), QString::fromUtf8(c.business)) << c.in;
-    EXPECT_EQ(text::FormatPostcode(in), FormatPostcode(in));
+    EXPECT_EQ(phone.Text(), FormatPhoneNumber(in)) << c.in;
+    EXPECT_EQ(postcode.Text(), FormatPostcode(in)) << c.in;
+    EXPECT_EQ(business.Text(), FormatBusinessNumber(in)) << c.in;
   }
 }

@@ -81,15 +81,23 @@ TEST_F(GridHelpers, CsvExportReadsBackToTheSameCells) {
     for (int c = 1; c <= 3; ++c) EXPECT_EQ(rows[r][c - 1], sp.GetText(c, r)) << r << "," << c;
 }
 
-TEST_F(GridHelpers, CsvExportCancelledOrClimbingNameWritesNothing) {
+TEST_F(GridHelpers, CsvExportCancelledBlankOrClimbingNameWritesNothing) {
   ExportGridToCsv(sp, "", "", "x");  // cancelled: the folder is made, nothing said
   EXPECT_TRUE(QDir(home.filePath("excel")).exists());
   EXPECT_EQ(dialogs.shown.size(), 1);
+  // A blank answer ends as quietly as Cancel.
+  dialogs.shown.clear();
+  dialogs.inputAnswers << "   ";
+  ExportGridToCsv(sp, "", "", "x");
+  EXPECT_EQ(dialogs.Texts().size(), 1);
+  EXPECT_EQ(dialogs.shown[0].kind, "inputbox");
+  EXPECT_TRUE(QDir(home.filePath("excel")).entryList(QDir::Files | QDir::Hidden).isEmpty());
+  dialogs.shown.clear();
   dialogs.inputAnswers << "../../밖";
   ExportGridToCsv(sp, "", "", "x");
   EXPECT_FALSE(QFile::exists(home.filePath("밖.csv")));
   EXPECT_EQ(QDir(home.filePath("excel")).entryList(QDir::Files).size(), 0);
-  EXPECT_EQ(dialogs.shown.size(), 3);
+  EXPECT_EQ(dialogs.shown.size(), 2);  // the question and the refusal
 }
 
 TEST_F(GridHelpers, ExcelExportDropsHiddenColumnsAndWritesCheckCaptions) {

@@ -38,6 +38,12 @@ void SplitDescription(const QString& description, QString* address, QString* nam
   if (name->endsWith(".db")) name->chop(3);
 }
 
+// One hash of "pass1234" for every test (a hash takes a noticeable part of a second by design).
+const QString& KimsHash() {
+  static const QString hash = password::Hash("pass1234");
+  return hash;
+}
+
 }  // namespace
 
 class SignIn : public ::testing::TestWithParam<TestEngine> {
@@ -62,7 +68,7 @@ class SignIn : public ::testing::TestWithParam<TestEngine> {
                         {"9001234", "1234567890", "baro", "secret"});
     // A second account whose password is already set.
     gCentralDb->Execute("insert into 화주아이디 (화주아이디, 회사아이디, 거래처명, 화주비밀번호, 휴대폰) values (?, ?, ?, ?, ?)",
-                        {"kim", "c1", "한빛상사", password::Hash("pass1234"), "010-1111-2222"});
+                        {"kim", "c1", "한빛상사", KimsHash(), "010-1111-2222"});
     gSettingsPath = dir.filePath("Setting.ini");
     EnsureSettingsFile(gSettingsPath);
     gOpenFirstWindow = [this] { ++firstWindows; };
@@ -152,33 +158,47 @@ TEST_P(SignIn, RightPasswordOpensTheCompanyDatabaseFromItsRegistryRowAndFillsThe
   EXPECT_FALSE(login->IsLoaded());
 }
 
-TEST_P(SignIn, FirstPasswordMustHaveFourCharactersAndIsStoredHashed) {
-  // Cancel and a three-character answer are both too short; nothing is written and the window stays.
-  dialogs.inputAnswers = {"", "abc"};
-  for (int i = 0; i < 2; ++i) {
+TEST_P(SignIn, FirstPasswordIsAskedTwiceMaskedAndRefusalsWriteNothing) {
+  const QString differ = "두 번 입력한 비밀번호가 서로 다릅니다.\r\n다시 시도해 주십시오.";
+  struct Attempt {
+    QList<std::optional<QString>> answers;
+    QStringList messages;  // after the masked boxes
+    int boxes;
+  } attempts[] = {
+      {{std::nullopt}, {}, 1},                                // Cancel on the first box: no word
+      {{QString("abcd"), std::nullopt}, {}, 2},               // Cancel on the second box: no word
+      {{QString("abc")}, {kTooShort}, 1},
+      {{QString("    ")}, {kTooShort}, 1},                    // blanks alone
+      {{QString::fromUtf8("😀😀")}, {kTooShort}, 1},          // two characters, four code units
+      {{QString("abcd"), QString("abce")}, {differ}, 2},
+  };
+  for (const Attempt& a : attempts) {
     dialogs.shown.clear();
+    dialogs.passwordAnswers = a.answers;
     Type("shipper1", "anything");
     login->DoLogin();
-    ASSERT_EQ(dialogs.shown.size(), 2);
-    EXPECT_EQ(dialogs.shown[0].kind, "inputbox");
+    ASSERT_EQ(dialogs.shown.size(), a.boxes + a.messages.size());
+    EXPECT_EQ(dialogs.shown[0].kind, "password");
     EXPECT_EQ(dialogs.shown[0].text, kNewPasswordPrompt);
     EXPECT_EQ(dialogs.shown[0].title, "베로탄 도르벤");
-    EXPECT_EQ(dialogs.shown[1].text, kTooShort);
-    EXPECT_EQ(dialogs.shown[1].style, ui::vbInformation);
+    if (a.boxes == 2) EXPECT_EQ(dialogs.shown[1].kind, "password");
+    for (int i = 0; i < a.messages.size(); ++i) {
+      EXPECT_EQ(dialogs.shown[a.boxes + i].text, a.messages[i]);
+      EXPECT_EQ(dialogs.shown[a.boxes + i].style, ui::vbInformation);
+    }
     EXPECT_TRUE(StoredPassword("shipper1").isEmpty());
   }
   EXPECT_EQ(firstWindows, 0);
 
   dialogs.shown.clear();
-  dialogs.inputAnswers = {"새비번1234"};
+  dialogs.passwordAnswers = {QString::fromUtf8("새비번😀"), QString::fromUtf8("새비번😀")};
   Type("shipper1", "anything");
   login->DoLogin();
-  ASSERT_EQ(dialogs.shown.size(), 1);
+  ASSERT_EQ(dialogs.shown.size(), 2) << dialogs.LastText().toStdString();
   EXPECT_EQ(firstWindows, 1);
   QString stored = StoredPassword("shipper1");
   EXPECT_TRUE(password::IsHash(stored));
-  EXPECT_FALSE(stored.contains("새비번1234"));
-  EXPECT_TRUE(password::Verify("새비번1234", stored));
+  EXPECT_TRUE(password::Verify(QString::fromUtf8("새비번😀"), stored));
   EXPECT_EQ(gBusinessAddress, "부산광역시 해운대구 센텀로 1");
 
   // The next sign-in takes the new password and refuses the text typed the first time.
@@ -193,10 +213,39 @@ TEST_P(SignIn, FirstPasswordMustHaveFourCharactersAndIsStoredHashed) {
   ASSERT_EQ(dialogs.shown.size(), 1);
   EXPECT_EQ(dialogs.shown[0].text, "비밀번호가 일치하지 않습니다.");
   dialogs.shown.clear();
-  again->txtpass->SetText("새비번1234");
+  again->txtpass->SetText(QString::fromUtf8("새비번😀"));
   again->DoLogin();
   EXPECT_TRUE(dialogs.shown.isEmpty());
   EXPECT_EQ(firstWindows, 2);
+}
+
+// Another workstation sets the first password of the same account while this one is asking for it.
+class RacingDialogs : public ScriptedDialogs {
+ public:
+  std::function<void()> beforeConfirmation;
+  std::optional<QString> PasswordBox(const QString& prompt, const QString& title) override {
+    if (shown.size() == 1 && beforeConfirmation) beforeConfirmation();
+    return ScriptedDialogs::PasswordBox(prompt, title);
+  }
+};
+
+TEST_P(SignIn, SecondWorkstationSettingTheFirstPasswordIsRefused) {
+  ui::SetDialogService(nullptr);
+  RacingDialogs racing;
+  const QString theirs = password::Hash("theirs1234");
+  racing.beforeConfirmation = [&] {
+    gCentralDb->Execute("update 화주아이디 set 화주비밀번호 = ? where 화주아이디 = ?", {theirs, "shipper1"});
+  };
+  racing.passwordAnswers = {QString("mine1234"), QString("mine1234")};
+  Type("shipper1", "anything");
+  login->DoLogin();
+  ASSERT_EQ(racing.shown.size(), 3);
+  EXPECT_EQ(racing.shown[2].text,
+            "이 아이디의 비밀번호가 다른 곳에서 먼저 설정되었습니다.\r\n설정된 비밀번호로 로그인하세요.");
+  EXPECT_EQ(firstWindows, 0);
+  EXPECT_FALSE(gLoggedIn);
+  EXPECT_EQ(StoredPassword("shipper1"), theirs);
+  EXPECT_TRUE(login->IsLoaded());
 }
 
 TEST_P(SignIn, RememberedIdIsSavedAndFilledButThePasswordNeverIs) {
@@ -354,13 +403,103 @@ TEST_P(SignIn, ReadOnlyCompanyDatabaseAtItsVersionSignsIn) {
   gCompanyDb.reset();
 }
 
-TEST_P(SignIn, OlderPlainPasswordSignsInOnceAndIsThenKeptHashed) {
-  gCentralDb->Execute("update 화주아이디 set 화주비밀번호 = ? where 화주아이디 = ?", {"7259  ", "kim"});
+TEST_P(SignIn, OlderPlainAndPbkdf2PasswordsSignInOnceAndAreThenKeptAsArgon2id) {
+  // RFC 7914, section 11: PBKDF2-HMAC-SHA256("Password", "NaCl", 80000, 64), as the earlier version kept it.
+  const QString pbkdf2 = "pbkdf2-sha256$80000$" + QString::fromLatin1(QByteArray("NaCl").toBase64()) + "$" +
+                         QString::fromLatin1(QByteArray::fromHex("4ddcd8f60b98be21830cee5ef22701f9641a4418d04c0414aeff08876b34ab56"
+                                                                 "a1d425a1225833549adb841b51c9b3176a272bdebba1d078478f62b397f33c8d")
+                                                 .toBase64());
+  const struct {
+    QString stored, typed;
+  } cases[] = {{"7259  ", "7259"}, {pbkdf2, "Password"}};
+  for (const auto& c : cases) {
+    gCentralDb->Execute("update 화주아이디 set 화주비밀번호 = ? where 화주아이디 = ?", {c.stored, "kim"});
+    auto* w = new frmLogin();
+    w->Load();
+    w->txtID->SetText("kim");
+    w->txtpass->SetText(c.typed);
+    w->DoLogin();
+    EXPECT_TRUE(dialogs.shown.isEmpty()) << dialogs.LastText().toStdString();
+    const QString now = StoredPassword("kim");
+    EXPECT_TRUE(password::IsHash(now)) << now.toStdString();
+    EXPECT_TRUE(now.startsWith("$argon2id$"));
+    EXPECT_TRUE(password::Verify(c.typed, now));
+  }
+  EXPECT_EQ(firstWindows, 2);
+}
+
+TEST_P(SignIn, FailedRehashIsReportedButNeverRefusesTheRightPassword) {
+  gCentralDb->Execute("update 화주아이디 set 화주비밀번호 = ? where 화주아이디 = ?", {"7259", "kim"});
+  // The account's row cannot be written, as when another workstation holds the database locked.
+  if (GetParam() == TestEngine::SQLite) {
+    gCentralDb->Execute("CREATE TRIGGER 잠김 BEFORE UPDATE ON 화주아이디 BEGIN SELECT RAISE(ABORT, 'database is locked'); END");
+  } else {
+    gCentralDb->Execute("CREATE FUNCTION 잠김() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'database is locked'; END $$ "
+                        "LANGUAGE plpgsql");
+    gCentralDb->Execute("CREATE TRIGGER 잠김 BEFORE UPDATE ON 화주아이디 FOR EACH ROW EXECUTE FUNCTION 잠김()");
+  }
   Type("kim", "7259");
   login->DoLogin();
-  EXPECT_TRUE(dialogs.shown.isEmpty());
-  EXPECT_TRUE(password::Verify("7259", StoredPassword("kim")));
-  EXPECT_TRUE(password::IsHash(StoredPassword("kim")));
+  ASSERT_EQ(dialogs.shown.size(), 1);
+  EXPECT_TRUE(dialogs.shown[0].text.startsWith("에러번호 : ")) << dialogs.LastText().toStdString();
+  EXPECT_TRUE(dialogs.shown[0].text.contains("database is locked"));
+  EXPECT_TRUE(gLoggedIn);
+  EXPECT_EQ(firstWindows, 1);
+  EXPECT_EQ(StoredPassword("kim"), "7259");
+}
+
+TEST_P(SignIn, SavedIdsComeBackUnchanged) {
+  const QString ids[] = {QString::fromUtf8("𠜎ship"), " spaced ", "\"quoted\"", QString(600, QChar(0xD55C))};
+  for (const QString& id : ids) {
+    login->Check1->setChecked(true);
+    login->txtID->SetText(id);
+    login->SaveLoginOptions();
+    auto* next = new frmLogin();
+    next->Load();
+    next->Form_Activate();
+    EXPECT_EQ(next->txtID->Text(), id) << id.left(20).toStdString();
+    EXPECT_TRUE(next->Check1->isChecked());
+    next->Unload();
+  }
+  // The prefilled id signs in.
+  gCentralDb->Execute("insert into 화주아이디 (화주아이디, 회사아이디, 거래처명, 화주비밀번호) values (?, ?, ?, ?)",
+                      {" spaced ", "c1", "한빛상사", "7259"});
+  login->txtID->SetText(" spaced ");
+  login->SaveLoginOptions();
+  auto* next = new frmLogin();
+  next->Load();
+  next->Form_Activate();
+  next->txtpass->SetText("7259");
+  next->DoLogin();
+  EXPECT_TRUE(dialogs.shown.isEmpty()) << dialogs.LastText().toStdString();
+  EXPECT_EQ(firstWindows, 1);
+  EXPECT_EQ(gLoginId, " spaced ");
+}
+
+TEST_P(SignIn, Utf8SettingsFileIsReadAndStaysUtf8AfterTheSignIn) {
+  const QByteArray bom("\xEF\xBB\xBF");
+  for (bool withMark : {false, true}) {
+    QFile f(gSettingsPath);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    if (withMark) f.write(bom);
+    f.write(QStringLiteral("[로그인]\r\n아이디=kim\r\n정보저장=예\r\n[옵션]\r\n표높이설정=18\r\n").toUtf8());
+    f.close();
+    auto* w = new frmLogin();
+    w->Load();
+    w->Form_Activate();
+    EXPECT_EQ(w->txtID->Text(), "kim");
+    EXPECT_TRUE(w->Check1->isChecked());
+    w->txtpass->SetText("pass1234");
+    w->DoLogin();
+    EXPECT_TRUE(dialogs.shown.isEmpty()) << dialogs.LastText().toStdString();
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    f.close();
+    EXPECT_EQ(bytes.startsWith(bom), withMark);
+    EXPECT_TRUE(bytes.contains(QStringLiteral("[로그인]\r\n아이디=kim\r\n").toUtf8()));
+    EXPECT_TRUE(bytes.contains(QStringLiteral("표높이설정=18").toUtf8()));
+    EXPECT_EQ(ReadIni("옵션", "표높이설정", gSettingsPath), "18");
+  }
 }
 
 TEST_P(SignIn, BlankOnlyStoredPasswordNeverMatchesAndAsksForNothing) {

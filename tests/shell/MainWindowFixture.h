@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "platform/ui/Form.h"
+#include "shell/CommandCatalogue.h"
 #include "shell/Helpers.h"
 #include "shell/SharedState.h"
 #include "shell/frmMain.h"
@@ -45,7 +46,6 @@ class MainWindowFixture {
     gUserPhone.clear();
     gNoErrorTrap = false;
     gFormLoading = false;
-    gMenuRights.clear();
     dialogs = std::make_unique<testing_support::ScriptedDialogs>();
   }
 
@@ -60,6 +60,15 @@ class MainWindowFixture {
                           {gLoginId, k});
     }
     t.Commit();
+  }
+
+  // Every rights key of the command catalogue.
+  static QStringList AllKeys() {
+    QStringList keys;
+    for (const auto& m : CommandCatalogue())
+      for (const auto& c : m.commands)
+        if (!keys.contains(c.rightsKey)) keys << c.rightsKey;
+    return keys;
   }
 
   frmMain* OpenMain() {

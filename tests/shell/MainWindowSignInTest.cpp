@@ -15,51 +15,25 @@
 #include "shell/Startup.h"
 #include "shell/frmLogin.h"
 #include "shell/frmMain.h"
+#include "support/DemoSignIn.h"
 #include "support/ScriptedDialogs.h"
 
 namespace {
-
-// The window as a picture, under a title strip of its title (offscreen windows have no frame of their own).
-QImage WithTitle(QWidget* w) {
-  const QPixmap body = w->grab();
-  QImage img(body.width(), body.height() + 28, QImage::Format_RGB32);
-  img.fill(QColor(52, 74, 110));
-  QPainter p(&img);
-  p.setPen(Qt::white);
-  p.drawText(QRect(10, 0, img.width() - 20, 28), Qt::AlignVCenter | Qt::AlignLeft, w->windowTitle());
-  p.drawPixmap(0, 28, body);
-  return img;
-}
 
 // The demo account of the embedded default signs in: the main window comes up with the title, the nine
 // menus (the first account holds every right) and the status bar. VEROTAN_SCREENSHOT_DIR keeps a picture.
 TEST(MainWindowSignIn, EmbeddedDefaultDemoAccountReachesTheMainWindow) {
   QTemporaryDir home;
-  qputenv("VEROTAN_HOME", home.path().toUtf8());
-  gSettingsPath = QDir(home.path()).filePath("Setting.ini");
-  EnsureSettingsFile(gSettingsPath);
-  PrepareEmbeddedDefault();
-  short attempts = 0;
-  ReconnectDatabase(attempts);
-  ASSERT_TRUE(gConnected);
-
   testing_support::ScriptedDialogs dialogs;
-  dialogs.inputAnswers = {"demo1234"};  // the demo account's first password
   frmMain* main = nullptr;
   int ended = 0;
-  gOpenFirstWindow = [&] {
+  ASSERT_TRUE(testing_support::SignInDemo(home, dialogs, [&] {
     main = new frmMain();
     main->endProgram = [&] { ++ended; };
     main->Load();
     OpenMainWindow();
-  };
-  auto* login = new frmLogin();
-  login->Load();
-  login->txtID->SetText("demo");
-  login->txtpass->SetText("x");
-  login->DoLogin();
+  }));
   ASSERT_NE(main, nullptr) << dialogs.Texts().join(" | ").toStdString();
-  QCoreApplication::processEvents();
 
   EXPECT_EQ(main->windowTitle(), "베로탄 도르벤  [사용자 : 데모화주]");
   EXPECT_EQ(main->menuBar()->actions().size(), 9);
@@ -68,12 +42,12 @@ TEST(MainWindowSignIn, EmbeddedDefaultDemoAccountReachesTheMainWindow) {
   EXPECT_EQ(ended, 0);
   const QString dir = qEnvironmentVariable("VEROTAN_SCREENSHOT_DIR");
   if (!dir.isEmpty()) {
-    EXPECT_TRUE(WithTitle(main).save(QDir(dir).filePath("main-window-after-sign-in.png")));
+    EXPECT_TRUE(testing_support::WithTitle(main).save(QDir(dir).filePath("main-window-after-sign-in.png")));
   }
   main->CommandBars_Execute(1001);
   EXPECT_EQ(main->ClientArea()->subWindowList().size(), 1);
   if (!dir.isEmpty()) {
-    EXPECT_TRUE(WithTitle(main).save(QDir(dir).filePath("main-window-screen-tab.png")));
+    EXPECT_TRUE(testing_support::WithTitle(main).save(QDir(dir).filePath("main-window-screen-tab.png")));
   }
 
   ui::Forms::UnloadAll();

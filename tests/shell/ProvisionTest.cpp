@@ -5,6 +5,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -12,6 +13,7 @@
 #include "shell/Admin.h"
 #include "shell/Database.h"
 #include "shell/Helpers.h"
+#include "shell/Password.h"
 #include "shell/SharedState.h"
 #include "shell/Startup.h"
 #include "shell/frmLogin.h"
@@ -73,12 +75,13 @@ TEST_F(ProgramHome, FirstStartCreatesTheCatalogsAndTheDemoCompanyThatSignsIn) {
   EXPECT_EQ(login->size(), QSize(459, 315));
 
   // The demo account has no password yet: the first sign-in sets one.
-  dialogs.inputAnswers = {"demo1234"};
+  dialogs.passwordAnswers = {QString("demo1234"), QString("demo1234")};
   login->txtID->SetText("demo");
   login->txtpass->SetText("1234");
   login->DoLogin();
-  ASSERT_EQ(dialogs.shown.size(), 1);
-  EXPECT_EQ(dialogs.shown[0].kind, "inputbox");
+  ASSERT_EQ(dialogs.shown.size(), 2);
+  EXPECT_EQ(dialogs.shown[0].kind, "password");
+  EXPECT_EQ(dialogs.shown[1].kind, "password");
   EXPECT_EQ(firstWindows, 1);
   ASSERT_TRUE(gCompanyDb);
   EXPECT_FALSE(gBusinessAddress.isEmpty());
@@ -102,7 +105,7 @@ TEST_F(ProgramHome, CatalogsAtTheirVersionAreOpenedWithoutAWrite) {
     login->DoLogin();
   };
   ASSERT_TRUE(Main()) << dialogs.LastText().toStdString();
-  dialogs.inputAnswers = {"demo1234"};
+  dialogs.passwordAnswers = {QString("demo1234"), QString("demo1234")};  // the first password, typed twice
   signIn("x");
   ASSERT_EQ(firstWindows, 1);
   ui::Forms::UnloadAll();
@@ -163,7 +166,7 @@ TEST_F(ProgramHome, EmptyOrDamagedCatalogIsReportedAndNotRemade) {
   QFile(company).resize(0);
   ASSERT_TRUE(Main()) << dialogs.LastText().toStdString();
   dialogs.shown.clear();
-  dialogs.inputAnswers = {"demo1234"};
+  dialogs.passwordAnswers = {QString("demo1234"), QString("demo1234")};  // the first password, typed twice
   auto* login = ui::Forms::FindLoaded<frmLogin>();
   login->txtID->SetText("demo");
   login->txtpass->SetText("x");
@@ -339,7 +342,8 @@ TEST_F(ProgramHome, AdminSetsUpAServerThatTheProgramSignsInTo) {
   url.setPath(QString());
   const QString server = url.toString();
   const QString tag = QString::number(QCoreApplication::applicationPid());
-  const QString central = "vt_adm_central_" + tag, vacs = "vt_adm_vacs_" + tag, company = "vt_adm_company_" + tag;
+  const QString central = "vt_adm_central_" + tag, vacs = "vt_adm_vacs_" + tag, company = "vt_adm_company_" + tag,
+                company2 = "vt_adm_company2_" + tag;
   struct Drop {
     QString server;
     QStringList names;
@@ -350,7 +354,7 @@ TEST_F(ProgramHome, AdminSetsUpAServerThatTheProgramSignsInTo) {
       } catch (...) {
       }
     }
-  } drop{server, {central, vacs, company}};
+  } drop{server, {central, vacs, company, company2}};
 
   QString o, e;
   QTextStream out(&o), err(&e);
@@ -360,10 +364,38 @@ TEST_F(ProgramHome, AdminSetsUpAServerThatTheProgramSignsInTo) {
       << "running it again changes nothing: " << e.toStdString();
   ASSERT_EQ(RunAdmin({"add-company", "--server", server, "--central", central, "--company-id", "acme", "--company-name",
                       "에이스물류", "--account", "acme1", "--client", "에이스상사", "--address", "대전광역시 유성구",
-                      "--company-db", company},
+                      "--company-db", company, "--password", "acme-pass"},
                      out, err),
             0)
       << e.toStdString();
+  EXPECT_FALSE(o.contains("acme-pass"));
+  // Without --password one is made and shown once; a too short one is refused before anything is made.
+  o.clear();
+  ASSERT_EQ(RunAdmin({"add-company", "--server", server, "--central", central, "--company-id", "beta", "--company-name",
+                      "베타물류", "--account", "beta1", "--company-db", company2},
+                     out, err),
+            0)
+      << e.toStdString();
+  out.flush();
+  const QRegularExpressionMatch shown = QRegularExpression("비밀번호: (\\S+)\n").match(o);
+  ASSERT_TRUE(shown.hasMatch()) << o.toStdString();
+  {
+    auto centralDb = db::Connection::Open(server + "/" + central);
+    const QString stored = centralDb->Scalar("select 화주비밀번호 from 화주아이디 where 화주아이디 = 'beta1'").text();
+    EXPECT_TRUE(password::IsHash(stored));
+    EXPECT_TRUE(password::Verify(shown.captured(1), stored));
+  }
+  o.clear();
+  ASSERT_EQ(RunAdmin({"add-company", "--server", server, "--central", central, "--company-id", "beta", "--company-name",
+                      "베타물류", "--account", "beta1", "--company-db", company2},
+                     out, err),
+            0);
+  out.flush();
+  EXPECT_FALSE(o.contains("비밀번호: ")) << "an existing account keeps its password";
+  EXPECT_EQ(RunAdmin({"add-company", "--server", server, "--central", central, "--company-id", "gamma",
+                      "--company-name", "감마", "--account", "g1", "--password", "   "},
+                     out, err),
+            2);
 
   const QString ini = home.filePath("Setting.ini");
   WriteIni("서버", "중앙DB", server + "/" + central, ini);
@@ -377,9 +409,13 @@ TEST_F(ProgramHome, AdminSetsUpAServerThatTheProgramSignsInTo) {
 
   auto* login = ui::Forms::FindLoaded<frmLogin>();
   ASSERT_TRUE(login);
-  dialogs.inputAnswers = {"acme-pass"};
   login->txtID->SetText("acme1");
   login->txtpass->SetText("x");
+  login->DoLogin();
+  EXPECT_EQ(dialogs.LastText(), "비밀번호가 일치하지 않습니다.");
+  EXPECT_EQ(firstWindows, 0);
+  dialogs.shown.clear();
+  login->txtpass->SetText("acme-pass");
   login->DoLogin();
   EXPECT_EQ(firstWindows, 1) << dialogs.LastText().toStdString();
   ASSERT_TRUE(gCompanyDb);

@@ -4,17 +4,18 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <QFont>
 
 #include "FakeHttpServer.h"
+#include "UpdateSigner.h"
 #include "platform/sys/Sys.h"
 #include "platform/text/Text.h"
 #include "shell/Application.h"
 #include "shell/Helpers.h"
-#include "shell/Password.h"
 #include "shell/SharedState.h"
 #include "shell/Startup.h"
 #include "support/ScriptedDialogs.h"
@@ -113,6 +114,7 @@ class UpdateCheckServer : public ::testing::Test {
     qputenv("VEROTAN_HOME", home.path().toUtf8());
     gSettingsPath = home.filePath("Setting.ini");
     WriteIni("서버", "업데이트서버", server.BaseUrl(), gSettingsPath);
+    WriteIni("서버", "업데이트서명키", signer.PublicKeyText(), gSettingsPath);
     gServerVersion.clear();
     gUpdaterFileName.clear();
     gUpdaterArgument.clear();
@@ -128,13 +130,20 @@ class UpdateCheckServer : public ::testing::Test {
     qunsetenv("VEROTAN_HOME");
     gSettingsPath.clear();
   }
-  void Publish(const QByteArray& updater, const QByteArray& checksum) {
+  // The version page, the updater, its checksum file and the checksum file's signature (a null array
+  // leaves that file out).
+  void Publish(const QByteArray& updater, const QByteArray& checksum, const QByteArray& signature) {
     server.Set("/autoup/ZUK/ver.asp", "version=1.2.3$file=up.exe$arg=x");
     server.Set("/autoup/ZUK/up.exe", updater);
     if (!checksum.isNull()) server.Set("/autoup/ZUK/up.exe.sha256", checksum);
+    if (!signature.isNull()) server.Set("/autoup/ZUK/up.exe.sha256.sig", signature);
+  }
+  void Publish(const QByteArray& updater, const QByteArray& checksum) {
+    Publish(updater, checksum, signer.Sign(checksum));
   }
   QTemporaryDir home;
   FakeHttpServer server;
+  UpdateSigner signer;
   UpdateOptions options;
   QStringList started;
   QStringList startedArgs;
@@ -143,7 +152,7 @@ class UpdateCheckServer : public ::testing::Test {
 
 TEST_F(UpdateCheckServer, NewerVersionWithMatchingChecksumStartsTheUpdater) {
   QByteArray updater("#!/bin/sh\necho updater\n");
-  Publish(updater, QCryptographicHash::hash(updater, QCryptographicHash::Sha256).toHex() + "  up.exe\n");
+  Publish(updater, UpdateSigner::ChecksumFile(updater, "up.exe"));
   // An older, longer updater is replaced by the new one, not overwritten in place.
   QFile old(home.filePath("up.exe"));
   ASSERT_TRUE(old.open(QIODevice::WriteOnly));
@@ -196,48 +205,88 @@ TEST_F(UpdateCheckServer, UpdaterNameThatLeavesTheProgramFolderIsNotDownloaded) 
   EXPECT_FALSE(QFile::exists(QDir(home.path()).filePath("../evil.sh")));
 }
 
-TEST_F(UpdateCheckServer, WrongOrMissingChecksumRefusesWithAMessage) {
-  QByteArray updater("#!/bin/sh\necho tampered\n");
-  const QByteArray wrong = QCryptographicHash::hash("something else", QCryptographicHash::Sha256).toHex();
-  for (QByteArray checksum : {wrong, QByteArray("not a checksum"), QByteArray()}) {
-    FakeHttpServer fresh;  // a server without the checksum file when none is given
+TEST_F(UpdateCheckServer, AnythingShortOfASignedMatchingChecksumRunsNothingAndSaysSo) {
+  const QByteArray updater("#!/bin/sh\necho tampered\n");
+  const QByteArray good = UpdateSigner::ChecksumFile(updater, "up.exe");
+  const QByteArray wrong = UpdateSigner::ChecksumFile("something else", "up.exe");
+  UpdateSigner other;
+  const QString refused = "업데이트 파일을 확인할 수 없어 업데이트하지 않았습니다.\r\n관리자에게 문의하세요.";
+  const QString noKey = "업데이트 서명키가 설정되어 있지 않아 업데이트하지 않았습니다.\r\n관리자에게 문의하세요.";
+  const struct Case {
+    const char* what;
+    QString key;
+    QByteArray checksum, signature;
+    QString message;
+    bool downloaded;  // the updater itself was fetched before the refusal (not without a key)
+  } cases[] = {
+      {"no key", "", good, signer.Sign(good), noKey, false},
+      {"a key that is no key", "c2hvcnQ=", good, signer.Sign(good), noKey, false},
+      {"no signature", signer.PublicKeyText(), good, QByteArray(), refused, true},
+      {"signed by another key", signer.PublicKeyText(), good, other.Sign(good), refused, true},
+      {"signature of another checksum", signer.PublicKeyText(), good, signer.Sign(wrong), refused, true},
+      {"no checksum", signer.PublicKeyText(), QByteArray(), signer.Sign(good), refused, true},
+      {"signed checksum of another file", signer.PublicKeyText(), wrong, signer.Sign(wrong), refused, true},
+      {"signed text that is no checksum", signer.PublicKeyText(), "not a checksum", signer.Sign("not a checksum"),
+       refused, true},
+  };
+  for (const Case& c : cases) {
+    FakeHttpServer fresh;
     WriteIni("서버", "업데이트서버", fresh.BaseUrl(), gSettingsPath);
+    WriteIni("서버", "업데이트서명키", c.key, gSettingsPath);
     fresh.Set("/autoup/ZUK/ver.asp", "version=1.2.3$file=up.exe$arg=x");
     fresh.Set("/autoup/ZUK/up.exe", updater);
-    if (!checksum.isNull()) fresh.Set("/autoup/ZUK/up.exe.sha256", checksum);
+    if (!c.checksum.isNull()) fresh.Set("/autoup/ZUK/up.exe.sha256", c.checksum);
+    if (!c.signature.isNull()) fresh.Set("/autoup/ZUK/up.exe.sha256.sig", c.signature);
     dialogs.shown.clear();
-    EXPECT_EQ(CheckForUpdate(options), UpdateOutcome::Refused);
-    ASSERT_EQ(dialogs.shown.size(), 1);
-    EXPECT_EQ(dialogs.shown[0].text, "업데이트 파일을 확인할 수 없어 업데이트하지 않았습니다.\r\n관리자에게 문의하세요.");
-    EXPECT_FALSE(QFile::exists(home.filePath("up.exe")));
-    EXPECT_FALSE(QFile::exists(home.filePath("up.exe.download")));
+    EXPECT_EQ(CheckForUpdate(options), UpdateOutcome::Refused) << c.what;
+    ASSERT_EQ(dialogs.shown.size(), 1) << c.what;
+    EXPECT_EQ(dialogs.shown[0].text, c.message) << c.what;
+    EXPECT_EQ(fresh.Requests().contains("/autoup/ZUK/up.exe"), c.downloaded) << c.what;
+    EXPECT_FALSE(QFile::exists(home.filePath("up.exe"))) << c.what;
+    EXPECT_FALSE(QFile::exists(home.filePath("up.exe.download"))) << c.what;
   }
   EXPECT_TRUE(started.isEmpty());
 }
 
-TEST(Password, Pbkdf2MatchesTheKnownVectorAndHashesVerify) {
-  // RFC 7914, section 11: PBKDF2-HMAC-SHA256("passwd", "salt", 1, 64).
-  EXPECT_EQ(password::Pbkdf2Sha256("passwd", "salt", 1, 64).toHex(),
-            QByteArray("55ac046e56e3089fec1691c22544b605f94185216dde0465e68b9d57c20dacbc"
-                       "49ca9cccf179b645991664b39d77ef317c71b845b1e30bd509112041d3a19783"));
-  QString h1 = password::Hash("비밀1234");
-  QString h2 = password::Hash("비밀1234");
-  EXPECT_NE(h1, h2);  // salted
-  EXPECT_FALSE(h1.contains("비밀1234"));
-  EXPECT_TRUE(password::IsHash(h1));
-  EXPECT_TRUE(password::Verify("비밀1234", h1));
-  EXPECT_TRUE(password::Verify("비밀1234", h2));
-  EXPECT_FALSE(password::Verify("비밀1235", h1));
-  EXPECT_FALSE(password::Verify("비밀1234 ", h1));
-  EXPECT_FALSE(password::Verify("", ""));
+TEST_F(UpdateCheckServer, KeyInHexAndSignatureInBase64AreTakenToo) {
+  const QByteArray updater("#!/bin/sh\necho updater\n");
+  const QByteArray sum = UpdateSigner::ChecksumFile(updater, "up.exe");
+  Publish(updater, sum, signer.Sign(sum).toBase64() + "\n");
+  WriteIni("서버", "업데이트서명키", signer.PublicKeyHex(), gSettingsPath);
+  EXPECT_EQ(CheckForUpdate(options), UpdateOutcome::Started);
+  EXPECT_TRUE(dialogs.shown.isEmpty());
 }
 
-TEST(Password, OlderPlainTextValuesCompareAsTheSignInAlwaysDid) {
-  EXPECT_TRUE(password::Verify("7259", "7259  "));
-  EXPECT_FALSE(password::Verify("7259 ", "7259"));
-  EXPECT_FALSE(password::Verify("ABC", "abc"));
-  EXPECT_FALSE(password::Verify("", "   "));
-  EXPECT_FALSE(password::Verify(" ", "   "));  // blanks only are never matched
+// The release step of the README: a key pair and a detached signature made with the openssl command.
+TEST_F(UpdateCheckServer, SignatureMadeByTheOpensslCommandOfTheReadmeIsAccepted) {
+  const QString keyFile = home.filePath("update-signing.pem");
+  const QString sumFile = home.filePath("up.exe.sha256");
+  const QString sigFile = home.filePath("up.exe.sha256.sig");
+  const QByteArray updater("#!/bin/sh\necho updater\n");
+  const QByteArray sum = UpdateSigner::ChecksumFile(updater, "up.exe");
+  QFile f(sumFile);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(sum);
+  f.close();
+  auto run = [](const QStringList& args) {
+    QProcess p;
+    p.start("openssl", args);
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) return QByteArray();
+    return p.readAllStandardOutput() + QByteArray(" ");
+  };
+  ASSERT_FALSE(run({"genpkey", "-algorithm", "ed25519", "-out", keyFile}).isEmpty());
+  ASSERT_FALSE(run({"pkeyutl", "-sign", "-rawin", "-inkey", keyFile, "-in", sumFile, "-out", sigFile}).isEmpty());
+  QProcess pub;
+  pub.start("sh", {"-c", "openssl pkey -in '" + keyFile + "' -pubout -outform DER | tail -c 32 | base64"});
+  ASSERT_TRUE(pub.waitForFinished(30000));
+  const QString key = QString::fromLatin1(pub.readAllStandardOutput()).trimmed();
+  QFile sig(sigFile);
+  ASSERT_TRUE(sig.open(QIODevice::ReadOnly));
+  Publish(updater, sum, sig.readAll());
+  QFile::remove(sumFile);
+  QFile::remove(sigFile);
+  WriteIni("서버", "업데이트서명키", key, gSettingsPath);
+  EXPECT_EQ(CheckForUpdate(options), UpdateOutcome::Started) << dialogs.LastText().toStdString();
 }
 
 TEST(StartupWindows, OnlyOurOwnWindowsWithTheUpdaterTitleAreClosed) {

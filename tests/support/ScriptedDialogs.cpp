@@ -14,6 +14,11 @@ QString ScriptedDialogs::InputBox(const QString& prompt, const QString& title, c
   return inputAnswers.isEmpty() ? QString() : inputAnswers.takeFirst();
 }
 
+std::optional<QString> ScriptedDialogs::PasswordBox(const QString& prompt, const QString& title) {
+  shown.append({"password", prompt, title, 0});
+  return passwordAnswers.isEmpty() ? std::nullopt : passwordAnswers.takeFirst();
+}
+
 QString ScriptedDialogs::OpenFileName(const QString& caption, const QString&, const QString&) {
   shown.append({"open", caption, caption, 0});
   return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();

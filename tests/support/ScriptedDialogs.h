@@ -9,7 +9,7 @@
 namespace testing_support {
 
 struct Shown {
-  QString kind;  // "msgbox", "inputbox", "open", "save"
+  QString kind;  // "msgbox", "inputbox", "password", "open", "save"
   QString text;
   QString title;
   int style = 0;
@@ -24,10 +24,13 @@ class ScriptedDialogs : public ui::DialogService {
   QList<int> msgAnswers;
   QStringList inputAnswers;
   QStringList fileAnswers;
+  // Answers of the masked input box; std::nullopt (or none left) is Cancel.
+  QList<std::optional<QString>> passwordAnswers;
   QList<Shown> shown;
 
   int MsgBox(const QString& text, int style, const QString& title) override;
   QString InputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
+  std::optional<QString> PasswordBox(const QString& prompt, const QString& title) override;
   QString OpenFileName(const QString& caption, const QString& folder, const QString& filter) override;
   QString SaveFileName(const QString& caption, const QString& folder, const QString& filter) override;
 

@@ -191,6 +191,8 @@ class Transaction {
 
 // A LIKE pattern from typed text: % _ and \ are escaped; use with "LIKE ? ESCAPE '\'".
 QString LikeEscape(const QString& typed);
+// A text value for a NOT NULL-minded column: the drivers bind a null QString as NULL, this binds ''.
+inline QString NotNull(const QString& s) { return s.isNull() ? QStringLiteral("") : s; }
 
 // Schema steps: the files "NNN_name.sql" of a catalog's folder, where NNN is the step number; files
 // ending in .sqlite.sql or .pg.sql run only on their engine, and all files of one number form one step

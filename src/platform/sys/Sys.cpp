@@ -7,28 +7,77 @@
 #include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QStringDecoder>
+#include <algorithm>
 
 #include "platform/text/Text.h"
 
 namespace sys {
 namespace {
 
-constexpr int kIniValueBytes = 1023;
+// How a settings file is written: as it was read. A file with a byte-order mark, or whose bytes are valid
+// UTF-8 and not plain ASCII, is UTF-8 (what editors on Linux write); anything else is the Korean ANSI
+// code page 949.
+enum class IniEncoding { Cp949, Utf8, Utf8Bom };
 
-// Reads the INI file as lines of text, CP949 decoded.
-QStringList IniLines(const QString& path) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return {};
-  QByteArray bytes = f.readAll();
-  if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
+struct IniFile {
   QStringList lines;
-  for (const QByteArray& raw : bytes.split('\n')) {
-    QByteArray line = raw;
-    if (line.endsWith('\r')) line.chop(1);
-    lines << text::FromCp949(line);
+  IniEncoding encoding = IniEncoding::Cp949;
+};
+
+const QByteArray kUtf8Bom("\xEF\xBB\xBF");
+
+IniFile ReadIniFile(const QString& path) {
+  IniFile ini;
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return ini;
+  QByteArray bytes = f.readAll();
+  QString content;
+  if (bytes.startsWith(kUtf8Bom)) {
+    ini.encoding = IniEncoding::Utf8Bom;
+    content = QString::fromUtf8(bytes.mid(kUtf8Bom.size()));
+  } else {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString decoded = utf8(bytes);
+    const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (!ascii && !utf8.hasError()) {
+      ini.encoding = IniEncoding::Utf8;
+      content = decoded;
+    } else {
+      content = text::FromCp949(bytes);
+    }
   }
-  if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-  return lines;
+  for (QString line : content.split(QLatin1Char('\n'))) {
+    if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
+    ini.lines << line;
+  }
+  if (!ini.lines.isEmpty() && ini.lines.last().isEmpty()) ini.lines.removeLast();
+  return ini;
+}
+
+bool FitsCp949(const QString& line) { return text::FromCp949(text::ToCp949(line)) == line; }
+
+bool WriteIniFile(const QString& path, IniFile ini) {
+  // A character the code page lacks would turn into "?": such a file becomes UTF-8 with a mark.
+  if (ini.encoding == IniEncoding::Cp949 && !std::all_of(ini.lines.begin(), ini.lines.end(), FitsCp949))
+    ini.encoding = IniEncoding::Utf8Bom;
+  QSaveFile f(path);
+  if (!f.open(QIODevice::WriteOnly)) return false;
+  if (ini.encoding == IniEncoding::Utf8Bom) f.write(kUtf8Bom);
+  for (const QString& line : ini.lines) {
+    f.write(ini.encoding == IniEncoding::Cp949 ? text::ToCp949(line) : line.toUtf8());
+    f.write("\r\n");
+  }
+  return f.commit();
+}
+
+// A value as it is written after "key=": quoted when its blanks at either end, or quotes around it,
+// would otherwise be lost on reading.
+QString StoredIniValue(const QString& value) {
+  const bool quotedAlready = value.size() >= 2 && ((value.startsWith('"') && value.endsWith('"')) ||
+                                                   (value.startsWith('\'') && value.endsWith('\'')));
+  if (value != value.trimmed() || quotedAlready) return '"' + value + '"';
+  return value;
 }
 
 bool IsSection(const QString& line, QString* name) {
@@ -81,9 +130,8 @@ std::function<QDateTime()>& Clock() {
 }  // namespace
 
 QString ReadIniValue(const QString& path, const QString& section, const QString& key) {
-  QString current;
   bool inSection = false;
-  for (const QString& line : IniLines(path)) {
+  for (const QString& line : ReadIniFile(path).lines) {
     QString name;
     if (IsSection(line, &name)) {
       inSection = name.compare(section, Qt::CaseInsensitive) == 0;
@@ -93,9 +141,6 @@ QString ReadIniValue(const QString& path, const QString& section, const QString&
     if (inSection && KeyOf(line, &k, &v) && k.compare(key, Qt::CaseInsensitive) == 0) {
       if (v.size() >= 2 && ((v.startsWith('"') && v.endsWith('"')) || (v.startsWith('\'') && v.endsWith('\''))))
         v = v.mid(1, v.size() - 2);
-      // The profile functions read into a 1024-byte buffer: the value is cut to 1023 bytes of the file.
-      QByteArray raw = text::ToCp949(v);
-      if (raw.size() > kIniValueBytes) return text::LeftBytes(v, kIniValueBytes);
       return v;
     }
   }
@@ -103,7 +148,10 @@ QString ReadIniValue(const QString& path, const QString& section, const QString&
 }
 
 bool WriteIniValue(const QString& path, const QString& section, const QString& key, const QString& value) {
-  QStringList lines = IniLines(path);
+  // A line break cannot be kept on one line of the file.
+  if (value.contains(QLatin1Char('\n')) || value.contains(QLatin1Char('\r'))) return false;
+  IniFile ini = ReadIniFile(path);
+  QStringList& lines = ini.lines;
   int sectionLine = -1, keyLine = -1, insertAt = -1;
   for (int i = 0; i < lines.size(); ++i) {
     QString name;
@@ -117,7 +165,7 @@ bool WriteIniValue(const QString& path, const QString& section, const QString& k
         k.compare(key, Qt::CaseInsensitive) == 0)
       keyLine = i;
   }
-  QString entry = key + '=' + value;
+  QString entry = key + '=' + StoredIniValue(value);
   if (keyLine >= 0) {
     lines[keyLine] = entry;
   } else if (sectionLine >= 0) {
@@ -128,13 +176,7 @@ bool WriteIniValue(const QString& path, const QString& section, const QString& k
   } else {
     lines << '[' + section + ']' << entry;
   }
-  QSaveFile f(path);
-  if (!f.open(QIODevice::WriteOnly)) return false;
-  for (const QString& line : lines) {
-    f.write(text::ToCp949(line));
-    f.write("\r\n");
-  }
-  return f.commit();
+  return WriteIniFile(path, ini);
 }
 
 QString RegistryValue(const QString& fullPath) {

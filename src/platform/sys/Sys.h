@@ -7,9 +7,14 @@
 
 namespace sys {
 
-// INI files in code page 949, with the profile-string rules: sections and keys match without regard to
-// case, blanks around keys and values are dropped, a value read is at most 1023 bytes, a missing file or
+// INI files with the profile-string rules: sections and keys match without regard to case, blanks
+// around keys and values are dropped, one pair of quotes around a value is taken off, a missing file or
 // key reads as empty text. Writing creates the file and the section when they are missing.
+// A file is read as UTF-8 when it starts with a byte-order mark or its bytes are valid UTF-8 and not
+// plain ASCII, else as code page 949, and it is written back in that encoding; a CP949 file that must
+// hold a character CP949 lacks becomes UTF-8 with a mark. A written value reads back unchanged (blanks
+// at its ends and quotes around it are kept by quoting it); a value with a line break cannot be stored
+// and the write returns false, as it does when the file cannot be written.
 QString ReadIniValue(const QString& path, const QString& section, const QString& key);
 bool WriteIniValue(const QString& path, const QString& section, const QString& key, const QString& value);
 

@@ -69,6 +69,13 @@ QString DialogService::InputBox(const QString& prompt, const QString& title, con
   return ok ? s : QString();
 }
 
+std::optional<QString> DialogService::PasswordBox(const QString& prompt, const QString& title) {
+  bool ok = false;
+  QString s = QInputDialog::getText(ActiveParent(), title, prompt, QLineEdit::Password, QString(), &ok);
+  if (!ok) return std::nullopt;
+  return s.isNull() ? QString(QLatin1String("")) : s;
+}
+
 QString DialogService::OpenFileName(const QString& caption, const QString& folder, const QString& filter) {
   return QFileDialog::getOpenFileName(ActiveParent(), caption, folder, filter);
 }

@@ -3,6 +3,7 @@
 // record what a user would have seen and answer as the test says.
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class QWidget;
 
@@ -27,6 +28,8 @@ class DialogService {
   virtual int MsgBox(const QString& text, int style, const QString& title);
   // Returns the typed text, or an empty text when the user cancels.
   virtual QString InputBox(const QString& prompt, const QString& title, const QString& defaultText);
+  // An input box whose entry is masked; nothing when the user cancels (an empty entry is "").
+  virtual std::optional<QString> PasswordBox(const QString& prompt, const QString& title);
   // File dialogs: the chosen path, or empty when cancelled.
   virtual QString OpenFileName(const QString& caption, const QString& folder, const QString& filter);
   virtual QString SaveFileName(const QString& caption, const QString& folder, const QString& filter);
@@ -41,6 +44,10 @@ inline int MsgBox(const QString& text, int style = vbOKOnly, const QString& titl
 }
 inline QString InputBox(const QString& prompt, const QString& title = kTitle, const QString& defaultText = {}) {
   return Dialogs().InputBox(prompt, title, defaultText);
+}
+
+inline std::optional<QString> PasswordBox(const QString& prompt, const QString& title = kTitle) {
+  return Dialogs().PasswordBox(prompt, title);
 }
 
 }  // namespace ui

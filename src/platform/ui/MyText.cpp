@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QProxyStyle>
+#include <QRegularExpression>
 #include <QScopedValueRollback>
 #include <QStyleFactory>
 #include <QValidator>
@@ -67,16 +68,15 @@ QString TypedDigits(int textType, const QString& input) {
   QString out;
   const int cap = DigitCap(textType);
   int digits = 0;
-  bool first = true;
+  bool negative = false;
   bool point = false;
   for (QChar c : input) {
-    if (textType == kTextAmount && first && c == u'-') {
-      out += c;
-      first = false;
+    // An amount's minus counts wherever it stands before the first digit (a point typed in front of it
+    // does not undo it).
+    if (textType == kTextAmount && c == u'-' && digits == 0) {
+      negative = true;
       continue;
     }
-    if (c.isSpace()) continue;
-    first = false;
     if (textType == kTextAmount && c == u'.' && !point) {  // a decimal text written into an amount field
       out += c;
       point = true;
@@ -86,7 +86,7 @@ QString TypedDigits(int textType, const QString& input) {
     out += c;
     ++digits;
   }
-  return out;
+  return negative ? u'-' + out : out;
 }
 
 QString FormatTyped(int textType, const QString& input, int dateDevider) {
@@ -118,7 +118,8 @@ QString FormatTyped(int textType, const QString& input, int dateDevider) {
       while (digits.size() > 1 && digits.startsWith(u'0')) digits.remove(0, 1);
       if (digits.isEmpty()) digits = QStringLiteral("0");
       QString grouped = text::FormatThousands(digits.toLongLong());
-      if (negative && (grouped != QStringLiteral("0") || !fraction.isEmpty())) grouped.prepend(u'-');
+      // The sign stays also before a zero: "-0" is on its way to "-0.5".
+      if (negative) grouped.prepend(u'-');
       return grouped + fraction;
     }
     case kTextPhone:
@@ -132,7 +133,10 @@ QString TypedValue(int textType, const QString& shown) {
   if (!IsTyped(textType)) return shown;
   if (textType == kTextAmount) {
     QString v = TypedDigits(textType, shown);
-    return (v == QStringLiteral("-") || v == QStringLiteral(".") || v == QStringLiteral("-.")) ? QString() : v;
+    if (v == QStringLiteral("-") || v == QStringLiteral(".") || v == QStringLiteral("-.")) return QString();
+    // A minus before nothing but zeros ("-0", "-0.00" on the way to a number) is no negative value.
+    if (v.startsWith(u'-') && !v.contains(QRegularExpression(QStringLiteral("[1-9]")))) v.remove(0, 1);
+    return v;
   }
   return TypedDigits(textType, shown);
 }
@@ -145,9 +149,13 @@ class TypedValidator : public QValidator {
   State validate(QString& input, int& pos) const override {
     const int type = edit_->textType_;
     if (!IsTyped(type)) return Acceptable;
+    // The cursor stays behind the same typed character. What lies before it is counted in its own shown
+    // form, so that a "0" the format puts before a leading point, or a leading zero it drops, moves the
+    // cursor with it.
+    const QString before = FormatTyped(type, TypedDigits(type, input.left(pos)), edit_->dateDevider_);
     int typedBefore = 0;
-    for (int i = 0; i < pos && i < input.size(); ++i)
-      if (Counts(type, input, i)) ++typedBefore;
+    for (int i = 0; i < before.size(); ++i)
+      if (Counts(type, before, i)) ++typedBefore;
     QString digits = TypedDigits(type, input);
     QString shown = FormatTyped(type, digits, edit_->dateDevider_);
     while (edit_->maxLength_ > 0 && shown.size() > edit_->maxLength_ && !digits.isEmpty()) {
@@ -222,6 +230,7 @@ void MyText::CommitValue() {
 
 void MyText::SetTextType(int t) {
   textType_ = t;
+  ApplyMaxLength();
   ApplyInputHints();
   Reformat();
 }
@@ -268,7 +277,13 @@ void MyText::SetLocked(bool on) {
 
 void MyText::SetMaxlength(int n) {
   maxLength_ = n > 0 ? n : 0;
-  setMaxLength(maxLength_ > 0 ? maxLength_ : 32767);
+  ApplyMaxLength();
+}
+
+void MyText::ApplyMaxLength() {
+  // A typed field counts its length in the shown form: the validator cuts the digits, so that a longer
+  // raw text (blanks, brackets, other separators) set or pasted in is not cut before it is formatted.
+  setMaxLength(maxLength_ > 0 && !IsTyped(textType_) ? maxLength_ : 32767);
 }
 
 void MyText::SetPasswordChar(const QString& c) {

@@ -123,6 +123,7 @@ class MyText : public QLineEdit {
   friend class TypedValidator;
   void ApplyColors();
   void ApplyInputHints();
+  void ApplyMaxLength();
   void Reformat();
   bool IsFull() const;
   void LeaveTurn();

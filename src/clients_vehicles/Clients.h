@@ -1,0 +1,60 @@
+#pragma once
+// The company's clients (거래처정보): the list, one client's record, and the writes that keep every
+// record naming a client in step with its name.
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+#include "platform/db/Db.h"
+
+namespace clients {
+
+// One row of 거래처정보 as the client screen writes it. The contract dates are 'yyyy-mm-dd' or empty
+// (stored as NULL). 화주아이디, 화주비밀번호, 설치일자 and 사업장주소2 are not written by the save.
+struct ClientRecord {
+  QString 거래처명, 전화번호, 팩스번호, 휴대폰번호, 상차지, 품목, 사업자번호, 사업자명, 대표자명, 업태, 종목,
+      법인번호;
+  int 운송구분 = 0;
+  int 거래처구분 = 0;
+  QString 사업장우편번호, 사업장주소1, 이메일주소, 담당자명, 배차담당자;
+  int 부가세사용 = 1;
+  QString 은행명, 예금주, 계좌번호, 계약시작, 계약종료, 메모;
+  int 화주사용여부 = 0;
+};
+
+// The list: "화주" only 거래처구분 0, "주선사" only 1, anything else every client; a non-empty prefix
+// keeps the names that begin with it (typed text, no pattern). Ordered by name.
+db::Recordset ListClients(db::Connection& company, const QString& condition, const QString& prefix);
+// The client's row, or an empty recordset.
+db::Recordset ReadClient(db::Connection& company, const QString& name);
+bool ClientExists(db::Connection& company, const QString& name);
+
+// A new client; 설치일자 is the given day ('yyyy-mm-dd').
+void InsertClient(db::Connection& company, const ClientRecord& r, const QString& today);
+// Writes every column of the save but the name, on the row of r.거래처명.
+void UpdateClient(db::Connection& company, const ClientRecord& r);
+
+// The records of the company database that name a client: table, column, and the condition that picks
+// a client's rows beside the name (empty when the name is enough).
+struct NameColumn {
+  const char* table;
+  const char* column;
+  const char* condition;
+};
+const QList<NameColumn>& ClientNameColumns();
+
+// Carries a new name into every record of the company database that names the client, 거래처정보
+// included, in the current transaction of `company` (the caller begins and commits it). Tables the
+// catalog does not hold (yet) are passed over.
+void CarryClientName(db::Connection& company, const QString& oldName, const QString& newName);
+// The central shipper accounts of the company's client follow the new name. Returns the accounts moved.
+int CarryShipperAccounts(db::Connection& central, const QString& companyId, const QString& oldName,
+                         const QString& newName);
+
+// Removes the client's registration; the records naming it stay.
+int DeleteClient(db::Connection& company, const QString& name);
+
+// True when the catalog holds a table (or view) of that name.
+bool HasTable(db::Connection& c, const QString& table);
+
+}  // namespace clients

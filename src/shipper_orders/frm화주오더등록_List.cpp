@@ -1,0 +1,268 @@
+// The order list of the shipper order screen: its design, reading it, its layout and its export.
+#include <QApplication>
+#include <QLabel>
+
+#include "controls/OptionArray.h"
+#include "controls/rTextBox.h"
+#include "freight_entry/FreightOrder.h"
+#include "platform/grid/Spread.h"
+#include "platform/sys/Sys.h"
+#include "platform/text/Text.h"
+#include "platform/ui/DTPicker.h"
+#include "platform/ui/Dialogs.h"
+#include "shell/Database.h"
+#include "shell/Formatting.h"
+#include "shell/GridHelpers.h"
+#include "shell/Rights.h"
+#include "shell/SharedState.h"
+#include "shipper_orders/frm화주오더등록.h"
+
+namespace {
+
+const QString kLayout = QStringLiteral("화주오더등록양식");
+
+struct DesignColumn {
+  const char* title;
+  double width;  // 0: the grid's default
+};
+// The 29 columns of the design, by key.
+const DesignColumn kColumns[29] = {
+    {"입력일시", 19.12}, {"운행상태", 0},    {"일보등록", 0},      {"거래처명", 16.62}, {"아이디", 18.37},
+    {"상차일시", 15.5},  {"하차일시", 15.5}, {"상차지", 17.25},    {"하차지", 17.25},   {"운송료", 12},
+    {"선/착불", 12},     {"수수료", 12},     {"운송구분", 0},      {"차량톤수", 6.75},  {"중량", 0},
+    {"차종", 0},         {"화물구분", 0},    {"하차구분", 0},      {"화물정보", 34.25}, {"차량번호", 10.25},
+    {"차주명", 8.5},     {"차주연락처", 13.58}, {"톤수", 7.37},    {"차종", 8.75},      {"입력자", 0},
+    {"결제일", 12},      {"계산서발행일", 12}, {"차주명", 0},      {"은행/계좌번호", 20}};
+
+bool In(int key, std::initializer_list<int> keys) {
+  for (int k : keys)
+    if (k == key) return true;
+  return false;
+}
+
+}  // namespace
+
+void frm화주오더등록::BuildListGrid(grid::Spread& g) {
+  g.SetMaxCols(29);
+  g.SetMaxRows(0);
+  for (int c = 1; c <= 29; ++c) {
+    g.SetText(c, 0, QString::fromUtf8(kColumns[c - 1].title));
+    if (kColumns[c - 1].width > 0) g.SetColWidthUnits(c, kColumns[c - 1].width);
+    grid::BlockRef col = g.Block(c, -1, c, -1);
+    col.TypeVAlign(grid::VAlign::Center);
+    if (In(c, {10, 11, 12})) {
+      col.CellType(grid::CellType::Number).TypeNumberDecimals(0).TypeNumberSeparator(true);
+      col.TypeHAlign(grid::HAlign::Right);
+    } else {
+      col.TypeHAlign(In(c, {4, 5, 8, 9, 15, 19, 22, 28, 29}) ? grid::HAlign::Left : grid::HAlign::Center);
+    }
+  }
+  for (int c : {3, 4, 12, 25}) g.SetColHidden(c, true);
+  g.SetUserColMove(true);
+  g.SetUserColResize(true);
+  g.SetOperationMode(grid::OperationMode::ExtendedSelect);
+  TagGridColumns(g);
+}
+
+const ColumnKeyFormats& frm화주오더등록::ListFormats() {
+  static const ColumnKeyFormats formats = [] {
+    ColumnKeyFormats f;
+    for (int k : {1, 2, 3, 6, 7, 12, 13, 14, 15, 16, 17, 19, 20, 22, 23, 24, 25, 26})
+      f.insert(QString::number(k), {ColumnKeyFormat::Text, grid::HAlign::Center});
+    for (int k : {4, 5, 8, 9, 18, 21}) f.insert(QString::number(k), {ColumnKeyFormat::Text, grid::HAlign::Left});
+    for (int k : {10, 11}) f.insert(QString::number(k), {ColumnKeyFormat::Number, std::nullopt});
+    return f;
+  }();
+  return formats;
+}
+
+void frm화주오더등록::WireListEvents() {
+  connect(sp, &grid::Spread::Click, this, [this](int col, int row) { LoadOrder(col, row); });
+  connect(sp, &grid::Spread::KeyDown, this, [this](int& keyCode, int) {
+    if (sp->MaxRows() < 1) return;
+    const int row = sp->ActiveRow();
+    if (keyCode == 40) {
+      if (row + 1 <= sp->MaxRows()) LoadOrder(1, row + 1);
+      sp->setFocus();
+    } else if (keyCode == 38 && row >= 2) {
+      LoadOrder(1, row - 1);
+    }
+  });
+  connect(sp, &grid::Spread::EditChange, this, [this](int, int row) {
+    if (row >= 1) sp->SetCellTag(3, row, "1");
+  });
+  connect(sp, &grid::Spread::MouseDown, this, [this](int, int, int x, int y) {
+    const QPoint cell = sp->CellAtTwips(x, y);
+    // The owner's name and bank account are typed into the list, wherever their columns stand.
+    const QString key = cell.x() >= 1 ? sp->CellTag(cell.x(), 0) : QString();
+    if (cell.y() >= 1 && (key == "28" || key == "29")) {
+      sp->SetOperationMode(grid::OperationMode::Normal);
+      sp->SetEditMode(true);
+    } else {
+      sp->SetOperationMode(grid::OperationMode::ExtendedSelect);
+      sp->SetEditMode(false);
+    }
+  });
+  connect(sp, &grid::Spread::MouseUp, this, [this](int, int, int, int) { SaveGridLayout(); });
+  connect(sp, &grid::Spread::ColWidthChange, this, [this](int, int) { SaveGridWidths(*sp, kLayout); });
+  for (ui::DTPicker* d : 조회기간)
+    d->Change = [this] {
+      if (IsLoaded()) 불러오기(false);
+    };
+  opt구분->Click = [this](int) { 불러오기(false); };
+}
+
+void frm화주오더등록::불러오기(bool keepEntry) {
+  sp->SetMaxRows(0);
+  sp->SetReDraw(false);
+  // Drawing comes back on every way out, also when the error rule ends the load.
+  struct Redraw {
+    grid::Spread* g;
+    ~Redraw() { g->SetReDraw(true); }
+  } redraw{sp};
+  const bool done = Rule([&] {
+    qint64 allMembers = 0, ownMembers = 0;
+    allMembers = freight::Db(gCentralDb).Scalar("select count(*) as vCnt from 차량관리").toInt64();
+    ownMembers = freight::Db(gCentralDb).Scalar("select count(*) as vCnt from 차량관리 where 소속회사 = ?", {gCompanyId}).toInt64();
+    상태판[0]->SetText(QString::number(allMembers));
+    상태판[1]->SetText(QString::number(ownMembers));
+    qint64 cancelled = 0, dispatched = 0, held = 0, open = 0, all = 0, number = 0;
+    qint64 postpaid = 0;
+
+    const QString from = 조회기간[0]->Value().toString("yyyy-MM-dd");
+    const QString to = 조회기간[1]->Value().toString("yyyy-MM-dd");
+    const QDateTime now = sys::Now();
+    // The option's conditions: the first goes with the recording date, the second with the loading date.
+    QString first, second;
+    QVariantList firstParams, secondParams;
+    const QString dispatchedTest = " and length(trim(coalesce(배차차량번호,''))) <> 0 and 화물취소 = 0";
+    // Open: no vehicle, not cancelled, loading today or before, not earlier in the day than now, or
+    // with no time given.
+    const QString openTest =
+        " and length(trim(coalesce(배차차량번호,''))) = 0 and 화물취소 = 0 and substr(상차요청일시,1,10) <= ?"
+        " and (substr(상차요청일시,12,5) >= ? or substr(상차요청일시,12,5) = '00:00'"
+        " or length(trim(coalesce(상차요청일시,''))) <= 10)";
+    const QVariantList openParams{now.toString("yyyy-MM-dd"), now.toString("HH:mm")};
+    if (opt구분->Value(2)) {
+      first = " and 화물취소 = 1";
+      second = " and 화물취소 = 1 and substr(상차요청일시,1,10) <= ?";
+      secondParams = {to};
+    } else if (opt구분->Value(1)) {
+      first = second = dispatchedTest + " and substr(상차요청일시,1,10) <= ?";
+      firstParams = secondParams = {to};
+    } else if (opt구분->Value(3)) {
+      first = second = openTest;
+      firstParams = secondParams = openParams;
+    } else {
+      second = " and substr(상차요청일시,1,10) <= ?";
+      secondParams = {to};
+    }
+    // The signed-in company's orders of the client: recorded in the period, or loading in it.
+    const QString sql =
+        "select * from vw_화주오더 where 거래처명 = ? and 작성회사아이디 = ? and ("
+        "(substr(기록시간,1,10) >= ?" + first + " and substr(기록시간,1,10) <= ?) or "
+        "(substr(상차요청일시,1,10) >= ?" + second + ")) order by 기록시간, 수정일시 desc";
+    QVariantList params{clientName_, gCompanyId, from};
+    params += firstParams;
+    params << to << from;
+    params += secondParams;
+    db::Recordset rs = freight::Db(gCentralDb).Query(sql, params);
+    const int cols = sp->MaxCols();
+    for (; !rs.IsEOF(); rs.MoveNext()) {
+      sp->SetMaxRows(sp->MaxRows() + 1);
+      sp->InsertRows(1, 1);
+      ++number;
+      sp->SetText(0, 1, QString::number(number));
+      int statusCol = 0;
+      for (int c = 1; c <= cols; ++c) {
+        const QString key = sp->CellTag(c, 0);
+        QString v;
+        const int k = key.toInt();
+        switch (QString::number(k) == key ? k : 0) {
+          case 1: v = rs["기록시간"].text(); break;
+          case 2: statusCol = c; break;
+          case 4: v = rs["화주거래처명"].text(); break;
+          case 5: v = rs["작성아이디"].text(); break;
+          case 6: v = rs["상차요청일시"].text(); break;
+          case 7: v = rs["하차요청일시"].text(); break;
+          case 8: v = rs["상차지"].text(); break;
+          case 9: v = rs["하차지"].text(); break;
+          case 10: if (text::Val(rs["후불"].text()) != 0) v = rs["후불"].text(); break;
+          case 11: if (text::Val(rs["착불"].text()) != 0) v = rs["착불"].text(); break;
+          case 12: if (text::Val(rs["수수료"].text()) != 0) v = rs["수수료"].text(); break;
+          case 13: v = freight::PaymentKindText(rs["인수"].text(), rs["선착"].text()); break;
+          case 14: v = rs["차량톤수"].text(); break;
+          case 15: v = rs["중량"].text(); break;
+          case 16: v = rs["차종"].text(); break;
+          case 17: v = freight::LoadKindText(rs["적재구분"].text()); break;
+          case 18: v = freight::ArrivalKindText(rs["상차요청일시"].text(), rs["하차요청일시"].text()); break;
+          case 19: v = (rs["화물정보1"].text() + " " + rs["메모"].text()).trimmed(); break;
+          case 20: v = rs["배차차량번호"].text(); break;
+          case 21: v = rs["배차차주명"].text(); break;
+          case 22: v = FormatPhoneNumber(rs["배차차주연락번호"].text()); break;
+          case 23: v = rs["배차차량톤수"].text(); break;
+          case 24: v = rs["배차차종"].text(); break;
+          case 25: v = rs["입력자명"].text(); break;
+          case 26: v = rs["결제일"].text(); break;
+          case 27: v = rs["계산서발행일"].text(); break;
+          case 28: v = rs["차주명"].text(); break;
+          case 29: v = rs["은행계좌"].text(); break;
+          default: break;
+        }
+        if (!v.isEmpty()) sp->SetText(c, 1, v);
+      }
+      sp->SetCellTag(1, 1, rs["일련번호"].text().trimmed());
+      const freight::OrderStatus s = freight::DeriveOrderStatus(
+          {rs["화물취소"].text(), rs["배차차량번호"].text(), rs["상차요청일시"].text()}, now, true);
+      const QString statusText = freight::OrderStatusText(s);
+      sp->Block(1, 1, cols, 1).ForeColor(grid::VbColor(freight::OrderStatusColor(s)));
+      if (statusCol) sp->SetText(statusCol, 1, statusText);
+      sp->SetCellTag(3, 1, statusText);
+      switch (s) {
+        case freight::OrderStatus::Cancelled: ++cancelled; break;
+        case freight::OrderStatus::Dispatched:
+          ++dispatched;
+          postpaid += static_cast<qint64>(text::Val(rs["후불"].text()));
+          break;
+        case freight::OrderStatus::Held: ++held; break;
+        case freight::OrderStatus::Open: ++open; break;
+        case freight::OrderStatus::Reserved: break;
+      }
+      ++all;
+      if (text::Val(rs["읽음"].text()) == 0) sp->Block(1, 1, cols, 1).ForeColor(grid::VbColor(freight::kUnreadColor));
+    }
+    auto emptyWhenZero = [](qint64 n) { return n == 0 ? QString() : QString::number(n); };
+    상태판[2]->SetText(emptyWhenZero(all));
+    상태판[3]->SetText(emptyWhenZero(dispatched));
+    상태판[4]->SetText(emptyWhenZero(held));
+    상태판[5]->SetText(emptyWhenZero(cancelled));
+    일반오더상태->setText(QString("일반오더 (%1)건").arg(open));
+    배차완료상태->setText(QString("배차완료 (%1)건").arg(dispatched));
+    화물취소상태->setText(QString("화물취소 (%1)건").arg(cancelled));
+    오더보류상태->setText(QString("오더보류 (%1)건").arg(held));
+    전체오더상태->setText(QString("전체오더 (%1)건").arg(all));
+    운송료합계->SetText(emptyWhenZero(postpaid));
+  });
+  sp->SetReDraw(true);
+  if (!done) return;
+  if (isVisible()) sp->setFocus();
+  if (!keepEntry) Rule([this] { 신규(false, true); });
+}
+
+void frm화주오더등록::SaveGridLayout() { ::SaveGridLayout(*sp, kLayout); }
+
+void frm화주오더등록::ResetGridLayout() {
+  if (!::ResetGridLayout(this, *sp, *sp_org, kLayout)) return;
+  불러오기(false);
+}
+
+void frm화주오더등록::ExportOrders() {
+  if (sp->MaxRows() < 1) {
+    ui::MsgBox(QStringLiteral("변환할 내용이 없습니다."), ui::vbQuestion, ui::kTitle);
+    return;
+  }
+  if (!HasRight(objectName(), "출력")) return;
+  const QDate from = 조회기간[0]->Value(), to = 조회기간[1]->Value();
+  ExportGridToCsv(*sp, from.toString("yyyy-MM-dd"), to.toString("yyyy-MM-dd"),
+                  "화주오더_" + from.toString("yyyyMMdd") + "~" + to.toString("yyyyMMdd"));
+}

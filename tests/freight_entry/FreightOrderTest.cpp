@@ -1,0 +1,164 @@
+// The freight order record: numbering a new order, and the display status the order lists derive.
+#include <gtest/gtest.h>
+
+#include <QSet>
+#include <thread>
+
+#include "freight_entry/FreightOrder.h"
+#include "platform/sys/Sys.h"
+#include "shell/Database.h"
+#include "support/TestDatabases.h"
+
+using testing_support::EngineName;
+using testing_support::TestDatabases;
+using testing_support::TestEngine;
+
+namespace {
+
+freight::OrderValues Order(const QString& client, const QString& stamp) {
+  return {{"작성회사아이디", "acme"}, {"거래처명", client}, {"상차지", "서울 강남구"}, {"하차지", "부산 해운대구"},
+          {"기록시간", stamp},      {"후불", 120000}};
+}
+
+class Numbering : public testing::TestWithParam<TestEngine> {
+ protected:
+  void SetUp() override {
+    if (GetParam() == TestEngine::PostgreSQL && !testing_support::PostgresAvailable())
+      GTEST_SKIP() << "no PostgreSQL server";
+    dbs_ = std::make_unique<TestDatabases>(GetParam());
+    description_ = dbs_->Create("central");
+    central_ = db::Connection::Open(description_);
+    CreateCatalog(*central_, "central");
+    sys::SetClock([] { return QDateTime(QDate(2026, 3, 15), QTime(10, 0)); });
+  }
+  void TearDown() override {
+    sys::SetClock({});
+    central_.reset();
+    dbs_.reset();
+  }
+  int Rows(const QString& where = "1=1") {
+    return central_->Scalar("select count(*) from 화물오더 where " + where).toInt64();
+  }
+  std::unique_ptr<TestDatabases> dbs_;
+  QString description_;
+  db::ConnectionPtr central_;
+};
+
+TEST_P(Numbering, KeysFollowTheRecordDateWithAFourDigitSequence) {
+  const QString key = freight::ProvisionalKey("12345678-9abc-def0-1234-56789abcdef0");
+  EXPECT_EQ(key, "123456789abcdef0123456789abcdef0");
+  EXPECT_EQ(freight::InsertNumberedOrder(*central_, key, Order("대한상사", "2026-03-15 09:10:11")), "20260315-0001");
+  EXPECT_EQ(freight::InsertNumberedOrder(*central_, key, Order("대한상사", "2026-03-15 09:12:00")), "20260315-0002");
+  // Another day starts its own sequence; a row without a record time takes today's date.
+  EXPECT_EQ(freight::InsertNumberedOrder(*central_, key, Order("대한상사", "2026-03-16 08:00:00")), "20260316-0001");
+  EXPECT_EQ(freight::InsertNumberedOrder(*central_, key, {{"거래처명", "x"}}), "20260315-0003");
+  EXPECT_EQ(Rows(), 4);
+  EXPECT_EQ(Rows("일련번호 = '" + key + "'"), 0);
+  EXPECT_EQ(central_->Scalar("select 후불 from 화물오더 where 일련번호 = '20260315-0001'").toInt64(), 120000);
+  // A row left under the workstation's key by a crash does not block the next save.
+  central_->Execute("insert into 화물오더 (일련번호, 거래처명) values (?, '잔여')", {key});
+  EXPECT_EQ(freight::InsertNumberedOrder(*central_, key, Order("대한상사", "2026-03-15 11:00:00")), "20260315-0004");
+  EXPECT_EQ(Rows("거래처명 = '잔여'"), 0);
+  // A key the table already holds (written by another program) is passed over.
+  central_->Execute("insert into 화물오더 (일련번호, 거래처명) values ('20260315-0009', 'y')");
+  EXPECT_EQ(freight::InsertNumberedOrder(*central_, key, Order("대한상사", "2026-03-15 11:00:00")), "20260315-0010");
+}
+
+TEST_P(Numbering, AFailedInsertLeavesNothingBehind) {
+  const QString key = freight::ProvisionalKey("aaaaaaaa-bbbb-cccc-dddd-eeeeeeeeeeee");
+  EXPECT_THROW(freight::InsertNumberedOrder(*central_, key, {{"없는열", 1}}), db::Error);
+  EXPECT_THROW(freight::InsertNumberedOrder(*central_, key, {{"거래처명", QVariant()}}), db::Error);
+  EXPECT_EQ(Rows(), 0);
+  EXPECT_EQ(central_->Scalar("select count(*) from 화물오더순번").toInt64(), 0);
+}
+
+TEST_P(Numbering, TwoWorkstationsSavingAtOnceGetDistinctConsecutiveKeys) {
+  if (GetParam() != TestEngine::PostgreSQL) GTEST_SKIP() << "concurrency is measured on the server";
+  constexpr int kEach = 200;
+  QStringList keys[2];
+  std::string failures[2];
+  auto save = [this, &keys, &failures](int w) {
+    try {
+      auto c = db::Connection::Open(description_);
+      const QString provisional = freight::ProvisionalKey(QString("%1%1%1%1%1%1%1%1-0000-0000-0000-000000000000").arg(w));
+      for (int i = 0; i < kEach; ++i) {
+        const QString k = freight::InsertNumberedOrder(*c, provisional, Order("동시", "2026-03-15 10:00:00"));
+        if (k.isEmpty()) failures[w] += "no key; ";
+        keys[w] << k;
+      }
+    } catch (const std::exception& e) {
+      failures[w] += e.what();
+    }
+  };
+  std::thread a(save, 0), b(save, 1);
+  a.join();
+  b.join();
+  EXPECT_EQ(failures[0], "");
+  EXPECT_EQ(failures[1], "");
+  QSet<QString> all;
+  for (const QStringList& k : keys)
+    for (const QString& s : k) all.insert(s);
+  EXPECT_EQ(all.size(), 2 * kEach);
+  for (int i = 1; i <= 2 * kEach; ++i)
+    EXPECT_TRUE(all.contains(QString("20260315-%1").arg(i, 4, 10, QChar('0')))) << i;
+  EXPECT_EQ(Rows(), 2 * kEach);
+  EXPECT_EQ(Rows("length(일련번호) <> 13"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, Numbering, testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL), EngineName);
+
+// ---- the display status ----
+
+struct StatusCase {
+  const char* what;
+  const char* cancelled;
+  const char* vehicle;
+  const char* loading;
+  const char* text;
+  quint32 colour;
+};
+
+TEST(OrderStatus, RulesInTheirOrderWithColours) {
+  const QDateTime now(QDate(2026, 3, 15), QTime(14, 7));
+  const StatusCase cases[] = {
+      {"cancelled, even with a vehicle", "1", "12가3456", "2026-03-15 09:00", "취소", 255},
+      {"dispatched", "0", "12가3456", "2026-03-14 09:00", "완료", 0},
+      {"blank vehicle is not dispatched", "0", "   ", "2026-03-20 09:00", "예약", 49407},
+      {"past time, no vehicle", "0", "", "2026-03-15 14:00", "보류", 32768},
+      {"past day", "", "", "2026-03-01 23:30", "보류", 32768},
+      {"past with 00:00 means no time", "0", "", "2026-03-10 00:00", "오더", 16711680},
+      {"later today", "0", "", "2026-03-15 14:30", "오더", 16711680},
+      {"the present minute", "0", "", "2026-03-15 14:07", "오더", 16711680},
+      {"tomorrow with a time", "0", "", "2026-03-16 08:00", "예약", 49407},
+      {"future date without a time", "0", "", "2026-03-20", "오더", 16711680},
+      {"no loading time at all", "0", "", "", "오더", 16711680},
+  };
+  for (const StatusCase& c : cases) {
+    const auto s = freight::DeriveOrderStatus({c.cancelled, c.vehicle, c.loading}, now, true);
+    EXPECT_EQ(freight::OrderStatusText(s), QString::fromUtf8(c.text)) << c.what;
+    EXPECT_EQ(freight::OrderStatusColor(s), c.colour) << c.what;
+  }
+  // Without the reserved rule a future order with a time is an open one.
+  EXPECT_EQ(freight::DeriveOrderStatus({"0", "", "2026-03-16 08:00"}, now, false), freight::OrderStatus::Open);
+}
+
+TEST(OrderStatus, ListTextsAndPoints) {
+  EXPECT_EQ(freight::PaymentKindText("1", "1"), "인수");
+  EXPECT_EQ(freight::PaymentKindText("0", "1"), "선/착");
+  EXPECT_EQ(freight::PaymentKindText("", ""), "");
+  EXPECT_EQ(freight::LoadKindText("1"), "혼적");
+  EXPECT_EQ(freight::LoadKindText("2"), "왕복");
+  EXPECT_EQ(freight::LoadKindText(""), "독차");
+  EXPECT_EQ(freight::LoadKindText("7"), "독차");
+  EXPECT_EQ(freight::ArrivalKindText("2026-01-31 09:00", "2026-01-31"), "당착");
+  EXPECT_EQ(freight::ArrivalKindText("2026-01-31 09:00", "2026-02-01 10:00"), "낼착");
+  EXPECT_EQ(freight::ArrivalKindText("2026-01-31", "2026-02-02"), "후착");
+  EXPECT_EQ(freight::ArrivalKindText("", "2026-02-02"), "");
+  EXPECT_EQ(freight::PointsForTonnage("1.5t"), 1000);
+  EXPECT_EQ(freight::PointsForTonnage("3.5t"), 2000);
+  EXPECT_EQ(freight::PointsForTonnage("츄레라"), 3000);
+  EXPECT_EQ(freight::PointsForTonnage("라보"), 0);
+  EXPECT_EQ(freight::PointsForTonnage(""), 0);
+}
+
+}  // namespace

@@ -1,0 +1,52 @@
+#pragma once
+// Signing the demo account of the embedded default in, for the tests that reach the screens after the
+// sign-in, and a window's picture under a strip of its title (offscreen windows have no frame).
+// Header only: the tests that use it link the shell.
+#include <QCoreApplication>
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <functional>
+
+#include "shell/Database.h"
+#include "shell/SharedState.h"
+#include "shell/Startup.h"
+#include "shell/frmLogin.h"
+#include "support/ScriptedDialogs.h"
+
+namespace testing_support {
+
+inline QImage WithTitle(QWidget* w) {
+  const QPixmap body = w->grab();
+  QImage img(body.width(), body.height() + 28, QImage::Format_RGB32);
+  img.fill(QColor(52, 74, 110));
+  QPainter p(&img);
+  p.setPen(Qt::white);
+  p.drawText(QRect(10, 0, img.width() - 20, 28), Qt::AlignVCenter | Qt::AlignLeft, w->windowTitle());
+  p.drawPixmap(0, 28, body);
+  return img;
+}
+
+// Prepares the embedded default in `home` and signs the demo account in (its first password is set
+// through the scripted masked boxes, typed twice); `firstWindow` stands for the program's first window.
+inline bool SignInDemo(const QTemporaryDir& home, ScriptedDialogs& dialogs, std::function<void()> firstWindow) {
+  qputenv("VEROTAN_HOME", home.path().toUtf8());
+  gSettingsPath = QDir(home.path()).filePath("Setting.ini");
+  EnsureSettingsFile(gSettingsPath);
+  PrepareEmbeddedDefault();
+  short attempts = 0;
+  ReconnectDatabase(attempts);
+  if (!gConnected) return false;
+  dialogs.passwordAnswers = {QString("demo1234"), QString("demo1234")};
+  gOpenFirstWindow = std::move(firstWindow);
+  auto* login = new frmLogin();
+  login->Load();
+  login->txtID->SetText("demo");
+  login->txtpass->SetText("x");
+  login->DoLogin();
+  QCoreApplication::processEvents();
+  return true;
+}
+
+}  // namespace testing_support
