@@ -28,9 +28,15 @@ int LoadPostcodes(const QStringList& args, QTextStream& out, QTextStream& err) {
   }
 }
 
+// The command speaks only through its own lines: the drivers' warnings are no news to an operator.
+void Quiet(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", qUtf8Printable(message));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  qInstallMessageHandler(Quiet);
   QCoreApplication app(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("베로탄전국화물"));
   QTextStream out(stdout);

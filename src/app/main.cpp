@@ -4,6 +4,7 @@
 #endif
 
 #include "shell/Application.h"
+#include "shell/Database.h"
 #include "shell/Screens.h"
 #include "shell/Startup.h"
 #include "shell/SharedState.h"
@@ -53,15 +54,22 @@ int main(int argc, char** argv) {
     if (frmMain* main = frmMain::Instance()) SetSharedPrintSheet(main->spp);
     ui::Forms::Get<frm화주오더등록>()->Show();
   };
-  if (!Main()) return 0;
-  // The embedded default starts with a sample of postal codes, so the address finders have something
-  // to find until the national file is loaded.
-  if (gCentralDb && gCentralDb->engine() == db::Engine::SQLite) {
-    try {
-      postcodes::LoadSampleIfEmpty(*gCentralDb);
-    } catch (const db::Error& e) {
-      qWarning("postal code sample: %s", qUtf8Printable(e.description()));
+  int status = StartupExitCode();
+  if (Main()) {
+    // The embedded default starts with a sample of postal codes, so the address finders have something
+    // to find until the national file is loaded.
+    if (gCentralDb && gCentralDb->engine() == db::Engine::SQLite) {
+      try {
+        postcodes::LoadSampleIfEmpty(*gCentralDb);
+      } catch (const db::Error& e) {
+        qWarning("postal code sample: %s", qUtf8Printable(e.description()));
+      }
     }
+    status = app.exec();
+  } else {
+    status = StartupExitCode();
   }
-  return app.exec();
+  // The connections close while Qt's SQL layer is still there.
+  CloseDatabases();
+  return status;
 }

@@ -27,9 +27,9 @@ QString AdminUsage() {
       "  --vacs NAME          가상계좌 카탈로그 데이터베이스 이름 (기본 vacs)\n"
       "\n"
       "add-company 옵션:\n"
-      "  --company-id ID      회사아이디 (필수)\n"
-      "  --company-name NAME  회사 이름 (필수)\n"
-      "  --account ID         첫 화주 계정 아이디 (필수)\n"
+      "  --company-id ID      회사아이디 (필수; 영문 소문자, 숫자, _ 로 40자까지)\n"
+      "  --company-name NAME  회사 이름 (필수; 100자까지)\n"
+      "  --account ID         첫 화주 계정 아이디 (필수; 글자, 숫자, . _ - @ 로 50자까지)\n"
       "  --password PW        그 계정의 비밀번호 (4자 이상; 없으면 임의의 비밀번호를 만들어 한 번만 보여 줌)\n"
       "  --client NAME        그 계정의 거래처명 (기본: 회사 이름)\n"
       "  --address TEXT       거래처의 사업장주소\n"
@@ -41,6 +41,8 @@ QString AdminUsage() {
       "  --app-user USER      프로그램이 중앙·가상계좌 카탈로그에 쓰는 로그인 (기본 verotan_app)\n"
       "\n"
       "첫 화주 계정의 비밀번호는 해시로만 저장됩니다. 만들어진 비밀번호는 다시 볼 수 없으니 바로 전해 주십시오.\n"
+      "이미 등록된 회원사를 다시 등록하면 빠진 것만 채우고, 다른 이름을 주면 이름을 바꿉니다.\n"
+      "다른 회원사의 데이터베이스나 화주 계정은 쓰지 않으며, 도중에 실패하면 새로 만든 데이터베이스를 지웁니다.\n"
       "\n"
       "create-catalogs는 중앙·가상계좌 테이블에만 권한이 있는 프로그램용 로그인을 만들고, 그 로그인을 쓰는\n"
       "Setting.ini [서버] 줄을 출력합니다. add-company는 그 회사 데이터베이스에만 권한이 있는 로그인을\n"
@@ -55,6 +57,19 @@ namespace {
 bool ValidDatabaseName(const QString& name) {
   static const QRegularExpression re("^[a-z_][a-z0-9_]{0,62}$");
   return re.match(name).hasMatch();
+}
+
+// A company id becomes part of its database's name, so it is kept to what a database name may hold, in
+// the case it is given: "ACME" is refused rather than quietly made "acme" (another company's, maybe).
+bool ValidCompanyId(const QString& id) {
+  static const QRegularExpression re("^[a-z0-9][a-z0-9_]{0,39}$");
+  return re.match(id).hasMatch();
+}
+
+// An account id is typed at the sign-in: letters (Hangul too), digits and . _ - @, at most 50.
+bool ValidAccountId(const QString& id) {
+  static const QRegularExpression re(R"(^[\w.@-]{1,50}$)", QRegularExpression::UseUnicodePropertiesOption);
+  return re.match(id).hasMatch();
 }
 
 // The address of one database of the server; the server's options (sslmode, ...) go with it.
@@ -110,11 +125,17 @@ QString SettingLines(const QString& server, const QString& central, const QStrin
   return out;
 }
 
-// Creates the database when the server has none of that name.
-void EnsureDatabase(const QString& server, const QString& name) {
+// Creates the database when the server has none of that name; true when it made it.
+bool EnsureDatabase(const QString& server, const QString& name) {
   auto admin = db::Connection::Open(Database(server, "postgres"));
-  if (admin->Query("select 1 from pg_database where datname = ?", {name}).IsEOF())
-    admin->Execute("CREATE DATABASE " + name + " TEMPLATE template0 ENCODING 'UTF8'");
+  if (!admin->Query("select 1 from pg_database where datname = ?", {name}).IsEOF()) return false;
+  admin->Execute("CREATE DATABASE " + name + " TEMPLATE template0 ENCODING 'UTF8'");
+  return true;
+}
+
+void DropDatabase(const QString& server, const QString& name) {
+  auto admin = db::Connection::Open(Database(server, "postgres"));
+  admin->Execute("DROP DATABASE IF EXISTS " + name + " WITH (FORCE)");
 }
 
 struct Options {
@@ -122,6 +143,11 @@ struct Options {
   QHash<QString, QString> values;
   QString error;
 };
+
+const QStringList kCommands = {"create-catalogs", "add-company"};
+const QStringList kCommonOptions = {"server", "central", "vacs"};
+const QStringList kCompanyOptions = {"company-id", "company-name", "account", "password",    "client",
+                                     "address",    "company-db",   "db-user", "db-password", "db-host"};
 
 Options Parse(const QStringList& args) {
   Options o;
@@ -131,12 +157,17 @@ Options Parse(const QStringList& args) {
       o.command = "help";
       return o;
     }
-    if (a.startsWith("--")) {
+    if (a.startsWith("-")) {
+      const QString name = a.mid(2);
+      if (!a.startsWith("--") || !(kCommonOptions.contains(name) || kCompanyOptions.contains(name))) {
+        o.error = "알 수 없는 옵션입니다: " + a;
+        return o;
+      }
       if (i + 1 >= args.size()) {
         o.error = a + " 옵션에 값이 없습니다.";
         return o;
       }
-      o.values[a.mid(2)] = args[++i];
+      o.values[name] = args[++i];
     } else if (o.command.isEmpty()) {
       o.command = a;
     } else {
@@ -144,6 +175,11 @@ Options Parse(const QStringList& args) {
       return o;
     }
   }
+  if (o.error.isEmpty() && !o.command.isEmpty() && !kCommands.contains(o.command))
+    o.error = "알 수 없는 명령입니다: " + o.command;
+  if (o.error.isEmpty() && o.command == "create-catalogs")
+    for (const QString& name : kCompanyOptions)
+      if (o.values.contains(name)) o.error = "--" + name + " 옵션은 add-company 에만 씁니다.";
   return o;
 }
 
@@ -151,12 +187,13 @@ Options Parse(const QStringList& args) {
 
 int RunAdmin(const QStringList& args, QTextStream& out, QTextStream& err) {
   Options o = Parse(args);
-  if (o.command == "help" || (o.command.isEmpty() && o.error.isEmpty())) {
+  if (o.command == "help") {
     out << AdminUsage();
-    return o.command == "help" ? 0 : 2;
+    return 0;
   }
-  if (!o.error.isEmpty()) {
-    err << o.error << "\n";
+  if (!o.error.isEmpty() || o.command.isEmpty()) {
+    if (!o.error.isEmpty()) err << o.error << "\n\n";
+    err << AdminUsage();
     return 2;
   }
   const QString server = o.values.value("server");
@@ -170,6 +207,8 @@ int RunAdmin(const QStringList& args, QTextStream& out, QTextStream& err) {
     err << "데이터베이스 이름은 영문 소문자, 숫자, _ 로만 씁니다.\n";
     return 2;
   }
+  // Creating catalogs and applying their tables may take longer than a screen's statement.
+  db::SetTimeouts({db::CurrentTimeouts().connectSeconds, 600});
   try {
     if (o.command == "create-catalogs") {
       const QString appUser = o.values.value("app-user", "verotan_app");
@@ -190,52 +229,81 @@ int RunAdmin(const QStringList& args, QTextStream& out, QTextStream& err) {
           << SettingLines(server, central, vacs, appUser, password);
       return 0;
     }
-    if (o.command == "add-company") {
-      MemberCompany m;
-      m.companyId = o.values.value("company-id").trimmed();
-      m.companyName = o.values.value("company-name").trimmed();
-      m.accountId = o.values.value("account").trimmed();
-      if (m.companyId.isEmpty() || m.companyName.isEmpty() || m.accountId.isEmpty()) {
-        err << "--company-id, --company-name, --account 는 꼭 주어야 합니다.\n";
-        return 2;
-      }
-      // The account is never left without a password: whoever knew its id would claim it at the first
-      // sign-in. Only the embedded demo account keeps that rule.
-      const bool passwordGiven = o.values.contains("password");
-      m.accountPassword = passwordGiven ? o.values.value("password") : password::Generate();
-      if (!password::IsAcceptableNew(m.accountPassword)) {
-        err << "--password 는 공백만이 아닌 4자 이상이어야 합니다.\n";
-        return 2;
-      }
-      m.clientName = o.values.value("client", m.companyName).trimmed();
-      m.businessAddress = o.values.value("address").trimmed();
-      m.dbName = o.values.value("company-db", "verotan_" + m.companyId.toLower());
-      if (!ValidDatabaseName(m.dbName)) {
-        err << "회사 데이터베이스 이름은 영문 소문자, 숫자, _ 로만 씁니다: " << m.dbName << "\n";
-        return 2;
-      }
-      QUrl url(server);
-      m.dbAddress = o.values.value("db-host", url.port() > 0 ? url.host() + ":" + QString::number(url.port()) : url.host());
-      auto centralDb = db::Connection::Open(Database(server, central));
-      CreateCatalog(*centralDb, "central");
-      db::Recordset registered =
-          centralDb->Query("select 디비명, 디비아이디 from 거래처 where 회사아이디 = ?", {m.companyId});
-      // A new company, or one registered with the administrator's own login, gets a login of its own.
-      bool newLogin = true;
-      if (!registered.IsEOF()) {
-        m.dbName = registered["디비명"].text();
-        const QString stored = registered["디비아이디"].text();
-        newLogin = stored.isEmpty() || stored == url.userName();
-        if (!newLogin) m.dbUser = stored;
-      }
-      if (newLogin) m.dbUser = o.values.value("db-user", m.dbName);
-      if (!ValidDatabaseName(m.dbName) || !ValidDatabaseName(m.dbUser) || m.dbUser == url.userName()) {
-        err << "회사 데이터베이스와 그 로그인의 이름은 영문 소문자, 숫자, _ 로 쓰고 로그인은 관리자 로그인과 달라야 "
-               "합니다: "
-            << m.dbName << ", " << m.dbUser << "\n";
-        return 2;
-      }
-      EnsureDatabase(server, m.dbName);
+    // add-company: everything is checked before anything is made.
+    MemberCompany m;
+    m.companyId = o.values.value("company-id").trimmed();
+    m.companyName = o.values.value("company-name").trimmed();
+    m.accountId = o.values.value("account").trimmed();
+    if (m.companyId.isEmpty() || m.companyName.isEmpty() || m.accountId.isEmpty()) {
+      err << "--company-id, --company-name, --account 는 꼭 주어야 합니다.\n";
+      return 2;
+    }
+    if (!ValidCompanyId(m.companyId)) {
+      err << "회사아이디는 영문 소문자와 숫자로 시작해 영문 소문자, 숫자, _ 로 40자까지 씁니다: " << m.companyId << "\n";
+      return 2;
+    }
+    if (!ValidAccountId(m.accountId)) {
+      err << "화주 계정 아이디는 글자, 숫자, . _ - @ 로 50자까지 씁니다: " << m.accountId << "\n";
+      return 2;
+    }
+    // The account is never left without a password: whoever knew its id would claim it at the first
+    // sign-in. Only the embedded demo account keeps that rule.
+    const bool passwordGiven = o.values.contains("password");
+    m.accountPassword = passwordGiven ? o.values.value("password") : password::Generate();
+    if (!password::IsAcceptableNew(m.accountPassword)) {
+      err << "--password 는 공백만이 아닌 4자 이상이어야 합니다.\n";
+      return 2;
+    }
+    m.clientName = o.values.value("client", m.companyName).trimmed();
+    m.businessAddress = o.values.value("address").trimmed();
+    if (m.companyName.size() > 100 || m.clientName.size() > 100 || m.businessAddress.size() > 300) {
+      err << "회사 이름과 거래처명은 100자, 주소는 300자까지 씁니다.\n";
+      return 2;
+    }
+    m.dbName = o.values.value("company-db", "verotan_" + m.companyId);
+    if (!ValidDatabaseName(m.dbName)) {
+      err << "회사 데이터베이스 이름은 영문 소문자, 숫자, _ 로만 씁니다: " << m.dbName << "\n";
+      return 2;
+    }
+    if (m.dbName == central || m.dbName == vacs || m.dbName == "postgres" || m.dbName.startsWith("template")) {
+      err << "회사 데이터베이스 이름으로 쓸 수 없습니다: " << m.dbName << "\n";
+      return 2;
+    }
+    QUrl url(server);
+    m.dbAddress = o.values.value("db-host", url.port() > 0 ? url.host() + ":" + QString::number(url.port()) : url.host());
+    if (m.dbAddress.size() > 200) {
+      err << "--db-host 는 200자까지 씁니다.\n";
+      return 2;
+    }
+
+    auto centralDb = db::Connection::Open(Database(server, central));
+    CreateCatalog(*centralDb, "central");
+    db::Recordset registered =
+        centralDb->Query("select 디비명, 디비아이디 from 거래처 where 회사아이디 = ?", {m.companyId});
+    // A new company, or one registered with the administrator's own login, gets a login of its own.
+    bool newLogin = true;
+    if (!registered.IsEOF()) {
+      m.dbName = registered["디비명"].text();
+      const QString stored = registered["디비아이디"].text();
+      newLogin = stored.isEmpty() || stored == url.userName();
+      if (!newLogin) m.dbUser = stored;
+    }
+    if (newLogin) m.dbUser = o.values.value("db-user", m.dbName);
+    if (!ValidDatabaseName(m.dbName) || !ValidDatabaseName(m.dbUser) || m.dbUser == url.userName()) {
+      err << "회사 데이터베이스와 그 로그인의 이름은 영문 소문자, 숫자, _ 로 쓰고 로그인은 관리자 로그인과 달라야 "
+             "합니다: "
+          << m.dbName << ", " << m.dbUser << "\n";
+      return 2;
+    }
+    const QString refusal = RegistrationRefusal(*centralDb, m);
+    if (!refusal.isEmpty()) {
+      err << "등록하지 않았습니다: " << refusal << "\n";
+      return 1;
+    }
+    // A database made here goes again when anything after it fails.
+    const bool created = EnsureDatabase(server, m.dbName);
+    Registration done;
+    try {
       m.dbPassword = EnsureLogin(server, m.dbUser);
       if (newLogin && m.dbPassword.isEmpty()) {
         // A login of that name was there: the row gets a fresh password that it can really use.
@@ -246,24 +314,33 @@ int RunAdmin(const QStringList& args, QTextStream& out, QTextStream& err) {
       auto companyDb = db::Connection::Open(Database(server, m.dbName));
       CreateCatalog(*companyDb, "company");
       GrantDatabase(server, m.dbName, m.dbUser);
-      const bool accountExisted =
-          !centralDb->Query("select 1 from 화주아이디 where 화주아이디 = ?", {m.accountId}).IsEOF();
-      RegisterMemberCompany(*centralDb, *companyDb, m);
+      done = RegisterMemberCompany(*centralDb, *companyDb, m);
       if (!registered.IsEOF() && !m.dbPassword.isEmpty())  // the row named no login of its own, or a lost one
         centralDb->Execute("update 거래처 set 디비아이디 = ?, 디비비밀번호 = ? where 회사아이디 = ?",
                            {m.dbUser, m.dbPassword, m.companyId});
-      out << "회원사 " << m.companyId << " (" << m.companyName << ") 등록: 회사 데이터베이스 " << m.dbName
-          << " (전용 로그인 " << m.dbUser << "), 화주 계정 " << m.accountId << "\n";
-      if (accountExisted)
-        out << "화주 계정 " << m.accountId << " 은(는) 이미 있어 비밀번호를 바꾸지 않았습니다.\n";
-      else if (!passwordGiven)
-        out << "화주 계정의 비밀번호: " << m.accountPassword << "\n(이 비밀번호는 다시 표시되지 않습니다.)\n";
-      return 0;
+    } catch (...) {
+      if (created) {
+        try {
+          DropDatabase(server, m.dbName);
+        } catch (const db::Error& e) {
+          err << "만든 데이터베이스 " << m.dbName << " 를 지우지 못했습니다: " << e.description() << "\n";
+        }
+      }
+      throw;
     }
+    out << "회원사 " << m.companyId << " (" << m.companyName << ") " << (done.companyAdded ? "등록" : "이미 등록됨")
+        << ": 회사 데이터베이스 " << m.dbName << (created ? " (새로 만듦)" : "") << " (전용 로그인 " << m.dbUser
+        << ")\n";
+    if (!done.renamedFrom.isEmpty())
+      out << "회원사 이름을 바꿨습니다: " << done.renamedFrom << " → " << m.companyName << "\n";
+    out << "화주 계정 " << m.accountId << "\n";
+    if (!done.accountAdded)
+      out << "화주 계정 " << m.accountId << " 은(는) 이미 있어 비밀번호를 바꾸지 않았습니다.\n";
+    else if (!passwordGiven)
+      out << "화주 계정의 비밀번호: " << m.accountPassword << "\n(이 비밀번호는 다시 표시되지 않습니다.)\n";
+    return 0;
   } catch (const db::Error& e) {
     err << "실패: " << e.description() << "\n";
     return 1;
   }
-  err << "알 수 없는 명령입니다: " << o.command << "\n" << AdminUsage();
-  return 2;
 }

@@ -3,6 +3,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QUrl>
 
 #include "platform/sys/Sys.h"
 #include "platform/ui/Dialogs.h"
@@ -12,6 +15,7 @@
 namespace {
 
 int gAttempts = 0;
+ConnectFailure gLastFailure;
 
 struct ServerDefault {
   const char* key;
@@ -26,7 +30,17 @@ constexpr ServerDefault kServerDefaults[] = {
     {"VACSDB사용자", "mtte_qadf"},
     {"VACSDB비밀번호", "tarpo2861"},
     {"로컬DB비밀번호", "vortensquibs"},
+    // Seconds a connection may take to open, and a statement (or another program's lock) to answer.
+    {"DB접속제한시간", "5"},
+    {"DB응답제한시간", "15"},
 };
+
+int SecondsSetting(const QString& key) {
+  bool ok = false;
+  int v = ServerSetting(key).trimmed().toInt(&ok);
+  if (ok && v > 0) return v;
+  return DefaultServerSetting(key).toInt();
+}
 
 QString ProgramRelative(const QString& path) {
   if (path.isEmpty() || QDir::isAbsolutePath(path)) return path;
@@ -35,12 +49,16 @@ QString ProgramRelative(const QString& path) {
 
 }  // namespace
 
-QString ServerSetting(const QString& key) {
-  QString v = gSettingsPath.isEmpty() ? QString() : ReadIni("서버", key, gSettingsPath);
-  if (!v.isEmpty()) return v;
+QString DefaultServerSetting(const QString& key) {
   for (const auto& d : kServerDefaults)
     if (key == QString::fromUtf8(d.key)) return QString::fromUtf8(d.value);
   return {};
+}
+
+QString ServerSetting(const QString& key) {
+  QString v = gSettingsPath.isEmpty() ? QString() : ReadIni("서버", key, gSettingsPath);
+  if (!v.isEmpty()) return v;
+  return DefaultServerSetting(key);
 }
 
 QString ResolveDescription(const QString& description) {
@@ -49,45 +67,118 @@ QString ResolveDescription(const QString& description) {
 }
 
 CatalogLocation CentralCatalog() {
-  return {ResolveDescription(ServerSetting("중앙DB")), ServerSetting("중앙DB사용자"), ServerSetting("중앙DB비밀번호")};
+  return {ResolveDescription(ServerSetting("중앙DB")), ServerSetting("중앙DB사용자"), ServerSetting("중앙DB비밀번호"),
+          QStringLiteral("중앙 카탈로그(VEROTAN)")};
 }
 
 CatalogLocation VacsCatalog() {
-  return {ResolveDescription(ServerSetting("VACSDB")), ServerSetting("VACSDB사용자"), ServerSetting("VACSDB비밀번호")};
+  return {ResolveDescription(ServerSetting("VACSDB")), ServerSetting("VACSDB사용자"), ServerSetting("VACSDB비밀번호"),
+          QStringLiteral("가상계좌 카탈로그(VACS)")};
+}
+
+QString ShownLocation(const QString& description) {
+  if (description.startsWith("sqlite:")) return QDir::toNativeSeparators(description.mid(7));
+  QUrl url(description);
+  if (!url.isValid()) return description.section(':', 0, 0);
+  return url.toString(QUrl::RemovePassword | QUrl::RemoveQuery);
+}
+
+db::ConnectionPtr OpenExistingCatalog(const CatalogLocation& where) {
+  if (where.description.startsWith("sqlite:")) {
+    const QFileInfo file(where.description.mid(7));
+    // Opening a file that is not there would make a new, empty one.
+    if (!file.exists()) throw db::ConnectionLost(QStringLiteral("데이터베이스 파일이 없습니다."));
+    if (!file.isFile()) throw db::ConnectionLost(QStringLiteral("데이터베이스 파일이 아닙니다."));
+    if (file.size() == 0) throw db::ConnectionLost(QStringLiteral("데이터베이스 파일이 비어 있습니다."));
+    auto c = db::Connection::Open(where.description, where.user, where.password);
+    if (c->Scalar("SELECT count(*) FROM sqlite_master WHERE type = 'table'").toInt64() == 0)
+      throw db::ConnectionLost(QStringLiteral("데이터베이스 파일에 테이블이 없습니다."));
+    return c;
+  }
+  return db::Connection::Open(where.description, where.user, where.password);
+}
+
+ConnectFailure LastConnectFailure() { return gLastFailure; }
+
+QString ConnectFailureText(const ConnectFailure& f) {
+  if (f.catalog.isEmpty()) return {};
+  return f.catalog + " " + f.location + "\r\n" + f.reason;
+}
+
+QString CannotConnectMessage() {
+  QString text = QStringLiteral("데이터베이스에 접속할 수 없습니다.\r\n접속상태를 확인해보세요.");
+  const QString why = ConnectFailureText(gLastFailure);
+  if (!why.isEmpty()) text += "\r\n\r\n" + why;
+  return text;
+}
+
+void ApplyDatabaseSettings() {
+  db::SetTimeouts({SecondsSetting("DB접속제한시간"), SecondsSetting("DB응답제한시간")});
+  static bool hooked = false;
+  if (hooked || !qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
+  hooked = true;
+  // The window cannot paint while a statement holds it; the cursor shows that it waits.
+  db::SetBusyHook([](bool busy) {
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
+    if (busy) QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    else QGuiApplication::restoreOverrideCursor();
+  });
 }
 
 int ReconnectAttempts() { return gAttempts; }
 
 void ReconnectDatabase(short& counter) {
+  ApplyDatabaseSettings();
   for (;;) {
     ++gAttempts;
+    CatalogLocation central = CentralCatalog();
+    CatalogLocation vacs = VacsCatalog();
+    const CatalogLocation* current = &central;
     try {
-      // The previous objects are released before the new ones are made.
-      gVacsDb.reset();
-      gCentralDb.reset();
-      gRs = db::Recordset();
-      gRs2 = db::Recordset();
-      gRs4 = db::Recordset();
-      CatalogLocation central = CentralCatalog();
-      CatalogLocation vacs = VacsCatalog();
-      gCentralDb = db::Connection::Open(central.description, central.user, central.password);
-      gVacsDb = db::Connection::Open(vacs.description, vacs.user, vacs.password);
-      db::Recordset rs = gCentralDb->Query("select * from 올레인증키 where 사용여부 = 1");
+      // The connections in use stay until both new ones are open: no caller ever finds none.
+      db::ConnectionPtr newCentral = OpenExistingCatalog(central);
+      current = &vacs;
+      db::ConnectionPtr newVacs = OpenExistingCatalog(vacs);
+      current = &central;
+      db::Recordset rs = newCentral->Query("select * from 올레인증키 where 사용여부 = 1");
       if (!rs.IsEOF()) {
         QString key = rs["인증키"].text();
         QString flag = rs["플래그"].text();
         Q_UNUSED(key);
         Q_UNUSED(flag);
       }
+      gCentralDb = newCentral;
+      gVacsDb = newVacs;
+      gRs = db::Recordset();
+      gRs2 = db::Recordset();
+      gRs4 = db::Recordset();
       gConnected = true;
+      gLastFailure = {};
       QCoreApplication::processEvents();
       return;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+      const auto* dbError = dynamic_cast<const db::Error*>(&e);
+      const auto* timeout = dynamic_cast<const db::Timeout*>(&e);
+      QString reason = dbError ? dbError->description().trimmed() : QString::fromUtf8(e.what());
+      if (timeout) reason = QStringLiteral("%1초 안에 응답이 없습니다. (%2)").arg(timeout->seconds()).arg(reason);
+      gLastFailure = {current->name, ShownLocation(current->description), reason, timeout != nullptr};
       gConnected = false;
       ++counter;
       if (counter > 2) return;
+      // The windows repaint between attempts; what the user does waits until the attempts are over.
+      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
   }
+}
+
+void CloseDatabases() {
+  gRs = db::Recordset();
+  gRs2 = db::Recordset();
+  gRs4 = db::Recordset();
+  gStampRs = db::Recordset();
+  for (db::ConnectionPtr* c : {&gCentralDb, &gVacsDb, &gCompanyDb, &gLocalDb, &gStampDb}) c->reset();
+  gConnected = false;
+  db::CloseAllConnections();
 }
 
 void DatabaseErrorHook(short code, const QString& text) {
@@ -137,6 +228,14 @@ void CreateCatalog(db::Connection& c, const QString& catalog) {
 
 // ---- the error rule ----
 
+QString LostConnectionMessage(int timeoutSeconds) {
+  if (!gConnected) return CannotConnectMessage();
+  if (timeoutSeconds > 0)
+    return QStringLiteral("데이터베이스가 %1초 안에 응답하지 않아 작업을 멈췄습니다.\r\n잠시 후 다시 해 주십시오.")
+        .arg(timeoutSeconds);
+  return QStringLiteral("데이터베이스 연결이 끊어졌다가 다시 연결되었습니다.\r\n방금 작업은 처리되지 않았으니 다시 해 주십시오.");
+}
+
 bool IsResumableError(long number) {
   return number == db::kErrStillConnecting || number == db::kErrObjectClosed || number == db::kErrObjectOpen ||
          number == db::kErrItemNotFound;
@@ -155,10 +254,16 @@ bool RunWithErrorRule(const std::function<void()>& procedure, ErrorTrap trap) {
     procedure();
     return true;
   } catch (const db::Error& e) {
-    if (e.number() == db::kEFail) {
+    if (e.number() == db::kEFail || e.number() == db::kErrTimeout) {
+      const auto* timeout = dynamic_cast<const db::Timeout*>(&e);
+      const int seconds = timeout                                 ? timeout->seconds()
+                          : e.number() == db::kErrTimeout ? db::CurrentTimeouts().statementSeconds
+                                                                  : 0;
       short counter = 0;
       ReconnectDatabase(counter);
       DatabaseErrorHook(0, QString());
+      // The action was not done: the user is told, whether the catalogs came back or not.
+      ui::MsgBox(LostConnectionMessage(seconds), ui::vbQuestion, ui::kTitle);
       return false;
     }
     // A resumable error outside ResumeNext cannot resume inside a C++ procedure: it just ends it.

@@ -10,6 +10,10 @@
 // and gConnected stays false.
 void ReconnectDatabase(short& counter);
 
+// Releases every connection of the shared state and closes any other still open: the program's end
+// calls it while Qt's SQL layer is still there.
+void CloseDatabases();
+
 // Called by the error rule right after a reconnect; it has nothing to do.
 void DatabaseErrorHook(short code, const QString& text);
 
@@ -22,11 +26,37 @@ struct CatalogLocation {
   QString description;
   QString user;
   QString password;
+  QString name;  // how messages name the catalog
 };
 CatalogLocation CentralCatalog();
 CatalogLocation VacsCatalog();
+// The catalog's place as messages show it: the file, or the server and database without a password.
+QString ShownLocation(const QString& description);
+
+// Opens a catalog that must already be there: an embedded file that is missing, empty or holds no
+// tables is refused (db::ConnectionLost naming it) instead of being created.
+db::ConnectionPtr OpenExistingCatalog(const CatalogLocation& where);
+
+// Why the last attempt of ReconnectDatabase failed: the catalog and the engine's reason.
+struct ConnectFailure {
+  QString catalog;   // e.g. "중앙 카탈로그(VEROTAN)"
+  QString location;  // ShownLocation of its description
+  QString reason;
+  bool timedOut = false;
+};
+ConnectFailure LastConnectFailure();
+// "중앙 카탈로그(VEROTAN) <location>" CR LF the reason.
+QString ConnectFailureText(const ConnectFailure& f);
+// The message when the catalogs cannot be opened: the two lines, then the catalog and the reason.
+QString CannotConnectMessage();
+
+// The time-outs of [서버] DB접속제한시간 and DB응답제한시간 (seconds) for the connections opened from now
+// on, and the busy cursor while the program waits on a database.
+void ApplyDatabaseSettings();
 // A [서버] setting, or its default when Setting.ini has none.
 QString ServerSetting(const QString& key);
+// The built-in default of a [서버] setting.
+QString DefaultServerSetting(const QString& key);
 // A sqlite description whose file is relative is taken inside the program folder.
 QString ResolveDescription(const QString& description);
 
@@ -44,8 +74,9 @@ int ReconnectAttempts();
 // ---- the database error rule ----
 //
 // A database procedure runs its body through RunWithErrorRule:
-// - a broken connection (E_FAIL) reopens the central and virtual-account catalogs and leaves the
-//   procedure;
+// - a broken connection or a time-out (E_FAIL) reopens the central and virtual-account catalogs, tells
+//   the user that the action was not done (and why, when the catalogs stay unreachable) and leaves the
+//   procedure; the connection that broke opens again on its next statement;
 // - the resumable errors (still connecting, object closed, object open, item not found) leave only the
 //   statement wrapped in ResumeNext; the platform reads a missing field or a closed recordset as empty,
 //   so a procedure meets them rarely;
@@ -77,5 +108,8 @@ void ResumeNext(F&& statement) {
     if (!IsResumableError(e.number())) throw;
   }
 }
+// The rule's message after a broken connection or a time-out (timeoutSeconds > 0), once the catalogs
+// were reopened or not (gConnected).
+QString LostConnectionMessage(int timeoutSeconds);
 // The text of the rule's message box for an error.
 QString ErrorRuleMessage(long number, const QString& description);

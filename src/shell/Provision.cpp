@@ -27,7 +27,23 @@ QString Text(const QString& s) { return s.isNull() ? QString("") : s; }
 bool Exists(db::Connection& c, const QString& sql, const QVariantList& params) { return !c.Query(sql, params).IsEOF(); }
 }  // namespace
 
-void RegisterMemberCompany(db::Connection& central, db::Connection& company, const MemberCompany& m) {
+QString RegistrationRefusal(db::Connection& central, const MemberCompany& m) {
+  db::Recordset own = central.Query("select 디비명 from 거래처 where 회사아이디 = ?", {m.companyId});
+  if (!own.IsEOF() && own["디비명"].text().trimmed() != m.dbName)
+    return QString("회원사 %1 은(는) 이미 데이터베이스 %2 로 등록되어 있습니다.").arg(m.companyId, own["디비명"].text().trimmed());
+  db::Recordset other =
+      central.Query("select 회사아이디 from 거래처 where 디비명 = ? and 회사아이디 <> ?", {m.dbName, m.companyId});
+  if (!other.IsEOF()) return QString("데이터베이스 %1 은(는) 회원사 %2 의 것입니다.").arg(m.dbName, other["회사아이디"].text());
+  db::Recordset account = central.Query("select 회사아이디 from 화주아이디 where 화주아이디 = ?", {m.accountId});
+  if (!account.IsEOF() && account["회사아이디"].text() != m.companyId)
+    return QString("화주 계정 %1 은(는) 다른 회원사(%2)의 계정입니다.").arg(m.accountId, account["회사아이디"].text());
+  return {};
+}
+
+Registration RegisterMemberCompany(db::Connection& central, db::Connection& company, const MemberCompany& m) {
+  const QString refusal = RegistrationRefusal(central, m);
+  if (!refusal.isEmpty()) throw db::Error(db::kErrIntegrity, refusal);
+  Registration done;
   CreateCatalog(company, "company");
   const QString today = sys::Today().toString("yyyy-MM-dd");
   const QString stored = m.accountPassword.isEmpty() ? QString() : password::Hash(m.accountPassword);
@@ -53,17 +69,25 @@ void RegisterMemberCompany(db::Connection& central, db::Connection& company, con
   }
   {
     db::Transaction t(central);
-    if (!Exists(central, "select 1 from 거래처 where 회사아이디 = ?", {m.companyId}))
+    db::Recordset row = central.Query("select 거래처명 from 거래처 where 회사아이디 = ?", {m.companyId});
+    done.companyAdded = row.IsEOF();
+    if (!done.companyAdded && row["거래처명"].text() != m.companyName) {
+      done.renamedFrom = row["거래처명"].text();
+      central.Execute("update 거래처 set 거래처명 = ? where 회사아이디 = ?", {Text(m.companyName), m.companyId});
+    }
+    if (done.companyAdded)
       central.Execute("insert into 거래처 (회사아이디, 거래처명, 디비주소, 디비명, 디비아이디, 디비비밀번호) "
                       "values (?, ?, ?, ?, ?, ?)",
                       {Text(m.companyId), Text(m.companyName), Text(m.dbAddress), Text(m.dbName), Text(m.dbUser), Text(m.dbPassword)});
-    if (!Exists(central, "select 1 from 화주아이디 where 화주아이디 = ?", {m.accountId}))
+    done.accountAdded = !Exists(central, "select 1 from 화주아이디 where 화주아이디 = ?", {m.accountId});
+    if (done.accountAdded)
       central.Execute("insert into 화주아이디 (화주아이디, 회사아이디, 거래처명, 화주비밀번호, 휴대폰, 전화번호, 등록일시) "
                       "values (?, ?, ?, ?, '', '', ?)",
                       {Text(m.accountId), Text(m.companyId), Text(m.clientName), stored,
                        sys::Now().toString("yyyy-MM-dd HH:mm:ss")});
     t.Commit();
   }
+  return done;
 }
 
 MemberCompany DemoCompany() {

@@ -21,9 +21,22 @@ struct MemberCompany {
 // The connection description of a company database from its registry row's address and name.
 QString CompanyDatabaseDescription(const QString& dbAddress, const QString& dbName);
 
+// What stands against registering the company on a central catalog, or empty: the company registered
+// with another database, its database registered for another company, or its account owned by another
+// company.
+QString RegistrationRefusal(db::Connection& central, const MemberCompany& m);
+
+struct Registration {
+  bool companyAdded = false;  // its central row is new
+  bool accountAdded = false;  // its shipper account is new
+  QString renamedFrom;        // the registered name it had, when it was given another
+};
+
 // Creates the company catalog's tables and writes every row above (each database in one transaction;
-// the company database first). Rows that exist already are left as they are.
-void RegisterMemberCompany(db::Connection& central, db::Connection& company, const MemberCompany& m);
+// the company database first). Rows that exist already are left as they are, but for the company's
+// registered name, which takes the name given. Throws (having written nothing) when RegistrationRefusal
+// has a reason.
+Registration RegisterMemberCompany(db::Connection& central, db::Connection& company, const MemberCompany& m);
 
 // The demo member company of the embedded default.
 MemberCompany DemoCompany();

@@ -173,38 +173,88 @@ void InstallImeHook() {
 
 // ---- the embedded default ----
 
-void PrepareEmbeddedDefault() {
-  auto prepare = [](const CatalogLocation& loc, const QString& catalog) -> bool {
-    bool isNew = false;
-    if (loc.description.startsWith("sqlite:")) {
-      const QString file = loc.description.mid(7);
-      isNew = !QFileInfo::exists(file);
-      QDir().mkpath(QFileInfo(file).absolutePath());
-    }
-    auto c = db::Connection::Open(loc.description, loc.user, loc.password);
-    CreateCatalog(*c, catalog);
-    return isNew;
-  };
-  try {
-    const bool newCentral = prepare(CentralCatalog(), "central");
-    prepare(VacsCatalog(), "vacs");
-    if (!newCentral) return;
-    CatalogLocation central = CentralCatalog();
-    auto centralDb = db::Connection::Open(central.description, central.user, central.password);
-    MemberCompany demo = DemoCompany();
-    QString companyDescription = CompanyDatabaseDescription(demo.dbAddress, demo.dbName);
-    QDir().mkpath(QFileInfo(companyDescription.mid(7)).absolutePath());
-    auto companyDb = db::Connection::Open(companyDescription);
-    RegisterMemberCompany(*centralDb, *companyDb, demo);
-  } catch (const db::SchemaError&) {
-    throw;  // a catalog the program cannot work on: start-up stops with its message
-  } catch (const std::exception& e) {
-    qWarning("embedded default: %s", e.what());
-    // The catalogs then fail to open and start-up reports it.
+namespace {
+
+int gStartupExitCode = 0;
+
+// A new embedded catalog is made under a temporary name and put in place once it is complete, so that
+// a start that fails half-way never leaves a file that looks like a catalog.
+struct NewCatalogFile {
+  QString file;
+  QString temp;
+  explicit NewCatalogFile(const QString& f) : file(f), temp(f + ".new") { QFile::remove(temp); }
+  ~NewCatalogFile() { QFile::remove(temp); }
+  QString description() const { return "sqlite:" + temp; }
+  void Commit() {
+    if (!QFile::rename(temp, file))
+      throw db::Error(db::kErrCommand, QStringLiteral("데이터베이스 파일을 만들 수 없습니다: %1").arg(file));
   }
+};
+
+}  // namespace
+
+QString PrepareEmbeddedDefault() {
+  ApplyDatabaseSettings();
+  const CatalogLocation central = CentralCatalog();
+  const CatalogLocation vacs = VacsCatalog();
+  const CatalogLocation* current = &central;
+  try {
+    // A catalog file that is there is brought up to date; one that is empty or damaged is reported,
+    // never made anew. Only the default places under data/ are created: a configured file elsewhere that
+    // is missing is a mistake that ReconnectDatabase reports by its name.
+    auto atDefault = [](const CatalogLocation& loc, const QString& key) {
+      return loc.description == ResolveDescription(DefaultServerSetting(key));
+    };
+    auto update = [](const CatalogLocation& loc, const QString& catalog) {
+      if (!loc.description.startsWith("sqlite:") || !QFileInfo::exists(loc.description.mid(7))) return;
+      auto c = OpenExistingCatalog(loc);
+      CreateCatalog(*c, catalog);
+    };
+    update(central, "central");
+    current = &vacs;
+    update(vacs, "vacs");
+    if (atDefault(vacs, "VACSDB") && !QFileInfo::exists(vacs.description.mid(7))) {
+      QDir().mkpath(QFileInfo(vacs.description.mid(7)).absolutePath());
+      NewCatalogFile made(vacs.description.mid(7));
+      {
+        auto c = db::Connection::Open(made.description(), vacs.user, vacs.password);
+        CreateCatalog(*c, "vacs");
+      }
+      made.Commit();
+    }
+    current = &central;
+    if (!atDefault(central, "중앙DB") || QFileInfo::exists(central.description.mid(7))) return {};
+    // A brand-new central catalog at the default place gets the demo member company.
+    QDir().mkpath(QFileInfo(central.description.mid(7)).absolutePath());
+    NewCatalogFile madeCentral(central.description.mid(7));
+    MemberCompany demo = DemoCompany();
+    const QString companyFile = CompanyDatabaseDescription(demo.dbAddress, demo.dbName).mid(7);
+    const bool newCompany = !QFileInfo::exists(companyFile);
+    NewCatalogFile madeCompany(companyFile);
+    {
+      auto centralDb = db::Connection::Open(madeCentral.description(), central.user, central.password);
+      CreateCatalog(*centralDb, "central");
+      auto companyDb = newCompany ? db::Connection::Open(madeCompany.description())
+                                  : OpenExistingCatalog({"sqlite:" + companyFile, {}, {}, {}});
+      RegisterMemberCompany(*centralDb, *companyDb, demo);
+    }
+    if (newCompany) madeCompany.Commit();
+    madeCentral.Commit();
+  } catch (const std::exception& e) {
+    const auto* dbError = dynamic_cast<const db::Error*>(&e);
+    const QString where = current->name + " " + ShownLocation(current->description);
+    // Working on a catalog of a newer program could damage it: it is left as it is, and says why.
+    if (dynamic_cast<const db::SchemaTooNew*>(&e)) return dbError->description() + "\r\n\r\n" + where;
+    return QStringLiteral("데이터베이스에 접속할 수 없습니다.\r\n접속상태를 확인해보세요.\r\n\r\n") + where + "\r\n" +
+           (dbError ? dbError->description().trimmed() : QString::fromUtf8(e.what()));
+  }
+  return {};
 }
 
+int StartupExitCode() { return gStartupExitCode; }
+
 bool Main() {
+  gStartupExitCode = 0;
   gSettingsPath = sys::ProgramPath("Setting.ini");
   EnsureSettingsFile(gSettingsPath);
   gCompanyId.clear();
@@ -213,18 +263,16 @@ bool Main() {
   if (CheckForUpdate() == UpdateOutcome::Started) return false;
   FixWorkTableNames();
   InstallImeHook();
-  try {
-    PrepareEmbeddedDefault();
-  } catch (const db::SchemaError& e) {
-    ui::MsgBox(e.description(), ui::vbQuestion, ui::kTitle);
-    return false;
+  const QString prepared = PrepareEmbeddedDefault();
+  if (prepared.isEmpty()) {
+    short counter = 0;
+    ReconnectDatabase(counter);
+    if (gConnected) {
+      ShowLoginWindow();
+      return true;
+    }
   }
-  short counter = 0;
-  ReconnectDatabase(counter);
-  if (gConnected) {
-    ShowLoginWindow();
-    return true;
-  }
-  ui::MsgBox("데이터베이스에 접속할 수 없습니다.\r\n접속상태를 확인해보세요.", ui::vbQuestion, ui::kTitle);
+  ui::MsgBox(prepared.isEmpty() ? CannotConnectMessage() : prepared, ui::vbQuestion, ui::kTitle);
+  gStartupExitCode = 1;
   return false;
 }

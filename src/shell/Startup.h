@@ -13,6 +13,9 @@ inline const QString kProgramExeName = QStringLiteral("베로탄전국화물.exe
 // Runs start-up; true when the sign-in window is shown and the event loop should run, false when the
 // program ends (updater started, catalogs unreachable).
 bool Main();
+// The program's exit status when Main returned false: 0 after handing over to the updater, 1 when the
+// catalogs could not be opened.
+int StartupExitCode();
 
 // Writes the five default keys into a missing Setting.ini; an existing file is left alone.
 void EnsureSettingsFile(const QString& path);
@@ -51,11 +54,12 @@ void CloseWindowsByTitle(QString& titlePart);
 // Commits a pending Hangul composition when a plain text box loses the focus.
 void InstallImeHook();
 
-// Brings the central and VACS catalogs to the program's schema steps; on the embedded default (SQLite
-// catalogs) it first creates data/ and the catalogs that are missing, and on a brand-new central catalog
-// registers the demo member company. Throws db::SchemaError for a catalog it cannot bring up (newer than
-// the program, or a step failed); a catalog it cannot open is left for start-up to report.
-void PrepareEmbeddedDefault();
+// On the embedded default: creates data/ and the catalogs missing at their default places, brings the
+// embedded catalogs that exist up to date, and with a brand-new central catalog registers the demo member
+// company. Nothing is created anywhere else, and an empty or damaged catalog is never made anew. The
+// message of a failure (naming the catalog, its place and the reason; a catalog of a newer program says
+// so and is left alone), or empty.
+QString PrepareEmbeddedDefault();
 
 // ShowLoginWindow: fixes the workstation id and shows the sign-in window in the middle of the screen.
 void ShowLoginWindow();

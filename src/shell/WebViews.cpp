@@ -73,6 +73,13 @@ void frmWebBrowser::Form_Load() {
   SSPanel1->move(0, 0);
   requestedUrl = SupportPageUrl();
   if (!navigate_) return;
+  if (UpdateServer().isEmpty()) {
+    // Without the service's server there is no support page to show.
+    ui::MsgBox(QStringLiteral("원격지원 서버가 설정되어 있지 않습니다.\r\n"
+                              "Setting.ini [서버] 업데이트서버에 서비스 서버의 주소를 적어 주십시오."),
+               ui::vbOKOnly | ui::vbInformation, ui::AppTitle());
+    return;
+  }
   if (!requestedUrl.isValid() || requestedUrl.host().isEmpty()) {
     ui::MsgBox(QStringLiteral("에러번호 : -2147467259\r\n에러내용 : 잘못된 주소입니다. ") + requestedUrl.toString(),
                ui::vbOKOnly, ui::AppTitle());

@@ -314,7 +314,8 @@ bool frmLogin::OpenCompanyDatabase() {
   const QString description = CompanyDatabaseDescription(address, name);
   try {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    auto company = db::Connection::Open(description, user, pass);
+    // A company file that is missing, empty or damaged is reported, never made anew.
+    auto company = OpenExistingCatalog({description, user, pass, QStringLiteral("회사 데이터베이스")});
     // The company database gets the steps that later versions added.
     CreateCatalog(*company, "company");
     QApplication::restoreOverrideCursor();
@@ -324,9 +325,11 @@ bool frmLogin::OpenCompanyDatabase() {
     QApplication::restoreOverrideCursor();
     Question(e.description());
     return false;
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
     QApplication::restoreOverrideCursor();
-    Question("회사 데이터베이스에 접속할 수 없습니다.\r\n접속상태를 확인해보세요.");
+    const auto* dbError = dynamic_cast<const db::Error*>(&e);
+    Question(QStringLiteral("회사 데이터베이스를 열 수 없습니다.\r\n%1\r\n%2")
+                 .arg(ShownLocation(description), dbError ? dbError->description().trimmed() : QString::fromUtf8(e.what())));
     return false;
   }
   return true;

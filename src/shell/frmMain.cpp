@@ -420,6 +420,8 @@ void frmMain::메뉴설정신형() {
     exitButton_ = new QToolButton(bar);
     exitButton_->setObjectName("cmd프로그램종료");
     exitButton_->setText(kExitCaption);
+    // Found by its caption like the commands of the menus, without the blanks that pad it on the bar.
+    exitButton_->setAccessibleName(kExitCaption.trimmed());
     exitButton_->setAutoRaise(true);
     QObject::connect(exitButton_, &QToolButton::clicked, this, [this] { CommandBars_Execute(kExitCommandId); });
   }

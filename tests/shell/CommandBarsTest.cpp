@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -57,6 +58,11 @@ TEST_P(CommandBars, AllRightsShowEveryMenuInCatalogueOrder) {
   // The exit command stands at the right end with its blanks.
   EXPECT_EQ(main->menuBar()->cornerWidget(Qt::TopRightCorner), main->ExitButton());
   EXPECT_EQ(main->ExitButton()->text(), " 프로그램종료 ");
+  // Assistive technology finds it under its caption, as it finds the menus' commands.
+  QAccessibleInterface* exitAccessible = QAccessible::queryAccessibleInterface(main->ExitButton());
+  ASSERT_TRUE(exitAccessible);
+  EXPECT_EQ(exitAccessible->text(QAccessible::Name), "프로그램종료");
+  EXPECT_EQ(exitAccessible->role(), QAccessible::Button);
   // Status bar: the version pane and the caller-id pane, blue and centred.
   EXPECT_EQ(main->PaneIds(), (QList<int>{0, 101}));
   EXPECT_TRUE(main->Pane(0)->text().startsWith(" 베로탄 도르벤 프로그램 버전 "));

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include "shell/Database.h"
@@ -44,6 +46,7 @@ class ShellDatabase : public ::testing::TestWithParam<TestEngine> {
     gCompanyDb.reset();
     gLocalDb.reset();
     gNoErrorTrap = false;
+    db::SetTimeouts({});
     qunsetenv("VEROTAN_HOME");
   }
   void Connect() {
@@ -113,7 +116,57 @@ TEST_P(ShellDatabase, LostConnectionReopensCentralAndVacsButNotCompanyAndStops) 
   EXPECT_NE(gCentralDb, oldCentral);
   EXPECT_NE(gVacsDb, oldVacs);
   EXPECT_EQ(gCompanyDb, oldCompany);
-  EXPECT_TRUE(dialogs.shown.isEmpty());
+  // The action was not done, and the user is told so.
+  ASSERT_EQ(dialogs.shown.size(), 1);
+  EXPECT_EQ(dialogs.shown[0].text, LostConnectionMessage(0));
+  EXPECT_TRUE(dialogs.shown[0].text.startsWith("데이터베이스 연결이 끊어졌다가 다시 연결되었습니다."));
+  // The company connection that broke opens again on its next statement.
+  EXPECT_EQ(gCompanyDb->Scalar("SELECT 1").toInt64(), 1);
+}
+
+// A lock held too long ends the procedure through the rule like a lost connection, with the seconds.
+TEST_P(ShellDatabase, TimeOutIsReportedThroughTheRuleWithItsSeconds) {
+  WriteIni("서버", "DB응답제한시간", "1", gSettingsPath);
+  Connect();
+  gCompanyDb->Execute("CREATE TABLE t (n INTEGER)");
+  auto holder = db::Connection::Open(company);
+  QSqlQuery hold(holder->raw());
+  ASSERT_TRUE(hold.exec(GetParam() == TestEngine::SQLite ? "BEGIN EXCLUSIVE" : "BEGIN"));
+  if (GetParam() == TestEngine::PostgreSQL) ASSERT_TRUE(hold.exec("LOCK TABLE t IN ACCESS EXCLUSIVE MODE"));
+  bool after = false;
+  QElapsedTimer clock;
+  clock.start();
+  EXPECT_FALSE(RunWithErrorRule([&] {
+    gCompanyDb->Execute("INSERT INTO t (n) VALUES (1)");
+    after = true;
+  }));
+  EXPECT_LT(clock.elapsed(), 4000);
+  EXPECT_FALSE(after);
+  hold.exec("ROLLBACK");
+  ASSERT_EQ(dialogs.shown.size(), 1);
+  EXPECT_EQ(dialogs.shown[0].text, "데이터베이스가 1초 안에 응답하지 않아 작업을 멈췄습니다.\r\n잠시 후 다시 해 주십시오.");
+  EXPECT_TRUE(gConnected);
+  WriteIni("서버", "DB응답제한시간", "", gSettingsPath);
+  ApplyDatabaseSettings();
+}
+
+// After three failed attempts the connections in use stay (no caller finds none) and the user is told
+// which catalog failed and why.
+TEST_P(ShellDatabase, FailedReconnectKeepsTheConnectionsAndSaysWhy) {
+  Connect();
+  db::ConnectionPtr oldCentral = gCentralDb, oldVacs = gVacsDb;
+  WriteIni("서버", "VACSDB", dbs->Unreachable(), gSettingsPath);
+  EXPECT_FALSE(RunWithErrorRule([] { throw db::ConnectionLost("끊어짐"); }));
+  EXPECT_FALSE(gConnected);
+  EXPECT_EQ(gCentralDb, oldCentral);
+  EXPECT_EQ(gVacsDb, oldVacs);
+  ASSERT_EQ(dialogs.shown.size(), 1);
+  const QString text = dialogs.shown[0].text;
+  EXPECT_TRUE(text.startsWith("데이터베이스에 접속할 수 없습니다.\r\n접속상태를 확인해보세요.\r\n\r\n가상계좌 카탈로그(VACS) " +
+                              ShownLocation(dbs->Unreachable()) + "\r\n"))
+      << text.toStdString();
+  EXPECT_EQ(LastConnectFailure().catalog, "가상계좌 카탈로그(VACS)");
+  EXPECT_FALSE(LastConnectFailure().reason.isEmpty());
 }
 
 TEST_P(ShellDatabase, MissingFieldReadsEmptyAndTheProcedureGoesOn) {

@@ -3,10 +3,13 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QPushButton>
 #include <QFile>
+#include <QUrl>
+#include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <memory>
 
 #include "platform/ui/Form.h"
@@ -315,9 +318,89 @@ TEST_P(SignIn, UnreachableCompanyDatabaseIsReportedAndTheWindowStays) {
   Type("kim", "pass1234");
   login->DoLogin();
   ASSERT_EQ(dialogs.shown.size(), 1);
-  EXPECT_EQ(dialogs.shown[0].text, "회사 데이터베이스에 접속할 수 없습니다.\r\n접속상태를 확인해보세요.");
+  // The message names the database and gives the engine's reason.
+  const QString text = dialogs.shown[0].text;
+  EXPECT_TRUE(text.startsWith("회사 데이터베이스를 열 수 없습니다.\r\n" + ShownLocation(dbs->Unreachable()) + "\r\n"))
+      << text.toStdString();
+  EXPECT_GT(text.section("\r\n", 2).size(), 0) << text.toStdString();
   EXPECT_EQ(firstWindows, 0);
   EXPECT_TRUE(login->IsLoaded());
+}
+
+// The central catalog goes away while the sign-in window is open, then comes back: each click while it
+// is away says so (naming it), nothing crashes, and the first click after it is back signs in.
+TEST_P(SignIn, CentralCatalogLostThenBackFirstTellsThenSignsIn) {
+  const QString central = gCentralDb->description();
+  const QString vacs = dbs->Create("vacs");
+  CreateCatalog(*db::Connection::Open(vacs), "vacs");
+  WriteIni("서버", "중앙DB", central, gSettingsPath);
+  WriteIni("서버", "VACSDB", vacs, gSettingsPath);
+  QByteArray saved;
+  std::function<void()> restore;
+  if (GetParam() == TestEngine::SQLite) {
+    // The file is overwritten with what is no database, then given back.
+    QFile f(central.mid(7));
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    saved = f.readAll();
+    f.seek(0);
+    f.write(QByteArray(saved.size(), 'x'));
+    f.close();
+    restore = [&] {
+      QFile back(central.mid(7));
+      ASSERT_TRUE(back.open(QIODevice::WriteOnly));
+      back.write(saved);
+    };
+  } else {
+    const QString name = QUrl(central).path().mid(1);
+    auto admin = db::Connection::Open(qEnvironmentVariable("VEROTAN_TEST_PG"));
+    admin->Execute("ALTER DATABASE " + name + " WITH ALLOW_CONNECTIONS false");
+    dbs->KillSessions(central);
+    restore = [admin, name] { admin->Execute("ALTER DATABASE " + name + " WITH ALLOW_CONNECTIONS true"); };
+  }
+  Type("kim", "pass1234");
+  for (int click = 1; click <= 2; ++click) {
+    login->DoLogin();
+    ASSERT_EQ(dialogs.shown.size(), click);
+    EXPECT_TRUE(dialogs.shown.last().text.startsWith("데이터베이스에 접속할 수 없습니다.\r\n접속상태를 확인해보세요.\r\n\r\n"
+                                                     "중앙 카탈로그(VEROTAN) " + ShownLocation(central) + "\r\n"))
+        << dialogs.shown.last().text.toStdString();
+    EXPECT_TRUE(gCentralDb);
+    EXPECT_EQ(firstWindows, 0);
+    EXPECT_TRUE(login->IsLoaded());
+  }
+  restore();
+  login->DoLogin();
+  EXPECT_EQ(dialogs.shown.size(), 2) << dialogs.LastText().toStdString();
+  EXPECT_EQ(firstWindows, 1);
+  EXPECT_EQ(gCompanyId, "c1");
+}
+
+// A company database that takes no writes (a file the system will not let anyone change, a server
+// database in read-only mode) signs in when it is at the program's version: opening it writes nothing.
+TEST_P(SignIn, ReadOnlyCompanyDatabaseAtItsVersionSignsIn) {
+  std::function<void()> undo;
+  if (GetParam() == TestEngine::SQLite) {
+    const QString file = companyDescription.mid(7);
+    if (QProcess::execute("chattr", {"+i", file}) != 0) GTEST_SKIP() << "no immutable files here";
+    undo = [file] { QProcess::execute("chattr", {"-i", file}); };
+  } else {
+    const QString name = QUrl(companyDescription).path().mid(1);
+    auto admin = db::Connection::Open(qEnvironmentVariable("VEROTAN_TEST_PG"));
+    admin->Execute("ALTER DATABASE " + name + " SET default_transaction_read_only = on");
+    undo = [admin, name] { admin->Execute("ALTER DATABASE " + name + " RESET default_transaction_read_only"); };
+  }
+  struct Undo {
+    std::function<void()>& f;
+    ~Undo() { f(); }
+  } undoAtEnd{undo};
+  Type("kim", "pass1234");
+  login->DoLogin();
+  EXPECT_TRUE(dialogs.shown.isEmpty()) << dialogs.LastText().toStdString();
+  EXPECT_EQ(firstWindows, 1);
+  ASSERT_TRUE(gCompanyDb);
+  EXPECT_EQ(gBusinessAddress, "부산광역시 해운대구 센텀로 1");
+  EXPECT_THROW(gCompanyDb->Execute("insert into 로그인 (아이디) values ('x')"), db::Error);
+  gCompanyDb.reset();
 }
 
 TEST_P(SignIn, OlderPlainAndPbkdf2PasswordsSignInOnceAndAreThenKeptAsArgon2id) {

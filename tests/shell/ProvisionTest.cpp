@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -64,7 +65,7 @@ TEST_F(ProgramHome, CatalogOfANewerProgramStopsStartUpWithItsMessage) {
 }
 
 TEST_F(ProgramHome, FirstStartCreatesTheCatalogsAndTheDemoCompanyThatSignsIn) {
-  ASSERT_TRUE(Main());
+  ASSERT_TRUE(Main()) << dialogs.LastText().toStdString();
   EXPECT_TRUE(dialogs.shown.isEmpty()) << dialogs.LastText().toStdString();
   for (const char* f : {"data/VEROTAN.db", "data/VACS.db", "data/DEMO.db"})
     EXPECT_TRUE(QFileInfo::exists(home.filePath(f))) << f;
@@ -94,11 +95,101 @@ TEST_F(ProgramHome, FirstStartCreatesTheCatalogsAndTheDemoCompanyThatSignsIn) {
   EXPECT_FALSE(gCentralDb->Scalar("select 화주비밀번호 from 화주아이디 where 화주아이디 = 'demo'").text().isEmpty());
 }
 
+// A start on catalogs that are at the program's version writes nothing to them, sign-in included.
+TEST_F(ProgramHome, CatalogsAtTheirVersionAreOpenedWithoutAWrite) {
+  auto signIn = [&](const QString& typed) {
+    auto* login = ui::Forms::FindLoaded<frmLogin>();
+    ASSERT_TRUE(login);
+    login->txtID->SetText("demo");
+    login->txtpass->SetText(typed);
+    login->DoLogin();
+  };
+  ASSERT_TRUE(Main()) << dialogs.LastText().toStdString();
+  dialogs.passwordAnswers = {QString("demo1234"), QString("demo1234")};  // the first password, typed twice
+  signIn("x");
+  ASSERT_EQ(firstWindows, 1);
+  ui::Forms::UnloadAll();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  CloseDatabases();
+
+  auto snapshot = [&] {
+    QStringList out;
+    for (const QFileInfo& f : QDir(home.filePath("data")).entryInfoList(QDir::Files, QDir::Name)) {
+      QFile file(f.filePath());
+      EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+      out << f.fileName() + " " + QString::number(f.lastModified().toMSecsSinceEpoch()) + " " +
+                 QString::fromLatin1(QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex());
+    }
+    return out;
+  };
+  const QStringList before = snapshot();
+  ASSERT_EQ(before.size(), 3) << before.join(", ").toStdString();
+  ASSERT_TRUE(Main()) << dialogs.LastText().toStdString();
+  signIn("demo1234");
+  EXPECT_EQ(firstWindows, 2) << dialogs.LastText().toStdString();
+  CloseDatabases();
+  EXPECT_EQ(snapshot(), before);
+}
+
+// A 0-byte or damaged catalog file is reported by name and left as it is, never made anew.
+TEST_F(ProgramHome, EmptyOrDamagedCatalogIsReportedAndNotRemade) {
+  ASSERT_TRUE(Main());
+  ui::Forms::UnloadAll();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  CloseDatabases();
+  for (const char* content : {"", "this is no database at all, just some words to fill a page"}) {
+    for (const char* name : {"VEROTAN.db", "VACS.db"}) {
+      const QString path = home.filePath(QString("data/") + name);
+      QFile original(path);
+      ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+      const QByteArray kept = original.readAll();
+      original.close();
+      {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(content);
+      }
+      dialogs.shown.clear();
+      EXPECT_FALSE(Main()) << name;
+      EXPECT_EQ(StartupExitCode(), 1);
+      ASSERT_EQ(dialogs.shown.size(), 1) << name;
+      EXPECT_TRUE(dialogs.shown[0].text.contains(QDir::toNativeSeparators(path))) << dialogs.shown[0].text.toStdString();
+      EXPECT_EQ(QFileInfo(path).size(), qstrlen(content)) << name;
+      EXPECT_FALSE(ui::Forms::FindLoaded<frmLogin>());
+      QFile back(path);
+      ASSERT_TRUE(back.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      back.write(kept);
+    }
+  }
+  // The company file of the demo account, cut to nothing: the sign-in says so and leaves it.
+  const QString company = home.filePath("data/DEMO.db");
+  QFile(company).resize(0);
+  ASSERT_TRUE(Main()) << dialogs.LastText().toStdString();
+  dialogs.shown.clear();
+  dialogs.passwordAnswers = {QString("demo1234"), QString("demo1234")};  // the first password, typed twice
+  auto* login = ui::Forms::FindLoaded<frmLogin>();
+  login->txtID->SetText("demo");
+  login->txtpass->SetText("x");
+  login->DoLogin();
+  EXPECT_EQ(firstWindows, 0);
+  EXPECT_EQ(dialogs.LastText(),
+            "회사 데이터베이스를 열 수 없습니다.\r\n" + QDir::toNativeSeparators(company) + "\r\n데이터베이스 파일이 비어 있습니다.");
+  EXPECT_EQ(QFileInfo(company).size(), 0);
+}
+
 TEST_F(ProgramHome, UnreachableCatalogsShowTheTwoLineMessageAndNoSignIn) {
   WriteIni("서버", "중앙DB", "postgresql://postgres@127.0.0.1:1/nothing?connect_timeout=2", home.filePath("Setting.ini"));
   EXPECT_FALSE(Main());
+  EXPECT_EQ(StartupExitCode(), 1);
   ASSERT_EQ(dialogs.shown.size(), 1);
-  EXPECT_EQ(dialogs.shown[0].text, "데이터베이스에 접속할 수 없습니다.\r\n접속상태를 확인해보세요.");
+  // The two lines, then which catalog failed, where, and the engine's reason.
+  const QStringList lines = dialogs.shown[0].text.split("\r\n");
+  ASSERT_GE(lines.size(), 5) << dialogs.shown[0].text.toStdString();
+  EXPECT_EQ(lines[0], "데이터베이스에 접속할 수 없습니다.");
+  EXPECT_EQ(lines[1], "접속상태를 확인해보세요.");
+  EXPECT_EQ(lines[2], "");
+  EXPECT_EQ(lines[3], "중앙 카탈로그(VEROTAN) postgresql://postgres@127.0.0.1:1/nothing");
+  EXPECT_FALSE(lines[4].isEmpty());
   EXPECT_EQ(dialogs.shown[0].style, ui::vbQuestion);
   EXPECT_EQ(dialogs.shown[0].title, "베로탄 도르벤");
   EXPECT_FALSE(ui::Forms::FindLoaded<frmLogin>());
@@ -113,6 +204,136 @@ TEST(Admin, HelpExplainsAndBadArgumentsAreRefused) {
   EXPECT_EQ(RunAdmin({"add-company", "--server", "sqlite:x"}, out, err), 2);
   EXPECT_EQ(RunAdmin({"add-company", "--server", "postgresql://h", "--company-id", "a"}, out, err), 2);
   EXPECT_EQ(RunAdmin({"create-catalogs", "--server", "postgresql://h", "--central", "x; drop"}, out, err), 2);
+}
+
+// Every refusal comes before the server is reached (the server named here does not exist), with the
+// usage where the command line itself is wrong.
+TEST(Admin, CommandLineAndIdsAreCheckedBeforeAnythingIsMade) {
+  const QString server = "postgresql://nobody@127.0.0.1:1";
+  const QString longName(101, QChar(u'가'));
+  struct Case {
+    QStringList args;
+    QString message;
+    bool usage;
+  } cases[] = {
+      {{"frobnicate", "--server", server}, "알 수 없는 명령입니다: frobnicate", true},
+      {{"add-company", "--server", server, "--colour", "red"}, "알 수 없는 옵션입니다: --colour", true},
+      {{"add-company", "-x"}, "알 수 없는 옵션입니다: -x", true},
+      {{"create-catalogs", "--server", server, "--account", "a"}, "--account 옵션은 add-company 에만 씁니다.", true},
+      {{}, "", true},
+      {{"add-company", "--server", server, "--company-id", "ACME", "--company-name", "n", "--account", "a"},
+       "회사아이디는", false},
+      {{"add-company", "--server", server, "--company-id", QString(41, 'a'), "--company-name", "n", "--account", "a"},
+       "회사아이디는", false},
+      {{"add-company", "--server", server, "--company-id", "a-b", "--company-name", "n", "--account", "a"},
+       "회사아이디는", false},
+      {{"add-company", "--server", server, "--company-id", "acme", "--company-name", "n", "--account", QString(51, 'a')},
+       "화주 계정 아이디는", false},
+      {{"add-company", "--server", server, "--company-id", "acme", "--company-name", "n", "--account", "a b"},
+       "화주 계정 아이디는", false},
+      {{"add-company", "--server", server, "--company-id", "acme", "--company-name", longName, "--account", "a"},
+       "회사 이름과 거래처명은 100자", false},
+      {{"add-company", "--server", server, "--company-id", "acme", "--company-name", "n", "--account", "a",
+        "--company-db", "verotan"},
+       "회사 데이터베이스 이름으로 쓸 수 없습니다", false},
+  };
+  for (const Case& c : cases) {
+    QString o, e;
+    QTextStream out(&o), err(&e);
+    EXPECT_EQ(RunAdmin(c.args, out, err), 2) << c.args.join(' ').toStdString();
+    err.flush();
+    EXPECT_TRUE(e.contains(c.message)) << e.toStdString();
+    EXPECT_EQ(e.contains("사용법: verotan-admin"), c.usage) << e.toStdString();
+    EXPECT_TRUE(o.isEmpty());
+  }
+}
+
+// On a real server: each refusal leaves it as it was (no database, no row), a failure after the
+// company's database was made drops it again, and a new name for a registered company is said.
+TEST_F(ProgramHome, AdminRefusalsAndFailuresLeaveTheServerAsItWas) {
+  if (!PostgresAvailable()) GTEST_SKIP() << "no PostgreSQL";
+  QUrl url(qEnvironmentVariable("VEROTAN_TEST_PG"));
+  url.setPath(QString());
+  const QString server = url.toString();
+  const QString tag = QString::number(QCoreApplication::applicationPid());
+  const QString central = "vt_ref_central_" + tag, vacs = "vt_ref_vacs_" + tag;
+  const QString acmeDb = "vt_ref_acme_" + tag, betaDb = "vt_ref_beta_" + tag, gammaDb = "vt_ref_gamma_" + tag;
+  struct Drop {
+    QString server;
+    QStringList names;
+    ~Drop() {
+      try {
+        auto admin = db::Connection::Open(server + "/postgres");
+        for (const QString& n : names) admin->Execute("DROP DATABASE IF EXISTS " + n + " WITH (FORCE)");
+      } catch (...) {
+      }
+    }
+  } drop{server, {central, vacs, acmeDb, betaDb, gammaDb}};
+  auto run = [&](QStringList args, QString* said = nullptr) {
+    QString o, e;
+    QTextStream out(&o), err(&e);
+    args << "--server" << server << "--central" << central << "--vacs" << vacs;
+    const int rc = RunAdmin(args, out, err);
+    out.flush();
+    err.flush();
+    if (said) *said = o + e;
+    return rc;
+  };
+  ASSERT_EQ(run({"create-catalogs"}), 0);
+  ASSERT_EQ(run({"add-company", "--company-id", "acme", "--company-name", "에이스물류", "--account", "acme1",
+                 "--company-db", acmeDb}),
+            0);
+  auto admin = db::Connection::Open(server + "/postgres");
+  auto centralDb = db::Connection::Open(server + "/" + central);
+  auto databases = [&] {
+    return admin->Scalar("select count(*) from pg_database where datname like ?", {"vt\\_ref\\_%" + tag}).toInt64();
+  };
+  auto rows = [&] {
+    return centralDb->Scalar("select (select count(*) from 거래처) * 1000 + (select count(*) from 화주아이디)").toInt64();
+  };
+  const qint64 databasesBefore = databases(), rowsBefore = rows();
+
+  QString said;
+  // A database that already belongs to another company.
+  EXPECT_EQ(run({"add-company", "--company-id", "beta", "--company-name", "베타", "--account", "beta1", "--company-db", acmeDb},
+                &said),
+            1);
+  EXPECT_TRUE(said.contains("데이터베이스 " + acmeDb + " 은(는) 회원사 acme 의 것입니다.")) << said.toStdString();
+  // An account that another company owns.
+  EXPECT_EQ(run({"add-company", "--company-id", "gamma", "--company-name", "감마", "--account", "acme1", "--company-db",
+                 gammaDb},
+                &said),
+            1);
+  EXPECT_TRUE(said.contains("화주 계정 acme1 은(는) 다른 회원사(acme)의 계정입니다.")) << said.toStdString();
+  // The registered company under another database.
+  EXPECT_EQ(run({"add-company", "--company-id", "acme", "--company-name", "에이스물류", "--account", "acme1",
+                 "--company-db", betaDb},
+                &said),
+            1);
+  EXPECT_EQ(databases(), databasesBefore);
+  EXPECT_EQ(rows(), rowsBefore);
+
+  // A failure after the company's database was made: it goes again, and no central row stays.
+  centralDb->Execute(
+      "CREATE FUNCTION vt_refuse() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN RAISE EXCEPTION 'refused'; END $$");
+  centralDb->Execute("CREATE TRIGGER vt_refuse BEFORE INSERT ON 화주아이디 FOR EACH ROW EXECUTE FUNCTION vt_refuse()");
+  EXPECT_EQ(run({"add-company", "--company-id", "beta", "--company-name", "베타", "--account", "beta1", "--company-db", betaDb},
+                &said),
+            1);
+  EXPECT_TRUE(said.contains("refused")) << said.toStdString();
+  EXPECT_EQ(databases(), databasesBefore);
+  EXPECT_EQ(rows(), rowsBefore);
+  centralDb->Execute("DROP TRIGGER vt_refuse ON 화주아이디");
+
+  // Registering again under a new name renames the company and says so.
+  EXPECT_EQ(run({"add-company", "--company-id", "acme", "--company-name", "에이스로지스", "--account", "acme1",
+                 "--company-db", acmeDb},
+                &said),
+            0);
+  EXPECT_TRUE(said.contains("회원사 이름을 바꿨습니다: 에이스물류 → 에이스로지스")) << said.toStdString();
+  EXPECT_TRUE(said.contains("이미 등록됨")) << said.toStdString();
+  EXPECT_EQ(centralDb->Scalar("select 거래처명 from 거래처 where 회사아이디 = 'acme'").text(), "에이스로지스");
+  EXPECT_EQ(rows(), rowsBefore);
 }
 
 TEST_F(ProgramHome, AdminSetsUpAServerThatTheProgramSignsInTo) {

@@ -26,12 +26,12 @@ class WebViews : public ::testing::Test, public MainWindowFixture {
 };
 
 TEST_F(WebViews, SupportPageAddressFollowsTheServerSetting) {
-  // No server set: the view stays without a page and says so.
+  // No server set: the view stays without a page and says that no server is set (no error number).
   auto* web = new frmWebBrowser();
   main->PlaceScreen(web);
   ASSERT_EQ(dialogs->shown.size(), 1);
-  EXPECT_TRUE(dialogs->shown[0].text.startsWith("에러번호 : "));
-  EXPECT_EQ(dialogs->shown[0].style, ui::vbOKOnly);
+  EXPECT_TRUE(dialogs->shown[0].text.startsWith("원격지원 서버가 설정되어 있지 않습니다.")) << dialogs->LastText().toStdString();
+  EXPECT_FALSE(dialogs->shown[0].text.contains("에러번호"));
   EXPECT_TRUE(web->WB->url().isEmpty());
   EXPECT_TRUE(web->IsLoaded());
   WriteIni("서버", "업데이트서버", "http://127.0.0.1:8080/", gSettingsPath);

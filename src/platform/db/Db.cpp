@@ -10,9 +10,20 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QCoreApplication>
 #include <QUrl>
 #include <QUrlQuery>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <map>
+#include <mutex>
+#include <set>
+#include <thread>
+
+#include <libpq-fe.h>
+#include <sys/socket.h>
 
 #include "platform/db/RecordStore.h"
 #include "platform/sys/Sys.h"
@@ -51,6 +62,174 @@ qint64 Value::toInt64() const {
   return static_cast<qint64>(num());
 }
 
+// ---- time-outs, the busy hook and the connections still open ----
+
+namespace {
+
+std::atomic<int> gConnectSeconds{Timeouts{}.connectSeconds};
+std::atomic<int> gStatementSeconds{Timeouts{}.statementSeconds};
+
+// Heap objects that are never destroyed: they must outlive every static that may close a connection.
+std::mutex& LiveMutex() {
+  static auto* m = new std::mutex;
+  return *m;
+}
+std::set<Connection*>& Live() {
+  static auto* s = new std::set<Connection*>;
+  return *s;
+}
+
+std::function<void(bool)>& BusyHook() {
+  static auto* h = new std::function<void(bool)>;
+  return *h;
+}
+int gBusyDepth = 0;
+
+// Reports the outermost wait on a database to the busy hook.
+class BusyScope {
+ public:
+  BusyScope() {
+    if (gBusyDepth++ == 0 && BusyHook()) BusyHook()(true);
+  }
+  ~BusyScope() {
+    if (--gBusyDepth == 0 && BusyHook()) BusyHook()(false);
+  }
+};
+
+void CloseAllAtExit() { CloseAllConnections(); }
+
+// Qt's SQL layer keeps its connections in globals that are gone once the application object and the
+// statics made after the first connection are destroyed; every connection is closed before that.
+void ArrangeCloseAtExit() {
+  static bool arranged = false;
+  if (arranged) return;
+  arranged = true;
+  qAddPostRoutine(CloseAllAtExit);
+  std::atexit(CloseAllAtExit);
+}
+
+}  // namespace
+
+void SetTimeouts(const Timeouts& t) {
+  gConnectSeconds = std::max(1, t.connectSeconds);
+  gStatementSeconds = std::max(1, t.statementSeconds);
+}
+
+Timeouts CurrentTimeouts() { return {gConnectSeconds.load(), gStatementSeconds.load()}; }
+
+void SetBusyHook(std::function<void(bool)> hook) { BusyHook() = std::move(hook); }
+
+void CloseAllConnections() {
+  std::set<Connection*> open;
+  {
+    std::lock_guard<std::mutex> lock(LiveMutex());
+    open = Live();
+  }
+  for (Connection* c : open) c->Close();
+}
+
+// ---- the watchdog of PostgreSQL statements ----
+//
+// The server's own statement time-out ends a slow statement, but a server that stops answering
+// altogether (a stopped process, a proxy that swallows the traffic) would hold the program for good:
+// the watchdog cuts the connection's socket a moment after the time-out, and the statement fails.
+namespace {
+
+class Watchdog {
+ public:
+  static Watchdog& Get() {
+    static auto* w = new Watchdog();
+    return *w;
+  }
+  int Arm(int fd, std::chrono::steady_clock::time_point deadline) {
+    std::lock_guard<std::mutex> lock(m_);
+    if (!started_) {
+      started_ = true;
+      std::thread([this] { Run(); }).detach();
+    }
+    int id = ++next_;
+    entries_[id] = {fd, deadline, false};
+    cv_.notify_all();
+    return id;
+  }
+  // True when the deadline passed and the socket was cut.
+  bool Disarm(int id) {
+    std::lock_guard<std::mutex> lock(m_);
+    auto it = entries_.find(id);
+    if (it == entries_.end()) return false;
+    bool fired = it->second.fired;
+    entries_.erase(it);
+    return fired;
+  }
+
+ private:
+  struct Entry {
+    int fd;
+    std::chrono::steady_clock::time_point deadline;
+    bool fired;
+  };
+  void Run() {
+    std::unique_lock<std::mutex> lock(m_);
+    for (;;) {
+      auto next = std::chrono::steady_clock::time_point::max();
+      for (auto& [id, e] : entries_)
+        if (!e.fired && e.deadline < next) next = e.deadline;
+      if (next == std::chrono::steady_clock::time_point::max()) {
+        cv_.wait(lock);
+        continue;
+      }
+      cv_.wait_until(lock, next);
+      const auto now = std::chrono::steady_clock::now();
+      for (auto& [id, e] : entries_)
+        if (!e.fired && e.deadline <= now) {
+          e.fired = true;
+          ::shutdown(e.fd, SHUT_RDWR);
+        }
+    }
+  }
+  std::mutex m_;
+  std::condition_variable cv_;
+  std::map<int, Entry> entries_;
+  int next_ = 0;
+  bool started_ = false;
+};
+
+// The client gives up this long after the server's own time-out would have answered.
+constexpr int kWatchdogGraceSeconds = 1;
+
+}  // namespace
+
+// Watches one call on a connection: the busy hook, and on PostgreSQL the watchdog.
+class StatementWatch {
+ public:
+  explicit StatementWatch(Connection& c) : c_(c) {
+    if (!c_.IsPostgres() || !c_.db_.driver()) return;
+    QVariant handle = c_.db_.driver()->handle();
+    // The driver names the handle's type after the struct behind libpq's PGconn.
+    if (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0) return;
+    PGconn* pg = *static_cast<PGconn* const*>(handle.data());
+    int fd = pg ? PQsocket(pg) : -1;
+    if (fd < 0) return;
+    id_ = Watchdog::Get().Arm(
+        fd, std::chrono::steady_clock::now() + std::chrono::seconds(c_.statementSeconds_ + kWatchdogGraceSeconds));
+  }
+  ~StatementWatch() { Stop(); }
+  // Ends the watch; a cut socket leaves the connection lost and the failure a time-out.
+  void Stop() {
+    if (id_ == 0) return;
+    if (Watchdog::Get().Disarm(id_)) {
+      c_.timedOut_ = true;
+      c_.lost_ = true;
+    }
+    id_ = 0;
+  }
+
+ private:
+  Connection& c_;
+  BusyScope busy_;
+  int id_ = 0;
+};
+
 // ---- Connection ----
 
 namespace {
@@ -75,6 +254,17 @@ bool LooksLikeLostConnection(Engine engine, const QSqlError& e) {
   for (const char* m : kMarks)
     if (t.contains(QLatin1String(m), Qt::CaseInsensitive)) return true;
   return false;
+}
+
+// A wait that ran out: a lock held too long (SQLite busy or locked), the server's statement time-out, or
+// a connection that could not be made in time.
+bool LooksLikeTimeout(Engine engine, const QSqlError& e) {
+  if (engine == Engine::SQLite) {
+    bool ok = false;
+    int primary = e.nativeErrorCode().toInt(&ok) & 0xFF;
+    return ok && (primary == 5 || primary == 6);
+  }
+  return e.nativeErrorCode() == "57014" || e.text().contains("timeout expired", Qt::CaseInsensitive);
 }
 
 // The number of a failure that is not a lost connection.
@@ -115,7 +305,7 @@ QString InsertTarget(const QString& sql) {
 
 // The libpq options of a PostgreSQL address ("?sslmode=require&..."), for the driver; an option we do
 // not pass on is refused by name rather than silently dropped.
-QString PostgresOptions(const QUrl& url) {
+QString PostgresOptions(const QUrl& url, int connectSeconds, int statementSeconds) {
   static const QStringList kPassed = {"sslmode", "sslrootcert", "sslcert", "sslkey", "connect_timeout",
                                       "application_name"};
   QStringList options;
@@ -129,64 +319,128 @@ QString PostgresOptions(const QUrl& url) {
     options << key + "='" + quoted + "'";
     timeout = timeout || key == "connect_timeout";
   }
-  if (!timeout) options << "connect_timeout=10";
+  if (!timeout) options << QString("connect_timeout=%1").arg(std::max(2, connectSeconds));
+  // Keepalives find a server host that went away while the connection was idle or waiting; the
+  // user time-out one that stopped acknowledging what was sent.
+  const int s = statementSeconds;
+  options << "keepalives=1" << QString("keepalives_idle=%1").arg(std::max(1, s / 3))
+          << QString("keepalives_interval=%1").arg(std::max(1, s / 6)) << "keepalives_count=3"
+          << QString("tcp_user_timeout=%1").arg(s * 1000);
   return options.join(';');
 }
 
 }  // namespace
 
+Connection::Connection() {
+  std::lock_guard<std::mutex> lock(LiveMutex());
+  Live().insert(this);
+}
+
 std::shared_ptr<Connection> Connection::Open(const QString& description, const QString& user,
                                              const QString& password) {
+  BusyScope busy;
   std::shared_ptr<Connection> c(new Connection());
   c->description_ = description;
   c->name_ = QString("verotan_%1").arg(++gConnectionCounter);
+  c->statementSeconds_ = gStatementSeconds;
+  int connectSeconds = gConnectSeconds;
   if (description.startsWith("sqlite:")) {
     QString file = description.mid(7);
     c->engine_ = Engine::SQLite;
     c->db_ = QSqlDatabase::addDatabase("QSQLITE", c->name_);
+    ArrangeCloseAtExit();
     c->db_.setDatabaseName(file);
-    c->db_.setConnectOptions("QSQLITE_BUSY_TIMEOUT=10000");
+    // Another program's lock is waited for as long as a statement may take.
+    c->db_.setConnectOptions(QString("QSQLITE_BUSY_TIMEOUT=%1").arg(c->statementSeconds_ * 1000));
     QFileInfo info(file);
     if (file.isEmpty() || !info.absoluteDir().exists()) {
       c->db_ = QSqlDatabase();
       QSqlDatabase::removeDatabase(c->name_);
+      c->name_.clear();
       throw ConnectionLost(QString("데이터베이스 파일의 폴더가 없습니다: %1").arg(file));
     }
   } else if (description.startsWith("postgresql://") || description.startsWith("postgres://")) {
     QUrl url(description);
     c->engine_ = Engine::PostgreSQL;
     c->db_ = QSqlDatabase::addDatabase("QPSQL", c->name_);
+    ArrangeCloseAtExit();
     c->db_.setHostName(url.host());
     if (url.port() > 0) c->db_.setPort(url.port());
     c->db_.setDatabaseName(url.path().mid(1));
     c->db_.setUserName(url.userName().isEmpty() ? user : url.userName());
     c->db_.setPassword(url.password().isEmpty() ? password : url.password());
-    c->db_.setConnectOptions(PostgresOptions(url));
+    {
+      bool ok = false;
+      const int given = QUrlQuery(url).queryItemValue("connect_timeout").toInt(&ok);
+      if (ok && given > 0) connectSeconds = given;
+    }
+    c->db_.setConnectOptions(PostgresOptions(url, connectSeconds, c->statementSeconds_));
   } else {
     throw ConnectionLost(QString("알 수 없는 데이터베이스 위치입니다: %1").arg(description.section(':', 0, 0)));
   }
   if (!c->db_.open()) {
-    QString why = c->db_.lastError().text();
+    QSqlError e = c->db_.lastError();
+    QString why = e.text();
     c->db_ = QSqlDatabase();
     QSqlDatabase::removeDatabase(c->name_);
     c->name_.clear();
+    if (LooksLikeTimeout(c->engine_, e)) throw Timeout(why, connectSeconds);
     throw ConnectionLost(why);
   }
-  if (c->engine_ == Engine::SQLite) {
-    QSqlQuery pragma(c->db_);
-    pragma.exec("PRAGMA foreign_keys = ON");
-    // A file nobody can read fails here rather than on the first real statement.
-    if (!pragma.exec("SELECT count(*) FROM sqlite_master")) {
-      QString why = pragma.lastError().text();
-      pragma = QSqlQuery();
-      c->Close();
-      throw ConnectionLost(why);
-    }
+  try {
+    c->Setup();
+  } catch (const Error&) {
+    c->Close();
+    throw;
   }
+  c->lost_ = false;
   return c;
 }
 
-Connection::~Connection() { Close(); }
+void Connection::Setup() {
+  QSqlQuery q(db_);
+  bool ok = true;
+  if (engine_ == Engine::SQLite) {
+    q.exec("PRAGMA foreign_keys = ON");
+    // A file nobody can read fails here rather than on the first real statement.
+    ok = q.exec("SELECT count(*) FROM sqlite_master");
+  } else {
+    StatementWatch watch(*this);
+    // The server's notices (an IF NOT EXISTS that found the table) are nothing the program shows.
+    ok = q.exec(QString("SET statement_timeout = %1").arg(statementSeconds_ * 1000)) &&
+         q.exec("SET client_min_messages = warning");
+  }
+  if (ok) return;
+  QSqlError e = q.lastError();
+  lost_ = true;
+  if (timedOut_ || LooksLikeTimeout(engine_, e)) {
+    timedOut_ = false;
+    throw Timeout(e.text(), statementSeconds_);
+  }
+  throw ConnectionLost(e.text());
+}
+
+void Connection::Revive() {
+  if (name_.isEmpty()) throw Error(kErrObjectClosed, "연결이 닫혀 있습니다.");
+  // The transaction the connection held went with it: what follows must not run outside it.
+  if (!units_.empty()) throw ConnectionLost("연결이 끊어져 진행 중이던 작업이 취소되었습니다.");
+  BusyScope busy;
+  db_.close();
+  timedOut_ = false;
+  if (!db_.open()) {
+    QSqlError e = db_.lastError();
+    if (LooksLikeTimeout(engine_, e)) throw Timeout(e.text(), CurrentTimeouts().connectSeconds);
+    throw ConnectionLost(e.text());
+  }
+  Setup();
+  lost_ = false;
+}
+
+Connection::~Connection() {
+  Close();
+  std::lock_guard<std::mutex> lock(LiveMutex());
+  Live().erase(this);
+}
 
 bool Connection::IsOpen() const { return !name_.isEmpty() && db_.isOpen(); }
 
@@ -201,7 +455,13 @@ void Connection::Close() {
 
 void Connection::Fail(const QSqlError& e) {
   const QString description = EngineText(e);
+  if (timedOut_) {
+    timedOut_ = false;
+    throw Timeout(QString("데이터베이스가 %1초 안에 응답하지 않았습니다.").arg(statementSeconds_), statementSeconds_);
+  }
+  if (LooksLikeTimeout(engine_, e)) throw Timeout(description, statementSeconds_);
   if (!IsOpen() || LooksLikeLostConnection(engine_, e)) {
+    lost_ = true;
     units_.clear();  // the server ended the transaction with the session
     throw ConnectionLost(description);
   }
@@ -223,7 +483,10 @@ QString UnitSavepoint(size_t depth) { return QString("vt_unit_%1").arg(depth); }
 
 void Connection::Control(const QString& sql) {
   QSqlQuery q(db_);
-  if (!q.exec(sql)) Fail(q.lastError());
+  StatementWatch watch(*this);
+  const bool ok = q.exec(sql);
+  watch.Stop();
+  if (!ok) Fail(q.lastError());
 }
 
 template <class F>
@@ -252,10 +515,16 @@ auto Connection::Guarded(F&& run) -> decltype(run()) {
 }
 
 Recordset Connection::Query(const QString& sql, const QVariantList& params) {
+  // A connection a statement found broken is opened again first (the driver no longer counts it open).
+  if (lost_ && units_.empty()) Revive();
   return Guarded([&] {
     QSqlQuery q(db_);
     q.setForwardOnly(true);
-    if (!Run(q, sql, params)) Fail(q.lastError());
+    StatementWatch watch(*this);
+    if (!Run(q, sql, params)) {
+      watch.Stop();
+      Fail(q.lastError());
+    }
     QStringList names;
     QSqlRecord rec = q.record();
     for (int i = 0; i < rec.count(); ++i) names << rec.fieldName(i);
@@ -263,6 +532,7 @@ Recordset Connection::Query(const QString& sql, const QVariantList& params) {
     data->cols = int(names.size());
     while (q.next())
       for (int i = 0; i < data->cols; ++i) data->Append(q.value(i));
+    watch.Stop();
     if (q.lastError().isValid()) Fail(q.lastError());
     data->Finish(names);
     return Recordset(std::move(names), std::move(data));
@@ -293,6 +563,8 @@ QString Connection::IdentityColumn(const QString& table) {
 }
 
 int Connection::Execute(const QString& sql, const QVariantList& params) {
+  // A connection a statement found broken is opened again first (the driver no longer counts it open).
+  if (lost_ && units_.empty()) Revive();
   const QString target = InsertTarget(sql);
   const QString identity = target.isEmpty() ? QString() : IdentityColumn(target);
   return Guarded([&] {
@@ -306,7 +578,10 @@ int Connection::Execute(const QString& sql, const QVariantList& params) {
       if (text.endsWith(';')) text.chop(1);
       text += " RETURNING \"" + identity + "\"";
     }
-    if (!Run(q, text, params)) Fail(q.lastError());
+    StatementWatch watch(*this);
+    const bool ok = Run(q, text, params);
+    watch.Stop();
+    if (!ok) Fail(q.lastError());
     if (!target.isEmpty()) {
       lastInsertId_ = 0;
       if (returning) {
@@ -328,6 +603,7 @@ Value Connection::Scalar(const QString& sql, const QVariantList& params) {
 }
 
 void Connection::Begin() {
+  if (lost_ && units_.empty()) Revive();
   if (!IsOpen()) throw ConnectionLost("연결이 닫혀 있습니다.");
   if (units_.empty()) {
     // SQLite: the write lock is taken (or waited for) at once, so two writers never deadlock mid-way.

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -19,7 +20,7 @@ constexpr long kEFail = -2147467259;           // unspecified failure: the conne
 constexpr long kErrCommand = -2147217900;      // the statement failed (any failure not listed here)
 constexpr long kErrIntegrity = -2147217873;    // NOT NULL, CHECK or foreign key refused the write
 constexpr long kErrDuplicateKey = 2627;        // a primary key or unique index already holds the value
-constexpr long kErrTimeout = -2147217871;      // a lock or busy wait, or the statement, ran out of time
+constexpr long kErrTimeout = -2147217871;      // a lock or busy wait, the statement or the connect ran out of time
 constexpr long kErrStillConnecting = 3713;
 constexpr long kErrObjectClosed = 3704;
 constexpr long kErrObjectOpen = 3705;
@@ -41,6 +42,36 @@ class ConnectionLost : public Error {
  public:
   explicit ConnectionLost(const QString& description) : Error(kEFail, description) {}
 };
+
+// The database did not answer within the time-out (the error rule treats it like a lost connection).
+class Timeout : public Error {
+ public:
+  Timeout(const QString& description, int seconds) : Error(kErrTimeout, description), seconds_(seconds) {}
+  int seconds() const { return seconds_; }
+
+ private:
+  int seconds_;
+};
+
+// How long a call may wait on a database, in seconds: opening a connection, and one statement (on
+// PostgreSQL the server's statement time-out, with the client giving up a little later when the server
+// itself stops answering; on SQLite the wait for another program's lock). Every connection opened after
+// the call uses them; a "connect_timeout" in a PostgreSQL description still wins for that connection.
+struct Timeouts {
+  int connectSeconds = 5;
+  int statementSeconds = 15;
+};
+void SetTimeouts(const Timeouts& t);
+Timeouts CurrentTimeouts();
+
+// Called with true before a call that may wait on a database and with false after it, so that the
+// program can show that it waits (a busy cursor). Calls nest: only the outermost pair is reported.
+void SetBusyHook(std::function<void(bool busy)> hook);
+
+// Closes every connection that is still open. The program calls it before Qt's SQL layer goes away
+// (it also runs by itself when the application object is destroyed or the process exits); a
+// Connection closed this way stays closed, and releasing it later does nothing more.
+void CloseAllConnections();
 
 enum class Engine { SQLite, PostgreSQL };
 
@@ -116,6 +147,8 @@ class Connection {
   const QString& description() const { return description_; }
   bool IsOpen() const;
   void Close();
+  // True after a statement found the connection broken; the next statement first opens it again.
+  bool IsLost() const { return lost_; }
 
   Recordset Query(const QString& sql, const QVariantList& params = {});
   // Runs a statement that returns no rows; the number of rows it changed.
@@ -137,7 +170,7 @@ class Connection {
   QSqlDatabase& raw() { return db_; }
 
  private:
-  Connection() = default;
+  Connection();
   struct Unit {
     QString failure;  // the error that spoiled this unit; its Commit then rolls back
   };
@@ -148,11 +181,19 @@ class Connection {
   auto Guarded(F&& run) -> decltype(run());
   void Control(const QString& sql);  // BEGIN, COMMIT, SAVEPOINT ...; throws the engine's error
   QString IdentityColumn(const QString& table);
+  // Session settings made after every open (time-outs, foreign keys).
+  void Setup();
+  // Opens a connection that a statement found broken again; throws ConnectionLost when it cannot.
+  void Revive();
+  friend class StatementWatch;
   QSqlDatabase db_;
   QString name_;
   QString description_;
   Engine engine_ = Engine::SQLite;
   std::vector<Unit> units_;
+  bool lost_ = false;
+  bool timedOut_ = false;  // the watchdog cut a statement that the server left unanswered
+  int statementSeconds_ = 15;
   qint64 lastInsertId_ = 0;
   QHash<QString, QString> identity_;  // table (lower case) -> its identity column, "" for none
 };

@@ -1,0 +1,98 @@
+// The program as a process of its own: every way of ending it returns 0 without a crash, and a start-up
+// that cannot open its catalogs says which and why, in bounded time, and returns non-zero.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTemporaryDir>
+
+#include "shell/Helpers.h"
+
+namespace {
+
+struct ProbeRun {
+  int exitCode = -1;
+  QProcess::ExitStatus status = QProcess::CrashExit;
+  QString out;
+  qint64 ms = 0;
+};
+
+class ProgramProcess : public ::testing::Test {
+ protected:
+  QString ini() const { return home.filePath("Setting.ini"); }
+  ProbeRun Run(const QString& way, int timeoutMs = 60000) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("VEROTAN_HOME", home.path());
+    env.insert("XDG_CONFIG_HOME", home.filePath("config"));
+    env.insert("VEROTAN_PROBE", way);
+    // The demo account's first password, and the password of every later sign-in.
+    env.insert("VEROTAN_PROBE_INPUT", "demo1234");
+    env.insert("VEROTAN_PROBE_PASSWORD", "demo1234");
+    if (env.value("QTWEBENGINE_CHROMIUM_FLAGS").isEmpty()) env.insert("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox");
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QElapsedTimer clock;
+    clock.start();
+    p.start(QStringLiteral(VEROTAN_PROBE_PATH), {});
+    EXPECT_TRUE(p.waitForStarted(10000));
+    if (!p.waitForFinished(timeoutMs)) {
+      p.kill();
+      p.waitForFinished(5000);
+      ADD_FAILURE() << "the program did not end: " << way.toStdString();
+    }
+    ProbeRun r;
+    r.ms = clock.elapsed();
+    r.exitCode = p.exitCode();
+    r.status = p.exitStatus();
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    return r;
+  }
+  QTemporaryDir home;
+};
+
+TEST_F(ProgramProcess, EveryWayOfEndingTheProgramReturnsZero) {
+  for (const char* way : {"escape", "exit-command", "close-main"}) {
+    ProbeRun r = Run(QString::fromLatin1(way));
+    EXPECT_EQ(r.status, QProcess::NormalExit) << way << "\n" << r.out.toStdString();
+    EXPECT_EQ(r.exitCode, 0) << way << "\n" << r.out.toStdString();
+    EXPECT_FALSE(r.out.contains("PROBE:")) << way << "\n" << r.out.toStdString();
+    if (QString(way) == "exit-command") {
+      EXPECT_TRUE(r.out.contains("MSGBOX: 프로그램을 종료하시겠습니까?")) << r.out.toStdString();
+    }
+  }
+}
+
+TEST_F(ProgramProcess, MistypedCatalogPathIsNamedCreatesNothingAndEndsNonZero) {
+  const QString wrong = home.filePath("dta/VEROTAN.db");
+  WriteIni("서버", "중앙DB", "sqlite:" + wrong, ini());
+  ProbeRun r = Run("none");
+  EXPECT_EQ(r.status, QProcess::NormalExit);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_TRUE(r.out.contains("MSGBOX: 데이터베이스에 접속할 수 없습니다. / 접속상태를 확인해보세요."));
+  EXPECT_TRUE(r.out.contains("중앙 카탈로그(VEROTAN) " + wrong)) << r.out.toStdString();
+  EXPECT_TRUE(r.out.contains("데이터베이스 파일이 없습니다.")) << r.out.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(home.filePath("dta")));
+  EXPECT_FALSE(QFileInfo::exists(home.filePath("data/VEROTAN.db")));
+}
+
+// A server that takes the connection and never answers: the configured seconds bound the wait, and
+// the message says that it did not answer.
+TEST_F(ProgramProcess, ServerThatNeverAnswersEndsTheStartWithinItsTimeOut) {
+  QTcpServer silent;  // the kernel accepts the connections; nothing ever reads or answers them
+  ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+  WriteIni("서버", "중앙DB", QString("postgresql://verotan@127.0.0.1:%1/verotan").arg(silent.serverPort()), ini());
+  WriteIni("서버", "DB접속제한시간", "2", ini());
+  ProbeRun r = Run("none");
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_TRUE(r.out.contains("중앙 카탈로그(VEROTAN) postgresql://verotan@127.0.0.1")) << r.out.toStdString();
+  EXPECT_TRUE(r.out.contains("2초 안에 응답이 없습니다.")) << r.out.toStdString();
+  // Three attempts of two seconds each, and the program's own start.
+  EXPECT_LT(r.ms, 3 * 2000 + 8000);
+}
+
+}  // namespace
