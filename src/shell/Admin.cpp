@@ -282,6 +282,11 @@ int RunAdmin(const QStringList& args, QTextStream& out, QTextStream& err) {
 
     auto centralDb = db::Connection::Open(Database(server, central));
     CreateCatalog(*centralDb, "central");
+    const QString refusal = RegistrationRefusal(*centralDb, m);
+    if (!refusal.isEmpty()) {
+      err << "등록하지 않았습니다: " << refusal << "\n";
+      return 1;
+    }
     db::Recordset registered =
         centralDb->Query("select 디비명, 디비아이디 from 거래처 where 회사아이디 = ?", {m.companyId});
     // A new company, or one registered with the administrator's own login, gets a login of its own.
@@ -298,11 +303,6 @@ int RunAdmin(const QStringList& args, QTextStream& out, QTextStream& err) {
              "합니다: "
           << m.dbName << ", " << m.dbUser << "\n";
       return 2;
-    }
-    const QString refusal = RegistrationRefusal(*centralDb, m);
-    if (!refusal.isEmpty()) {
-      err << "등록하지 않았습니다: " << refusal << "\n";
-      return 1;
     }
     // A database made here goes again when anything after it fails.
     const bool created = EnsureDatabase(server, m.dbName);
