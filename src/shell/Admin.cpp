@@ -146,6 +146,7 @@ struct Options {
 
 const QStringList kCommands = {"create-catalogs", "add-company"};
 const QStringList kCommonOptions = {"server", "central", "vacs"};
+const QStringList kCatalogOptions = {"app-user"};
 const QStringList kCompanyOptions = {"company-id", "company-name", "account", "password",    "client",
                                      "address",    "company-db",   "db-user", "db-password", "db-host"};
 
@@ -159,7 +160,7 @@ Options Parse(const QStringList& args) {
     }
     if (a.startsWith("-")) {
       const QString name = a.mid(2);
-      if (!a.startsWith("--") || !(kCommonOptions.contains(name) || kCompanyOptions.contains(name))) {
+      if (!a.startsWith("--") || !(kCommonOptions.contains(name) || kCatalogOptions.contains(name) || kCompanyOptions.contains(name))) {
         o.error = "알 수 없는 옵션입니다: " + a;
         return o;
       }
@@ -180,6 +181,9 @@ Options Parse(const QStringList& args) {
   if (o.error.isEmpty() && o.command == "create-catalogs")
     for (const QString& name : kCompanyOptions)
       if (o.values.contains(name)) o.error = "--" + name + " 옵션은 add-company 에만 씁니다.";
+  if (o.error.isEmpty() && o.command == "add-company")
+    for (const QString& name : kCatalogOptions)
+      if (o.values.contains(name)) o.error = "--" + name + " 옵션은 create-catalogs 에만 씁니다.";
   return o;
 }
 
@@ -278,6 +282,11 @@ int RunAdmin(const QStringList& args, QTextStream& out, QTextStream& err) {
 
     auto centralDb = db::Connection::Open(Database(server, central));
     CreateCatalog(*centralDb, "central");
+    const QString refusal = RegistrationRefusal(*centralDb, m);
+    if (!refusal.isEmpty()) {
+      err << "등록하지 않았습니다: " << refusal << "\n";
+      return 1;
+    }
     db::Recordset registered =
         centralDb->Query("select 디비명, 디비아이디 from 거래처 where 회사아이디 = ?", {m.companyId});
     // A new company, or one registered with the administrator's own login, gets a login of its own.
@@ -294,11 +303,6 @@ int RunAdmin(const QStringList& args, QTextStream& out, QTextStream& err) {
              "합니다: "
           << m.dbName << ", " << m.dbUser << "\n";
       return 2;
-    }
-    const QString refusal = RegistrationRefusal(*centralDb, m);
-    if (!refusal.isEmpty()) {
-      err << "등록하지 않았습니다: " << refusal << "\n";
-      return 1;
     }
     // A database made here goes again when anything after it fails.
     const bool created = EnsureDatabase(server, m.dbName);

@@ -461,8 +461,9 @@ void Connection::Fail(const QSqlError& e) {
   }
   if (LooksLikeTimeout(engine_, e)) throw Timeout(description, statementSeconds_);
   if (!IsOpen() || LooksLikeLostConnection(engine_, e)) {
+    // The server ended the transaction with the session; the units stay until they are rolled back, so
+    // that nothing more of them runs outside it (Revive refuses while any is open).
     lost_ = true;
-    units_.clear();  // the server ended the transaction with the session
     throw ConnectionLost(description);
   }
   throw Error(ErrorNumber(engine_, e), description);
@@ -516,7 +517,7 @@ auto Connection::Guarded(F&& run) -> decltype(run()) {
 
 Recordset Connection::Query(const QString& sql, const QVariantList& params) {
   // A connection a statement found broken is opened again first (the driver no longer counts it open).
-  if (lost_ && units_.empty()) Revive();
+  if (lost_) Revive();
   return Guarded([&] {
     QSqlQuery q(db_);
     q.setForwardOnly(true);
@@ -564,7 +565,7 @@ QString Connection::IdentityColumn(const QString& table) {
 
 int Connection::Execute(const QString& sql, const QVariantList& params) {
   // A connection a statement found broken is opened again first (the driver no longer counts it open).
-  if (lost_ && units_.empty()) Revive();
+  if (lost_) Revive();
   const QString target = InsertTarget(sql);
   const QString identity = target.isEmpty() ? QString() : IdentityColumn(target);
   return Guarded([&] {
@@ -603,7 +604,7 @@ Value Connection::Scalar(const QString& sql, const QVariantList& params) {
 }
 
 void Connection::Begin() {
-  if (lost_ && units_.empty()) Revive();
+  if (lost_) Revive();
   if (!IsOpen()) throw ConnectionLost("연결이 닫혀 있습니다.");
   if (units_.empty()) {
     // SQLite: the write lock is taken (or waited for) at once, so two writers never deadlock mid-way.
