@@ -1,6 +1,7 @@
 // The intake panel's look-ups driven as a user drives them: the search lists of the parties, places,
 // goods and the vehicle, what a pick brings in, the VAT, the entry lists, the date and the settlement
 // date fields.
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -295,6 +296,35 @@ TEST_P(IntakeLookups, SettlementDatesFillTheirAmountWithoutLockingForGood) {
   f->출금일->check()->setChecked(true);
   EXPECT_EQ(f->출금액->TextVal(), "500");
   EXPECT_TRUE(f->출금액->Locked());
+}
+
+TEST_P(IntakeLookups, CalendarsAndTheMemoColours) {
+  gCompanyDb->Execute(
+      "insert into 화주배차일보 (일련번호, 날짜, 매출처, 상차지, 하차지) values "
+      "('20240315-0001', '2024-03-15', '대한물류', '부산', '대구')");
+  Open();
+  f->PickIntakeRow(1);
+  f->ToggleCalendar();
+  ASSERT_TRUE(f->EdayCal->isVisible());
+  EXPECT_EQ(f->EdayCal->selectedDate(), QDate(2024, 3, 15));
+  // A date picked there becomes the intake date and starts a new entry.
+  f->EdayCal->setSelectedDate(QDate(2024, 3, 20));
+  emit f->EdayCal->clicked(QDate(2024, 3, 20));
+  EXPECT_FALSE(f->EdayCal->isVisible());
+  EXPECT_EQ(f->날짜->Value(), "2024-03-20");
+  EXPECT_EQ(f->txtSel->text(), "");
+  EXPECT_EQ(f->sp->MaxRows(), 1);
+  f->ToggleCalendar1();
+  f->ToggleCalendar2();
+  QTest::mouseClick(f->backPanel, Qt::LeftButton, {}, QPoint(2, 2));
+  EXPECT_FALSE(f->EdayCal1->isVisible());
+  EXPECT_FALSE(f->EdayCal2->isVisible());
+
+  EXPECT_EQ(f->하루메모->palette().color(QPalette::Base), QColor(255, 255, 213));
+  f->하루메모->setFocus();
+  EXPECT_EQ(f->하루메모->palette().color(QPalette::Base), QColor(192, 255, 255));
+  f->중량->MyText1->setFocus();
+  EXPECT_EQ(f->하루메모->palette().color(QPalette::Base), QColor(255, 255, 213));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, IntakeLookups, testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL),
