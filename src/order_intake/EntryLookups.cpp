@@ -75,6 +75,10 @@ void frm화물오더::BuildEntryLookups() {
     auto* list = new QListWidget(panel);
     list->setObjectName(QString::fromUtf8(entry.name));
     list->hide();
+    // A shown list floats as a window of its own, outside this screen: it goes with the screen.
+    connect(this, &QObject::destroyed, list, [list] {
+      if (list->isWindow()) delete list;
+    });
     *entry.list = list;
     rTextBox* input = InputOf(l);
     input->Change = [this, l] { LookupChange(l); };

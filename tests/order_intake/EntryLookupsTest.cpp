@@ -7,6 +7,7 @@
 #include <QDateEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTest>
 
 #include "controls/rComboBox.h"
@@ -232,6 +233,13 @@ TEST_P(IntakeLookups, PlaceAndGoodsListsMatchTheNamesOfTheirKind) {
   f->중량->MyText1->setFocus();  // leaving hides the list and keeps the text
   EXPECT_FALSE(f->lst품목->isVisible());
   EXPECT_EQ(f->품목->Text(), "철");
+
+  // A list that floated once goes with the screen.
+  QPointer<QListWidget> floating = f->lst품목;
+  ASSERT_TRUE(floating->isWindow());
+  f->Unload();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(floating.isNull());
 }
 
 TEST_P(IntakeLookups, TheEntryListsComeFromTheServiceTablesAndALoadedRecordSelectsItsEntry) {
