@@ -261,6 +261,18 @@ void RegionPicker::AddRegion() {
     시->setFocus();
     return;
   }
+  if (requirePlaceName && n.isEmpty()) {
+    ui::MsgBox(QStringLiteral("지역명이 입력되지 않았습니다."), ui::vbQuestion, ui::kTitle);
+    지역명->setFocus();
+    return;
+  }
+  // A place that is there already is not registered a second time.
+  bool known = false;
+  if (!RunWithErrorRule([&] { known = Exists(Db(gCentralDb), a, c, n); }, ErrorTrap::Always)) return;
+  if (known) {
+    ui::MsgBox(QStringLiteral("이미 존재하는 지역입니다."), ui::vbQuestion, ui::kTitle);
+    return;
+  }
   const QString question = n.isEmpty() ? c + " 을(를) " + a + "로 등록하시겠습니까?"
                                        : n + " 을(를) " + a + " " + c + "로 등록하시겠습니까?";
   if (ui::MsgBox(question, ui::vbYesNo | ui::vbQuestion, ui::kTitle) != ui::vbYes) return;
@@ -305,6 +317,14 @@ void RegionPicker::WireEvents() {
     if (row < 1) return;
     if (col == 4) AddRegionRow(row);
     else if (col == 5) DeleteRegionRow(row);
+  });
+  // Over the button columns a single click presses the cell's button; elsewhere rows are selected.
+  connect(fSP, &grid::Spread::MouseMove, this, [this](int, int, int x, int y) {
+    const QPoint cell = fSP->CellAtTwips(x, y);
+    if (cell.y() < 1) return;
+    const bool buttons = cell.x() == 4 || cell.x() == 5;
+    fSP->SetOperationMode(buttons ? grid::OperationMode::Normal : grid::OperationMode::ExtendedSelect);
+    fSP->SetEditMode(buttons);
   });
   권역->LostFocus = [this] { FillCityList(); };
   시->LostFocus = [this] { 시->closePanel(); };
