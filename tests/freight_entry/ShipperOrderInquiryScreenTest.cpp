@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -30,6 +31,8 @@
 #include "printing/pop출력범위설정.h"
 #include "shell/Database.h"
 #include "shell/Helpers.h"
+#include "shell/Screens.h"
+#include "shell/frmMain.h"
 #include "shell/SharedState.h"
 #include "freight_entry/OrderRows.h"
 #include "support/ModalWindows.h"
@@ -424,6 +427,31 @@ TEST_P(InquiryScreen, KeepsItsLayoutAndAlignsTheButtonsToTheRight) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   Open();
   EXPECT_DOUBLE_EQ(screen->sp->ColWidthUnits(2), 30);
+}
+
+TEST_P(InquiryScreen, Command1805PlacesTheScreenOverTheClientAreaAndItLists) {
+  Order("A", "2024-03-15");
+  qputenv("VEROTAN_HOME", home_.path().toUtf8());
+  shell::RegisterScreen("frm화주오더조회", [] { return ui::Forms::Get<frm화주오더조회>(); });
+  auto* main = new frmMain();
+  main->endProgram = [] {};
+  main->Load();
+  main->resize(1300, 900);
+  main->show();
+  QCoreApplication::processEvents();
+  main->CommandBars_Execute(1805);
+  screen = ui::Forms::FindLoaded<frm화주오더조회>();
+  ASSERT_NE(screen, nullptr);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Keys(), QStringList{"A"});
+  const QSize client = main->ClientArea()->viewport()->size();
+  EXPECT_EQ(screen->size(), client);
+  EXPECT_NEAR(ui::Twips(screen->sp->width()), ui::Twips(client.width()) - 285, 15);
+  EXPECT_NEAR(ui::Twips(screen->sp->height()), ui::Twips(client.height()) - 975, 15);
+  ui::Forms::UnloadAll();
+  delete main;
+  shell::UnregisterScreen("frm화주오더조회");
+  qunsetenv("VEROTAN_HOME");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, InquiryScreen, testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL),
