@@ -39,6 +39,7 @@ RegionPicker::RegionPicker(QWidget* container, QWidget* entryPanel, Target loadi
     fSP->SetText(c, 0, QString::fromUtf8(titles[c - 1]));
     fSP->SetColWidthUnits(c, widths[c - 1]);
   }
+  fSP->AddCellSpan(4, 0, 2, 1);  // one header over the two button columns
   fSP->Block(4, -1, 4, -1).CellType(grid::CellType::Button).TypeButtonText(QStringLiteral("추가"));
   fSP->Block(5, -1, 5, -1).CellType(grid::CellType::Button).TypeButtonText(QStringLiteral("삭제"));
   fSP->Block(1, -1, 3, -1).Lock(true);
@@ -323,7 +324,9 @@ void RegionPicker::WireEvents() {
     const QPoint cell = fSP->CellAtTwips(x, y);
     if (cell.y() < 1) return;
     const bool buttons = cell.x() == 4 || cell.x() == 5;
-    fSP->SetOperationMode(buttons ? grid::OperationMode::Normal : grid::OperationMode::ExtendedSelect);
+    const auto mode = buttons ? grid::OperationMode::Normal : grid::OperationMode::ExtendedSelect;
+    if (fSP->OperationMode() == mode) return;
+    fSP->SetOperationMode(mode);
     fSP->SetEditMode(buttons);
   });
   권역->LostFocus = [this] { FillCityList(); };
