@@ -82,7 +82,6 @@ SettlementCheck CheckSettlement(db::Connection& c, const QString& party, const Q
   for (const QString& key : keys) {
     db::Recordset rs = ReadRecord(c, key);
     if (rs.IsEOF()) continue;
-    ++check.found;
     const QString month = rs["날짜"].text().trimmed().left(7);
     if (check.month.isEmpty()) check.month = month;
     else if (month != check.month) sameMonth = false;

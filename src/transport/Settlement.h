@@ -31,7 +31,6 @@ struct SettlementCheck {
   QString month;  // 'yyyy-mm' of the first record found
   // The net of the party's sides: 매출금액 − 보관료 where it sells, 수수료 − 매입금액 where it buys or drives.
   qint64 net = 0;
-  int found = 0;  // records that still exist
 };
 SettlementCheck CheckSettlement(db::Connection& c, const QString& party, const QStringList& keys);
 
