@@ -1,6 +1,8 @@
 // The intake panel's look-ups driven as a user drives them: the search lists of the parties, places,
 // goods and the vehicle, what a pick brings in, the VAT, the entry lists, the date and the settlement
 // date fields.
+#include "IntakeFixture.h"
+
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,25 +15,21 @@
 #include "controls/rComboBox.h"
 #include "controls/rTextBox.h"
 #include "dispatch/DatePicker.h"
-#include "dispatch/DispatchFixture.h"
-#include "order_intake/frm화물오더.h"
 #include "platform/grid/Spread.h"
 #include "shell/SearchList.h"
-#include "support/ScriptedDialogs.h"
 #include "support/Typing.h"
 
-using dispatch_test::DispatchDb;
 using testing_support::EngineName;
-using testing_support::ScriptedDialogs;
 using testing_support::TestEngine;
 using testing_support::TypeText;
 
 namespace {
 
-class IntakeLookups : public testing::TestWithParam<TestEngine>, public DispatchDb {
+class IntakeLookups : public intake_testing::IntakeFixture {
  protected:
   void SetUp() override {
-    if (!SetUpDb(GetParam())) GTEST_SKIP() << "no PostgreSQL server";
+    IntakeFixture::SetUp();
+    if (IsSkipped()) return;
     gCompanyDb->Execute(
         "insert into 거래처정보 (거래처명, 거래처구분, 부가세사용, 상차지, 품목) values "
         "('대한물류', 0, 0, '부산항', '철강'), ('대한통운', 1, 1, NULL, NULL), ('한진', 1, 2, '인천', '잡화'),"
@@ -46,16 +44,9 @@ class IntakeLookups : public testing::TestWithParam<TestEngine>, public Dispatch
     gCentralDb->Execute("insert into 물류차종 (번호, 차종) values (2, '윙바디'), (1, '카고'), (3, '탑차')");
     gCentralDb->Execute("insert into 물류톤수 (번호, 톤수) values (1, '전차종'), (3, '5t'), (2, '1t')");
   }
-  void TearDown() override {
-    ui::Forms::UnloadAll();
-    QCoreApplication::processEvents();
-    TearDownDb();
-  }
+  // The screen as the active window, so that the focus moves as it does for a user.
   frm화물오더* Open() {
-    f = new frm화물오더();
-    f->Load();
-    f->resize(1600, 1000);
-    f->show();
+    IntakeFixture::Open();
     f->activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(f));
     return f;
@@ -70,9 +61,6 @@ class IntakeLookups : public testing::TestWithParam<TestEngine>, public Dispatch
     for (int i = 0; i < list->count(); ++i) items << list->item(i)->text();
     return items;
   }
-
-  ScriptedDialogs dialogs;
-  frm화물오더* f = nullptr;
 };
 
 TEST_P(IntakeLookups, ASalesClientPickBringsItsPlaceGoodsAndVat) {
