@@ -8,6 +8,7 @@
 
 #include "dispatch/DispatchRecord.h"
 #include "platform/db/Db.h"
+#include "printing/Layouts.h"
 
 namespace transport {
 
@@ -44,6 +45,10 @@ struct ListFilter {
   QString sortCaption;       // "" for the default order
   QString sortDirection = "ASC";
 };
+
+// The layout a view's list uses: the user's own of the kind and title, else the first such layout of
+// any user (by user id). Reads gCompanyDb.
+layouts::StoredLayout ViewLayout(const QString& kind, const QString& title);
 
 // The quick-search fields in the order the list offers them (the first, empty, searches nothing).
 const QStringList& QuickSearchFields();

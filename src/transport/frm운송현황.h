@@ -87,6 +87,27 @@ class frm운송현황 : public ui::Form {
   // The period bounds of the inputs, as the list and the totals read them.
   void PeriodBounds(QString& from, QString& to) const;
 
+  // Moves the selected records to a date picked in pop날짜선택 (DateMove.cpp).
+  void MoveRecordsToDate();
+
+  // The record editor and the in-grid edits (RecordEdits.cpp). 배차항목수정 writes one cell back and
+  // tells whether the caption let it write.
+  bool 배차항목수정(const QString& key, const QString& caption, const QString& value);
+  void EditListRecord(int col, int row);
+  void StartCellEdit(int col, int row);
+  void MarkCellChanged();
+  void SaveEditedCell(int col, int row);
+  void FollowListScroll();
+  bool cellChanged = false;
+
+  // Sorting, grouping and subtotal rows (Grouping.cpp).
+  void SortByHeaderClick(int x, int y);
+  void 스프레드그룹화(int col);
+  void 스프레드그룹화_추가(int col);
+  void 스프레드정렬(int col);
+  void 스프레드정렬_추가(int col);
+  void 집계줄추가(int row);
+
  protected:
   void Form_Load() override;
   void Form_Activate() override;
@@ -100,7 +121,11 @@ class frm운송현황 : public ui::Form {
   void MonthChosen();
   bool PartyIsVehicle(const QString& party) const;
 
+  void ConnectListEvents();
+
   transport::View view_ = transport::View::All;
+  QString editOriginal_;     // the text of the cell being edited, put back when the edit is not written
+  int lastGroupColumn_ = 0;  // the column of the last grouping
   DispatchRecord row_;
   bool activatedOnce_ = false;
 };
