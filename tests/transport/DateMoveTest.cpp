@@ -4,7 +4,7 @@
 #include <QPushButton>
 
 #include "transport/DateMove.h"
-#include "transport/TransportFixture.h"
+#include "transport/TransportScreenFixture.h"
 
 using namespace transport_test;
 

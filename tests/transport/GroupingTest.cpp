@@ -1,6 +1,6 @@
 // Sorting by a header click, and grouping the listed rows with subtotal rows.
 #include "transport/Grouping.h"
-#include "transport/TransportFixture.h"
+#include "transport/TransportScreenFixture.h"
 
 using namespace transport_test;
 

@@ -4,7 +4,7 @@
 
 #include "dispatch/pop배차일보.h"
 #include "transport/RecordEdits.h"
-#include "transport/TransportFixture.h"
+#include "transport/TransportScreenFixture.h"
 
 using namespace transport_test;
 

@@ -1,5 +1,5 @@
 // The transport status window driven as a user drives it.
-#include "transport/TransportFixture.h"
+#include "transport/TransportScreenFixture.h"
 
 using namespace transport_test;
 
