@@ -332,13 +332,14 @@ void frm운송현황::Form_Resize() {
 void frm운송현황::버튼배열_Click(int index) {
   switch (index) {
     case 0:
-      gSearchCondition.clear();
+      searchConditions = {};
       조회("", "");
       하단조회();
       break;
     case 3: Unload(); break;
     case 5: OpenLayoutEditor(); break;
     case 9: MoveRecordsToDate(); break;
+    case 12: OpenConditionSearch(); break;
     case 10: AddLayout(); break;
     case 11: DeleteLayout(); break;
     default: break;
@@ -424,8 +425,8 @@ void frm운송현황::조회(const QString&, const QString& sortCaption) {
                                            : transport::ListFilter::Settled::All;
     f.quickField = 간편조회->currentIndex() > 0 ? 간편조회->currentText() : QString();
     f.quickText = txtFind->TextVal();
-    f.extraSql = gSearchCondition;
-    f.extraParams = transport::gSearchConditionParams;
+    f.extraSql = searchConditions.sql;
+    f.extraParams = searchConditions.params;
     f.sortCaption = sortCaption;
     f.sortDirection = sortDirection;
     const transport::Statement s = transport::ListStatement(f);

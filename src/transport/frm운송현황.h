@@ -7,6 +7,7 @@
 #include "dispatch/DispatchRecord.h"
 #include "platform/grid/Spread.h"
 #include "platform/ui/Form.h"
+#include "transport/SearchConditions.h"
 #include "transport/TransportList.h"
 
 class QCheckBox;
@@ -99,6 +100,11 @@ class frm운송현황 : public ui::Form {
   void SaveEditedCell(int col, int row);
   void FollowListScroll();
   bool cellChanged = false;
+
+  // The condition search (SearchConditions.cpp): this window's own conditions, which its list queries
+  // add until its search button or a new condition search empties them.
+  transport::SearchConditions searchConditions;
+  void OpenConditionSearch();
 
   // Sorting, grouping and subtotal rows (Grouping.cpp).
   void SortByHeaderClick(int x, int y);

@@ -62,7 +62,7 @@ class TransportScreen : public testing::TestWithParam<TestEngine>, public Dispat
                     &gTransportOtherView})
       h->clear();
     gTransportViewTitle.clear();
-    gSearchCondition.clear();
+    gSavedSearchCriteria.clear();
     TearDownDb();
   }
   void Client(const QString& name, int kind) {
