@@ -336,8 +336,12 @@ void frm운송현황::버튼배열_Click(int index) {
       조회("", "");
       하단조회();
       break;
+    case 1: 인쇄(""); break;
+    case 2: ExportListToCsv(); break;
     case 3: Unload(); break;
     case 5: OpenLayoutEditor(); break;
+    case 6: MailListAsCsv(); break;
+    case 7: FaxList(); break;
     case 9: MoveRecordsToDate(); break;
     case 12: OpenConditionSearch(); break;
     case 10: AddLayout(); break;

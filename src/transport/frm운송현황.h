@@ -106,6 +106,14 @@ class frm운송현황 : public ui::Form {
   transport::SearchConditions searchConditions;
   void OpenConditionSearch();
 
+  // The list out of the program (ListOutput.cpp): 인쇄 "fax" prints straight to the current printer,
+  // any other mode through the preview.
+  void 인쇄(const QString& mode);
+  void ExportListToCsv();
+  void MailListAsCsv();
+  void FaxList();
+  QString PrintHeader();
+
   // Sorting, grouping and subtotal rows (Grouping.cpp).
   void SortByHeaderClick(int x, int y);
   void 스프레드그룹화(int col);
