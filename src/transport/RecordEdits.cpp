@@ -54,8 +54,6 @@ namespace {
 
 const QColor kEditingColor(224, 255, 224);
 
-QColor StripeColor(int row) { return row % 2 == 0 ? QColor(239, 239, 239) : QColor(255, 255, 255); }
-
 }  // namespace
 
 void frm운송현황::ConnectListEvents() {
@@ -110,6 +108,8 @@ void frm운송현황::StartCellEdit(int col, int row) {
   // settlement's own columns stay as they are.
   if (!transport::EditableColumnOf(sp->GetText(col, 0).trimmed())) return;
   sp->SetOperationMode(grid::OperationMode::Normal);
+  editCell_ = QPoint(col, row);
+  editBack_ = sp->Format(col, row).backColor;
   sp->Cell(col, row).BackColor(kEditingColor);
   editOriginal_ = sp->GetText(col, row);
   sp->SetActiveCell(col, row);
@@ -123,7 +123,11 @@ void frm운송현황::SaveEditedCell(int col, int row) {
   // Take what is being typed before the cell is left.
   if (sp->EditMode()) sp->SetEditMode(false);
   sp->SetOperationMode(grid::OperationMode::ExtendedSelect);
-  sp->Cell(col, row).BackColor(StripeColor(row));
+  // The edited cell gets its own colour back (a settled row stays marked); other cells keep theirs.
+  if (editCell_ == QPoint(col, row)) {
+    sp->Cell(col, row).BackColor(editBack_);
+    editCell_ = QPoint(-1, -1);
+  }
   if (!cellChanged) return;
   cellChanged = false;
   const QString caption = sp->GetText(col, 0).trimmed();

@@ -2,7 +2,9 @@
 // The transport status screen: the dispatch records of a period in one of five views (all, one client,
 // one forwarder, one registered vehicle, the other vehicles), in the columns of a user-named layout, with
 // the column totals under the list and the party's totals beside it. One window per opening.
+#include <QColor>
 #include <QMap>
+#include <QPoint>
 
 #include "dispatch/DispatchRecord.h"
 #include "platform/grid/Spread.h"
@@ -139,6 +141,8 @@ class frm운송현황 : public ui::Form {
 
   transport::View view_ = transport::View::All;
   QString editOriginal_;     // the text of the cell being edited, put back when the edit is not written
+  QPoint editCell_{-1, -1};  // the cell being edited and its colour before
+  QColor editBack_;
   int lastGroupColumn_ = 0;  // the column of the last grouping
   DispatchRecord row_;
   bool activatedOnce_ = false;

@@ -61,12 +61,13 @@ TEST_P(RecordEdits, CellEditsWriteOnlyTheColumnsTheGridMayChange) {
   EXPECT_FALSE(transport::UpdateDispatchItem(*gCompanyDb, "20240301-0001", "출금일", "2024-01-01"));
   EXPECT_FALSE(transport::UpdateDispatchItem(*gCompanyDb, "20240301-0001", "날짜", "2024-01-01"));
 
-  // The cell being edited is light green, a left cell takes the row stripe.
+  // The cell being edited is light green; left, it takes its own colour back.
+  const QColor before = f->sp->Format(3, 2).backColor;
   emit f->sp->DblClick(3, 2);
   EXPECT_EQ(f->sp->Format(3, 2).backColor, QColor(224, 255, 224));
   bool cancel = false;
   emit f->sp->LeaveCell(3, 2, 4, 2, cancel);
-  EXPECT_EQ(f->sp->Format(3, 2).backColor, QColor(239, 239, 239));
+  EXPECT_EQ(f->sp->Format(3, 2).backColor, before);
   EXPECT_EQ(At("select 상차지 from 배차일보 where 일련번호 = '20240305-0001'").text(), "인천");  // unchanged, not written
 
   // Without the view's save right the typed text goes back and nothing is written.

@@ -81,6 +81,7 @@ TEST_P(ConditionSearch, ConditionsNarrowOnlyTheirOwnWindowAndComeBackAtTheNextOp
     p->TextInput(13)->SetText("100000");
     p->DateInput(19)->SetValue(QDate(2024, 3, 10));
     p->TextInput(23)->SetText("a^b");
+    if (!qEnvironmentVariableIsEmpty("TRANSPORT_SHOT")) p->grab().save(qEnvironmentVariable("TRANSPORT_SHOT"));
     p->버튼배열_Click(0);
   });
   EXPECT_TRUE(firstOpening);
