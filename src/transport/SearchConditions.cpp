@@ -13,6 +13,7 @@
 #include "platform/ui/DTPicker.h"
 #include "platform/ui/MyText.h"
 #include "shell/SharedState.h"
+#include "transport/Widgets.h"
 #include "transport/frm운송현황.h"
 
 namespace transport {
@@ -120,13 +121,6 @@ const InputPlace kPlaces[] = {
 // The tab order of the text and amount inputs.
 const int kTabOrder[] = {0, 1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18, 17, 21, 22, 23, 24, 25, 26};
 
-template <class W>
-W* Named(W* w, const QString& name) {
-  w->setObjectName(name);
-  w->setAccessibleName(name);
-  return w;
-}
-
 QLabel* CaptionLabel(QWidget* panel, const QString& text, int row, int side) {
   auto* l = new QLabel(text, panel);
   l->setAlignment(Qt::AlignCenter);
@@ -135,6 +129,8 @@ QLabel* CaptionLabel(QWidget* panel, const QString& text, int row, int side) {
 }
 
 }  // namespace
+
+using transport::Named;
 
 pop조건검색::pop조건검색() : ui::Form("pop조건검색", QStringLiteral("조건검색")) {
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
