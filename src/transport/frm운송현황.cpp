@@ -338,9 +338,9 @@ void frm운송현황::버튼배열_Click(int index) {
     case 7: FaxList(); break;
     case 8: transport::CancelSettlement(*this); break;
     case 9: MoveRecordsToDate(); break;
-    case 12: OpenConditionSearch(); break;
     case 10: AddLayout(); break;
     case 11: DeleteLayout(); break;
+    case 12: OpenConditionSearch(); break;
     default: break;
   }
 }

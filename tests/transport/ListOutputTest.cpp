@@ -81,6 +81,11 @@ TEST_P(ListOutput, ThePrintCarriesTheTitleBlockAndPagesDownTheList) {
   EXPECT_GE(pages, 2);
   EXPECT_EQ(Pages(*recording), pages);
   EXPECT_EQ(texts.count("운 송 현 황"), pages);  // the title block on every page
+  if (!qEnvironmentVariableIsEmpty("TRANSPORT_SHOT")) {
+    auto page = print::Printer::ForImages(100);
+    print::PrintSheet(SharedPrintSheet(), *page);
+    if (!page->Pages().isEmpty()) page->Pages().first().save(qEnvironmentVariable("TRANSPORT_SHOT"));
+  }
 
   // Any other mode goes through the preview, with the page footer and the whole sheet.
   for (const char* mode : {"", "FAX"}) {
