@@ -29,6 +29,7 @@ class TransportDb : public dispatch_test::DispatchDb {
       h->clear();
     gTransportViewTitle.clear();
     gSearchCondition.clear();
+    gSavedSearchCriteria.clear();
     TearDownDb();
   }
 
