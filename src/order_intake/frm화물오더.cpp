@@ -221,9 +221,12 @@ void frm화물오더::버튼_Click(int index) {
     case 1: SaveIntake(); break;
     case 2: CancelIntake(); break;
     case 3: Unload(); break;
+    case 4: TransferToDispatch(); break;
     case 5: OpenLayoutEditor(); break;
     case 6: SaveDailyMemo(); break;
     case 7: RefreshIntakeList(); break;
+    case 8: UndoTransferToDispatch(); break;
+    case 9: TransferToFreightInfo(); break;
     default: break;
   }
 }

@@ -2,8 +2,11 @@
 // The order intake log ("오더접수"): the entry panel for one intake record on the left, the records of a
 // period in the user's column layout on the right, the user's memo of the day and the command buttons.
 #include <QMap>
+#include <QVector>
+#include <functional>
 
 #include "order_intake/IntakeRecord.h"
+#include "order_intake/IntakeTransfers.h"
 #include "platform/grid/Spread.h"
 #include "platform/ui/Form.h"
 
@@ -56,6 +59,10 @@ class frm화물오더 : public ui::Form {
   void SaveIntake();
   void CancelIntake();
   void SaveDailyMemo();
+  void TransferToDispatch();
+  void UndoTransferToDispatch();
+  void TransferToFreightInfo();
+  void PrintConsignmentReceipt();
   // The pick of a data row: loads its record into the panel.
   void PickIntakeRow(int row);
 
@@ -69,4 +76,10 @@ class frm화물오더 : public ui::Form {
   void SaveLayoutWidths();
   void SaveLayoutOrder();
   void Relayout();
+  // The data rows whose check box is ticked, top to bottom.
+  QVector<int> TickedRows() const;
+  // The frame of the transfers: the ticked rows' keys handed to `transfer` after the question, and the
+  // rows it processed unticked and marked.
+  void RunTransfer(const QString& none, const QString& question, int markColumn, const QString& mark,
+                   const std::function<intake::TransferRun(const QStringList&)>& transfer);
 };

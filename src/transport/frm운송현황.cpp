@@ -30,7 +30,11 @@
 #include "shell/SearchList.h"
 #include "shell/SharedState.h"
 #include "shell/frmMain.h"
+#include "transport/Settlement.h"
+#include "transport/Widgets.h"
 
+using transport::Named;
+using transport::Place;
 using transport::View;
 
 namespace {
@@ -45,17 +49,6 @@ QLabel* AddLabel(QWidget* parent, const QString& name, const QString& caption, i
   l->setAlignment(Qt::AlignCenter);
   l->setGeometry(ui::Px(x), ui::Px(y), ui::Px(w), ui::Px(h));
   return l;
-}
-
-template <class W>
-W* Named(W* w, const QString& name) {
-  w->setObjectName(name);
-  w->setAccessibleName(name);
-  return w;
-}
-
-void Place(QWidget* w, int x, int y, int width, int height = 420) {
-  w->setGeometry(ui::Px(x), ui::Px(y), ui::Px(width), ui::Px(height));
 }
 
 // The user's own layout of the kind and title, else the first such layout of any user (by user id).
@@ -350,7 +343,9 @@ void frm운송현황::버튼배열_Click(int index) {
       하단조회();
       break;
     case 3: Unload(); break;
+    case 4: transport::SettleFreightCharges(*this); break;
     case 5: OpenLayoutEditor(); break;
+    case 8: transport::CancelSettlement(*this); break;
     case 10: AddLayout(); break;
     case 11: DeleteLayout(); break;
     default: break;

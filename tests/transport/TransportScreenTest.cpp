@@ -9,16 +9,15 @@
 
 #include "controls/rButton.h"
 #include "controls/rTextBox.h"
-#include "dispatch/DispatchFixture.h"
 #include "platform/ui/DTPicker.h"
 #include "shell/Helpers.h"
 #include "shell/Screens.h"
 #include "shell/SearchList.h"
 #include "shell/frmMain.h"
 #include "support/ScriptedDialogs.h"
+#include "transport/TransportFixture.h"
 #include "transport/frm운송현황.h"
 
-using dispatch_test::DispatchDb;
 using testing_support::EngineName;
 using testing_support::ScriptedDialogs;
 using testing_support::TestEngine;
@@ -27,16 +26,10 @@ namespace {
 
 const QColor kSettled(255, 224, 224);
 
-class TransportScreen : public testing::TestWithParam<TestEngine>, public DispatchDb {
+class TransportScreen : public testing::TestWithParam<TestEngine>, public transport_test::TransportDb {
  protected:
   void SetUp() override {
-    if (!SetUpDb(GetParam())) GTEST_SKIP() << "no PostgreSQL server";
-    qputenv("VEROTAN_HOME", home.path().toUtf8());
-    gSettingsPath = home.filePath("Setting.ini");
-    GrantAll();
-    for (const char* menu : {"frm기간별운송현황", "frm화주별운송현황", "frm주선사별운송현황", "frm차량별운송현황", "frm기타운송현황"})
-      gCompanyDb->Execute("insert into 메뉴권한설정 (아이디, 메뉴아이디, 조회, 저장, 삭제, 출력) values (?, ?, 1, 1, 1, 1)",
-                          {gLoginId, QString::fromUtf8(menu)});
+    if (!SetUpTransportDb(GetParam())) GTEST_SKIP() << "no PostgreSQL server";
     for (const char* id : {"kim", "lee"}) gCompanyDb->Execute("insert into 로그인 (아이디) values (?)", {QString::fromUtf8(id)});
     Client("대한물산", 0);
     Client("대성상사", 0);
@@ -53,16 +46,7 @@ class TransportScreen : public testing::TestWithParam<TestEngine>, public Dispat
     for (const char* kind : {"운송현황", "거래처운송내역", "주선사운송내역", "차량운송내역", "기타운송내역"})
       Layout("kim", QString::fromUtf8(kind), "기본출력폼", "1,2,3,15,16,18,20,", "1200,1500,1500,1100,1100,900,900,");
   }
-  void TearDown() override {
-    ui::Forms::UnloadAll();
-    QCoreApplication::processEvents();
-    for (auto* h : {&gTransportAllView, &gTransportClientView, &gTransportForwarderView, &gTransportVehicleView,
-                    &gTransportOtherView})
-      h->clear();
-    gTransportViewTitle.clear();
-    gSearchCondition.clear();
-    TearDownDb();
-  }
+  void TearDown() override { TearDownTransportDb(); }
   void Client(const QString& name, int kind) {
     gCompanyDb->Execute("insert into 거래처정보 (거래처명, 거래처구분) values (?, ?)", {name, kind});
   }
@@ -105,7 +89,6 @@ class TransportScreen : public testing::TestWithParam<TestEngine>, public Dispat
   }
   void Search() { f->버튼배열_Click(0); }
 
-  QTemporaryDir home;
   ScriptedDialogs dialogs;
   frm운송현황* f = nullptr;
 };
