@@ -12,6 +12,7 @@
 #include "shell/GridLayout.h"
 
 class QComboBox;
+class QDomNodeList;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -29,6 +30,8 @@ namespace ui {
 class DTPicker;
 }
 namespace freight {
+class MapSearch;
+class MessageSocket;
 class RegionPicker;
 }
 
@@ -112,6 +115,14 @@ class frm화물정보입력 : public ui::Form {
   QVector<rLabel*> rLabel7;  // 0..6
   std::unique_ptr<freight::RegionPicker> regions;
 
+  // ---- map and caller-id tab (frm화물정보입력_Tabs.cpp) ----
+  // Appends the text values of a geocoding reply's nodes to the map search's result text.
+  void DisplayAddressNode(const QDomNodeList& nodes, short indent);
+  // A click on the caller-id list: an unregistered caller opens the registration popup.
+  void CallerIdClicked(int col, int row);
+  freight::MapSearch* map = nullptr;
+  freight::MessageSocket* msgSock = nullptr;  // nothing connects it
+
  protected:
   void Form_Load() override;
   void Form_Activate() override;
@@ -128,6 +139,7 @@ class frm화물정보입력 : public ui::Form {
   static const ColumnKeyFormats& ListFormats();
   void WireEntryEvents();
   void WireListEvents();
+  void WireTabs();
   void FillEntryLists();
   // The order's columns from the panel: those of a new order, or those an update changes.
   freight::OrderValues PanelValues(bool forInsert) const;

@@ -45,16 +45,7 @@ QString RecordedText(const QString& stored) {
 void frm화물정보입력::BuildListGrid(grid::Spread& g) { freight::BuildOrderListGrid(g, kColumns); }
 
 const ColumnKeyFormats& frm화물정보입력::ListFormats() {
-  static const ColumnKeyFormats formats = [] {
-    ColumnKeyFormats f;
-    for (int k = 1; k <= kColumns.size(); ++k) {
-      const C::Kind kind = kColumns[k - 1].kind;
-      f.insert(QString::number(k), kind == C::Number ? ColumnKeyFormat{ColumnKeyFormat::Number, grid::HAlign::Right}
-                                   : ColumnKeyFormat{ColumnKeyFormat::Text,
-                                                     kind == C::Left ? grid::HAlign::Left : grid::HAlign::Center});
-    }
-    return f;
-  }();
+  static const ColumnKeyFormats formats = freight::ListColumnFormats(kColumns);
   return formats;
 }
 

@@ -5,6 +5,7 @@
 
 #include "controls/rTextBox.h"
 #include "freight_entry/FreightOrder.h"
+#include "freight_entry/MapSearch.h"
 #include "freight_entry/OrderActions.h"
 #include "platform/grid/Spread.h"
 #include "platform/net/Http.h"
@@ -20,11 +21,6 @@
 
 namespace {
 
-// Seconds the place search waits for the service ([서버] 지도검색제한시간, 15 when not set).
-int SearchTimeoutSeconds() {
-  const int s = ServerSetting("지도검색제한시간").toInt();
-  return s > 0 ? s : 15;
-}
 const QString kDefaultX = QStringLiteral("126.722643");
 const QString kDefaultY = QStringLiteral("37.350784");
 
@@ -106,7 +102,7 @@ void frm화주오더등록::SearchPlace() {
                       "&format=xml&size=50&page=1&query=" + PercentEncodeUtf8(지도검색->TextVal(), true) +
                       "&type=place&crs=epsg:4326";
   const net::HttpReply reply =
-      net::HttpPost(url, QByteArray(), {{"Content-Type", "application/x-www-form-urlencoded"}}, SearchTimeoutSeconds());
+      net::HttpPost(url, QByteArray(), {{"Content-Type", "application/x-www-form-urlencoded"}}, freight::MapSearchTimeoutSeconds());
   QDomDocument doc;
   addressText_.clear();
   if (!reply.ok || !doc.setContent(reply.body)) {
@@ -163,11 +159,7 @@ void frm화주오더등록::ShowMapPage(QString x, QString y) {
 }
 
 void frm화주오더등록::DisplayAddressNode(const QDomNodeList& nodes, short indent) {
-  for (int i = 0; i < nodes.size(); ++i) {
-    const QDomNode n = nodes.at(i);
-    if (n.isText()) addressText_ = addressText_.isEmpty() ? n.nodeValue() : addressText_ + ";" + n.nodeValue();
-    if (n.hasChildNodes()) DisplayAddressNode(n.childNodes(), indent);
-  }
+  freight::AppendTextValues(nodes, addressText_);
 }
 
 void frm화주오더등록::WireMapEvents() {
