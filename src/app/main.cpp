@@ -13,6 +13,8 @@
 #include "printing/GridPrintPreview.h"
 #include "shipper_orders/frm화주오더등록.h"
 #include "freight_entry/frm화물정보입력.h"
+#include "virtual_accounts/frm가상계좌출금.h"
+#include "freight_entry/frm화주오더조회.h"
 #include "dispatch/frm배차일보.h"
 #include "transport/frm운송현황.h"
 #include "receipts_payments/frm거래대금처리.h"
@@ -36,6 +38,8 @@ int main(int argc, char** argv) {
   // The screens the main window's commands open, from the subsystems that build them.
   shell::RegisterScreen("frm화주오더등록", [] { return ui::Forms::Get<frm화주오더등록>(); });
   shell::RegisterScreen("frm화물정보입력", [] { return ui::Forms::Get<frm화물정보입력>(); });
+  shell::RegisterScreen("frm가상계좌출금", [] { return ui::Forms::Get<frm가상계좌출금>(); });
+  shell::RegisterScreen("frm화주오더조회", [] { return ui::Forms::Get<frm화주오더조회>(); });
   shell::RegisterScreen("frm배차일보", [] { return ui::Forms::Get<frm배차일보>(); });
   // Every opening of a transport view is a window of its own.
   shell::RegisterScreen("frm운송현황", [] { return new frm운송현황(); });

@@ -59,16 +59,9 @@ void DispatchEntryForm::ConnectLookup(Lookup l) {
   const bool party = l == Lookup::매출처 || l == Lookup::매입처 || l == Lookup::차량번호;
   if (!IsPopup() && party)
     input->MouseDown = [this, l](int& button, int&, float&, float&) { LookupMouseDown(l, button); };
-  list->setMouseTracking(true);
-  connect(list, &QListWidget::itemEntered, this, [list](QListWidgetItem* item) {
-    list->setCurrentItem(item);
-    gSearchListIndex = static_cast<short>(list->row(item));
-  });
-  connect(list, &QListWidget::itemPressed, this, [this, l, list] {
-    if (gSearchListIndex >= 0 && gSearchListIndex < list->count()) list->setCurrentRow(gSearchListIndex);
+  ConnectSearchListMouse(list, this, [this, l] {
     int enter = 13;
     LookupKeyDown(l, enter);
-    HideSearchList(list);
   });
 }
 
@@ -158,15 +151,8 @@ bool DispatchEntryForm::ListOpen(Lookup l) const {
 void DispatchEntryForm::LookupKeyDown(Lookup l, int& keyCode) {
   QListWidget* list = ListOf(l);
   if (ListOpen(l)) {
+    if (SearchListWalk(list, keyCode)) return;
     switch (keyCode) {
-      case 40:
-        keyCode = 0;
-        if (list->count() != list->currentRow() + 1) list->setCurrentRow(list->currentRow() + 1);
-        break;
-      case 38:
-        keyCode = 0;
-        if (list->currentRow() > 0) list->setCurrentRow(list->currentRow() - 1);
-        break;
       case 13:
         Confirm(l, keyCode);
         break;

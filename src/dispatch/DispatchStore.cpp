@@ -34,13 +34,26 @@ QString Numbered(db::Connection& c, const QString& provisionalKey) { return Numb
 
 }  // namespace
 
+namespace {
+
+// Only the numbered tables are spliced into the statements.
+void CheckNumberedTable(const QString& table) {
+  if (table != "배차일보" && table != "화주배차일보" && table != "화물정보")
+    throw db::Error(db::kErrCommand, "번호를 매길 수 없는 표: " + table);
+}
+
+}  // namespace
+
 QString NumberByDate(db::Connection& c, const QString& table, const QString& provisionalKey) {
-  // Only the two numbered tables are spliced into the statements.
-  if (table != "배차일보" && table != "화주배차일보") throw db::Error(db::kErrCommand, "번호를 매길 수 없는 표: " + table);
-  const QString counter = table + "번호";
+  CheckNumberedTable(table);
   db::Recordset row = c.Query("select 날짜 from " + table + " where 일련번호 = ?", {provisionalKey});
   if (row.IsEOF()) throw db::Error(db::kErrCommand, "번호를 매길 " + table + "가 없습니다.");
-  const QString date = row["날짜"].text();
+  return NumberOnDate(c, table, provisionalKey, row["날짜"].text());
+}
+
+QString NumberOnDate(db::Connection& c, const QString& table, const QString& provisionalKey, const QString& date) {
+  CheckNumberedTable(table);
+  const QString counter = table + "번호";
   if (!text::ParseDate(date).isValid()) throw db::Error(db::kErrCommand, table + "의 날짜가 올바르지 않습니다: " + date);
   const QString prefix = QString(date).remove('-') + '-';
   for (int attempt = 0; attempt < 10; ++attempt) {

@@ -46,6 +46,9 @@ QString usp_배차일보저장(db::Connection& c, const QString& provisionalKey)
 // 화주배차일보) under the provisional key the next 'yyyymmdd-nnnn' number of its date from the counter
 // table `table`번호, in the caller's transaction.
 QString NumberByDate(db::Connection& c, const QString& table, const QString& provisionalKey);
+// The same for a row numbered on a given date ('yyyy-mm-dd') rather than its own 날짜 (also 화물정보 of
+// the central catalog, numbered on the day of posting); the row must stand under the provisional key.
+QString NumberOnDate(db::Connection& c, const QString& table, const QString& provisionalKey, const QString& date);
 // usp_배차일보수정: the record takes the values written under the provisional key, keeping its number,
 // its settled flag 완결여부 and who added it when; the provisional row goes. Throws db::Error when the
 // record is gone (the edit would otherwise vanish with the provisional row).

@@ -194,6 +194,19 @@ void BuildOrderListGrid(grid::Spread& g, const QList<ListColumn>& columns) {
   TagGridColumns(g);
 }
 
+ColumnKeyFormats ListColumnFormats(const QList<ListColumn>& columns) {
+  ColumnKeyFormats f;
+  for (int k = 1; k <= columns.size(); ++k) {
+    const ListColumn::Kind kind = columns[k - 1].kind;
+    f.insert(QString::number(k), kind == ListColumn::Number
+                                     ? ColumnKeyFormat{ColumnKeyFormat::Number, grid::HAlign::Right}
+                                     : ColumnKeyFormat{ColumnKeyFormat::Text, kind == ListColumn::Left
+                                                                                  ? grid::HAlign::Left
+                                                                                  : grid::HAlign::Center});
+  }
+  return f;
+}
+
 void FitColumnToGrid(grid::Spread& g, int spareTwips, int col, int rowHeight) {
   RedrawOff off(g);
   int sum = 0;

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include "platform/ui/Form.h"
+#include "shell/GridLayout.h"
 
 class QColor;
 class QComboBox;
@@ -104,6 +105,8 @@ struct ListColumn {
 // Gives the grid the design columns (titles, widths, cell types, alignment), movable and resizable, each
 // tagged with its key.
 void BuildOrderListGrid(grid::Spread& g, const QList<ListColumn>& columns);
+// The format of each column by its key ("1".."N"), for LoadGridLayout.
+ColumnKeyFormats ListColumnFormats(const QList<ListColumn>& columns);
 // Widens column `col` so that the columns fill the grid less `spareTwips`; rows get `rowHeight` (when > 0).
 void FitColumnToGrid(grid::Spread& g, int spareTwips, int col, int rowHeight);
 // Switches a grid's drawing off until it goes out of scope.

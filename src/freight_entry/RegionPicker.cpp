@@ -39,6 +39,7 @@ RegionPicker::RegionPicker(QWidget* container, QWidget* entryPanel, Target loadi
     fSP->SetText(c, 0, QString::fromUtf8(titles[c - 1]));
     fSP->SetColWidthUnits(c, widths[c - 1]);
   }
+  fSP->AddCellSpan(4, 0, 2, 1);  // one header over the two button columns
   fSP->Block(4, -1, 4, -1).CellType(grid::CellType::Button).TypeButtonText(QStringLiteral("추가"));
   fSP->Block(5, -1, 5, -1).CellType(grid::CellType::Button).TypeButtonText(QStringLiteral("삭제"));
   fSP->Block(1, -1, 3, -1).Lock(true);
@@ -261,6 +262,18 @@ void RegionPicker::AddRegion() {
     시->setFocus();
     return;
   }
+  if (requirePlaceName && n.isEmpty()) {
+    ui::MsgBox(QStringLiteral("지역명이 입력되지 않았습니다."), ui::vbQuestion, ui::kTitle);
+    지역명->setFocus();
+    return;
+  }
+  // A place that is there already is not registered a second time.
+  bool known = false;
+  if (!RunWithErrorRule([&] { known = Exists(Db(gCentralDb), a, c, n); }, ErrorTrap::Always)) return;
+  if (known) {
+    ui::MsgBox(QStringLiteral("이미 존재하는 지역입니다."), ui::vbQuestion, ui::kTitle);
+    return;
+  }
   const QString question = n.isEmpty() ? c + " 을(를) " + a + "로 등록하시겠습니까?"
                                        : n + " 을(를) " + a + " " + c + "로 등록하시겠습니까?";
   if (ui::MsgBox(question, ui::vbYesNo | ui::vbQuestion, ui::kTitle) != ui::vbYes) return;
@@ -305,6 +318,16 @@ void RegionPicker::WireEvents() {
     if (row < 1) return;
     if (col == 4) AddRegionRow(row);
     else if (col == 5) DeleteRegionRow(row);
+  });
+  // Over the button columns a single click presses the cell's button; elsewhere rows are selected.
+  connect(fSP, &grid::Spread::MouseMove, this, [this](int, int, int x, int y) {
+    const QPoint cell = fSP->CellAtTwips(x, y);
+    if (cell.y() < 1) return;
+    const bool buttons = cell.x() == 4 || cell.x() == 5;
+    const auto mode = buttons ? grid::OperationMode::Normal : grid::OperationMode::ExtendedSelect;
+    if (fSP->OperationMode() == mode) return;
+    fSP->SetOperationMode(mode);
+    fSP->SetEditMode(buttons);
   });
   권역->LostFocus = [this] { FillCityList(); };
   시->LostFocus = [this] { 시->closePanel(); };

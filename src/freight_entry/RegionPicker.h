@@ -46,12 +46,18 @@ class RegionPicker : public QObject {
   QPushButton* 등록버튼 = nullptr;  // "새로운 지역으로 등록" (the screens' 버튼(2))
   // "상차지" or anything else (하차지): the field the last search served.
   QString 지역검색대상;
+  // The broker's screen refuses a registration without a place name; the others register the city alone.
+  bool requirePlaceName = false;
 
   // Enter in a place field.
   void SearchRegions(rTextBox* field);
   void PickRegion(int col, int row);
   void AddRegionRow(int row);
   void DeleteRegionRow(int row);
+  // The broker's screen names the list's handlers so.
+  void TakeListedRegion(int col, int row) { PickRegion(col, row); }
+  void AddUserPlace(int row) { AddRegionRow(row); }
+  void DeleteUserPlace(int row) { DeleteRegionRow(row); }
   void FillCityList();
   void AddRegion();
   void CheckRegion();

@@ -1,5 +1,8 @@
 #include "freight_entry/ShipperOrderInquiry.h"
 
+#include <QHash>
+
+#include "freight_entry/EntryScreenParts.h"
 #include "freight_entry/FreightOrder.h"
 #include "platform/grid/Spread.h"
 #include "platform/text/Text.h"
@@ -11,35 +14,50 @@ namespace freight {
 
 namespace {
 
-struct ColumnDesign {
-  const char* header;
-  double width;  // 0: the grid's standard width
-  grid::HAlign align;
-};
-constexpr grid::HAlign L = grid::HAlign::Left, C = grid::HAlign::Center, R = grid::HAlign::Right;
-const ColumnDesign kDesign[kInquiryColumns] = {
-    {"입력일시", 19.12, C}, {"거래처명", 15.58, L}, {"사업자번호", 13.33, C}, {"연락처", 11.75, L},
-    {"핸드폰번호", 11.75, L}, {"운행상태", 0, C},   {"상차지", 17.25, L},     {"하차지", 17.25, L},
-    {"운송료", 12, R},        {"포인트", 12, R},    {"운송구분", 0, C},       {"차량톤수", 6.75, C},
-    {"차종", 0, C},           {"화물구분", 0, C},   {"하차구분", 0, C},       {"화물정보", 34.25, L},
-    {"차량번호", 10.25, C},   {"차주명", 8.5, C},   {"차주연락처", 13.58, L}, {"톤수", 7.37, C},
-    {"차종", 8.75, C},        {"입력자", 0, C},
-};
+using C = ListColumn;
+// The 22 columns of the design, by key.
+const QList<C> kColumns{
+    {"입력일시", 19.12, C::Centre}, {"거래처명", 15.58, C::Left},    {"사업자번호", 13.33, C::Centre},
+    {"연락처", 11.75, C::Left},     {"핸드폰번호", 11.75, C::Left},  {"운행상태", 0, C::Centre},
+    {"상차지", 17.25, C::Left},     {"하차지", 17.25, C::Left},      {"운송료", 12, C::Number},
+    {"포인트", 12, C::Number},      {"운송구분", 0, C::Centre},      {"차량톤수", 6.75, C::Centre},
+    {"차종", 0, C::Centre},         {"화물구분", 0, C::Centre},      {"하차구분", 0, C::Centre},
+    {"화물정보", 34.25, C::Left},   {"차량번호", 10.25, C::Centre},  {"차주명", 8.5, C::Centre},
+    {"차주연락처", 13.58, C::Left}, {"톤수", 7.37, C::Centre},       {"차종", 8.75, C::Centre},
+    {"입력자", 0, C::Centre}};
+static_assert(kInquiryColumns == 22);
 
 QString AmountText(const QString& v) { return text::Val(v) != 0 ? QString::number(qint64(text::Val(v))) : QString(); }
 
 }  // namespace
 
-void SetUpInquiryColumns(grid::Spread& sp) {
-  sp.SetMaxCols(kInquiryColumns);
-  for (int c = 1; c <= kInquiryColumns; ++c) {
-    const ColumnDesign& d = kDesign[c - 1];
-    sp.SetText(c, 0, QString::fromUtf8(d.header));
-    sp.SetCellTag(c, 0, QString::number(c));
-    if (d.width > 0) sp.SetColWidthUnits(c, d.width);
-    sp.Block(c, -1, c, -1).TypeHAlign(d.align);
+void SetUpInquiryColumns(grid::Spread& sp) { BuildOrderListGrid(sp, kColumns); }
+
+const ColumnKeyFormats& InquiryColumnFormats() {
+  static const ColumnKeyFormats formats = ListColumnFormats(kColumns);
+  return formats;
+}
+
+int RefreshShipperBusinessNumbers(db::Connection& central, db::Connection& company, const QString& companyId) {
+  QHash<QString, QString> numbers;
+  for (db::Recordset rs = company.Query("select 거래처명, 사업자번호 from 거래처정보"); !rs.IsEOF(); rs.MoveNext())
+    numbers.insert(rs["거래처명"].text(), rs["사업자번호"].text().trimmed());
+  QList<QPair<QString, QString>> stale;
+  for (db::Recordset rs = central.Query(
+           "select 거래처명, coalesce(사업자번호, '') as 번호 from 화주아이디 where 회사아이디 = ? group by 거래처명, 사업자번호",
+           {companyId});
+       !rs.IsEOF(); rs.MoveNext()) {
+    const auto it = numbers.constFind(rs["거래처명"].text());
+    if (it != numbers.constEnd() && *it != rs["번호"].text()) stale.append({it.key(), *it});
   }
-  sp.Block(9, -1, 10, -1).CellType(grid::CellType::Number).TypeNumberSeparator(true);
+  if (stale.isEmpty()) return 0;
+  int changed = 0;
+  db::Transaction t(central);
+  for (const auto& [client, number] : stale)
+    changed += central.Execute("update 화주아이디 set 사업자번호 = ? where 회사아이디 = ? and 거래처명 = ?",
+                               {number, companyId, client});
+  t.Commit();
+  return changed;
 }
 
 bool ListShipperOrders(grid::Spread& sp, const InquiryFilter& f, const QDateTime& now) {
@@ -48,6 +66,15 @@ bool ListShipperOrders(grid::Spread& sp, const InquiryFilter& f, const QDateTime
   const bool done = RunWithErrorRule([&] {
     db::Connection& c = Db(gCentralDb);
     if (c.Query("select 화주아이디 from 화주아이디 where 회사아이디 = ?", {gCompanyId}).IsEOF()) return;
+    if (gCompanyDb) {
+      // A copy that cannot be brought in step leaves the last one; the list is read all the same.
+      try {
+        RefreshShipperBusinessNumbers(c, *gCompanyDb, gCompanyId);
+      } catch (const db::ConnectionLost&) {
+        throw;
+      } catch (const db::Error&) {
+      }
+    }
     QString sql = "select * from vw_화주오더 where 작성회사아이디 = ?";
     QVariantList params{gCompanyId};
     if (f.state == Confirmation::Confirmed) sql += " and 주선사확인 = 1";
@@ -60,9 +87,11 @@ bool ListShipperOrders(grid::Spread& sp, const InquiryFilter& f, const QDateTime
       sql += " and 화주거래처명 like ? escape '\\'";
       params << "%" + db::LikeEscape(f.clientName) + "%";
     }
-    if (!f.businessNumber.isEmpty()) {
+    // Dashes are left out on both sides, so a number typed with or without them finds the stored one.
+    const QString digits = QString(f.businessNumber).remove('-');
+    if (!digits.isEmpty()) {
       sql += " and replace(사업자번호,'-','') like ? escape '\\'";
-      params << "%" + db::LikeEscape(f.businessNumber) + "%";
+      params << "%" + db::LikeEscape(digits) + "%";
     }
     sql += " order by 수정일시, 기록시간";
     db::Recordset rs = c.Query(sql, params);

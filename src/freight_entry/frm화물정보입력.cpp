@@ -24,6 +24,7 @@
 #include "shell/SharedState.h"
 #include "shell/WebEngine.h"
 #include "shell/frmMain.h"
+#include "virtual_accounts/VirtualAccount.h"
 
 using freight::Box;
 using freight::Combo;
@@ -69,6 +70,7 @@ frm화물정보입력::frm화물정보입력() : ui::Form(kScreen, QStringLitera
   BuildOutside();
   WireEntryEvents();
   WireListEvents();
+  WireTabs();
 }
 
 frm화물정보입력::~frm화물정보입력() = default;
@@ -284,7 +286,7 @@ void frm화물정보입력::BuildOutside() {
   }
   regions = std::make_unique<freight::RegionPicker>(
       SSPanel7, SSPanel4[3], freight::RegionPicker::Target{상차지, 상차권역, 하차지, 하차지},
-      freight::RegionPicker::Target{하차지, 하차권역, 후불, 후불});
+      freight::RegionPicker::Target{하차지, 하차권역, 후불, 상차희망일});
   버튼[2] = regions->등록버튼;
   Named(버튼[2], "버튼(2)");
   connect(버튼[2], &QPushButton::clicked, this, [this] { 버튼_Click(2); });
@@ -453,13 +455,8 @@ void frm화물정보입력::Escape() {
   (RegionTarget() == "상차지" ? 상차지 : 하차지)->setFocus();
 }
 
-// ---- operations that arrive with the next steps of the screen ----
+// ---- the virtual account ----
 
-void frm화물정보입력::SaveOrder() {}
-void frm화물정보입력::CopyOrder() {}
-void frm화물정보입력::CancelOrder() {}
-void frm화물정보입력::CancelDispatch() {}
-void frm화물정보입력::OpenWithdrawal() {}
-void frm화물정보입력::ShowVirtualAccountBalance() {}
-void frm화물정보입력::SearchPlace() {}
-void frm화물정보입력::ShowMapPage(const QString&, const QString&) {}
+void frm화물정보입력::ShowVirtualAccountBalance() { 가상계좌잔액->SetText(vacs::BalanceText()); }
+
+void frm화물정보입력::OpenWithdrawal() { vacs::OpenLedger(ScaleWidth(), ScaleHeight()); }

@@ -7,10 +7,12 @@
 #include <functional>
 #include <memory>
 
+#include "freight_entry/FreightOrder.h"
 #include "platform/ui/Form.h"
 #include "shell/GridLayout.h"
 
 class QComboBox;
+class QDomNodeList;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -28,6 +30,8 @@ namespace ui {
 class DTPicker;
 }
 namespace freight {
+class MapSearch;
+class MessageSocket;
 class RegionPicker;
 }
 
@@ -58,7 +62,15 @@ class frm화물정보입력 : public ui::Form {
   // ---- operations of the screen ----
   // Puts the order of the list row into the entry panel (the header row loads nothing).
   void LoadOrder(int col, int row);
+  // Checks the panel, writes it (a new order numbered, the loaded one updated while no vehicle has it),
+  // then lists again and starts a new entry; a write that failed keeps the panel.
   void SaveOrder();
+  // Inserts the panel as a new order and numbers it; false (after telling the user) when nothing was saved.
+  bool 화물정보전송_직접();
+  // Updates the loaded order unless a vehicle has it (the user is told); false when the write failed.
+  bool 화물정보갱신_직접();
+  // Reads the two places and keeps nothing.
+  void 스피드검색저장();
   void CopyOrder();
   void CancelOrder();
   void CancelDispatch();
@@ -103,6 +115,14 @@ class frm화물정보입력 : public ui::Form {
   QVector<rLabel*> rLabel7;  // 0..6
   std::unique_ptr<freight::RegionPicker> regions;
 
+  // ---- map and caller-id tab (frm화물정보입력_Tabs.cpp) ----
+  // Appends the text values of a geocoding reply's nodes to the map search's result text.
+  void DisplayAddressNode(const QDomNodeList& nodes, short indent);
+  // A click on the caller-id list: an unregistered caller opens the registration popup.
+  void CallerIdClicked(int col, int row);
+  freight::MapSearch* map = nullptr;
+  freight::MessageSocket* msgSock = nullptr;  // nothing connects it
+
  protected:
   void Form_Load() override;
   void Form_Activate() override;
@@ -119,7 +139,13 @@ class frm화물정보입력 : public ui::Form {
   static const ColumnKeyFormats& ListFormats();
   void WireEntryEvents();
   void WireListEvents();
+  void WireTabs();
   void FillEntryLists();
+  // The order's columns from the panel: those of a new order, or those an update changes.
+  freight::OrderValues PanelValues(bool forInsert) const;
+  // The older delete of the order's cargo-link rows, and the service's socket-call page: nothing calls them.
+  void 화물연동삭제();
+  void 소켓호출();
   // The error rule, also while error trapping is switched off (an error must not end the program).
   static bool Rule(const std::function<void()>& procedure);
 

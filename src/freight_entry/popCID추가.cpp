@@ -7,6 +7,7 @@
 #include <QRadioButton>
 
 #include "freight_entry/FreightOrder.h"
+#include "platform/grid/Spread.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Database.h"
 #include "shell/SharedState.h"
@@ -56,7 +57,9 @@ void popCID추가::저장_Click() {
   Unload();
 }
 
-void popCID추가::Form_Load() {
+void popCID추가::Form_Load() { TakeNumber(); }
+
+void popCID추가::TakeNumber() {
   if (!vTELNum.isEmpty()) 번호->setText(vTELNum);
   for (QLineEdit* e : {번호, 업체명, 담당자, 메모}) {
     if (e->text().isEmpty()) {
@@ -69,6 +72,7 @@ void popCID추가::Form_Load() {
 bool popCID추가::Save() {
   QString digits = 번호->text().trimmed();
   digits.remove('-').remove(')');
+  const QString key = 일련번호->text().trimmed();
   bool saved = false;
   RunWithErrorRule(
       [&] {
@@ -79,11 +83,33 @@ bool popCID추가::Save() {
           ui::MsgBox(QStringLiteral("이미 존재하는 번호입니다."), ui::vbQuestion, ui::kTitle);
           return;
         }
+        db::Transaction t(c);
         c.Execute("insert into cid사용자리스트 (수신번호, 구분, 업체명, 담당자, 메모) values (?, ?, ?, ?, ?)",
                   {digits, 차량->isChecked() ? QStringLiteral("차량") : QStringLiteral("주선사"), 업체명->text(),
                    담당자->text(), 메모->text()});
+        // The call the number came from (direct mode) is noted with who called.
+        if (직접등록여부 && !key.isEmpty()) {
+          if (c.Query("select 일련번호 from cid번호리스트 where 일련번호 = ?", {key}).IsEOF())
+            c.Execute("INSERT INTO cid번호리스트 (일련번호, 수신시각, 발신번호, 수신번호, 업체명, 담당자, 메모, 결과)"
+                      " values (?, ?, ?, '', ?, ?, ?, 0)",
+                      {key, 수신시각->text().trimmed(), 번호->text().trimmed(), 업체명->text(), 담당자->text(),
+                       메모->text()});
+          else
+            c.Execute("update cid번호리스트 set 업체명 = ?, 담당자 = ?, 메모 = ? where 일련번호 = ?",
+                      {업체명->text(), 담당자->text(), 메모->text(), key});
+        }
+        t.Commit();
         saved = true;
       },
       ErrorTrap::Always);
+  if (saved && 직접등록여부 && 수신목록 && !key.isEmpty()) {
+    // The row of that call, found by its key: the list may have moved on since the popup opened.
+    for (int r = 1; r <= 수신목록->MaxRows(); ++r) {
+      if (수신목록->CellTag(2, r).trimmed() != key) continue;
+      수신목록->SetText(3, r, 업체명->text());
+      수신목록->SetText(4, r, 담당자->text());
+      수신목록->SetText(5, r, 메모->text());
+    }
+  }
   return saved;
 }

@@ -1,9 +1,11 @@
 #pragma once
 // The caller-id registration popup as the order entry screens open it for an unregistered caller: the
 // number with its kind, company, contact and memo goes into the company's caller-id book
-// (cid사용자리스트). The full popup with the call records belongs to the messaging screens.
+// (cid사용자리스트), the call's record (cid번호리스트) is noted with who called, and the caller-id list
+// the call was picked from shows it.
 // Opened with 직접등록여부 False (the registration screens), it writes nothing and hands the typed entry
 // back to its opener instead.
+#include <QPointer>
 #include <QString>
 #include <optional>
 
@@ -12,6 +14,9 @@
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+namespace grid {
+class Spread;
+}
 
 struct CallerIdEntry {
   bool vehicle = false;  // the kind: a vehicle's number (구분 '차량'), else a company's ('주선사')
@@ -34,6 +39,12 @@ class popCID추가 : public ui::Form {
   QRadioButton* 주선사 = nullptr;
   QRadioButton* 차량 = nullptr;
   QPushButton* 저장 = nullptr;
+  // Direct mode: the caller-id list the call was picked from. Its row whose number cell carries the
+  // call's key (일련번호) shows the company, contact and memo once the number is registered.
+  QPointer<grid::Spread> 수신목록;
+
+  // Puts vTELNum (when set) into the number box and the focus into the first empty box.
+  void TakeNumber();
 
   // Registers the number; false when it was refused or could not be written.
   bool Save();
@@ -44,4 +55,5 @@ class popCID추가 : public ui::Form {
 
  protected:
   void Form_Load() override;
+  void Form_Activate() override { TakeNumber(); }
 };

@@ -100,7 +100,11 @@ namespace freight {
 
 void ShowGoodsNameList(QWidget* input, const QString& text, short kind, QListWidget* list) {
   QString typed = text;
-  ShowSearchList(typed, input, list, 0, ui::Twips(input->height()) + 50, ui::Twips(input->width()),
+  // The list opens under the input wherever its panel lies in the window.
+  QWidget* panel = input->parentWidget();
+  const QPoint at = panel && !input->isWindow() ? panel->mapTo(input->window(), QPoint(0, 0)) : QPoint(0, 0);
+  ShowSearchList(typed, input, list, ui::Twips(at.x()), ui::Twips(at.y() + input->height()) + 50,
+                 ui::Twips(input->width()),
                  "select 명칭 as vName from 발지착지품목 where 구분 = ? and 명칭 like ? escape '\\' order by 명칭",
                  {kind, "%" + db::LikeEscape(text.toUpper()) + "%"});
 }

@@ -19,9 +19,10 @@ QString PushServiceUrl() {
   return v;
 }
 
-QString UrlEncodeAnsi(const QString& text) {
+namespace {
+QString UrlEncodeBytes(const QByteArray& bytes) {
   QString out;
-  for (const char c : text::ToCp949(text)) {
+  for (const char c : bytes) {
     const auto b = static_cast<unsigned char>(c);
     if ((b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z'))
       out += QChar(b);
@@ -32,6 +33,10 @@ QString UrlEncodeAnsi(const QString& text) {
   }
   return out;
 }
+}  // namespace
+
+QString UrlEncodeAnsi(const QString& text) { return UrlEncodeBytes(text::ToCp949(text)); }
+QString UrlEncodeUtf8(const QString& text) { return UrlEncodeBytes(text.toUtf8()); }
 
 QString PercentEncodeUtf8(const QString& text, bool utf8) {
   QByteArray bytes;

@@ -28,8 +28,6 @@ namespace {
 constexpr int kFixed = pop양식변경ZUK::kFixedColumns;
 const QColor kCancelled(255, 0, 0);
 
-const QStringList kTonnages = {"전차종", "다마스", "라보", "1t", "1.5t", "2.5t", "3.5t", "5t", "5t축", "11t", "18t", "25t"};
-const QStringList kBodies = {"카고", "윙바디", "카/윙", "플러스", "플윙카", "탑차", "호루"};
 
 template <class W>
 W* Named(W* w, const QString& name) {
@@ -40,6 +38,13 @@ W* Named(W* w, const QString& name) {
 
 void Place(QWidget* w, int x, int y, int width, int height) {
   w->setGeometry(ui::Px(x), ui::Px(y), ui::Px(width), ui::Px(height));
+}
+
+// The position of the text among the combo's items; -1 when it is none of them.
+int ListPosition(const rComboBox* c, const QString& text) {
+  for (int i = 0; i < c->ListCount(); ++i)
+    if (c->List1->item(i)->text() == text) return i;
+  return -1;
 }
 
 // "yyyy-mm-dd,hh,mm" into its picker and boxes; any other form leaves them as they are.
@@ -164,10 +169,7 @@ frm화물오더::frm화물오더() : ui::Form("frm화물오더", QStringLiteral(
   txtSel->setGeometry(-2000, -2000, 100, 20);
   txtSel->setFocusPolicy(Qt::NoFocus);
   connect(txtSel, &QLineEdit::textChanged, this, [this] { LoadSelectedIntake(); });
-  날짜->Change = [this] {
-    ClearEntryFields();
-    LoadDayList();
-  };
+  BuildEntryLookups();
 }
 
 void frm화물오더::Form_Load() {
@@ -221,9 +223,12 @@ void frm화물오더::버튼_Click(int index) {
     case 1: SaveIntake(); break;
     case 2: CancelIntake(); break;
     case 3: Unload(); break;
+    case 4: TransferToDispatch(); break;
     case 5: OpenLayoutEditor(); break;
     case 6: SaveDailyMemo(); break;
     case 7: RefreshIntakeList(); break;
+    case 8: UndoTransferToDispatch(); break;
+    case 9: TransferToFreightInfo(); break;
     default: break;
   }
 }
@@ -238,9 +243,14 @@ void frm화물오더::FillEntryLists() {
     minute->addItems({"00", "30"});
     minute->setEditText("00");
   }
-  // The fixed lists the record's positions refer to.
-  for (const QString& t : kBodies) 차종->AddItem(t);
-  for (const QString& t : kTonnages) 차량톤수->AddItem(t);
+  // The body types and tonnage classes the service offers, in its order.
+  RunWithErrorRule([&] {
+    if (!gCentralDb) throw db::Error(db::kErrObjectClosed, "중앙 데이터베이스가 열려 있지 않습니다.");
+    for (db::Recordset rs = gCentralDb->Query("select 차종 from 물류차종 order by 번호"); !rs.IsEOF(); rs.MoveNext())
+      차종->AddItem(rs["차종"].text());
+    for (db::Recordset rs = gCentralDb->Query("select 톤수 from 물류톤수 order by 번호"); !rs.IsEOF(); rs.MoveNext())
+      차량톤수->AddItem(rs["톤수"].text());
+  });
   차량톤수->SetText("전차종");
   차량대수->AddItem(" ");
   for (int n = 1; n <= 10; ++n) 차량대수->AddItem(QString::number(n));
@@ -322,9 +332,9 @@ void frm화물오더::LoadSelectedIntake() {
     하차지->SetText(r.하차지);
     SplitDateTime(r.하차일, 하차희망일, 하차시각, 하차분);
     차량톤수->SetText(r.차량톤수);
-    차량톤수->SetListIndex(kTonnages.indexOf(r.차량톤수));
+    차량톤수->SetListIndex(ListPosition(차량톤수, r.차량톤수));
     차종->SetText(r.차종);
-    차종->SetListIndex(kBodies.indexOf(r.차종));
+    차종->SetListIndex(ListPosition(차종, r.차종));
     중량->SetText(r.중량);
     품목->SetText(r.품목);
     비고->SetText(r.비고);

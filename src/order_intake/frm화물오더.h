@@ -2,15 +2,20 @@
 // The order intake log ("오더접수"): the entry panel for one intake record on the left, the records of a
 // period in the user's column layout on the right, the user's memo of the day and the command buttons.
 #include <QMap>
+#include <QVector>
+#include <functional>
 
 #include "order_intake/IntakeRecord.h"
+#include "order_intake/IntakeTransfers.h"
 #include "platform/grid/Spread.h"
 #include "platform/ui/Form.h"
 
 class DatePicker;
+class QCalendarWidget;
 class QComboBox;
 class QFrame;
 class QLineEdit;
+class QListWidget;
 class QPlainTextEdit;
 class rButton;
 class rComboBox;
@@ -42,6 +47,35 @@ class frm화물오더 : public ui::Form {
   IntakeRecord record;  // the working record
   bool fillingEntry = false;
 
+  // ---- entry look-ups and field events (EntryLookups.cpp) ----
+  enum class Lookup { 매출처, 매입처, 차량번호, 상차지, 하차지, 품목 };
+  // The search lists floating under their fields.
+  QListWidget *lst매출처 = nullptr, *lst매입처 = nullptr, *lst차량번호 = nullptr, *lst상차지 = nullptr,
+              *lst하차지 = nullptr, *lst품목 = nullptr;
+  // Kept off screen: the VAT of the two amounts, and the settlement panel SSPanel4(3).
+  rTextBox *매출부가세 = nullptr, *매입부가세 = nullptr, *입금액 = nullptr, *출금액 = nullptr, *예금주 = nullptr;
+  DatePicker *인수증 = nullptr, *입금일 = nullptr, *출금일 = nullptr;
+  QCalendarWidget *EdayCal = nullptr, *EdayCal1 = nullptr, *EdayCal2 = nullptr;
+  // Whether the chosen 매출처, and the chosen 매입처 or vehicle, bill with VAT.
+  bool salesVat = false, purchaseVat = false;
+
+  rTextBox* InputOf(Lookup l) const;
+  QListWidget* ListOf(Lookup l) const;
+  void LookupChange(Lookup l);
+  void LookupKeyDown(Lookup l, int& keyCode);
+  void LookupLostFocus(Lookup l);
+  // The panel fills no amount from the rate table.
+  void LookupRate() {}
+  void HandleEnterKey(int& keyCode);
+  void IntakeDateChange();
+  void AmountChange(bool sales);
+  void SettlementDateChange(bool deposit);
+  void ToggleCalendar();
+  void ToggleCalendar1();
+  void ToggleCalendar2();
+  void CalendarDateClick(int index);
+  void HideCalendars();
+
   void Form_Resize() override;
   void 버튼_Click(int index);
 
@@ -56,6 +90,10 @@ class frm화물오더 : public ui::Form {
   void SaveIntake();
   void CancelIntake();
   void SaveDailyMemo();
+  void TransferToDispatch();
+  void UndoTransferToDispatch();
+  void TransferToFreightInfo();
+  void PrintConsignmentReceipt();
   // The pick of a data row: loads its record into the panel.
   void PickIntakeRow(int row);
 
@@ -65,8 +103,18 @@ class frm화물오더 : public ui::Form {
 
  private:
   void FillEntryLists();
+  void BuildEntryLookups();
+  void PickParty(Lookup l, int& keyCode);
+  void PickPlace(Lookup l, int& keyCode);
+  void PickVehicle(int& keyCode);
   void FillRow(int row, const QStringList& items);
   void SaveLayoutWidths();
   void SaveLayoutOrder();
   void Relayout();
+  // The data rows whose check box is ticked, top to bottom.
+  QVector<int> TickedRows() const;
+  // The frame of the transfers: the ticked rows' keys handed to `transfer` after the question, and the
+  // rows it processed unticked and marked.
+  void RunTransfer(const QString& none, const QString& question, int markColumn, const QString& mark,
+                   const std::function<intake::TransferRun(const QStringList&)>& transfer);
 };

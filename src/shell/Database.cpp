@@ -33,6 +33,8 @@ constexpr ServerDefault kServerDefaults[] = {
     // Seconds a connection may take to open, and a statement (or another program's lock) to answer.
     {"DB접속제한시간", "5"},
     {"DB응답제한시간", "15"},
+    // The program's key for the geocoding service of the order entry screen's map.
+    {"지오코딩키", "9a1e7d40b2c85f6e13d097ab4c62e8f1"},
 };
 
 int SecondsSetting(const QString& key) {

@@ -107,6 +107,32 @@ bool SearchListKeyDown(QListWidget* list, int& keyCode, const std::function<void
   }
 }
 
+bool SearchListWalk(QListWidget* list, int& keyCode) {
+  const int row = list->currentRow();
+  if (keyCode == 40) {
+    if (row < list->count() - 1) list->setCurrentRow(row + 1);
+  } else if (keyCode == 38) {
+    if (row > 0) list->setCurrentRow(row - 1);
+  } else {
+    return false;
+  }
+  keyCode = 0;
+  return true;
+}
+
+void ConnectSearchListMouse(QListWidget* list, QObject* context, const std::function<void()>& enter) {
+  list->setMouseTracking(true);
+  QObject::connect(list, &QListWidget::itemEntered, context, [list](QListWidgetItem* item) {
+    list->setCurrentItem(item);
+    gSearchListIndex = static_cast<short>(list->row(item));
+  });
+  QObject::connect(list, &QListWidget::itemPressed, context, [list, enter] {
+    if (gSearchListIndex >= 0 && gSearchListIndex < list->count()) list->setCurrentRow(gSearchListIndex);
+    enter();
+    HideSearchList(list);
+  });
+}
+
 void SearchListMouseMove(QListWidget* list, double yTwips) {
   short row = SearchListRowAt(list, yTwips);
   if (row < 0) return;

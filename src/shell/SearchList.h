@@ -27,6 +27,12 @@ short SearchListRowAt(QListWidget* list, double yTwips);
 // caller moves the focus on; Escape hides the list. Returns true when the key was the list's, and then
 // sets keyCode to 0 for Down/Up (swallowed).
 bool SearchListKeyDown(QListWidget* list, int& keyCode, const std::function<void(const QString&)>& choose);
+// Down and Up on a shown list: the selection moves one row (Down from none to the first) and stops at
+// either end; the key is swallowed. False for any other key.
+bool SearchListWalk(QListWidget* list, int& keyCode);
+// The mouse of a field's list: the row under the pointer becomes the selected row and gSearchListIndex;
+// a press selects the row last pointed at, runs the field's Enter handling and hides the list.
+void ConnectSearchListMouse(QListWidget* list, QObject* context, const std::function<void()>& enter);
 // Mouse over the list: the row under it becomes the selected row and gSearchListIndex.
 void SearchListMouseMove(QListWidget* list, double yTwips);
 // A click on the list: the hovered row is chosen as with Enter, then the list hides.

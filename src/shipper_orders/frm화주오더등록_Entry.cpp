@@ -10,8 +10,9 @@
 #include "controls/rTextBox.h"
 #include "freight_entry/EntryScreenParts.h"
 #include "freight_entry/FreightOrder.h"
+#include "freight_entry/OrderActions.h"
 #include "freight_entry/RegionPicker.h"
-#include "freight_entry/popCID추가.h"
+#include "freight_entry/CallerIdList.h"
 #include "platform/grid/Spread.h"
 #include "platform/sys/Sys.h"
 #include "platform/text/Text.h"
@@ -150,26 +151,7 @@ void frm화주오더등록::SaveClientMemo() {
              ui::vbQuestion, ui::kTitle);
 }
 
-void frm화주오더등록::CallerIdClicked(int col, int row) {
-  if (row < 1) return;
-  const QString number = sp1->GetText(2, row).trimmed();
-  const QString received = sp1->CellTag(1, row).trimmed();
-  const QString serial = sp1->CellTag(2, row).trimmed();
-  bool known = false;
-  if (!Rule([&] {
-        QString digits = number;
-        digits.remove('-').remove(')');
-        known = !freight::Db(gCompanyDb).Query("select 수신번호 from cid사용자리스트 where 수신번호 = ?", {digits}).IsEOF();
-      }))
-    return;
-  if (known) return;
-  auto* popup = new popCID추가(this);
-  popup->직접등록여부 = true;
-  popup->vTELNum = number;
-  popup->일련번호->setText(serial);
-  popup->수신시각->setText(received);
-  popup->Show();
-}
+void frm화주오더등록::CallerIdClicked(int col, int row) { freight::OpenCallerIdPopup(this, *sp1, row); }
 
 // ---- a new order ----
 
@@ -379,19 +361,7 @@ void frm화주오더등록::SaveDayMemo() {
 
 bool frm화주오더등록::화물정보전송_직접() {
   수수료->SetText(QString());
-  QString key;
-  const bool ran = Rule([&] {
-    key = freight::InsertNumberedOrder(freight::Db(gCentralDb), freight::ProvisionalKey(gWorkstationId),
-                                       OrderValues(true), [this] { SaveDayMemo(); });
-  });
-  if (!ran) return false;
-  if (key.isEmpty()) {
-    ui::MsgBox(QStringLiteral("화물 번호를 받지 못해 저장하지 못했습니다.") + "\r\n" +
-                   QStringLiteral("잠시 후 다시 저장해 주십시오."),
-               ui::vbQuestion, ui::kTitle);
-    return false;
-  }
-  return true;
+  return freight::SaveNewOrder([this] { return OrderValues(true); }, [this] { SaveDayMemo(); });
 }
 
 bool frm화주오더등록::화물정보갱신_직접() {

@@ -8,6 +8,7 @@
 
 #include "dispatch/DispatchRecord.h"
 #include "platform/db/Db.h"
+#include "printing/Layouts.h"
 
 namespace transport {
 
@@ -39,17 +40,18 @@ struct ListFilter {
   enum class Settled { All, Settled, Open } settled = Settled::All;
   QString quickField;        // "" or one of the quick-search captions
   QString quickText;
-  QString extraSql;          // the search-condition popup's fragments, each beginning with " and "
+  QString extraSql;          // the window's search conditions, each beginning with " and "
   QVariantList extraParams;
   QString sortCaption;       // "" for the default order
   QString sortDirection = "ASC";
 };
 
+// The layout a view's list uses: the user's own of the kind and title, else the first such layout of
+// any user (by user id). Reads gCompanyDb.
+layouts::StoredLayout ViewLayout(const QString& kind, const QString& title);
+
 // The quick-search fields in the order the list offers them (the first, empty, searches nothing).
 const QStringList& QuickSearchFields();
-
-// The bound values of the search-condition popup's fragments in gSearchCondition, in their order.
-inline QVariantList gSearchConditionParams;
 
 struct Statement {
   QString sql;

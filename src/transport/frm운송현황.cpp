@@ -30,7 +30,11 @@
 #include "shell/SearchList.h"
 #include "shell/SharedState.h"
 #include "shell/frmMain.h"
+#include "transport/Settlement.h"
+#include "transport/Widgets.h"
 
+using transport::Named;
+using transport::Place;
 using transport::View;
 
 namespace {
@@ -45,31 +49,6 @@ QLabel* AddLabel(QWidget* parent, const QString& name, const QString& caption, i
   l->setAlignment(Qt::AlignCenter);
   l->setGeometry(ui::Px(x), ui::Px(y), ui::Px(w), ui::Px(h));
   return l;
-}
-
-template <class W>
-W* Named(W* w, const QString& name) {
-  w->setObjectName(name);
-  w->setAccessibleName(name);
-  return w;
-}
-
-void Place(QWidget* w, int x, int y, int width, int height = 420) {
-  w->setGeometry(ui::Px(x), ui::Px(y), ui::Px(width), ui::Px(height));
-}
-
-// The user's own layout of the kind and title, else the first such layout of any user (by user id).
-layouts::StoredLayout ViewLayout(const QString& kind, const QString& title) {
-  layouts::StoredLayout own = layouts::ReadLayout(*gCompanyDb, layouts::LayoutTable::출력폼, gLoginId, kind, title);
-  if (own.found) return own;
-  db::Recordset rs = gCompanyDb->Query(
-      "select 순서배열, 길이배열 from 출력폼 where 구분 = ? and 제목 = ? order by 사용자 LIMIT 1", {kind, title});
-  layouts::StoredLayout any;
-  if (rs.IsEOF()) return any;
-  any.found = true;
-  any.order = rs["순서배열"].text();
-  any.widths = rs["길이배열"].text();
-  return any;
 }
 
 }  // namespace
@@ -204,6 +183,7 @@ void frm운송현황::BuildControls() {
   sp->SetOperationMode(grid::OperationMode::ExtendedSelect);
   connect(sp, &grid::Spread::ColWidthChange, this, [this](int, int) { SaveColumnWidths(); });
   connect(sp, &grid::Spread::MouseUp, this, [this](int, int, int, int) { SaveLayoutFromGrid(); });
+  ConnectListEvents();
   spb = Named(new grid::Spread(backPanel), "spb");
   Place(spb, 120, 6840, 11565, 390);
   sp1 = Named(new grid::Spread(backPanel), "sp1");
@@ -345,14 +325,22 @@ void frm운송현황::Form_Resize() {
 void frm운송현황::버튼배열_Click(int index) {
   switch (index) {
     case 0:
-      gSearchCondition.clear();
+      searchConditions = {};
       조회("", "");
       하단조회();
       break;
+    case 1: 인쇄(""); break;
+    case 2: ExportListToCsv(); break;
     case 3: Unload(); break;
+    case 4: transport::SettleFreightCharges(*this); break;
     case 5: OpenLayoutEditor(); break;
+    case 6: MailListAsCsv(); break;
+    case 7: FaxList(); break;
+    case 8: transport::CancelSettlement(*this); break;
+    case 9: MoveRecordsToDate(); break;
     case 10: AddLayout(); break;
     case 11: DeleteLayout(); break;
+    case 12: OpenConditionSearch(); break;
     default: break;
   }
 }
@@ -422,7 +410,7 @@ void frm운송현황::조회(const QString&, const QString& sortCaption) {
   listBalance = 0;
   RunWithErrorRule([&] {
     const layouts::StoredLayout layout =
-        ViewLayout(QString::fromUtf8(ViewInfo().layoutKind), cboReport->currentText().trimmed());
+        transport::ViewLayout(QString::fromUtf8(ViewInfo().layoutKind), cboReport->currentText().trimmed());
     if (!layout.found) return;
     const QStringList items = ListEntries(layout.order);
     transport::ListFilter f;
@@ -436,8 +424,8 @@ void frm운송현황::조회(const QString&, const QString& sortCaption) {
                                            : transport::ListFilter::Settled::All;
     f.quickField = 간편조회->currentIndex() > 0 ? 간편조회->currentText() : QString();
     f.quickText = txtFind->TextVal();
-    f.extraSql = gSearchCondition;
-    f.extraParams = transport::gSearchConditionParams;
+    f.extraSql = searchConditions.sql;
+    f.extraParams = searchConditions.params;
     f.sortCaption = sortCaption;
     f.sortDirection = sortDirection;
     const transport::Statement s = transport::ListStatement(f);
@@ -539,7 +527,7 @@ void frm운송현황::LayoutChosen() {
   RunWithErrorRule([&] {
     if (title.isEmpty()) return;
     const QString kind = QString::fromUtf8(info.layoutKind);
-    const layouts::StoredLayout layout = ViewLayout(kind, title);
+    const layouts::StoredLayout layout = transport::ViewLayout(kind, title);
     if (!layout.found) return;
     SetUpGridColumns(ListEntries(layout.order), ListEntries(layout.widths));
     built = true;

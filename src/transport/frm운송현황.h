@@ -2,11 +2,14 @@
 // The transport status screen: the dispatch records of a period in one of five views (all, one client,
 // one forwarder, one registered vehicle, the other vehicles), in the columns of a user-named layout, with
 // the column totals under the list and the party's totals beside it. One window per opening.
+#include <QColor>
 #include <QMap>
+#include <QPoint>
 
 #include "dispatch/DispatchRecord.h"
 #include "platform/grid/Spread.h"
 #include "platform/ui/Form.h"
+#include "transport/SearchConditions.h"
 #include "transport/TransportList.h"
 
 class QCheckBox;
@@ -87,6 +90,40 @@ class frm운송현황 : public ui::Form {
   // The period bounds of the inputs, as the list and the totals read them.
   void PeriodBounds(QString& from, QString& to) const;
 
+  // Moves the selected records to a date picked in pop날짜선택 (DateMove.cpp).
+  void MoveRecordsToDate();
+
+  // The record editor and the in-grid edits (RecordEdits.cpp). 배차항목수정 writes one cell back and
+  // tells whether the caption let it write.
+  bool 배차항목수정(const QString& key, const QString& caption, const QString& value);
+  void EditListRecord(int col, int row);
+  void StartCellEdit(int col, int row);
+  void MarkCellChanged();
+  void SaveEditedCell(int col, int row);
+  void FollowListScroll();
+  bool cellChanged = false;
+
+  // The condition search (SearchConditions.cpp): this window's own conditions, which its list queries
+  // add until its search button or a new condition search empties them.
+  transport::SearchConditions searchConditions;
+  void OpenConditionSearch();
+
+  // The list out of the program (ListOutput.cpp): 인쇄 "fax" prints straight to the current printer,
+  // any other mode through the preview.
+  void 인쇄(const QString& mode);
+  void ExportListToCsv();
+  void MailListAsCsv();
+  void FaxList();
+  QString PrintHeader();
+
+  // Sorting, grouping and subtotal rows (Grouping.cpp).
+  void SortByHeaderClick(int x, int y);
+  void 스프레드그룹화(int col);
+  void 스프레드그룹화_추가(int col);
+  void 스프레드정렬(int col);
+  void 스프레드정렬_추가(int col);
+  void 집계줄추가(int row);
+
  protected:
   void Form_Load() override;
   void Form_Activate() override;
@@ -100,7 +137,13 @@ class frm운송현황 : public ui::Form {
   void MonthChosen();
   bool PartyIsVehicle(const QString& party) const;
 
+  void ConnectListEvents();
+
   transport::View view_ = transport::View::All;
+  QString editOriginal_;     // the text of the cell being edited, put back when the edit is not written
+  QPoint editCell_{-1, -1};  // the cell being edited and its colour before
+  QColor editBack_;
+  int lastGroupColumn_ = 0;  // the column of the last grouping
   DispatchRecord row_;
   bool activatedOnce_ = false;
 };

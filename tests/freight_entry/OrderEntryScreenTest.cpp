@@ -22,88 +22,15 @@
 #include "shell/SharedState.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestDatabases.h"
+#include "OrderEntryFixture.h"
 
 using testing_support::EngineName;
 using testing_support::TestEngine;
 
 namespace {
 
-const QDateTime kNow(QDate(2026, 3, 15), QTime(14, 7, 30));
-
-class OrderEntry : public testing::TestWithParam<TestEngine> {
- protected:
-  void SetUp() override {
-    if (GetParam() == TestEngine::PostgreSQL && !testing_support::PostgresAvailable())
-      GTEST_SKIP() << "no PostgreSQL server";
-    dbs_ = std::make_unique<testing_support::TestDatabases>(GetParam());
-    gCentralDb = db::Connection::Open(dbs_->Create("central"));
-    CreateCatalog(*gCentralDb, "central");
-    gCompanyDb = db::Connection::Open(dbs_->Create("company"));
-    CreateCatalog(*gCompanyDb, "company");
-    gSettingsPath = QDir(home_.path()).filePath("Setting.ini");
-    sys::SetClock([] { return kNow; });
-    gLoginId = "broker1";
-    gUserName = QStringLiteral("김주선");
-    gUserPhone = "010-2222-3333";
-    gCompanyId = "acme";
-    gCompanyName = QStringLiteral("에이크미물류");
-  }
-  void TearDown() override {
-    ui::Forms::UnloadAll();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    sys::SetClock({});
-    gCentralDb.reset();
-    gCompanyDb.reset();
-    gSettingsPath.clear();
-    gLoginId.clear();
-    gUserName.clear();
-    gUserPhone.clear();
-    gCompanyId.clear();
-    gCompanyName.clear();
-    dbs_.reset();
-  }
-  void Order(const QString& key, const QString& company, const QString& author, const QString& recorded,
-             const QString& loading, const freight::OrderValues& more = {}) {
-    freight::OrderValues v{{"작성회사아이디", company}, {"작성아이디", author},     {"기록시간", recorded},
-                           {"수정일시", recorded},     {"상차요청일시", loading}, {"하차요청일시", loading},
-                           {"상차지", "서울 강남구"},  {"하차지", "부산 해운대구"}};
-    for (const auto& m : more) {
-      bool replaced = false;
-      for (auto& e : v)
-        if (e.first == m.first) e.second = m.second, replaced = true;
-      if (!replaced) v << m;
-    }
-    QStringList names{"일련번호"}, marks{"?"};
-    QVariantList params{key};
-    for (const auto& [n, val] : v) names << n, marks << "?", params << val;
-    gCentralDb->Execute("insert into 화물오더 (" + names.join(',') + ") values (" + marks.join(',') + ")", params);
-  }
-  frm화물정보입력* Open() {
-    screen = new frm화물정보입력();
-    screen->Load();
-    return screen;
-  }
-  int RowOf(const QString& key) const {
-    for (int r = 1; r <= screen->sp->MaxRows(); ++r)
-      if (screen->sp->CellTag(1, r) == key) return r;
-    return 0;
-  }
-  QString Cell(int row, int columnKey) const {
-    for (int c = 1; c <= screen->sp->MaxCols(); ++c)
-      if (screen->sp->CellTag(c, 0) == QString::number(columnKey)) return screen->sp->GetText(c, row);
-    return "<no column>";
-  }
-  QStringList Listed() const {
-    QStringList k;
-    for (int r = 1; r <= screen->sp->MaxRows(); ++r) k << screen->sp->CellTag(1, r);
-    return k;
-  }
-
-  std::unique_ptr<testing_support::TestDatabases> dbs_;
-  QTemporaryDir home_;
-  testing_support::ScriptedDialogs dialogs;
-  frm화물정보입력* screen = nullptr;
-};
+using entry_testing::kNow;
+class OrderEntry : public entry_testing::OrderEntryFixture {};
 
 TEST_P(OrderEntry, ListShowsStatusColourAndCounts) {
   struct Row {
@@ -318,11 +245,13 @@ TEST_P(OrderEntry, ClickingARowLoadsItsOrderIntoTheFields) {
   EXPECT_EQ(screen->연락처->Text(), "02-123-4567");
   EXPECT_FALSE(screen->OrderLoading());
 
-  // Values outside the groups leave them; the date alone gives "00" "00".
+  // Values outside the groups clear them (the previous order's choice is not kept for this one); the
+  // date alone gives "00" "00".
   screen->sp->Click(1, RowOf("L2"));
   EXPECT_EQ(screen->일련번호->text(), "L2");
-  EXPECT_TRUE(screen->톤수배열->Value(4));
-  EXPECT_TRUE(screen->차종배열->Value(1));
+  EXPECT_EQ(screen->톤수배열->Selected(), -1);
+  EXPECT_EQ(screen->차종배열->Selected(), -1);
+  EXPECT_EQ(screen->상하차배열->Selected(), -1);
   EXPECT_TRUE(screen->적재구분->Value(0));
   EXPECT_TRUE(screen->결제구분->Value(0));
   EXPECT_EQ(screen->상차시각->currentText(), "00");

@@ -1,13 +1,12 @@
 // The broker's list of the orders its shippers wrote: filters, order of rows, cells by column key.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include "freight_entry/FreightOrder.h"
 #include "freight_entry/ShipperOrderInquiry.h"
 #include "platform/grid/Spread.h"
 #include "shell/Database.h"
 #include "shell/SharedState.h"
+#include "freight_entry/OrderRows.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestDatabases.h"
 
@@ -43,19 +42,7 @@ class Inquiry : public testing::TestWithParam<TestEngine> {
     freight::OrderValues v{{"일련번호", key},        {"작성회사아이디", "acme"}, {"작성아이디", writer},
                            {"거래처명", "거래처"},   {"기록시간", recorded},     {"수정일시", recorded},
                            {"상차요청일시", loading}, {"하차요청일시", loading}};
-    for (const auto& m : more) {
-      auto it = std::find_if(v.begin(), v.end(), [&](const auto& e) { return e.first == m.first; });
-      if (it != v.end()) it->second = m.second;
-      else v << m;
-    }
-    QStringList names, marks;
-    QVariantList params;
-    for (const auto& [n, val] : v) {
-      names << n;
-      marks << "?";
-      params << val;
-    }
-    gCentralDb->Execute("insert into 화물오더 (" + names.join(',') + ") values (" + marks.join(',') + ")", params);
+    freight_test::InsertOrderRow(*gCentralDb, v, more);
   }
   QStringList List(freight::InquiryFilter f) {
     if (!f.from.isValid()) f.from = f.to = kNow.date();

@@ -17,6 +17,7 @@
 #include "shell/SharedState.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestDatabases.h"
+#include "IntakeFixture.h"
 
 using testing_support::EngineName;
 using testing_support::ScriptedDialogs;
@@ -25,7 +26,7 @@ using testing_support::TestEngine;
 
 namespace {
 
-const QString kProvisional = QStringLiteral("0f1e2d3c4b5a69788796a5b4c3d2e1f0");
+using intake_testing::kProvisional;
 
 TEST(IntakeCatalogue, NumbersAndTextsOfTheItems) {
   IntakeRecord r;
@@ -46,31 +47,8 @@ TEST(IntakeCatalogue, NumbersAndTextsOfTheItems) {
   for (int n = 1; n <= intake::kItemCount; ++n) EXPECT_EQ(intake::ItemNumber(intake::ItemCaption(n)), n);
 }
 
-class IntakeDb : public testing::TestWithParam<TestEngine> {
+class IntakeDb : public intake_testing::IntakeFixture {
  protected:
-  void SetUp() override {
-    if (GetParam() == TestEngine::PostgreSQL && !testing_support::PostgresAvailable())
-      GTEST_SKIP() << "no PostgreSQL server";
-    dbs = std::make_unique<TestDatabases>(GetParam());
-    gCompanyDb = db::Connection::Open(dbs->Create("company"));
-    CreateCatalog(*gCompanyDb, "company");
-    gLoginId = "kim";
-    gUserName = QStringLiteral("김접수");
-    gUserPhone = "010-1234-5678";
-    gWorkstationId = QStringLiteral("0f1e2d3c-4b5a-6978-8796-a5b4c3d2e1f0");
-    sys::SetClock([] { return QDateTime(QDate(2024, 3, 15), QTime(10, 0)); });
-  }
-  void TearDown() override {
-    ui::Forms::UnloadAll();
-    QCoreApplication::processEvents();
-    sys::SetClock({});
-    gCompanyDb.reset();
-    gLoginId.clear();
-    gUserName.clear();
-    gUserPhone.clear();
-    gWorkstationId = QString();
-    dbs.reset();
-  }
   void Layout(const QString& user, const QString& order, const QString& widths) {
     gCompanyDb->Execute("insert into 화주출력폼 (사용자, 구분, 제목, 순서배열, 길이배열) values (?, '배차일보', '배차일보', ?, ?)",
                         {user, order, widths});
@@ -82,25 +60,11 @@ class IntakeDb : public testing::TestWithParam<TestEngine> {
         "values (?, ?, ?, '부산', '대구', '2024-03-15,09,30', ?, ?, ?, ?, '4.5t')",
         {key, date, client, sales, cancelled, dispatchKey, freightKey});
   }
-  int Count(const QString& sql, const QVariantList& p = {}) {
-    return static_cast<int>(gCompanyDb->Scalar(sql, p).num());
-  }
-  frm화물오더* Open() {
-    f = new frm화물오더();
-    f->Load();
-    f->resize(1600, 1000);
-    f->show();
-    return f;
-  }
   QStringList Row(int row) {
     QStringList cells;
     for (int c = 1; c <= f->sp->MaxCols(); ++c) cells << f->sp->GetText(c, row);
     return cells;
   }
-
-  std::unique_ptr<TestDatabases> dbs;
-  ScriptedDialogs dialogs;
-  frm화물오더* f = nullptr;
 };
 
 TEST_P(IntakeDb, SaveWritesOneNumberedRowPerVehicleAndRewritesALoadedOne) {

@@ -22,9 +22,10 @@ class DbWaits : public ::testing::TestWithParam<TestEngine> {
     if (GetParam() == TestEngine::PostgreSQL && !testing_support::PostgresAvailable())
       GTEST_SKIP() << "VEROTAN_TEST_PG not set";
     saved = db::CurrentTimeouts();
-    db::SetTimeouts({5, 1});
+    // Creating the database on a busy server can take longer than the short limits under test.
     dbs = std::make_unique<TestDatabases>(GetParam());
     description = dbs->Create("waits");
+    db::SetTimeouts({5, 1});
     conn = db::Connection::Open(description);
     conn->Execute("CREATE TABLE t (n INTEGER)");
   }

@@ -20,6 +20,7 @@
 #include "printing/GridPrintPreview.h"
 #include "printing/pop인쇄미리보기.h"
 #include "printing/pop출력범위설정.h"
+#include "support/ModalWindows.h"
 #include "support/ScriptedDialogs.h"
 
 using namespace print;
@@ -40,21 +41,7 @@ QStringList PrintedTexts(const Printer& p) {
   return out;
 }
 
-// Runs body once the modal window of type T is up and active (polling, since it opens inside a modal
-// loop; the window fills itself when it becomes active).
-template <class T>
-void WhenShown(std::function<void(T*)> body) {
-  auto* timer = new QTimer;
-  timer->setInterval(10);
-  QObject::connect(timer, &QTimer::timeout, [timer, body] {
-    T* w = ui::Forms::FindLoaded<T>();
-    if (!w || !w->IsModalShown() || QApplication::activeWindow() != w) return;
-    timer->stop();
-    timer->deleteLater();
-    body(w);
-  });
-  timer->start();
-}
+using testing_support::WhenShown;
 
 class GridPrinting : public testing::Test {
  protected:

@@ -12,6 +12,7 @@
 #include "shell/Database.h"
 #include "shell/SharedState.h"
 #include "shipper_orders/frm화주오더등록.h"
+#include "support/ListGrid.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestDatabases.h"
 
@@ -99,23 +100,9 @@ class ShipperScreen : public testing::TestWithParam<TestEngine> {
     screen->Load();
     return screen;
   }
-  // The list row showing the order, 0 when it is not listed.
-  int RowOf(const QString& key) const {
-    for (int r = 1; r <= screen->sp->MaxRows(); ++r)
-      if (screen->sp->CellTag(1, r) == key) return r;
-    return 0;
-  }
-  // The text of the column carrying the key in a row.
-  QString Cell(int row, int columnKey) const {
-    for (int c = 1; c <= screen->sp->MaxCols(); ++c)
-      if (screen->sp->CellTag(c, 0) == QString::number(columnKey)) return screen->sp->GetText(c, row);
-    return "<no column>";
-  }
-  QStringList ListedKeys() const {
-    QStringList k;
-    for (int r = 1; r <= screen->sp->MaxRows(); ++r) k << screen->sp->CellTag(1, r);
-    return k;
-  }
+  int RowOf(const QString& key) const { return testing_support::RowOfTag(*screen->sp, key); }
+  QString Cell(int row, int columnKey) const { return testing_support::CellOfColumnKey(*screen->sp, row, columnKey); }
+  QStringList ListedKeys() const { return testing_support::RowTags(*screen->sp); }
 
   std::unique_ptr<testing_support::TestDatabases> dbs_;
   QTemporaryDir home_;

@@ -1,0 +1,50 @@
+#pragma once
+// Mail with one attachment through the service's mail server: the file goes by FTP into the signed-in
+// user's folder of the mail account, then the server's mail page sends it. And the dialog in which the
+// user confirms the mail's addresses and title (the shared mail values gMailTo, gMailFrom,
+// gMailFromName, gMailTitle).
+#include <QString>
+
+#include "platform/ui/Form.h"
+
+class QLineEdit;
+class QPushButton;
+
+namespace messaging {
+
+// The mail server's address: Setting.ini [서버] 메일서버 (FTP on 메일FTP포트, 21 by default; its mail
+// pages under 메일페이지주소, "http://" and the server's address by default). The mail account's login
+// is 메일FTP아이디 / 메일FTP비밀번호.
+QString MailServer();
+// The domain of the fallback sender address ([서버] 메일도메인).
+QString MailDomain();
+// The text as the mail pages read it: reversed, each character as four hexadecimal digits of its code
+// page 949 code ("?" for a character the code page lacks).
+QString EncodeUrlText(const QString& text);
+// Uploads the file under its name into the user's folder (gCompanyId_gLoginId) of the mail account,
+// deletes the local file whatever the outcome, and asks the mail page to send it with gMailTitle as the
+// subject; tells the user the outcome in a message. The last argument is not used.
+void MailOneAttachment(const QString& fileName, const QString& localPath, const QString& mailTo,
+                       const QString& mailFrom, const QString& mailFromName, const QString& day1,
+                       const QString& day2, const QString& unused = {});
+
+}  // namespace messaging
+
+// "받는 메일주소 확인": shows the shared mail values for the user to change. "전 송" stores them back
+// trimmed (an empty recipient is refused); "닫 기" or the close box leave gMailTo = "NOTSEND".
+class ConfirmMailAddr : public ui::Form {
+ public:
+  ConfirmMailAddr();
+
+  QLineEdit* txtFromName = nullptr;
+  QLineEdit* txtFrom = nullptr;
+  QLineEdit* txtTo = nullptr;
+  QLineEdit* txtTitle = nullptr;
+  QPushButton* cmdSend = nullptr;
+  QPushButton* cmdClose = nullptr;
+
+  void cmdSend_Click();
+
+ protected:
+  void Form_Load() override;
+};

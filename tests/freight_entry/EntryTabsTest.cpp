@@ -1,0 +1,528 @@
+// The broker's order entry screen around its entry panel: the region list and add panel behind the place
+// fields, the map search with the geocoding service and the map page, the caller-id list with its
+// registration popup, and the message socket's protocol.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDomDocument>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "controls/rComboBox.h"
+#include "controls/rTextBox.h"
+#include "freight_entry/MapSearch.h"
+#include "freight_entry/MessageSocket.h"
+#include "freight_entry/RegionPicker.h"
+#include "freight_entry/frm화물정보입력.h"
+#include "freight_entry/popCID추가.h"
+#include "platform/grid/Spread.h"
+#include "platform/sys/Sys.h"
+#include "shell/Database.h"
+#include "shell/Helpers.h"
+#include "shell/SharedState.h"
+#include "support/FakeHttpServer.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TestDatabases.h"
+
+using testing_support::EngineName;
+using testing_support::FakeHttpServer;
+using testing_support::HttpRequest;
+using testing_support::HttpResponse;
+using testing_support::TestEngine;
+
+namespace {
+
+class EntryTabs : public testing::TestWithParam<TestEngine> {
+ protected:
+  void SetUp() override {
+    if (GetParam() == TestEngine::PostgreSQL && !testing_support::PostgresAvailable())
+      GTEST_SKIP() << "no PostgreSQL server";
+    dbs_ = std::make_unique<testing_support::TestDatabases>(GetParam());
+    gCentralDb = db::Connection::Open(dbs_->Create("central"));
+    CreateCatalog(*gCentralDb, "central");
+    gCompanyDb = db::Connection::Open(dbs_->Create("company"));
+    CreateCatalog(*gCompanyDb, "company");
+    gSettingsPath = QDir(home_.path()).filePath("Setting.ini");
+    sys::SetClock([] { return QDateTime(QDate(2026, 3, 15), QTime(14, 7, 30)); });
+    gCompanyId = "acme";
+  }
+  void TearDown() override {
+    ui::Forms::UnloadAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    sys::SetClock({});
+    gCentralDb.reset();
+    gCompanyDb.reset();
+    gSettingsPath.clear();
+    gCompanyId.clear();
+    dbs_.reset();
+  }
+  void Open() {
+    screen = new frm화물정보입력();
+    screen->Load();
+    screen->Show();
+  }
+  freight::RegionPicker& R() { return *screen->regions; }
+  void Enter(rTextBox* field, const QString& text) {
+    field->SetText(text);
+    int key = 13, shift = 0;
+    field->KeyDown(key, shift);
+  }
+  QStringList Listed(grid::Spread& g, int cols) {
+    QStringList l;
+    for (int r = 1; r <= g.MaxRows(); ++r) {
+      QStringList cells;
+      for (int c = 1; c <= cols; ++c) cells << g.GetText(c, r);
+      l << cells.join('/');
+    }
+    return l;
+  }
+  qint64 Count(db::ConnectionPtr& c, const QString& sql, const QVariantList& params = {}) {
+    return c->Scalar(sql, params).toInt64();
+  }
+
+  std::unique_ptr<testing_support::TestDatabases> dbs_;
+  QTemporaryDir home_;
+  testing_support::ScriptedDialogs dialogs;
+  frm화물정보입력* screen = nullptr;
+};
+
+// ---- regions ----
+
+class Regions : public EntryTabs {
+ protected:
+  void SetUp() override {
+    EntryTabs::SetUp();
+    if (IsSkipped()) return;
+    const QList<std::tuple<const char*, const char*, const char*, int>> rows{
+        {"서울", "강남구", "역삼동", 3}, {"서울", "강남구", "삼성동", 0}, {"서울", "금천구", "독산동", 0},
+        {"광주", "북구", "운암동", 0},   {"경기", "광주시", "오포읍", 0}, {"세종", "", "조치원읍", 0}};
+    for (const auto& [s, g, d, rank] : rows)
+      gCentralDb->Execute("insert into 우편주소 (SIDO, GUGUN, DONG, 정렬순서) values (?, ?, ?, ?)",
+                          {QString::fromUtf8(s), QString::fromUtf8(g), QString::fromUtf8(d), rank});
+  }
+  qint64 Places(const char* s, const char* g, const char* d) {
+    return Count(gCentralDb, "select count(*) from 우편주소 where SIDO = ? and GUGUN = ? and DONG = ?",
+                 {QString::fromUtf8(s), QString::fromUtf8(g), QString::fromUtf8(d)});
+  }
+};
+
+TEST_P(Regions, EnterListsTheMatchesAndARowFillsPlaceAndProvince) {
+  Open();
+  Enter(screen->하차지, QString());
+  EXPECT_FALSE(R().fSP->isVisible());
+  EXPECT_FALSE(R().noPanel->isVisible());
+  Enter(screen->상차지, QStringLiteral("강남"));
+  EXPECT_EQ(screen->RegionTarget(), "상차지");
+  ASSERT_TRUE(R().fSP->isVisible());
+  // Higher rank first, then by province, city and place.
+  EXPECT_EQ(Listed(*R().fSP, 3), (QStringList{"서울/강남구/역삼동", "서울/강남구/삼성동"}));
+  EXPECT_EQ(R().fSP->ActiveRow(), 1);
+  R().TakeListedRegion(1, 0);
+  EXPECT_TRUE(R().fSP->isVisible());
+  R().TakeListedRegion(1, 2);
+  // The province goes in without a trailing blank.
+  EXPECT_EQ(screen->상차권역->Text(), "서울");
+  EXPECT_EQ(screen->상차지->Text(), "강남구 삼성동");
+  EXPECT_FALSE(R().fSP->isVisible());
+  EXPECT_EQ(R().fSP->MaxRows(), 0);
+  // "전광주" is searched as 광주; a place without a city is taken alone.
+  Enter(screen->하차지, QStringLiteral("전광주"));
+  EXPECT_EQ(Listed(*R().fSP, 3), (QStringList{"경기/광주시/오포읍", "광주/북구/운암동"}));
+  Enter(screen->하차지, QStringLiteral("조치원"));
+  emit R().fSP->DblClick(2, 1);
+  EXPECT_EQ(screen->하차권역->Text(), "세종");
+  EXPECT_EQ(screen->하차지->Text(), "조치원읍");
+  // Nothing found: the add panel with the typed name, province and city empty.
+  Enter(screen->하차지, QStringLiteral("가산동"));
+  EXPECT_FALSE(R().fSP->isVisible());
+  ASSERT_TRUE(R().noPanel->isVisible());
+  EXPECT_EQ(R().지역명->Text(), "가산동");
+  EXPECT_EQ(R().권역->Text(), "");
+  EXPECT_EQ(R().시->Text(), "");
+  screen->Escape();
+  EXPECT_FALSE(R().noPanel->isVisible());
+}
+
+TEST_P(Regions, TheAddPanelRegistersOnceAndTheTypedNameIsTakenByItsProvince) {
+  Open();
+  Enter(screen->하차지, QStringLiteral("가산동"));
+  R().지역명->SetText(QString());
+  struct Step {
+    const char* province;
+    const char* city;
+    const char* message;
+  };
+  for (const Step& s : {Step{"", "", "권역이 선택되지 않았습니다."}, Step{"서울", "", "시가 선택되지 않았습니다."},
+                        Step{"서울", "금천구", "지역명이 입력되지 않았습니다."}}) {
+    R().권역->SetText(QString::fromUtf8(s.province));
+    R().시->SetText(QString::fromUtf8(s.city));
+    screen->버튼_Click(2);
+    EXPECT_EQ(dialogs.LastText(), QString::fromUtf8(s.message));
+  }
+  R().권역->SetText(QStringLiteral("서울"));
+  R().FillCityList();
+  EXPECT_EQ(R().시->ListCount(), 3);  // the empty entry, 강남구, 금천구
+  R().시->SetText(QStringLiteral("금천구"));
+  R().지역명->SetText(QStringLiteral("가산동"));
+  dialogs.msgAnswers = {ui::vbNo, ui::vbYes};
+  screen->버튼_Click(2);
+  EXPECT_EQ(dialogs.LastText(), "가산동 을(를) 서울 금천구로 등록하시겠습니까?");
+  EXPECT_EQ(Places("서울", "금천구", "가산동"), 0);
+  screen->버튼_Click(2);
+  EXPECT_EQ(Places("서울", "금천구", "가산동"), 1);
+  EXPECT_EQ(screen->하차권역->Text(), "서울");
+  EXPECT_EQ(screen->하차지->Text(), "금천구 가산동");
+  EXPECT_FALSE(R().noPanel->isVisible());
+  // The same place again is refused and the panel stays.
+  Enter(screen->하차지, QStringLiteral("없는곳"));
+  R().권역->SetText(QStringLiteral("서울"));
+  R().시->SetText(QStringLiteral("금천구"));
+  R().지역명->SetText(QStringLiteral("가산동"));
+  dialogs.shown.clear();
+  screen->버튼배열_Click(2);
+  EXPECT_EQ(dialogs.Texts(), QStringList{"이미 존재하는 지역입니다."});
+  EXPECT_EQ(Places("서울", "금천구", "가산동"), 1);
+  EXPECT_TRUE(R().noPanel->isVisible());
+  // "입력한 명칭 사용": the first two characters as the province, when they name one.
+  struct Check {
+    const char* typed;
+    const char* province;
+    const char* place;
+  };
+  for (const Check& c : {Check{"서울가산동", "서울", "가산동"}, Check{"가산동", "", "가산동"}, Check{"서", "", "서"}}) {
+    screen->하차권역->SetText(QString());
+    screen->하차지->SetText(QString::fromUtf8(c.typed));
+    dialogs.shown.clear();
+    screen->버튼배열_Click(4);
+    EXPECT_EQ(screen->하차권역->Text(), QString::fromUtf8(c.province)) << c.typed;
+    EXPECT_EQ(screen->하차지->Text(), QString::fromUtf8(c.place)) << c.typed;
+    EXPECT_EQ(dialogs.Texts(), *c.province ? QStringList{} : QStringList{"존재하지 않는 권역입니다."}) << c.typed;
+  }
+}
+
+TEST_P(Regions, ListedPlacesAreAddedOnceAndDeletedOnlyWhenTheOwnCompanyAddedThem) {
+  Open();
+  Enter(screen->상차지, QStringLiteral("금천"));
+  ASSERT_EQ(Listed(*R().fSP, 3), QStringList{"서울/금천구/독산동"});
+  dialogs.inputAnswers = {QString(), QStringLiteral("독산동"), QStringLiteral("시흥동")};
+  for (int i = 0; i < 3; ++i) emit R().fSP->ButtonClicked(4, 1, 0);
+  EXPECT_EQ(dialogs.LastText(), "추가될 지역명을 입력하세요");
+  EXPECT_EQ(Places("서울", "금천구", "독산동"), 1);
+  EXPECT_EQ(Places("서울", "금천구", "시흥동"), 1);
+  EXPECT_EQ(Listed(*R().fSP, 3), (QStringList{"서울/금천구/독산동", "서울/금천구/시흥동"}));
+  EXPECT_EQ(R().fSP->ActiveRow(), 2);
+  // Another company's place looks the same in the list.
+  gCentralDb->Execute("insert into 우편주소 (SIDO, GUGUN, DONG, 삭제가능) values ('서울', '금천구', '가산동', 1)");
+  gCentralDb->Execute("insert into 우편주소등록 (SIDO, GUGUN, DONG, 회사아이디) values ('서울', '금천구', '가산동', 'other')");
+  Enter(screen->상차지, QStringLiteral("금천"));
+  ASSERT_EQ(Listed(*R().fSP, 3), (QStringList{"서울/금천구/가산동", "서울/금천구/독산동", "서울/금천구/시흥동"}));
+  for (int row : {1, 2}) {
+    R().DeleteUserPlace(row);
+    EXPECT_EQ(dialogs.LastText(), "삭제하실 수 없습니다.\r\n사용자가 추가한 지역만 삭제 가능합니다.") << row;
+  }
+  dialogs.msgAnswers = {ui::vbNo, ui::vbYes};
+  emit R().fSP->ButtonClicked(5, 3, 0);
+  EXPECT_EQ(dialogs.LastText(), "정말로 삭제하시겠습니까?");
+  EXPECT_EQ(Places("서울", "금천구", "시흥동"), 1);
+  emit R().fSP->ButtonClicked(5, 3, 0);
+  EXPECT_EQ(Places("서울", "금천구", "시흥동"), 0);
+  EXPECT_EQ(Places("서울", "금천구", "가산동"), 1);
+  EXPECT_EQ(Listed(*R().fSP, 3), (QStringList{"서울/금천구/가산동", "서울/금천구/독산동"}));
+  EXPECT_TRUE(R().fSP->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, Regions, testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL), EngineName);
+
+// ---- map search ----
+
+class MapSearch : public EntryTabs {
+ protected:
+  void Serve(std::function<HttpResponse(const HttpRequest&)> handler) {
+    server = std::make_unique<FakeHttpServer>(std::move(handler));
+    WriteIni("서버", "지오코딩서버", server->Url(""), gSettingsPath);
+    WriteIni("서버", "지오코딩키", "0123456789abcdef0123456789abcdef", gSettingsPath);
+    WriteIni("서버", "지도검색제한시간", "1", gSettingsPath);
+  }
+  // A reply with the given text values after its leading status value.
+  static HttpResponse Reply(const QStringList& values) {
+    QString items;
+    for (int i = 0; i + 2 < values.size(); i += 3)
+      items += "<item><point><x>" + values[i] + "</x><y>" + values[i + 1] + "</y></point><address>" +
+               values[i + 2] + "</address></item>";
+    for (int i = values.size() / 3 * 3; i < values.size(); ++i) items += "<v>" + values[i] + "</v>";
+    HttpResponse r;
+    r.contentType = "text/xml; charset=utf-8";
+    r.body = ("<?xml version=\"1.0\" encoding=\"utf-8\"?><geocode><!-- hits --><total>n</total>"
+              "<extra a=\"attr\"><![CDATA[skip]]></extra>" + items + "</geocode>")
+                 .toUtf8();
+    return r;
+  }
+  void Search(const QString& word) {
+    screen->지도검색->SetText(word);
+    int key = 13, shift = 0;
+    screen->지도검색->KeyDown(key, shift);
+  }
+  std::unique_ptr<FakeHttpServer> server;
+};
+
+TEST_P(MapSearch, OneHitMovesTheMapAndSeveralAreListedToPick) {
+  Serve([](const HttpRequest& r) {
+    if (r.path.endsWith("query=A")) return Reply({"1", "2", "A"});
+    if (r.path.endsWith("query=B")) return Reply({"11", "12", "B1", "21", "22", "B2"});
+    if (r.path.endsWith("query=C")) return Reply({"31"});
+    if (r.path.endsWith("query=D")) return Reply({"41", "42"});
+    return Reply({});
+  });
+  Open();
+  EXPECT_EQ(screen->map->MapPageUrl(), "");  // no map server set
+  EXPECT_EQ(screen->map->MapPostData(), "x=287502&y=527934&zoom=5");
+  // Blanks go as "+", Hangul as its UTF-8 bytes; letters and digits stay.
+  Search(QStringLiteral("서울 역1"));
+  ASSERT_EQ(server->Requests().size(), 1);
+  const HttpRequest req = server->Requests()[0];
+  EXPECT_EQ(req.method, "POST");
+  EXPECT_EQ(req.path, "/api/geocode.php?key=0123456789abcdef0123456789abcdef&encoding=utf-8&coord=tm128"
+                      "&query=%EC%84%9C%EC%9A%B8+%EC%97%AD1");
+  EXPECT_EQ(req.Header("Content-Type"), "application/x-www-form-urlencoded");
+  EXPECT_TRUE(req.body.isEmpty());
+  EXPECT_EQ(screen->map->ResultText(), "n");
+  EXPECT_FALSE(screen->aSp->isVisible());
+  // Four values: the map moves, the list is left alone.
+  Search("A");
+  EXPECT_EQ(screen->map->MapPostData(), "x=1&y=2&zoom=5");
+  EXPECT_FALSE(screen->aSp->isVisible());
+  // Seven values: two rows of address, X and Y.
+  Search("B");
+  ASSERT_TRUE(screen->aSp->isVisible());
+  EXPECT_EQ(Listed(*screen->aSp, 3), (QStringList{"B1/11/12", "B2/21/22"}));
+  emit screen->aSp->DblClick(1, 0);
+  EXPECT_TRUE(screen->aSp->isVisible());
+  screen->aSp->SetActiveCell(1, 2);
+  int key = 13;
+  emit screen->aSp->KeyDown(key, 0);
+  EXPECT_EQ(screen->map->MapPostData(), "x=21&y=22&zoom=5");
+  EXPECT_FALSE(screen->aSp->isVisible());
+  // Two or three values: one row with what there is.
+  Search("C");
+  EXPECT_EQ(Listed(*screen->aSp, 3), QStringList{"/31/"});
+  Search("D");
+  EXPECT_EQ(Listed(*screen->aSp, 3), QStringList{"/41/42"});
+  screen->Escape();
+  EXPECT_FALSE(screen->aSp->isVisible());
+  // Only two empty coordinates mean the default centre.
+  screen->ShowMapPage("7", "");
+  EXPECT_EQ(screen->map->MapPostData(), "x=7&y=&zoom=5");
+  // The search button and Enter search only while the map tab is shown.
+  screen->SSTab1->setCurrentIndex(1);
+  screen->cmdArr_Click(1);
+  Search("A");
+  EXPECT_EQ(server->Requests().size(), 5);
+}
+
+TEST_P(MapSearch, FailuresAreReportedAndTheScreenStaysAsItWas) {
+  Serve([](const HttpRequest& r) {
+    HttpResponse resp;
+    resp.status = 200;
+    if (r.path.endsWith("query=A")) return Reply({"1", "2", "A1", "3", "4", "A2"});
+    if (r.path.endsWith("query=B")) resp.status = 500;
+    if (r.path.endsWith("query=C")) resp.body = "<html>not xml";
+    if (r.path.endsWith("query=D")) resp.delayMs = 2500;
+    resp.body += "x";
+    return resp;
+  });
+  Open();
+  screen->cmdArr_Click(1);
+  EXPECT_EQ(dialogs.Texts(), QStringList{"검색어를 입력하세요."});
+  EXPECT_TRUE(server->Requests().isEmpty());
+  Search("A");
+  ASSERT_EQ(screen->aSp->MaxRows(), 2);
+  const QByteArray shown = screen->map->MapPostData();
+  for (const char* word : {"B", "C", "D"}) {
+    dialogs.shown.clear();
+    Search(word);
+    EXPECT_EQ(dialogs.Texts(), QStringList{"결과 조회 실패"}) << word;
+    EXPECT_EQ(screen->aSp->MaxRows(), 2) << word;
+    EXPECT_EQ(screen->map->MapPostData(), shown) << word;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, MapSearch, testing::Values(TestEngine::SQLite), EngineName);
+
+TEST(MapSearchRequest, TheBuiltInKeyTheMapPageAndTextValuesInDocumentOrder) {
+  EXPECT_EQ(freight::GeocodeUrl("a b"),
+            "/api/geocode.php?key=9a1e7d40b2c85f6e13d097ab4c62e8f1&encoding=utf-8&coord=tm128&query=a+b");
+  QTemporaryDir home;
+  gSettingsPath = QDir(home.path()).filePath("Setting.ini");
+  WriteIni("서버", "지도서버", "http://maps.example", gSettingsPath);
+  rTextBox box;
+  grid::Spread list;
+  freight::MapSearch map(&box, &list, nullptr, nullptr);
+  map.ShowMapPage("", "");
+  EXPECT_EQ(map.MapPageUrl(), "http://maps.example/map/mapindex.asp");
+  EXPECT_EQ(map.MapPostData(), "x=287502&y=527934&zoom=5");
+  gSettingsPath.clear();
+  QDomDocument doc;
+  ASSERT_TRUE(doc.setContent(QByteArray("<a>x<b c=\"d\">y<!--z--><![CDATA[w]]></b><e/>v</a>")));
+  QString out;
+  freight::AppendTextValues(doc.childNodes(), out);
+  EXPECT_EQ(out, "x;y;v");
+}
+
+// ---- caller-id list ----
+
+class CallerIds : public EntryTabs {
+ protected:
+  void Call(int row, const QString& number, const QString& time, const QString& key) {
+    if (screen->sp1->MaxRows() < row) screen->sp1->SetMaxRows(row);
+    screen->sp1->SetText(1, row, time.mid(11));
+    screen->sp1->SetCellTag(1, row, time);
+    screen->sp1->SetText(2, row, number);
+    screen->sp1->SetCellTag(2, row, key);
+  }
+  QString CallRecord(const QString& key) {
+    db::Recordset rs = gCompanyDb->Query("select * from cid번호리스트 where 일련번호 = ?", {key});
+    if (rs.IsEOF()) return "<none>";
+    QStringList v;
+    for (const char* c : {"수신시각", "발신번호", "수신번호", "업체명", "담당자", "메모", "결과"}) v << rs[c].text();
+    return v.join('|');
+  }
+};
+
+TEST_P(CallerIds, AnUnregisteredCallerIsRegisteredIntoTheRowOfItsCall) {
+  gCompanyDb->Execute("insert into cid사용자리스트 (수신번호, 업체명) values ('(021234567', '알던곳')");
+  gCompanyDb->Execute("insert into cid번호리스트 (일련번호, 수신시각, 발신번호, 업체명) values "
+                      "('K3', '2026-03-15 09:00:00', '031-555-0000', '옛이름')");
+  Open();
+  Call(1, "(02)123-4567", "2026-03-15 13:00:00", "K1");
+  Call(2, "010-5555-6666", "2026-03-15 14:00:00", "K2");
+  Call(3, "031-555-0000", "2026-03-15 09:00:00", "K3");
+  // The header row and a registered number (only "-" and ")" dropped) open nothing.
+  for (int row : {0, 1}) emit screen->sp1->Click(2, row);
+  EXPECT_EQ(ui::Forms::FindLoaded<popCID추가>(), nullptr);
+  emit screen->sp1->Click(2, 2);
+  popCID추가* popup = ui::Forms::FindLoaded<popCID추가>();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_TRUE(popup->직접등록여부);
+  EXPECT_EQ(popup->번호->text(), "010-5555-6666");
+  EXPECT_EQ(popup->일련번호->text(), "K2");
+  EXPECT_EQ(popup->수신시각->text(), "2026-03-15 14:00:00");
+  // The user has moved on in the list before saving: the call's own row gets the names.
+  screen->sp1->SetActiveCell(1, 1);
+  popup->업체명->setText(QStringLiteral("새거래처"));
+  popup->담당자->setText(QStringLiteral("박담당"));
+  popup->메모->setText(QStringLiteral("오전 연락"));
+  popup->저장->click();
+  EXPECT_EQ(Listed(*screen->sp1, 5).mid(0, 2),
+            (QStringList{"13:00:00/(02)123-4567///", "14:00:00/010-5555-6666/새거래처/박담당/오전 연락"}));
+  EXPECT_EQ(Count(gCompanyDb, "select count(*) from cid사용자리스트 where 수신번호 = '01055556666' and 구분 = '주선사'"
+                              " and 업체명 = '새거래처'"),
+            1);
+  EXPECT_EQ(CallRecord("K2"), "2026-03-15 14:00:00|010-5555-6666||새거래처|박담당|오전 연락|0");
+  // A call already on record keeps its time and numbers; the same number and name is refused.
+  emit screen->sp1->Click(1, 3);
+  popup = ui::Forms::FindLoaded<popCID추가>();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->번호->text(), "031-555-0000");
+  popup->업체명->setText(QStringLiteral("새이름"));
+  popup->담당자->clear();
+  popup->메모->clear();
+  popup->저장->click();
+  EXPECT_EQ(CallRecord("K3"), "2026-03-15 09:00:00|031-555-0000||새이름|||0");
+  EXPECT_EQ(screen->sp1->GetText(3, 3), "새이름");
+  emit screen->sp1->Click(1, 2);
+  EXPECT_EQ(ui::Forms::FindLoaded<popCID추가>(), nullptr);  // now registered
+  // Registered under the same name meanwhile: refused, the popup stays and the list is not touched.
+  Call(4, "010-7777-8888", "2026-03-15 14:05:00", "K4");
+  emit screen->sp1->Click(1, 4);
+  popup = ui::Forms::FindLoaded<popCID추가>();
+  ASSERT_NE(popup, nullptr);
+  gCompanyDb->Execute("insert into cid사용자리스트 (수신번호, 업체명) values ('01077778888', '같은곳')");
+  popup->업체명->setText(QStringLiteral("같은곳"));
+  popup->저장->click();
+  EXPECT_EQ(dialogs.LastText(), "이미 존재하는 번호입니다.");
+  EXPECT_EQ(ui::Forms::FindLoaded<popCID추가>(), popup);
+  EXPECT_EQ(screen->sp1->GetText(3, 4), "");
+  EXPECT_EQ(CallRecord("K4"), "<none>");
+}
+
+TEST_P(CallerIds, StaffIdsComeFromTheStaffViewOfTheCompany) {
+  EXPECT_EQ(freight::StaffIdsOfCompany("acme"), QStringList{});  // no such view here
+  gCentralDb->Execute("create table 직원 (아이디 VARCHAR(20), compid VARCHAR(20))");
+  gCentralDb->Execute("create view vw_직원정보_쿠벤도 as select 아이디, compid from 직원");
+  gCentralDb->Execute("insert into 직원 values ('kim', 'acme'), ('lee', 'other'), ('Park', 'acme')");
+  QStringList ids = freight::StaffIdsOfCompany("acme");
+  ids.sort();
+  EXPECT_EQ(ids, (QStringList{"Park", "kim"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, CallerIds, testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL), EngineName);
+
+// ---- message socket ----
+
+class MessagePeer : public testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(server.listen(QHostAddress::LocalHost)); }
+  // Connects a client with the staff ids and returns the server's end once the greeting arrived.
+  QTcpSocket* Accept(freight::MessageSocket& client) {
+    client.Connect("127.0.0.1", server.serverPort(), 2000);
+    if (!QTest::qWaitFor([&] { return server.hasPendingConnections(); }, 3000)) return nullptr;
+    QTcpSocket* peer = server.nextPendingConnection();
+    received.clear();
+    Read(peer, 3000);
+    return peer;
+  }
+  // What the client sent within the time (stops at the first bytes).
+  QByteArray Read(QTcpSocket* peer, int waitMs) {
+    QTest::qWaitFor(
+        [&] {
+          received += peer->readAll();
+          return !received.isEmpty();
+        },
+        waitMs);
+    return received;
+  }
+  QByteArray Exchange(QTcpSocket* peer, const QByteArray& text, int waitMs = 3000) {
+    received.clear();
+    peer->write(text);
+    return Read(peer, waitMs);
+  }
+  QTcpServer server;
+  QByteArray received;
+};
+
+TEST_F(MessagePeer, GreetsAnswersTheStaffIdsAndClosesOnMSG) {
+  freight::MessageSocket client(nullptr, [] { return QStringList{"kim", "Lee", "park7"}; });
+  QTcpSocket* peer = Accept(client);
+  ASSERT_NE(peer, nullptr);
+  EXPECT_EQ(received, "001");
+  EXPECT_EQ(Exchange(peer, "ONL"), "002KIM^LEE^PARK7^");
+  EXPECT_EQ(Exchange(peer, "ONLINE?"), "002KIM^LEE^PARK7^");
+  // Other texts, also "msg" in small letters, are ignored.
+  for (const char* text : {"HELLO", "msg", "OK"}) EXPECT_EQ(Exchange(peer, text, 200), "") << text;
+  EXPECT_TRUE(client.IsConnected());
+  peer->write("MSG whatever follows");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !client.IsConnected(); }, 3000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return peer->state() != QAbstractSocket::ConnectedState; }, 3000));
+}
+
+TEST_F(MessagePeer, NoStaffSendsNothingAndARefusedConnectionStaysClosed) {
+  freight::MessageSocket client(nullptr, [] { return QStringList{}; });
+  QTcpSocket* peer = Accept(client);
+  ASSERT_NE(peer, nullptr);
+  EXPECT_EQ(Exchange(peer, "ONL", 300), "");
+  EXPECT_TRUE(client.IsConnected());
+  const quint16 port = server.serverPort();
+  server.close();
+  freight::MessageSocket refused(nullptr, [] { return QStringList{"a"}; });
+  refused.Connect("127.0.0.1", port, 500);
+  QTest::qWait(800);
+  EXPECT_FALSE(refused.IsConnected());
+}
+
+}  // namespace

@@ -1,0 +1,85 @@
+// Sorting by a header click, and grouping the listed rows with subtotal rows.
+#include "transport/Grouping.h"
+#include "transport/TransportScreenFixture.h"
+
+using namespace transport_test;
+
+namespace {
+
+class Grouping : public TransportScreen {
+ protected:
+  // The all view in the layout 매출업체, 매입업체, 매출금액, 보관료 over March.
+  void OpenGroupingList() {
+    Layout("kim", "운송현황", "묶음", "2,3,15,20,", "1500,1500,1200,1200,");
+    Open("전체운송내역조회");
+    f->show();
+    f->cboReport->setCurrentText("묶음");
+    Search();
+  }
+  // Each row as "매출업체|매입업체|매출금액|보관료", subtotal rows marked with a leading "=".
+  QStringList Rows() const {
+    QStringList rows;
+    for (int r = 1; r <= f->sp->MaxRows(); ++r)
+      rows << (transport::IsSubtotalRow(*f->sp, r) ? "=" : "") + Row(r).join("|");
+    return rows;
+  }
+  void PressHeader(int col, int row = 0) {
+    const QRect cell = f->sp->CellRect(col, row);
+    emit f->sp->MouseDown(1, 0, ui::Twips(cell.center().x()), ui::Twips(cell.center().y()));
+  }
+};
+
+TEST_P(Grouping, HeaderClickSortsWithinEachDateAlternatingTheDirection) {
+  Record("20240305-0002", "2024-03-05", "갑상사", "", "", 90000, 0, 0, 0, "", "", "", "", "kim");
+  Record("20240305-0003", "2024-03-05", "을상사", "", "", 10000, 0, 0, 0, "", "", "", "", "kim");
+  OpenGroupingList();
+  EXPECT_EQ(Keys(), (QStringList{"20240301-0001", "20240305-0001", "20240305-0002", "20240305-0003", "20240320-0001"}));
+  PressHeader(3);  // 매출금액, ascending within the 5th
+  EXPECT_EQ(Keys(), (QStringList{"20240301-0001", "20240305-0003", "20240305-0001", "20240305-0002", "20240320-0001"}));
+  EXPECT_EQ(f->sortDirection, "DESC");
+  PressHeader(1);  // another column continues the alternation: descending (을, 대, 갑)
+  EXPECT_EQ(Keys(), (QStringList{"20240301-0001", "20240305-0003", "20240305-0001", "20240305-0002", "20240320-0001"}));
+  PressHeader(3, 2);  // a data row: nothing
+  EXPECT_EQ(f->sortDirection, "ASC");
+  PressHeader(0);  // the corner: the list's own order, and the direction still turns
+  EXPECT_EQ(Keys(), (QStringList{"20240301-0001", "20240305-0001", "20240305-0002", "20240305-0003", "20240320-0001"}));
+  EXPECT_EQ(f->sortDirection, "DESC");
+}
+
+TEST_P(Grouping, OneAndTwoKeysWithSubtotalRows) {
+  OpenGroupingList();
+  ASSERT_EQ(f->sp->MaxRows(), 3);
+  // Storage fees empty or 0 in the last column: these are detail rows all the same.
+  f->스프레드그룹화(1);
+  EXPECT_EQ(Rows(), (QStringList{"대성상사|대한물산|50,000|", "=||50,000|0",
+                                 "대한물산|한빛주선|100,000|2,000", "대한물산||70,000|", "=||170,000|2,000"}));
+  EXPECT_EQ(f->sp->Format(1, 2).foreColor, grid::VbColor(12582912));
+  EXPECT_TRUE(f->sp->Format(1, 2).fontBold);
+  // The second key splits the groups inside; the bottom group gets no further subtotal row.
+  f->스프레드그룹화_추가(2);
+  EXPECT_EQ(Rows(), (QStringList{"대성상사|대한물산|50,000|", "=||50,000|0", "대한물산||70,000|", "=||70,000|0",
+                                 "대한물산|한빛주선|100,000|2,000", "=||100,000|2,000"}));
+  // Keys that differ only in letter case or blanks fall into one group.
+  Search();
+  f->sp->SetText(1, 1, " abc");
+  f->sp->SetText(1, 2, "ABC ");
+  f->sp->SetText(1, 3, "Abc");
+  f->스프레드그룹화(1);
+  EXPECT_EQ(f->sp->MaxRows(), 4);
+  EXPECT_EQ(f->sp->GetText(3, 4), "220,000");
+}
+
+TEST_P(Grouping, EmptyAndSingleRowGrids) {
+  OpenGroupingList();
+  f->sp->SetMaxRows(1);
+  f->스프레드그룹화(3);
+  EXPECT_EQ(Rows(), (QStringList{"대한물산|한빛주선|100,000|2,000", "=||100,000|2,000"}));
+  f->sp->SetMaxRows(0);
+  f->스프레드그룹화(1);
+  f->스프레드그룹화_추가(2);
+  EXPECT_EQ(f->sp->MaxRows(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, Grouping, testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL), EngineName);
+
+}  // namespace

@@ -1,0 +1,39 @@
+#pragma once
+// The company database of the transport tests: signed in with every right of the five transport views,
+// the settings file in a folder of its own, and no transport window left behind.
+#include <QTemporaryDir>
+
+#include "dispatch/DispatchFixture.h"
+#include "shell/SharedState.h"
+#include "platform/ui/Form.h"
+
+namespace transport_test {
+
+class TransportDb : public dispatch_test::DispatchDb {
+ protected:
+  bool SetUpTransportDb(testing_support::TestEngine engine) {
+    if (!SetUpDb(engine)) return false;
+    qputenv("VEROTAN_HOME", home.path().toUtf8());
+    gSettingsPath = home.filePath("Setting.ini");
+    GrantAll();
+    for (const char* menu : {"frm기간별운송현황", "frm화주별운송현황", "frm주선사별운송현황", "frm차량별운송현황", "frm기타운송현황"})
+      gCompanyDb->Execute("insert into 메뉴권한설정 (아이디, 메뉴아이디, 조회, 저장, 삭제, 출력) values (?, ?, 1, 1, 1, 1)",
+                          {gLoginId, QString::fromUtf8(menu)});
+    return true;
+  }
+  void TearDownTransportDb() {
+    ui::Forms::UnloadAll();
+    QCoreApplication::processEvents();
+    for (auto* h : {&gTransportAllView, &gTransportClientView, &gTransportForwarderView, &gTransportVehicleView,
+                    &gTransportOtherView})
+      h->clear();
+    gTransportViewTitle.clear();
+    gSearchCondition.clear();
+    gSavedSearchCriteria.clear();
+    TearDownDb();
+  }
+
+  QTemporaryDir home;
+};
+
+}  // namespace transport_test
