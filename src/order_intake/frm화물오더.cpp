@@ -367,7 +367,7 @@ void frm화물오더::SetUpGridColumns() {
   sp->SetMaxRows(0);
   sp->SetMaxCols(0);
   RunWithErrorRule([&] {
-    intake::ListLayout layout = intake::ReadListLayout(*gCompanyDb, gLoginId);
+    layouts::LayoutEntries layout = intake::ReadListLayout(*gCompanyDb, gLoginId);
     // Without a layout the list takes the whole catalogue, so that it never shows stale columns.
     if (!layout.found)
       for (int n = 1; n <= intake::kItemCount; ++n) layout.items << QString::number(n);
@@ -408,7 +408,7 @@ void frm화물오더::FillRow(int row, const QStringList& items) {
 
 void frm화물오더::LoadDayList() {
   RunWithErrorRule([&] {
-    intake::ListLayout layout = intake::ReadListLayout(*gCompanyDb, gLoginId);
+    layouts::LayoutEntries layout = intake::ReadListLayout(*gCompanyDb, gLoginId);
     if (!layout.found)
       for (int n = 1; n <= intake::kItemCount; ++n) layout.items << QString::number(n);
     sp->SetMaxRows(0);
@@ -480,7 +480,7 @@ void frm화물오더::SaveIntake() {
   QStringList keys;
   if (!RunWithErrorRule([&] { keys = intake::SaveIntake(*gCompanyDb, record, key, dispatch::ProvisionalKey()); }))
     return;
-  intake::ListLayout layout;
+  layouts::LayoutEntries layout;
   RunWithErrorRule([&] { layout = intake::ReadListLayout(*gCompanyDb, gLoginId); });
   if (!layout.found)
     for (int n = 1; n <= intake::kItemCount; ++n) layout.items << QString::number(n);
