@@ -20,8 +20,9 @@
 #include "platform/ui/DTPicker.h"
 #include "shell/Database.h"
 #include "shell/SharedState.h"
+#include "freight_entry/OrderRows.h"
+#include "support/OrderCatalogs.h"
 #include "support/ScriptedDialogs.h"
-#include "support/TestDatabases.h"
 
 using testing_support::EngineName;
 using testing_support::TestEngine;
@@ -30,53 +31,32 @@ namespace {
 
 const QDateTime kNow(QDate(2026, 3, 15), QTime(14, 7, 30));
 
-class OrderEntry : public testing::TestWithParam<TestEngine> {
+class OrderEntry : public testing_support::OrderCatalogs {
  protected:
+  OrderEntry() : OrderCatalogs(kNow) {}
   void SetUp() override {
-    if (GetParam() == TestEngine::PostgreSQL && !testing_support::PostgresAvailable())
-      GTEST_SKIP() << "no PostgreSQL server";
-    dbs_ = std::make_unique<testing_support::TestDatabases>(GetParam());
-    gCentralDb = db::Connection::Open(dbs_->Create("central"));
-    CreateCatalog(*gCentralDb, "central");
-    gCompanyDb = db::Connection::Open(dbs_->Create("company"));
-    CreateCatalog(*gCompanyDb, "company");
-    gSettingsPath = QDir(home_.path()).filePath("Setting.ini");
-    sys::SetClock([] { return kNow; });
-    gLoginId = "broker1";
-    gUserName = QStringLiteral("김주선");
-    gUserPhone = "010-2222-3333";
-    gCompanyId = "acme";
+    OrderCatalogs::SetUp();
+    if (IsSkipped()) return;
+    SignIn("broker1", QStringLiteral("김주선"), "010-2222-3333");
     gCompanyName = QStringLiteral("에이크미물류");
   }
   void TearDown() override {
-    ui::Forms::UnloadAll();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    sys::SetClock({});
-    gCentralDb.reset();
-    gCompanyDb.reset();
-    gSettingsPath.clear();
-    gLoginId.clear();
-    gUserName.clear();
-    gUserPhone.clear();
-    gCompanyId.clear();
     gCompanyName.clear();
-    dbs_.reset();
+    OrderCatalogs::TearDown();
   }
   void Order(const QString& key, const QString& company, const QString& author, const QString& recorded,
              const QString& loading, const freight::OrderValues& more = {}) {
-    freight::OrderValues v{{"작성회사아이디", company}, {"작성아이디", author},     {"기록시간", recorded},
-                           {"수정일시", recorded},     {"상차요청일시", loading}, {"하차요청일시", loading},
-                           {"상차지", "서울 강남구"},  {"하차지", "부산 해운대구"}};
-    for (const auto& m : more) {
-      bool replaced = false;
-      for (auto& e : v)
-        if (e.first == m.first) e.second = m.second, replaced = true;
-      if (!replaced) v << m;
-    }
-    QStringList names{"일련번호"}, marks{"?"};
-    QVariantList params{key};
-    for (const auto& [n, val] : v) names << n, marks << "?", params << val;
-    gCentralDb->Execute("insert into 화물오더 (" + names.join(',') + ") values (" + marks.join(',') + ")", params);
+    freight_test::InsertOrderRow(*gCentralDb,
+                                 {{"일련번호", key},
+                                  {"작성회사아이디", company},
+                                  {"작성아이디", author},
+                                  {"기록시간", recorded},
+                                  {"수정일시", recorded},
+                                  {"상차요청일시", loading},
+                                  {"하차요청일시", loading},
+                                  {"상차지", "서울 강남구"},
+                                  {"하차지", "부산 해운대구"}},
+                                 more);
   }
   frm화물정보입력* Open() {
     screen = new frm화물정보입력();
@@ -99,8 +79,6 @@ class OrderEntry : public testing::TestWithParam<TestEngine> {
     return k;
   }
 
-  std::unique_ptr<testing_support::TestDatabases> dbs_;
-  QTemporaryDir home_;
   testing_support::ScriptedDialogs dialogs;
   frm화물정보입력* screen = nullptr;
 };
