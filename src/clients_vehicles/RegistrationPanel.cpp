@@ -8,6 +8,7 @@
 #include "platform/text/Text.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
+#include "shell/Database.h"
 #include "shell/GridLayout.h"
 #include "shell/SharedState.h"
 
@@ -144,14 +145,27 @@ int AppendListRow(grid::Spread& sp) {
   return row;
 }
 
-bool KeyMayBeSaved(bool insert, bool changed, bool taken, rTextBox* keyBox, const char* takenMessage,
-                   const char* changeQuestion) {
-  if ((insert || changed) && taken) {
+SaveKey CheckSaveKey(const QString& typed, const QString& loaded, rTextBox* keyBox, const char* emptyMessage,
+                     bool (*exists)(db::Connection&, const QString&), const char* takenMessage,
+                     const char* changeQuestion) {
+  if (typed.isEmpty()) {
+    ui::MsgBox(QString::fromUtf8(emptyMessage), ui::vbQuestion);
+    keyBox->MyText1->setFocus();
+    return {};
+  }
+  if (!gCompanyDb) return {};
+  bool taken = false;
+  if (!RunWithErrorRule([&] { taken = exists(*gCompanyDb, typed); })) return {};
+  SaveKey key;
+  key.insert = loaded.isEmpty();
+  key.changed = !key.insert && typed != loaded;
+  if ((key.insert || key.changed) && taken) {
     ui::MsgBox(QString::fromUtf8(takenMessage), ui::vbQuestion);
     keyBox->MyText1->setFocus();
-    return false;
+    return {};
   }
-  return !changed || ui::MsgBox(QString::fromUtf8(changeQuestion), ui::vbYesNo | ui::vbQuestion) == ui::vbYes;
+  key.ok = !key.changed || ui::MsgBox(QString::fromUtf8(changeQuestion), ui::vbYesNo | ui::vbQuestion) == ui::vbYes;
+  return key;
 }
 
 bool ConfirmDelete(const QString& key, const char* what) {

@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "platform/db/Db.h"
 #include "platform/grid/Spread.h"
 
 #include "controls/OptionArray.h"
@@ -78,10 +79,18 @@ QLineEdit* SelectionKeyBox(QWidget* form);
 void SelectListRow(const grid::Spread& sp, QLineEdit* selection, int row);
 // A new row at the list's end.
 int AppendListRow(grid::Spread& sp);
-// Whether a save may go on: a new or changed key that another record already has is refused (told, the
-// key box gets the focus back); a changed key is confirmed first.
-bool KeyMayBeSaved(bool insert, bool changed, bool taken, rTextBox* keyBox, const char* takenMessage,
-                   const char* changeQuestion);
+// The checks before a save of the record keyed by `typed` (the key box's value), `loaded` being the key
+// of the record shown (empty for a new one): an empty key is asked for, a new or changed key that another
+// record of the company database already has is refused (either told, the key box getting the focus
+// back), a changed key is confirmed first. `ok` false: the save stops.
+struct SaveKey {
+  bool ok = false;
+  bool insert = false;   // a new record
+  bool changed = false;  // the shown record under another key
+};
+SaveKey CheckSaveKey(const QString& typed, const QString& loaded, rTextBox* keyBox, const char* emptyMessage,
+                     bool (*exists)(db::Connection&, const QString&), const char* takenMessage,
+                     const char* changeQuestion);
 // Whether the selected record's registration may be deleted: one must be selected, and the user agrees.
 // `what` names the record ("거래처", "차량").
 bool ConfirmDelete(const QString& key, const char* what);

@@ -462,20 +462,13 @@ void CarryAccounts(const QString& oldName, const QString& newName) {
 void frm거래처등록::SaveClient() {
   if (!HasRight(kScreen, "저장")) return;
   const clients::ClientRecord r = PanelRecord();
-  if (r.거래처명.isEmpty()) {
-    ui::MsgBox("거래처명을 입력하세요.", ui::vbQuestion);
-    거래처명->MyText1->setFocus();
-    return;
-  }
-  if (!gCompanyDb) return;
   const QString key = Key();
-  bool taken = false;
-  if (!RunWithErrorRule([&] { taken = clients::ClientExists(*gCompanyDb, r.거래처명); })) return;
-  const bool insert = key.isEmpty();
-  const bool rename = !insert && r.거래처명 != key;
-  if (!registration::KeyMayBeSaved(insert, rename, taken, 거래처명, kNameTaken,
-                                   "거래처명이 변경되었습니다. 과거 자료까지 모두 변환됩니다.\r\n계속 하시겠습니까?"))
-    return;
+  const registration::SaveKey check = registration::CheckSaveKey(
+      r.거래처명, key, 거래처명, "거래처명을 입력하세요.", clients::ClientExists, kNameTaken,
+      "거래처명이 변경되었습니다. 과거 자료까지 모두 변환됩니다.\r\n계속 하시겠습니까?");
+  if (!check.ok) return;
+  const bool insert = check.insert;
+  const bool rename = check.changed;
   const QString today = text::DateText(sys::Now().date());
   const bool written = RunWithErrorRule([&] {
     db::Transaction t(*gCompanyDb);

@@ -359,21 +359,14 @@ vehicles::VehicleRecord frm차량등록::PanelRecord() const {
 void frm차량등록::SaveVehicle() {
   if (!HasRight(kScreen, "저장")) return;
   const vehicles::VehicleRecord r = PanelRecord();
-  if (r.차량번호.isEmpty()) {
-    ui::MsgBox("차량번호를 입력하세요.", ui::vbQuestion);
-    차량번호->MyText1->setFocus();
-    return;
-  }
-  if (!gCompanyDb) return;
   const QString key = Key();
-  bool taken = false;
-  if (!RunWithErrorRule([&] { taken = vehicles::VehicleExists(*gCompanyDb, r.차량번호); })) return;
-  const bool insert = key.isEmpty();
-  const bool renumber = !insert && r.차량번호 != key;
   // Another vehicle's number would merge this vehicle's records into that vehicle's.
-  if (!registration::KeyMayBeSaved(insert, renumber, taken, 차량번호, kNumberTaken,
-                                   "차량번호가 변경되었습니다. 과거 자료까지 모두 변환됩니다.\r\n계속 하시겠습니까?"))
-    return;
+  const registration::SaveKey check = registration::CheckSaveKey(
+      r.차량번호, key, 차량번호, "차량번호를 입력하세요.", vehicles::VehicleExists, kNumberTaken,
+      "차량번호가 변경되었습니다. 과거 자료까지 모두 변환됩니다.\r\n계속 하시겠습니까?");
+  if (!check.ok) return;
+  const bool insert = check.insert;
+  const bool renumber = check.changed;
   const QString today = text::DateText(sys::Now().date());
   bool gone = false;
   const bool written = RunWithErrorRule([&] {
