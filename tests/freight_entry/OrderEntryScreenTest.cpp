@@ -63,21 +63,9 @@ class OrderEntry : public testing_support::OrderCatalogs {
     screen->Load();
     return screen;
   }
-  int RowOf(const QString& key) const {
-    for (int r = 1; r <= screen->sp->MaxRows(); ++r)
-      if (screen->sp->CellTag(1, r) == key) return r;
-    return 0;
-  }
-  QString Cell(int row, int columnKey) const {
-    for (int c = 1; c <= screen->sp->MaxCols(); ++c)
-      if (screen->sp->CellTag(c, 0) == QString::number(columnKey)) return screen->sp->GetText(c, row);
-    return "<no column>";
-  }
-  QStringList Listed() const {
-    QStringList k;
-    for (int r = 1; r <= screen->sp->MaxRows(); ++r) k << screen->sp->CellTag(1, r);
-    return k;
-  }
+  int RowOf(const QString& key) const { return freight_test::ListRowOf(*screen->sp, key); }
+  QString Cell(int row, int columnKey) const { return freight_test::ListCell(*screen->sp, row, columnKey); }
+  QStringList Listed() const { return freight_test::ListedOrders(*screen->sp); }
 
   testing_support::ScriptedDialogs dialogs;
   frm화물정보입력* screen = nullptr;

@@ -47,15 +47,9 @@ class Inquiry : public testing::TestWithParam<TestEngine> {
   QStringList List(freight::InquiryFilter f) {
     if (!f.from.isValid()) f.from = f.to = kNow.date();
     EXPECT_TRUE(freight::ListShipperOrders(sp, f, kNow));
-    QStringList keys;
-    for (int r = 1; r <= sp.MaxRows(); ++r) keys << sp.CellTag(1, r);
-    return keys;
+    return freight_test::ListedOrders(sp);
   }
-  QString Cell(int row, int key) const {
-    for (int c = 1; c <= sp.MaxCols(); ++c)
-      if (sp.CellTag(c, 0) == QString::number(key)) return sp.GetText(c, row);
-    return "<none>";
-  }
+  QString Cell(int row, int key) const { return freight_test::ListCell(sp, row, key); }
 
   std::unique_ptr<testing_support::TestDatabases> dbs_;
   testing_support::ScriptedDialogs dialogs;

@@ -65,23 +65,9 @@ class ShipperScreen : public testing_support::OrderCatalogs {
     screen->Load();
     return screen;
   }
-  // The list row showing the order, 0 when it is not listed.
-  int RowOf(const QString& key) const {
-    for (int r = 1; r <= screen->sp->MaxRows(); ++r)
-      if (screen->sp->CellTag(1, r) == key) return r;
-    return 0;
-  }
-  // The text of the column carrying the key in a row.
-  QString Cell(int row, int columnKey) const {
-    for (int c = 1; c <= screen->sp->MaxCols(); ++c)
-      if (screen->sp->CellTag(c, 0) == QString::number(columnKey)) return screen->sp->GetText(c, row);
-    return "<no column>";
-  }
-  QStringList ListedKeys() const {
-    QStringList k;
-    for (int r = 1; r <= screen->sp->MaxRows(); ++r) k << screen->sp->CellTag(1, r);
-    return k;
-  }
+  int RowOf(const QString& key) const { return freight_test::ListRowOf(*screen->sp, key); }
+  QString Cell(int row, int columnKey) const { return freight_test::ListCell(*screen->sp, row, columnKey); }
+  QStringList ListedKeys() const { return freight_test::ListedOrders(*screen->sp); }
 
   testing_support::ScriptedDialogs dialogs;
   frm화주오더등록* screen = nullptr;
