@@ -13,6 +13,7 @@
 #include "printing/GridPrintPreview.h"
 #include "shipper_orders/frm화주오더등록.h"
 #include "freight_entry/frm화물정보입력.h"
+#include "virtual_accounts/frm가상계좌출금.h"
 #include "freight_entry/frm화주오더조회.h"
 #include "dispatch/frm배차일보.h"
 #include "transport/frm운송현황.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
   // The screens the main window's commands open, from the subsystems that build them.
   shell::RegisterScreen("frm화주오더등록", [] { return ui::Forms::Get<frm화주오더등록>(); });
   shell::RegisterScreen("frm화물정보입력", [] { return ui::Forms::Get<frm화물정보입력>(); });
+  shell::RegisterScreen("frm가상계좌출금", [] { return ui::Forms::Get<frm가상계좌출금>(); });
   shell::RegisterScreen("frm화주오더조회", [] { return ui::Forms::Get<frm화주오더조회>(); });
   shell::RegisterScreen("frm배차일보", [] { return ui::Forms::Get<frm배차일보>(); });
   // Every opening of a transport view is a window of its own.

@@ -96,7 +96,7 @@ QString InsertNumberedOrder(db::Connection& c, const QString& provisionalKey, co
   return {};
 }
 
-int UpdateOrder(db::Connection& c, const QString& key, const OrderValues& values) {
+int UpdateOrder(db::Connection& c, const QString& key, const OrderValues& values, bool onlyUndispatched) {
   if (values.isEmpty()) return 0;
   QStringList sets;
   QVariantList params;
@@ -105,7 +105,10 @@ int UpdateOrder(db::Connection& c, const QString& key, const OrderValues& values
     params << Bound(value);
   }
   params << key;
-  return c.Execute("UPDATE 화물오더 SET " + sets.join(", ") + " WHERE 일련번호 = ?", params);
+  QString sql = "UPDATE 화물오더 SET " + sets.join(", ") + " WHERE 일련번호 = ?";
+  // A vehicle number of blanks only is no vehicle.
+  if (onlyUndispatched) sql += " AND (배차차량번호 IS NULL OR trim(배차차량번호) = '')";
+  return c.Execute(sql, params);
 }
 
 QString DispatchedVehicle(db::Connection& c, const QString& key) {

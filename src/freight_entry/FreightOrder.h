@@ -41,8 +41,10 @@ constexpr int kNumberingTries = 10;
 QString InsertNumberedOrder(db::Connection& c, const QString& provisionalKey, const OrderValues& values,
                             const std::function<void()>& alsoInTransaction = {});
 
-// Updates the columns of one order; the number of rows changed.
-int UpdateOrder(db::Connection& c, const QString& key, const OrderValues& values);
+// Updates the columns of one order; the number of rows changed. onlyUndispatched: the row changes only
+// while no vehicle has it (the test is part of the statement, so a vehicle assigned meanwhile is not
+// overwritten); 0 then also means dispatched.
+int UpdateOrder(db::Connection& c, const QString& key, const OrderValues& values, bool onlyUndispatched = false);
 
 // The trimmed vehicle number of an order, empty when it is not dispatched or there is no such order.
 QString DispatchedVehicle(db::Connection& c, const QString& key);

@@ -24,6 +24,7 @@
 #include "shell/SharedState.h"
 #include "shell/WebEngine.h"
 #include "shell/frmMain.h"
+#include "virtual_accounts/VirtualAccount.h"
 
 using freight::Box;
 using freight::Combo;
@@ -454,11 +455,8 @@ void frm화물정보입력::Escape() {
   (RegionTarget() == "상차지" ? 상차지 : 하차지)->setFocus();
 }
 
-// ---- operations that arrive with the next steps of the screen ----
+// ---- the virtual account ----
 
-void frm화물정보입력::SaveOrder() {}
-void frm화물정보입력::CopyOrder() {}
-void frm화물정보입력::CancelOrder() {}
-void frm화물정보입력::CancelDispatch() {}
-void frm화물정보입력::OpenWithdrawal() {}
-void frm화물정보입력::ShowVirtualAccountBalance() {}
+void frm화물정보입력::ShowVirtualAccountBalance() { 가상계좌잔액->SetText(vacs::BalanceText()); }
+
+void frm화물정보입력::OpenWithdrawal() { vacs::OpenLedger(ScaleWidth(), ScaleHeight()); }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "freight_entry/FreightOrder.h"
 #include "platform/ui/Form.h"
 #include "shell/GridLayout.h"
 
@@ -61,7 +62,15 @@ class frm화물정보입력 : public ui::Form {
   // ---- operations of the screen ----
   // Puts the order of the list row into the entry panel (the header row loads nothing).
   void LoadOrder(int col, int row);
+  // Checks the panel, writes it (a new order numbered, the loaded one updated while no vehicle has it),
+  // then lists again and starts a new entry; a write that failed keeps the panel.
   void SaveOrder();
+  // Inserts the panel as a new order and numbers it; false (after telling the user) when nothing was saved.
+  bool 화물정보전송_직접();
+  // Updates the loaded order unless a vehicle has it (the user is told); false when the write failed.
+  bool 화물정보갱신_직접();
+  // Reads the two places and keeps nothing.
+  void 스피드검색저장();
   void CopyOrder();
   void CancelOrder();
   void CancelDispatch();
@@ -132,6 +141,11 @@ class frm화물정보입력 : public ui::Form {
   void WireListEvents();
   void WireTabs();
   void FillEntryLists();
+  // The order's columns from the panel: those of a new order, or those an update changes.
+  freight::OrderValues PanelValues(bool forInsert) const;
+  // The older delete of the order's cargo-link rows, and the service's socket-call page: nothing calls them.
+  void 화물연동삭제();
+  void 소켓호출();
   // The error rule, also while error trapping is switched off (an error must not end the program).
   static bool Rule(const std::function<void()>& procedure);
 

@@ -195,12 +195,16 @@ void frm화물정보입력::LoadOrder(int, int row) {
       하차지->SetText(t("하차지"));
       freight::SetRequestDateTime(t("상차요청일시"), 상차희망일, 상차시각, 상차분);
       freight::SetRequestDateTime(t("하차요청일시"), 하차희망일, 하차시각, 하차분);
-      // A value outside a group's captions leaves the group as it was.
-      톤수배열->SelectCaption(t("차량톤수"));
-      차종배열->SelectCaption(t("차종"));
+      // A value outside a group's captions clears the group: the previous order's choice must not be
+      // saved into this one.
+      auto choose = [](OptionArray* group, const QString& caption) {
+        if (!group->SelectCaption(caption)) group->ClearAll();
+      };
+      choose(톤수배열, t("차량톤수"));
+      choose(차종배열, t("차종"));
       const int kind = static_cast<int>(text::Val(t("적재구분")));
       적재구분->SetValue(kind == 1 || kind == 2 ? kind : 0, true);
-      상하차배열->SelectCaption(t("상하차방법"));
+      choose(상하차배열, t("상하차방법"));
       결제구분->SetValue(0, text::Val(t("인수")) == 1);
       결제구분->SetValue(1, text::Val(t("선착")) == 1);
       화물정보1->SetText(t("화물정보1"));

@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <cstdlib>
+#include <unistd.h>
 
 #include "platform/net/Http.h"
 #include "platform/sys/Sys.h"
@@ -43,11 +44,11 @@ QByteArray GuidMemoryBytes(const QUuid& id) {
 
 void EnsureSettingsFile(const QString& path) {
   if (QFileInfo::exists(path)) return;
-  WriteIni("로그인", "아이디", "", path);
-  WriteIni("로그인", "정보저장", "아니오", path);
-  WriteIni("옵션", "표높이설정", "18", path);
-  WriteIni("출력폼", "운송현황출력폼", "", path);
-  WriteIni("출력폼", "명세서출력폼", "", path);
+  sys::WriteIniValues(path, {{"로그인", "아이디", ""},
+                             {"로그인", "정보저장", "아니오"},
+                             {"옵션", "표높이설정", "18"},
+                             {"출력폼", "운송현황출력폼", ""},
+                             {"출력폼", "명세서출력폼", ""}});
 }
 
 QString GuidBytesText(const QByteArray& bytes) {
@@ -182,11 +183,28 @@ int gStartupExitCode = 0;
 struct NewCatalogFile {
   QString file;
   QString temp;
-  explicit NewCatalogFile(const QString& f) : file(f), temp(f + ".new") { QFile::remove(temp); }
-  ~NewCatalogFile() { QFile::remove(temp); }
+  explicit NewCatalogFile(const QString& f) : file(f), temp(f + ".new") { Remove(); }
+  ~NewCatalogFile() { Remove(); }
+  // A journal left by an earlier start that stopped half-way must not be applied to the new file.
+  void Remove() const {
+    QFile::remove(temp);
+    QFile::remove(temp + "-journal");
+  }
   QString description() const { return "sqlite:" + temp; }
+  // A connection that builds the file: nothing of it counts until Commit puts it in place, so its
+  // transactions keep their journal in memory and do not wait for the disk; Commit makes it durable
+  // once, as a whole.
+  std::shared_ptr<db::Connection> Open(const QString& user = {}, const QString& password = {}) const {
+    auto c = db::Connection::Open(description(), user, password);
+    c->Execute("PRAGMA journal_mode = MEMORY");
+    c->Execute("PRAGMA synchronous = OFF");
+    return c;
+  }
   void Commit() {
-    if (!QFile::rename(temp, file))
+    QFile f(temp);
+    const bool synced = f.open(QIODevice::ReadWrite) && ::fsync(f.handle()) == 0;
+    f.close();
+    if (!synced || !QFile::rename(temp, file))
       throw db::Error(db::kErrCommand, QStringLiteral("데이터베이스 파일을 만들 수 없습니다: %1").arg(file));
   }
 };
@@ -217,7 +235,7 @@ QString PrepareEmbeddedDefault() {
       QDir().mkpath(QFileInfo(vacs.description.mid(7)).absolutePath());
       NewCatalogFile made(vacs.description.mid(7));
       {
-        auto c = db::Connection::Open(made.description(), vacs.user, vacs.password);
+        auto c = made.Open(vacs.user, vacs.password);
         CreateCatalog(*c, "vacs");
       }
       made.Commit();
@@ -232,9 +250,9 @@ QString PrepareEmbeddedDefault() {
     const bool newCompany = !QFileInfo::exists(companyFile);
     NewCatalogFile madeCompany(companyFile);
     {
-      auto centralDb = db::Connection::Open(madeCentral.description(), central.user, central.password);
+      auto centralDb = madeCentral.Open(central.user, central.password);
       CreateCatalog(*centralDb, "central");
-      auto companyDb = newCompany ? db::Connection::Open(madeCompany.description())
+      auto companyDb = newCompany ? madeCompany.Open()
                                   : OpenExistingCatalog({"sqlite:" + companyFile, {}, {}, {}});
       RegisterMemberCompany(*centralDb, *companyDb, demo);
     }

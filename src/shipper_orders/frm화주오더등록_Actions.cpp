@@ -6,6 +6,7 @@
 #include "controls/rTextBox.h"
 #include "freight_entry/FreightOrder.h"
 #include "freight_entry/MapSearch.h"
+#include "freight_entry/OrderActions.h"
 #include "platform/grid/Spread.h"
 #include "platform/net/Http.h"
 #include "platform/text/Text.h"
@@ -13,10 +14,10 @@
 #include "shell/Database.h"
 #include "shell/Helpers.h"
 #include "shell/Rights.h"
-#include "shell/Screens.h"
 #include "shell/SharedState.h"
 #include "shell/WebEngine.h"
 #include "shipper_orders/frm화주오더등록.h"
+#include "virtual_accounts/VirtualAccount.h"
 
 namespace {
 
@@ -35,45 +36,15 @@ int ColumnOfKey(const grid::Spread& sp, const QString& key) {
 // ---- order actions ----
 
 void frm화주오더등록::CopyOrder() {
-  int selected = 0;
-  for (const grid::CellBlock& b : sp->SelectionBlocks()) selected += b.row2 - b.row + 1;
-  if (selected != 1) {
-    ui::MsgBox(QStringLiteral("선택된 내용이 없습니다."), ui::vbQuestion, ui::kTitle);
-    return;
-  }
-  const QString key = sp->CellTag(1, sp->ActiveRow()).trimmed();
-  if (key.isEmpty()) {
-    ui::MsgBox(QStringLiteral("화물복사 할 내용이 없습니다."), ui::vbQuestion, ui::kTitle);
-    return;
-  }
-  for (int r = 1; r <= sp->MaxRows(); ++r) {
-    if (sp->CellTag(1, r).trimmed() != key) continue;
-    LoadOrder(1, r);
-    일련번호->clear();
-    SaveOrder();
-    return;
-  }
+  const int row = freight::RowToCopy(*sp);
+  if (row == 0) return;
+  LoadOrder(1, row);
+  일련번호->clear();
+  SaveOrder();
 }
 
 void frm화주오더등록::CancelOrder() {
-  const QString key = 일련번호->text().trimmed();
-  if (key.isEmpty()) {
-    ui::MsgBox(QStringLiteral("화물취소하려는 자료가 선택되지 않았습니다."), ui::vbQuestion, ui::kTitle);
-    return;
-  }
-  bool done = false;
-  Rule([&] {
-    if (!freight::DispatchedVehicle(freight::Db(gCentralDb), key).isEmpty()) {
-      ui::MsgBox(QStringLiteral("이미 배차완료 되었습니다.") + "\r\n" + QStringLiteral("배차취소를 먼저 하신 후 다시 시도해보세요."),
-                 ui::vbQuestion, ui::kTitle);
-      return;
-    }
-    if (ui::MsgBox(QStringLiteral("선택하신 내용을 화물취소하시겠습니까?"), ui::vbYesNo | ui::vbQuestion, ui::kTitle) != ui::vbYes)
-      return;
-    freight::UpdateOrder(freight::Db(gCentralDb), key, {{"화물취소", 1}});
-    done = true;
-  });
-  if (!done) return;
+  if (!freight::CancelFreightOrder(일련번호->text().trimmed())) return;
   불러오기(true);
   Rule([this] { 신규(false, false); });
 }
@@ -108,63 +79,12 @@ void frm화주오더등록::SaveOwnerDetails() {
   ui::MsgBox(QStringLiteral("저장되었습니다."), ui::vbQuestion, ui::kTitle);
 }
 
-void frm화주오더등록::OpenWithdrawal() {
-  if (gVirtualAccount.isEmpty()) {
-    ui::MsgBox(QStringLiteral("등록된 가상계좌가 없습니다."), ui::vbQuestion, ui::kTitle);
-    return;
-  }
-  // The withdrawal screen of the virtual accounts reads its list when it comes up.
-  ui::Form* w = shell::ScreenInstance("frm가상계좌출금");
-  w->Load();
-  w->Move(0, 0, ScaleWidth(), ScaleHeight());
-  w->Show();
-  w->raise();
-}
+void frm화주오더등록::OpenWithdrawal() { vacs::OpenLedger(ScaleWidth(), ScaleHeight()); }
 
-void frm화주오더등록::ShowVirtualAccountBalance() {
-  가상계좌잔액->SetText(QString());
-  if (gVirtualAccount.isEmpty() || !gVacsDb) return;
-  // Without the ledger (or its catalog) the box stays empty: the balance is only shown.
-  try {
-    const qint64 balance =
-        gVacsDb
-            ->Scalar("SELECT SUM(CASE WHEN iacct_from = ? THEN 0 ELSE tr_amt END) - "
-                     "SUM(CASE WHEN iacct_from = ? THEN tr_amt ELSE 0 END) AS 잔액 "
-                     "FROM 뷰_거래내역 WHERE iacct_from = ? OR iacct_to = ?",
-                     {gVirtualAccount, gVirtualAccount, gVirtualAccount, gVirtualAccount})
-            .toInt64();
-    if (balance != 0) 가상계좌잔액->SetText(QString::number(balance));
-  } catch (const db::Error&) {
-  }
-}
+void frm화주오더등록::ShowVirtualAccountBalance() { 가상계좌잔액->SetText(vacs::BalanceText()); }
 
 void frm화주오더등록::DeleteCargoLinks() {
-  const QString key = 일련번호->text().trimmed();
-  if (key.isEmpty()) {
-    ui::MsgBox(QStringLiteral("삭제하려는 자료가 선택되지 않았습니다."), ui::vbQuestion, ui::kTitle);
-    return;
-  }
-  const qint64 sid = static_cast<qint64>(text::Val(key));
-  const QString where = " where SENDERID = ? and SID = ? and PHONEID is NULL";
-  bool done = false;
-  Rule([&] {
-    db::Connection& central = freight::Db(gCentralDb);
-    db::Recordset link = central.Query("select CSID, 배차전표 from CARGO_INFO_ZUK" + where, {gCompanyId, sid});
-    if (link.IsEOF()) {
-      ui::MsgBox(QStringLiteral("이미 배차되어 차량지정된 내용입니다.") + "\r\n" + QStringLiteral("삭제 하실수 없습니다."),
-                 ui::vbQuestion, ui::kTitle);
-      return;
-    }
-    if (ui::MsgBox(QStringLiteral("정말로 삭제 하시겠습니까?"), ui::vbYesNo | ui::vbQuestion, ui::kTitle) != ui::vbYes) return;
-    // The company's vehicle row first, then the service's links in one transaction.
-    freight::Db(gCompanyDb).Execute("DELETE FROM maincar_tbl where number = ?", {link["배차전표"].text()});
-    db::Transaction t(central);
-    central.Execute("DELETE FROM CARGO_INFO where SID = ?", {link["CSID"].toInt64()});
-    central.Execute("DELETE FROM CARGO_INFO_ZUK" + where, {gCompanyId, sid});
-    t.Commit();
-    done = true;
-  });
-  if (!done) return;
+  if (!freight::DeleteCargoLink(일련번호->text().trimmed())) return;
   불러오기(true);
   Rule([this] { 신규(false, false); });
 }

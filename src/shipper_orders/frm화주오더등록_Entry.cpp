@@ -10,6 +10,7 @@
 #include "controls/rTextBox.h"
 #include "freight_entry/EntryScreenParts.h"
 #include "freight_entry/FreightOrder.h"
+#include "freight_entry/OrderActions.h"
 #include "freight_entry/RegionPicker.h"
 #include "freight_entry/CallerIdList.h"
 #include "platform/grid/Spread.h"
@@ -360,19 +361,7 @@ void frm화주오더등록::SaveDayMemo() {
 
 bool frm화주오더등록::화물정보전송_직접() {
   수수료->SetText(QString());
-  QString key;
-  const bool ran = Rule([&] {
-    key = freight::InsertNumberedOrder(freight::Db(gCentralDb), freight::ProvisionalKey(gWorkstationId),
-                                       OrderValues(true), [this] { SaveDayMemo(); });
-  });
-  if (!ran) return false;
-  if (key.isEmpty()) {
-    ui::MsgBox(QStringLiteral("화물 번호를 받지 못해 저장하지 못했습니다.") + "\r\n" +
-                   QStringLiteral("잠시 후 다시 저장해 주십시오."),
-               ui::vbQuestion, ui::kTitle);
-    return false;
-  }
-  return true;
+  return freight::SaveNewOrder([this] { return OrderValues(true); }, [this] { SaveDayMemo(); });
 }
 
 bool frm화주오더등록::화물정보갱신_직접() {

@@ -20,56 +20,17 @@
 #include "platform/ui/DTPicker.h"
 #include "shell/Database.h"
 #include "shell/SharedState.h"
-#include "freight_entry/OrderRows.h"
-#include "support/OrderCatalogs.h"
 #include "support/ScriptedDialogs.h"
+#include "support/TestDatabases.h"
+#include "OrderEntryFixture.h"
 
 using testing_support::EngineName;
 using testing_support::TestEngine;
 
 namespace {
 
-const QDateTime kNow(QDate(2026, 3, 15), QTime(14, 7, 30));
-
-class OrderEntry : public testing_support::OrderCatalogs {
- protected:
-  OrderEntry() : OrderCatalogs(kNow) {}
-  void SetUp() override {
-    OrderCatalogs::SetUp();
-    if (IsSkipped()) return;
-    SignIn("broker1", QStringLiteral("김주선"), "010-2222-3333");
-    gCompanyName = QStringLiteral("에이크미물류");
-  }
-  void TearDown() override {
-    gCompanyName.clear();
-    OrderCatalogs::TearDown();
-  }
-  void Order(const QString& key, const QString& company, const QString& author, const QString& recorded,
-             const QString& loading, const freight::OrderValues& more = {}) {
-    freight_test::InsertOrderRow(*gCentralDb,
-                                 {{"일련번호", key},
-                                  {"작성회사아이디", company},
-                                  {"작성아이디", author},
-                                  {"기록시간", recorded},
-                                  {"수정일시", recorded},
-                                  {"상차요청일시", loading},
-                                  {"하차요청일시", loading},
-                                  {"상차지", "서울 강남구"},
-                                  {"하차지", "부산 해운대구"}},
-                                 more);
-  }
-  frm화물정보입력* Open() {
-    screen = new frm화물정보입력();
-    screen->Load();
-    return screen;
-  }
-  int RowOf(const QString& key) const { return freight_test::ListRowOf(*screen->sp, key); }
-  QString Cell(int row, int columnKey) const { return freight_test::ListCell(*screen->sp, row, columnKey); }
-  QStringList Listed() const { return freight_test::ListedOrders(*screen->sp); }
-
-  testing_support::ScriptedDialogs dialogs;
-  frm화물정보입력* screen = nullptr;
-};
+using entry_testing::kNow;
+class OrderEntry : public entry_testing::OrderEntryFixture {};
 
 TEST_P(OrderEntry, ListShowsStatusColourAndCounts) {
   struct Row {
@@ -284,11 +245,13 @@ TEST_P(OrderEntry, ClickingARowLoadsItsOrderIntoTheFields) {
   EXPECT_EQ(screen->연락처->Text(), "02-123-4567");
   EXPECT_FALSE(screen->OrderLoading());
 
-  // Values outside the groups leave them; the date alone gives "00" "00".
+  // Values outside the groups clear them (the previous order's choice is not kept for this one); the
+  // date alone gives "00" "00".
   screen->sp->Click(1, RowOf("L2"));
   EXPECT_EQ(screen->일련번호->text(), "L2");
-  EXPECT_TRUE(screen->톤수배열->Value(4));
-  EXPECT_TRUE(screen->차종배열->Value(1));
+  EXPECT_EQ(screen->톤수배열->Selected(), -1);
+  EXPECT_EQ(screen->차종배열->Selected(), -1);
+  EXPECT_EQ(screen->상하차배열->Selected(), -1);
   EXPECT_TRUE(screen->적재구분->Value(0));
   EXPECT_TRUE(screen->결제구분->Value(0));
   EXPECT_EQ(screen->상차시각->currentText(), "00");

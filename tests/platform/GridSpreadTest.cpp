@@ -501,6 +501,38 @@ TEST_F(GridSpread, ExportToTextFileWritesUtf8CsvAndReadsBack) {
   EXPECT_TRUE(QString::fromUtf8(ReadAll(log)).contains(QStringLiteral("없는폴더")));
 }
 
+// The file is written through a buffer of its own: a cell longer than the buffer, rows across many
+// flushes, a delimiter of several characters and a cell delimiter inside a cell all come out whole.
+TEST_F(GridSpread, ExportWritesCellsLongerThanItsBufferAndLongDelimiters) {
+  QTemporaryDir dir;
+  const int rows = 3000;
+  sp.SetMaxCols(3);
+  sp.SetMaxRows(rows);
+  sp.Block(2, -1, 2, -1).CellType(CellType::Number).TypeNumberSeparator(true).TypeNumberDecimals(2);
+  const QString huge = QString(60000, QChar(u'가')) + QStringLiteral("<>끝");  // 180 KB as UTF-8
+  QByteArray expected = "\xEF\xBB\xBF";
+  for (int r = 1; r <= rows; ++r) {
+    const QString text = r == 7 ? huge : QStringLiteral("행<>%1's").arg(r);
+    sp.SetText(1, r, text);
+    sp.SetText(2, r, QString::number(-1000LL * r));
+    sp.SetText(3, r, r % 2 ? QStringLiteral("2.5") : QString());
+    QString line = "'" + QString(text).replace("'", "''") + "'<>'" + sp.GetText(2, r) + "'<>'" + sp.GetText(3, r) + "'";
+    expected += line.toUtf8() + "#";
+  }
+  const QString file = dir.filePath("long.txt");
+  ASSERT_TRUE(sp.ExportToTextFile(file, "'", "<>", "#", 8));
+  const QByteArray bytes = ReadAll(file);
+  EXPECT_EQ(bytes.size(), expected.size());
+  EXPECT_TRUE(bytes == expected);
+  EXPECT_EQ(sp.GetText(2, 3), QStringLiteral("-3,000.00"));
+
+  // Without a cell delimiter a cell is quoted only when it holds the column delimiter.
+  ASSERT_TRUE(sp.ExportToTextFile(file, "", "<>", "#", 8));
+  const QByteArray plain = ReadAll(file);
+  EXPECT_TRUE(plain.startsWith("\xEF\xBB\xBF\"행<>1's\"<>-1,000.00<>2.5#\"행<>2's\"<>-2,000.00<>#"));
+  EXPECT_TRUE(plain.contains("#\"" + huge.toUtf8() + "\"<>"));
+}
+
 TEST_F(GridSpread, SaveTabFileWritesTabSeparatedRows) {
   QTemporaryDir dir;
   sp.SetMaxCols(3);

@@ -422,7 +422,12 @@ TEST_F(ProgramHome, AdminSetsUpAServerThatTheProgramSignsInTo) {
   auto app = as(appUser, central);
   EXPECT_EQ(app->Scalar("select count(*) from 거래처").toInt64(), 2);
   EXPECT_THROW(app->Execute("delete from schema_steps"), db::Error);
-  EXPECT_EQ(as(appUser, vacs)->Scalar("select count(*) from schema_steps").toInt64(), 0);
+  // The virtual-account catalog has its tables, and the program's login works on them.
+  auto appVacs = as(appUser, vacs);
+  EXPECT_GE(appVacs->Scalar("select count(*) from schema_steps").toInt64(), 1);
+  EXPECT_EQ(appVacs->Execute("insert into vacs_transfer (일련번호, tr_amt) values ('K', 350)"), 1);
+  EXPECT_EQ(appVacs->Scalar("select sum(tr_amt) from 뷰_거래내역").toInt64(), 350);
+  EXPECT_THROW(appVacs->Execute("delete from schema_steps"), db::Error);
 
   const QString ini = home.filePath("Setting.ini");
   WriteIni("서버", "중앙DB", server + "/" + central, ini);

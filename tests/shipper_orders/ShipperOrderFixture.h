@@ -13,6 +13,7 @@
 #include "shell/Database.h"
 #include "shell/SharedState.h"
 #include "shipper_orders/frm화주오더등록.h"
+#include "support/ListGrid.h"
 #include "support/OrderCatalogs.h"
 #include "support/ScriptedDialogs.h"
 
@@ -65,9 +66,9 @@ class ShipperScreen : public testing_support::OrderCatalogs {
     screen->Load();
     return screen;
   }
-  int RowOf(const QString& key) const { return freight_test::ListRowOf(*screen->sp, key); }
-  QString Cell(int row, int columnKey) const { return freight_test::ListCell(*screen->sp, row, columnKey); }
-  QStringList ListedKeys() const { return freight_test::ListedOrders(*screen->sp); }
+  int RowOf(const QString& key) const { return testing_support::RowOfTag(*screen->sp, key); }
+  QString Cell(int row, int columnKey) const { return testing_support::CellOfColumnKey(*screen->sp, row, columnKey); }
+  QStringList ListedKeys() const { return testing_support::RowTags(*screen->sp); }
 
   testing_support::ScriptedDialogs dialogs;
   frm화주오더등록* screen = nullptr;

@@ -4,6 +4,7 @@ namespace testing_support {
 
 int ScriptedDialogs::MsgBox(const QString& text, int style, const QString& title) {
   shown.append({"msgbox", text, title, style});
+  if (whileShown) whileShown(text);
   if (!msgAnswers.isEmpty()) return msgAnswers.takeFirst();
   int buttons = style & 0x0F;
   return (buttons == ui::vbYesNo || buttons == ui::vbYesNoCancel) ? ui::vbYes : ui::vbOK;

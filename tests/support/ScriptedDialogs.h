@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "platform/ui/Dialogs.h"
 
@@ -27,6 +28,8 @@ class ScriptedDialogs : public ui::DialogService {
   // Answers of the masked input box; std::nullopt (or none left) is Cancel.
   QList<std::optional<QString>> passwordAnswers;
   QList<Shown> shown;
+  // Runs while a message box is up, before it is answered (what happens meanwhile elsewhere).
+  std::function<void(const QString& text)> whileShown;
 
   int MsgBox(const QString& text, int style, const QString& title) override;
   QString InputBox(const QString& prompt, const QString& title, const QString& defaultText) override;

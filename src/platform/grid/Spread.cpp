@@ -13,9 +13,12 @@
 #include <QSaveFile>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QStringEncoder>
 #include <QTableView>
+#include <QVarLengthArray>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cstring>
 #include <numeric>
 
 #include "platform/grid/SpreadState.h"
@@ -157,8 +160,21 @@ QString NumberText(double v, int decimals, bool separator) {
 
 // What a number cell holding this text shows; the text as it stands when it is no number. Whole numbers
 // of up to 15 digits (amounts, counts) are laid out from their digits: the same as through a double,
-// which holds them exactly, without the conversions.
-QString NumberCellText(const QString& t, int decimals, bool separator) {
+// which holds them exactly, without the conversions, and into a buffer on the stack.
+struct NumberLayout {
+  QVarLengthArray<QChar, 48> digits;  // a whole number laid out from its digits
+  QString text;                       // any other number, through a double
+};
+
+// A cell's text, as a view that lasts while the cell and the layout it was made in stand unchanged;
+// `whole` is the string viewed when there is one (the stored text, a number made through a double).
+struct CellText {
+  QStringView view;
+  const QString* whole = nullptr;
+  QString ToString() const { return whole ? *whole : view.toString(); }
+};
+
+CellText LayOutNumber(const QString& t, int decimals, bool separator, NumberLayout& out) {
   QStringView v = QStringView(t).trimmed();
   const bool negative = !v.isEmpty() && v.front() == u'-';
   if (negative) v = v.mid(1);
@@ -173,33 +189,54 @@ QString NumberCellText(const QString& t, int decimals, bool separator) {
   }
   if (whole && !(negative && zero)) {
     while (v.size() > 1 && v.front() == u'0') v = v.mid(1);
-    QString out = separator ? text::GroupThousands(v, negative) : (negative ? u'-' + v.toString() : v.toString());
-    if (decimals > 0) out += u'.' + QString(decimals, u'0');
-    return out;
+    auto& d = out.digits;
+    d.clear();
+    if (separator) {
+      text::AppendGroupedThousands(d, v, negative);
+    } else {
+      if (negative) d.append(QChar(u'-'));
+      d.append(v.data(), v.size());
+    }
+    if (decimals > 0) {
+      d.append(QChar(u'.'));
+      for (int i = 0; i < decimals; ++i) d.append(QChar(u'0'));
+    }
+    return {QStringView(d.constData(), d.size())};
   }
   double d = 0;
-  if (!ParseNumber(t, &d)) return t;
-  return NumberText(d, decimals, separator);
+  if (!ParseNumber(t, &d)) return {t, &t};
+  out.text = NumberText(d, decimals, separator);
+  return {out.text, &out.text};
+}
+
+const QString kChecked = QStringLiteral("1");
+const QString kUnchecked = QStringLiteral("0");
+
+// A cell's text as shown, or its value when not `shown` (numbers without separators).
+CellText CellView(const SpreadState& s, int col, int row, bool shown, NumberLayout& n) {
+  const QString& t = s.Text(col, row);
+  if (row == 0 || col == 0) return {t, &t};
+  switch (s.Resolve(&FormatLayer::type, col, row)) {
+    case grid::CellType::Number:
+      return LayOutNumber(t, s.Resolve(&FormatLayer::decimals, col, row),
+                          shown && s.Resolve(&FormatLayer::separator, col, row), n);
+    case grid::CellType::CheckBox: {
+      const QString& v = IsChecked(t) ? kChecked : kUnchecked;
+      return {v, &v};
+    }
+    default:
+      return {t, &t};
+  }
 }
 
 QString Shown(const SpreadState& s, int col, int row) {
-  const QString& t = s.Text(col, row);
-  if (row == 0 || col == 0) return t;
-  switch (s.Resolve(&FormatLayer::type, col, row)) {
-    case grid::CellType::Number:
-      return NumberCellText(t, s.Resolve(&FormatLayer::decimals, col, row), s.Resolve(&FormatLayer::separator, col, row));
-    case grid::CellType::CheckBox:
-      return IsChecked(t) ? QStringLiteral("1") : QStringLiteral("0");
-    default:
-      return t;
-  }
+  NumberLayout n;
+  return CellView(s, col, row, true, n).ToString();
 }
 
 QString Raw(const SpreadState& s, int col, int row) {
-  const QString& t = s.Text(col, row);
-  if (row >= 1 && col >= 1 && s.Resolve(&FormatLayer::type, col, row) == grid::CellType::Number)
-    return NumberCellText(t, s.Resolve(&FormatLayer::decimals, col, row), false);
-  return Shown(s, col, row);
+  NumberLayout n;
+  return CellView(s, col, row, false, n).ToString();
 }
 
 QString HeaderShown(const SpreadState& s, Qt::Orientation o, int n) {
@@ -1261,49 +1298,42 @@ void Spread::Load(const SpreadSnapshot& snap) {
 // --- text export -----------------------------------------------------------------------------------
 namespace {
 
-// Appends a cell to a line: enclosed in the cell delimiter when there is one, else quoted only when it
-// holds the column delimiter, a quote or a line break.
-void AppendQuoted(QString& line, const QString& cell, const QString& cellDelim, const QString& colDelim) {
-  if (!cellDelim.isEmpty()) {
-    line += cellDelim;
-    if (cell.contains(cellDelim)) line += QString(cell).replace(cellDelim, cellDelim + cellDelim);
-    else line += cell;
-    line += cellDelim;
-    return;
-  }
-  const bool needs = (!colDelim.isEmpty() && cell.contains(colDelim)) || cell.contains(QLatin1Char('"')) ||
-                     cell.contains(QLatin1Char('\r')) || cell.contains(QLatin1Char('\n'));
-  if (!needs) {
-    line += cell;
-    return;
-  }
-  line += QLatin1Char('"');
-  line += QString(cell).replace(QLatin1String("\""), QLatin1String("\"\""));
-  line += QLatin1Char('"');
-}
-
 const QByteArray kBom("\xEF\xBB\xBF");
 
-// Writes a text file line by line through a small buffer, UTF-8 with a byte-order mark at its start:
-// a new file appears whole or not at all (QSaveFile); an appended one gets the mark only when empty.
+// Writes a text file through a small buffer, UTF-8 with a byte-order mark at its start: texts are encoded
+// straight into the buffer. A new file appears whole or not at all (QSaveFile); an appended one gets the
+// mark only when empty.
 class TextFileWriter {
  public:
-  TextFileWriter(const QString& file, bool append) {
+  TextFileWriter(const QString& file, bool append) : buf_(kBufferSize, Qt::Uninitialized) {
+    bool mark = true;
     if (append) {
       auto* f = new QFile(file);
       file_.reset(f);
       if (!f->open(QIODevice::WriteOnly | QIODevice::Append)) return;
-      if (f->size() == 0) buf_ = kBom;
+      mark = f->size() == 0;
     } else {
       file_ = std::make_unique<QSaveFile>(file);
       if (!file_->open(QIODevice::WriteOnly)) return;
-      buf_ = kBom;
+    }
+    if (mark) {
+      std::memcpy(buf_.data(), kBom.constData(), size_t(kBom.size()));
+      used_ = kBom.size();
     }
     ok_ = true;
   }
-  void Line(const QString& line) {
-    buf_ += line.toUtf8();
-    if (buf_.size() >= kFlushAt) Flush();
+  void Append(QStringView text) {
+    const qsizetype need = utf8_.requiredSpace(text.size());
+    if (used_ + need > buf_.size()) {
+      Flush();
+      if (need > buf_.size()) buf_.resize(need);
+    }
+    used_ = utf8_.appendToBuffer(buf_.data() + used_, text) - buf_.data();
+  }
+  // Ends a line: the buffer goes to the file once it holds enough.
+  void EndLine(QStringView rowEnd) {
+    Append(rowEnd);
+    if (used_ >= kFlushAt) Flush();
   }
   // Writes what is left and closes; false when any of it could not be written.
   bool Finish() {
@@ -1317,14 +1347,54 @@ class TextFileWriter {
 
  private:
   void Flush() {
-    if (ok_ && !buf_.isEmpty() && file_->write(buf_) != buf_.size()) ok_ = false;
-    buf_.resize(0);
+    if (ok_ && used_ > 0 && file_->write(buf_.constData(), used_) != used_) ok_ = false;
+    used_ = 0;
   }
   static constexpr qsizetype kFlushAt = 64 * 1024;
+  static constexpr qsizetype kBufferSize = 2 * kFlushAt;
   std::unique_ptr<QFileDevice> file_;
   QByteArray buf_;
+  qsizetype used_ = 0;
+  QStringEncoder utf8_{QStringEncoder::Utf8};
   bool ok_ = false;
 };
+
+// Writes a text with every `mark` in it doubled.
+void AppendDoubling(TextFileWriter& out, QStringView cell, QStringView mark) {
+  qsizetype from = 0;
+  for (qsizetype at; (at = cell.indexOf(mark, from)) >= 0; from = at + mark.size()) {
+    out.Append(cell.mid(from, at + mark.size() - from));
+    out.Append(mark);
+  }
+  out.Append(cell.mid(from));
+}
+
+bool NeedsQuotes(QStringView cell, QStringView colDelim) {
+  const char16_t delim = colDelim.size() == 1 ? colDelim.front().unicode() : u'"';
+  for (QChar ch : cell) {
+    const char16_t u = ch.unicode();
+    if (u == u'"' || u == u'\r' || u == u'\n' || u == delim) return true;
+  }
+  return colDelim.size() > 1 && cell.contains(colDelim);
+}
+
+// Writes a cell: enclosed in the cell delimiter when there is one, else quoted only when it holds the
+// column delimiter, a quote or a line break.
+void AppendCell(TextFileWriter& out, QStringView cell, QStringView cellDelim, QStringView colDelim) {
+  if (!cellDelim.isEmpty()) {
+    out.Append(cellDelim);
+    AppendDoubling(out, cell, cellDelim);
+    out.Append(cellDelim);
+    return;
+  }
+  if (!NeedsQuotes(cell, colDelim)) {
+    out.Append(cell);
+    return;
+  }
+  out.Append(u"\"");
+  AppendDoubling(out, cell, u"\"");
+  out.Append(u"\"");
+}
 
 void WriteLog(const QString& logFile, const QString& msg) {
   if (logFile.isEmpty()) return;
@@ -1346,21 +1416,23 @@ bool Spread::ExportToTextFile(const QString& file, const QString& cellDelim, con
   for (int c = 1; c <= s_->maxCols; ++c)
     if (!s_->cols[c].hidden && ColWidth(c) > 0) cols.push_back(c);
   TextFileWriter out(file, flags & ExportAppend);
-  QString line;
+  detail::NumberLayout number;
+  QString header;
   for (int r = (flags & ExportColHeaders) ? 0 : 1; r <= s_->maxRows; ++r) {
-    line.resize(0);
     bool first = true;
     for (int c : cols) {
-      QString t;
-      if (r == 0 && c > 0) t = detail::HeaderShown(*s_, Qt::Horizontal, c);
-      else if (c == 0 && r > 0) t = detail::HeaderShown(*s_, Qt::Vertical, r);
-      else if (r > 0) t = (flags & ExportFormatted) ? GetText(c, r) : Value(c, r);
-      if (!first) line += colDelim;
+      QStringView t;
+      if ((r == 0 && c > 0) || (c == 0 && r > 0)) {
+        header = r == 0 ? detail::HeaderShown(*s_, Qt::Horizontal, c) : detail::HeaderShown(*s_, Qt::Vertical, r);
+        t = header;
+      } else if (r > 0) {
+        t = detail::CellView(*s_, c, r, flags & ExportFormatted, number).view;
+      }
+      if (!first) out.Append(colDelim);
       first = false;
-      AppendQuoted(line, t, cellDelim, colDelim);
+      AppendCell(out, t, cellDelim, colDelim);
     }
-    line += rowEnd;
-    out.Line(line);
+    out.EndLine(rowEnd);
   }
   if (!out.Finish()) {
     WriteLog(logFile, file + QStringLiteral(": ") + out.Error());
@@ -1371,17 +1443,14 @@ bool Spread::ExportToTextFile(const QString& file, const QString& cellDelim, con
 
 bool Spread::SaveTabFile(const QString& file) const {
   TextFileWriter out(file, false);
-  const QString tab = QStringLiteral("\t");
-  QString line;
+  detail::NumberLayout number;
   for (int r = 1; r <= s_->maxRows; ++r) {
-    line.resize(0);
     for (int c = 1; c <= s_->maxCols; ++c) {
-      const QString t = GetText(c, r);
-      if (c > 1) line += tab;
-      AppendQuoted(line, t, t.contains(QLatin1Char('\t')) ? QStringLiteral("\"") : QString(), tab);
+      const QStringView t = detail::CellView(*s_, c, r, true, number).view;
+      if (c > 1) out.Append(u"\t");
+      AppendCell(out, t, t.contains(u'\t') ? QStringView(u"\"") : QStringView(), u"\t");
     }
-    line += QStringLiteral("\r\n");
-    out.Line(line);
+    out.EndLine(u"\r\n");
   }
   return out.Finish();
 }

@@ -464,17 +464,10 @@ int Printer::DrawText(const QString& text, QRect& rect, unsigned format) {
   if (QPainter* p = Painter(); p && !text.isEmpty()) {
     p->setFont(f);
     p->setPen(ColorOf(foreColor_));
-    // Clipped to its rectangle unless it plainly fits (one line no wider or higher than the rectangle):
-    // every clip is a saved and restored state in the output.
-    const bool fits = (format & DT_SINGLELINE) && !text.contains(QLatin1Char('\n')) &&
-                      fm.height() <= rect.height() && fm.horizontalAdvance(text) <= rect.width();
-    const bool clip = !(format & DT_NOCLIP) && !fits;
-    if (clip) {
-      p->save();
-      p->setClipRect(rect);
-    }
-    p->drawText(QRectF(rect), QtAlignOf(format), text);
-    if (clip) p->restore();
+    // The painter clips to the rectangle only what does not fit in it, from the layout it makes anyway:
+    // measuring the text here first would shape it twice, and every clip is a saved state in the output.
+    const int noClip = (format & DT_NOCLIP) ? int(Qt::TextDontClip) : 0;
+    p->drawText(QRectF(rect), QtAlignOf(format) | noClip, text);
   }
   return needed;
 }

@@ -148,33 +148,40 @@ QString ReadIniValue(const QString& path, const QString& section, const QString&
 }
 
 bool WriteIniValue(const QString& path, const QString& section, const QString& key, const QString& value) {
+  return WriteIniValues(path, {{section, key, value}});
+}
+
+bool WriteIniValues(const QString& path, const QList<IniValue>& values) {
   // A line break cannot be kept on one line of the file.
-  if (value.contains(QLatin1Char('\n')) || value.contains(QLatin1Char('\r'))) return false;
+  for (const IniValue& v : values)
+    if (v.value.contains(QLatin1Char('\n')) || v.value.contains(QLatin1Char('\r'))) return false;
   IniFile ini = ReadIniFile(path);
   QStringList& lines = ini.lines;
-  int sectionLine = -1, keyLine = -1, insertAt = -1;
-  for (int i = 0; i < lines.size(); ++i) {
-    QString name;
-    if (IsSection(lines[i], &name)) {
-      if (sectionLine >= 0 && insertAt < 0) insertAt = i;
-      if (sectionLine < 0 && name.compare(section, Qt::CaseInsensitive) == 0) sectionLine = i;
-      continue;
+  for (const auto& [section, key, value] : values) {
+    int sectionLine = -1, keyLine = -1, insertAt = -1;
+    for (int i = 0; i < lines.size(); ++i) {
+      QString name;
+      if (IsSection(lines[i], &name)) {
+        if (sectionLine >= 0 && insertAt < 0) insertAt = i;
+        if (sectionLine < 0 && name.compare(section, Qt::CaseInsensitive) == 0) sectionLine = i;
+        continue;
+      }
+      QString k;
+      if (sectionLine >= 0 && insertAt < 0 && keyLine < 0 && KeyOf(lines[i], &k, nullptr) &&
+          k.compare(key, Qt::CaseInsensitive) == 0)
+        keyLine = i;
     }
-    QString k;
-    if (sectionLine >= 0 && insertAt < 0 && keyLine < 0 && KeyOf(lines[i], &k, nullptr) &&
-        k.compare(key, Qt::CaseInsensitive) == 0)
-      keyLine = i;
-  }
-  QString entry = key + '=' + StoredIniValue(value);
-  if (keyLine >= 0) {
-    lines[keyLine] = entry;
-  } else if (sectionLine >= 0) {
-    int at = insertAt < 0 ? lines.size() : insertAt;
-    // New keys go after the section's last non-empty line.
-    while (at - 1 > sectionLine && lines[at - 1].trimmed().isEmpty()) --at;
-    lines.insert(at, entry);
-  } else {
-    lines << '[' + section + ']' << entry;
+    QString entry = key + '=' + StoredIniValue(value);
+    if (keyLine >= 0) {
+      lines[keyLine] = entry;
+    } else if (sectionLine >= 0) {
+      int at = insertAt < 0 ? lines.size() : insertAt;
+      // New keys go after the section's last non-empty line.
+      while (at - 1 > sectionLine && lines[at - 1].trimmed().isEmpty()) --at;
+      lines.insert(at, entry);
+    } else {
+      lines << '[' + section + ']' << entry;
+    }
   }
   return WriteIniFile(path, ini);
 }

@@ -17,6 +17,12 @@ namespace sys {
 // and the write returns false, as it does when the file cannot be written.
 QString ReadIniValue(const QString& path, const QString& section, const QString& key);
 bool WriteIniValue(const QString& path, const QString& section, const QString& key, const QString& value);
+// Several values written in order with one write of the file (false, and nothing written, when any
+// value holds a line break).
+struct IniValue {
+  QString section, key, value;
+};
+bool WriteIniValues(const QString& path, const QList<IniValue>& values);
 
 // Registry values addressed as "HKCU\Software\VEROTAN\TempDB". On Windows they are the real registry;
 // elsewhere a per-user settings file stands in for it. A value that cannot be read is empty text.

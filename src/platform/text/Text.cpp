@@ -71,16 +71,9 @@ QString LeftBytes(const QString& s, int bytes) {
 }
 
 QString GroupThousands(QStringView digits, bool negative) {
-  qsizetype whole = digits.indexOf(u'.');
-  if (whole < 0) whole = digits.size();
   QString out;
-  out.reserve(digits.size() + whole / 3 + 1);
-  if (negative) out += u'-';
-  for (qsizetype i = 0; i < whole; ++i) {
-    if (i > 0 && (whole - i) % 3 == 0) out += u',';
-    out += digits[i];
-  }
-  out += digits.mid(whole);
+  out.reserve(digits.size() + digits.size() / 3 + 1);
+  AppendGroupedThousands(out, digits, negative);
   return out;
 }
 

@@ -25,6 +25,18 @@ QString FormatThousands(double value, int decimals);
 // Digits (and any fraction after a '.') with a comma between each three whole digits, '-' first when
 // negative.
 QString GroupThousands(QStringView digits, bool negative);
+// The same, appended to any buffer of characters (a QString, or a QVarLengthArray<QChar> on the stack).
+template <class Out>
+void AppendGroupedThousands(Out& out, QStringView digits, bool negative) {
+  qsizetype whole = digits.indexOf(u'.');
+  if (whole < 0) whole = digits.size();
+  if (negative) out.append(QChar(u'-'));
+  for (qsizetype i = 0; i < whole; ++i) {
+    if (i > 0 && (whole - i) % 3 == 0) out.append(QChar(u','));
+    out.append(digits[i]);
+  }
+  for (qsizetype i = whole; i < digits.size(); ++i) out.append(digits[i]);
+}
 
 // The leading-number parse: blanks anywhere are skipped, reading stops at the first character that
 // cannot continue a number ("12,300" reads 12, "abc" reads 0, "1.5e3" reads 1500, "&H1F" reads 31).
