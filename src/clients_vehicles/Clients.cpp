@@ -11,8 +11,6 @@ const QStringList kSavedColumns = {"전화번호", "팩스번호", "휴대폰번
                                    "배차담당자", "부가세사용", "은행명", "예금주", "계좌번호",
                                    "계약시작", "계약종료", "메모", "화주사용여부"};
 
-QVariant DateOrNull(const QString& d) { return d.trimmed().isEmpty() ? QVariant() : QVariant(d.trimmed()); }
-
 QVariantList SavedValues(const ClientRecord& r) {
   return {r.전화번호, r.팩스번호, r.휴대폰번호, r.상차지, r.품목, r.사업자번호, r.사업자명, r.대표자명, r.업태,
           r.종목, r.법인번호, r.운송구분, r.거래처구분, r.사업장우편번호, r.사업장주소1, r.이메일주소,
@@ -44,22 +42,34 @@ db::Recordset ReadClient(db::Connection& company, const QString& name) {
 bool ClientExists(db::Connection& company, const QString& name) { return !ReadClient(company, name).IsEOF(); }
 
 void InsertClient(db::Connection& company, const ClientRecord& r, const QString& today) {
-  QStringList marks;
-  for (int i = 0; i < kSavedColumns.size() + 2; ++i) marks << "?";
-  QVariantList values = {r.거래처명};
-  values += SavedValues(r);
-  values << today;
-  company.Execute("insert into 거래처정보 (거래처명, " + kSavedColumns.join(", ") + ", 설치일자) values (" +
-                      marks.join(", ") + ")",
-                  values);
+  InsertRegistration(company, "거래처정보", "거래처명", r.거래처명, kSavedColumns, SavedValues(r), today);
 }
 
 void UpdateClient(db::Connection& company, const ClientRecord& r) {
+  UpdateRegistration(company, "거래처정보", "거래처명", r.거래처명, kSavedColumns, SavedValues(r));
+}
+
+QVariant DateOrNull(const QString& d) { return d.trimmed().isEmpty() ? QVariant() : QVariant(d.trimmed()); }
+
+void InsertRegistration(db::Connection& company, const QString& table, const QString& keyColumn, const QString& key,
+                        const QStringList& columns, const QVariantList& values, const QString& today) {
+  QStringList marks;
+  for (int i = 0; i < columns.size() + 2; ++i) marks << "?";
+  QVariantList params = {key};
+  params += values;
+  params << today;
+  company.Execute("insert into " + table + " (" + keyColumn + ", " + columns.join(", ") + ", 설치일자) values (" +
+                      marks.join(", ") + ")",
+                  params);
+}
+
+void UpdateRegistration(db::Connection& company, const QString& table, const QString& keyColumn, const QString& key,
+                        const QStringList& columns, const QVariantList& values) {
   QStringList sets;
-  for (const QString& c : kSavedColumns) sets << c + " = ?";
-  QVariantList values = SavedValues(r);
-  values << r.거래처명;
-  company.Execute("update 거래처정보 set " + sets.join(", ") + " where 거래처명 = ?", values);
+  for (const QString& c : columns) sets << c + " = ?";
+  QVariantList params = values;
+  params << key;
+  company.Execute("update " + table + " set " + sets.join(", ") + " where " + keyColumn + " = ?", params);
 }
 
 const QList<NameColumn>& ClientNameColumns() {

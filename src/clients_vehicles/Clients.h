@@ -58,6 +58,16 @@ int CarryShipperAccounts(db::Connection& central, const QString& companyId, cons
 // Removes the client's registration; the records naming it stay.
 int DeleteClient(db::Connection& company, const QString& name);
 
+// The registration row of `table` (거래처정보, 차량정보) under `key` in `keyColumn`: inserted with the
+// saved columns and their values in order and the registration date `today`, or updated in them.
+// The table and column names are the program's own, never typed.
+void InsertRegistration(db::Connection& company, const QString& table, const QString& keyColumn, const QString& key,
+                        const QStringList& columns, const QVariantList& values, const QString& today);
+void UpdateRegistration(db::Connection& company, const QString& table, const QString& keyColumn, const QString& key,
+                        const QStringList& columns, const QVariantList& values);
+// A date column's value: the trimmed date, or null for a blank one.
+QVariant DateOrNull(const QString& d);
+
 // True when the catalog holds a table (or view) of that name.
 bool HasTable(db::Connection& c, const QString& table);
 

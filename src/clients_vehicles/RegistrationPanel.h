@@ -1,10 +1,17 @@
 #pragma once
 // The pieces the registration screens (clients, vehicles) build their edit panels and toolbars from.
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QMap>
 #include <QString>
 #include <functional>
+#include <initializer_list>
+#include <utility>
 
+#include "platform/db/Db.h"
 #include "platform/grid/Spread.h"
 
+#include "controls/OptionArray.h"
 #include "controls/rButton.h"
 #include "controls/rTextBox.h"
 #include "platform/ui/DTPicker.h"
@@ -16,6 +23,13 @@ namespace registration {
 rTextBox* Field(QWidget* parent, const char* name, int textType = ui::kTextFree, int maxLength = 0);
 // A named button with its caption.
 rButton* Button(QWidget* parent, const QString& name, const QString& caption);
+// The named buttons `arrayName(i)` of a control array, each with its caption, each click calling
+// `click(i)` while `receiver` lives.
+void AddButtons(QMap<int, rButton*>& buttons, QWidget* parent, const char* arrayName,
+                std::initializer_list<std::pair<int, const char*>> captions, QObject* receiver,
+                const std::function<void(int)>& click);
+// Two options in a row of their own (the row widget is the first option's parent), the first chosen.
+OptionArray* OptionPair(QObject* owner, QWidget* parent, const char* name, const char* first, const char* second);
 // A date picker that can hold no date, holding none.
 ui::DTPicker* DatePicker(QWidget* parent, const char* name);
 
@@ -30,7 +44,58 @@ void ClearDate(ui::DTPicker* picker);
 // dashes); a refused one is told, emptied and gets the focus back.
 void CheckBusinessNumberBox(rTextBox* box);
 
+// The panel's grid of labelled fields: rows of two label-field pairs, or of one field spanning the row.
+class PanelGrid {
+ public:
+  struct Row {
+    const char* label;
+    QWidget* field;
+    const char* rightLabel = nullptr;  // none: the left field spans the row
+    QWidget* rightField = nullptr;
+  };
+  explicit PanelGrid(QWidget* labelParent);
+  QGridLayout* layout() const { return grid_; }
+  // The next row to be filled.
+  int row() const { return row_; }
+  void Add(std::initializer_list<Row> rows);
+  // A widget or layout spanning the row below the filled ones; the row is then filled.
+  void AddWide(QWidget* w, int stretch = 0);
+  void AddWide(QLayout* l);
+
+ private:
+  QWidget* labelParent_;
+  QGridLayout* grid_;
+  int row_ = 0;
+};
+
 // ---- the list grid of a registration screen ----
+
+// The three grids of a registration screen: the list `sp` on the panel, its design copy `sp_org` hidden
+// on the form, and the caller-id numbers `sp1` on the panel.
+void CreateListGrids(QWidget* form, QWidget* panel, grid::Spread*& sp, grid::Spread*& spOrg, grid::Spread*& sp1);
+// The hidden selection key box; the screen loads the record named in it.
+QLineEdit* SelectionKeyBox(QWidget* form);
+// A click on a list row puts the row's key in the selection key box; a click beside the rows does nothing.
+void SelectListRow(const grid::Spread& sp, QLineEdit* selection, int row);
+// A new row at the list's end.
+int AppendListRow(grid::Spread& sp);
+// The checks before a save of the record keyed by `typed` (the key box's value), `loaded` being the key
+// of the record shown (empty for a new one): an empty key is asked for, a new or changed key that another
+// record of the company database already has is refused (either told, the key box getting the focus
+// back), a changed key is confirmed first. `ok` false: the save stops.
+struct SaveKey {
+  bool ok = false;
+  bool insert = false;   // a new record
+  bool changed = false;  // the shown record under another key
+};
+SaveKey CheckSaveKey(const QString& typed, const QString& loaded, rTextBox* keyBox, const char* emptyMessage,
+                     bool (*exists)(db::Connection&, const QString&), const char* takenMessage,
+                     const char* changeQuestion);
+// Whether the selected record's registration may be deleted: one must be selected, and the user agrees.
+// `what` names the record ("거래처", "차량").
+bool ConfirmDelete(const QString& key, const char* what);
+// "표 초기화" on the list: its design columns again at the shared row height; false when the user declines.
+bool ResetList(QWidget* form, grid::Spread& sp, grid::Spread& spOrg, const QString& layoutName);
 
 struct ListItem {
   const char* title;

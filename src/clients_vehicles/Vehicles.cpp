@@ -15,13 +15,11 @@ const QStringList kSavedColumns = {"기사명",   "전화번호", "톤수",     
                                    "계좌번호", "경리담당자", "차량담당자", "위수탁시작", "위수탁종료", "메모",
                                    "부가세사용"};
 
-QVariant DateOrNull(const QString& d) { return d.trimmed().isEmpty() ? QVariant() : QVariant(d.trimmed()); }
-
 QVariantList SavedValues(const VehicleRecord& r) {
   return {r.기사명,   r.전화번호, r.톤수,     r.차종,      r.주민번호, r.사업자번호,   r.사업자명,
           r.대표자명, r.업태,     r.종목,     r.차고지,    r.운송구분, r.차량구분,     r.사업장우편번호,
           r.주소번,   r.이메일주소, r.은행명, r.예금주,    r.계좌번호, r.경리담당자,   r.차량담당자,
-          DateOrNull(r.위수탁시작), DateOrNull(r.위수탁종료), r.메모.trimmed(), r.부가세사용};
+          clients::DateOrNull(r.위수탁시작), clients::DateOrNull(r.위수탁종료), r.메모.trimmed(), r.부가세사용};
 }
 
 // A 0/1 column: 1 only when the value read as a number is 1.
@@ -90,22 +88,11 @@ VehicleRecord RecordOf(const db::Recordset& rs) {
 }
 
 void InsertVehicle(db::Connection& company, const VehicleRecord& r, const QString& today) {
-  QStringList marks;
-  for (int i = 0; i < kSavedColumns.size() + 2; ++i) marks << "?";
-  QVariantList values = {r.차량번호};
-  values += SavedValues(r);
-  values << today;
-  company.Execute("insert into 차량정보 (차량번호, " + kSavedColumns.join(", ") + ", 설치일자) values (" +
-                      marks.join(", ") + ")",
-                  values);
+  clients::InsertRegistration(company, "차량정보", "차량번호", r.차량번호, kSavedColumns, SavedValues(r), today);
 }
 
 void UpdateVehicle(db::Connection& company, const VehicleRecord& r) {
-  QStringList sets;
-  for (const QString& c : kSavedColumns) sets << c + " = ?";
-  QVariantList values = SavedValues(r);
-  values << r.차량번호;
-  company.Execute("update 차량정보 set " + sets.join(", ") + " where 차량번호 = ?", values);
+  clients::UpdateRegistration(company, "차량정보", "차량번호", r.차량번호, kSavedColumns, SavedValues(r));
 }
 
 const QList<clients::NameColumn>& VehicleNumberColumns() {

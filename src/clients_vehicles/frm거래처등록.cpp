@@ -115,86 +115,58 @@ clients::ClientRecord RecordOf(const db::Recordset& rs) {
   return r;
 }
 
-using registration::Button;
-
-rTextBox* Box(QWidget* parent, const char* name, int textType = ui::kTextFree, int maxLength = 0) {
-  return registration::Field(parent, name, textType, maxLength);
-}
-
-ui::DTPicker* DatePicker(QWidget* parent, const char* name) { return registration::DatePicker(parent, name); }
+using registration::DatePicker;
+using registration::Field;
 
 }  // namespace
 
 frm거래처등록::frm거래처등록() : ui::Form(kScreen, QStringLiteral("거래처등록")) {
   backPanel = new QWidget(this);
   backPanel->setObjectName("backPanel");
-  auto toolbarButton = [this](int i, const char* caption) {
-    버튼[i] = Button(backPanel, QString("버튼(%1)").arg(i), QString::fromUtf8(caption));
-    connect(버튼[i], &rButton::Click, this, [this, i] { 버튼_Click(i); });
-  };
-  for (auto [i, caption] : {std::pair{0, "신규"}, {1, "저장"}, {2, "삭제"}, {3, "닫기"}, {4, "변경"}, {5, "+"},
-                            {6, "-"}, {7, "비밀번호 초기화"}, {8, "아이디등록/삭제"}, {9, "화주아이디"}})
-    toolbarButton(i, caption);
-  for (auto [i, caption] : {std::pair{0, "조회"}, {12, "표 초기화"}}) {
-    버튼배열[i] = Button(backPanel, QString("버튼배열(%1)").arg(i), QString::fromUtf8(caption));
-    connect(버튼배열[i], &rButton::Click, this, [this, i] { 버튼배열_Click(i); });
-  }
+  registration::AddButtons(버튼, backPanel, "버튼",
+                           {{0, "신규"}, {1, "저장"}, {2, "삭제"}, {3, "닫기"}, {4, "변경"}, {5, "+"}, {6, "-"},
+                            {7, "비밀번호 초기화"}, {8, "아이디등록/삭제"}, {9, "화주아이디"}},
+                           this, [this](int i) { 버튼_Click(i); });
+  registration::AddButtons(버튼배열, backPanel, "버튼배열", {{0, "조회"}, {12, "표 초기화"}}, this,
+                           [this](int i) { 버튼배열_Click(i); });
   조회조건 = new rComboBox(backPanel);
   조회조건->setObjectName("조회조건");
   조회조건->setAccessibleName("조회조건");
   조회조건->setMinimumHeight(ui::Px(330));
-  검색어 = Box(backPanel, "검색어");
+  검색어 = Field(backPanel, "검색어");
   검색어->SetIMEMode(10);
 
-  sp = new grid::Spread(backPanel);
-  sp->setObjectName("sp");
-  sp->setAccessibleName("sp");
-  sp_org = new grid::Spread(this);
-  sp_org->setObjectName("sp_org");
-  sp_org->hide();
-  sp1 = new grid::Spread(backPanel);
-  sp1->setObjectName("sp1");
-  sp1->setAccessibleName("sp1");
+  registration::CreateListGrids(this, backPanel, sp, sp_org, sp1);
   sp1->hide();
 
-  거래처명 = Box(backPanel, "거래처명");
+  거래처명 = Field(backPanel, "거래처명");
   거래처명->SetIMEMode(10);
-  전화번호 = Box(backPanel, "전화번호", ui::kTextPhone);
-  팩스번호 = Box(backPanel, "팩스번호", ui::kTextPhone);
-  휴대폰번호 = Box(backPanel, "휴대폰번호", ui::kTextPhone);
-  상차지 = Box(backPanel, "상차지");
-  품목 = Box(backPanel, "품목");
+  전화번호 = Field(backPanel, "전화번호", ui::kTextPhone);
+  팩스번호 = Field(backPanel, "팩스번호", ui::kTextPhone);
+  휴대폰번호 = Field(backPanel, "휴대폰번호", ui::kTextPhone);
+  상차지 = Field(backPanel, "상차지");
+  품목 = Field(backPanel, "품목");
   // Free text: a resident registration number (13 digits) must fit as well as a business number.
-  사업자번호 = Box(backPanel, "사업자번호", ui::kTextFree, 14);
-  사업자명 = Box(backPanel, "사업자명");
-  대표자명 = Box(backPanel, "대표자명");
-  업태 = Box(backPanel, "업태");
-  종목 = Box(backPanel, "종목");
-  법인번호 = Box(backPanel, "법인번호", ui::kTextCorporateNumber, 15);
-  auto options = [this](const char* name, const char* first, const char* second) {
-    auto* o = new OptionArray(QString::fromUtf8(name), this);
-    auto* row = new QWidget(backPanel);
-    auto* h = new QHBoxLayout(row);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->addWidget(o->Add(row, QString::fromUtf8(first)));
-    h->addWidget(o->Add(row, QString::fromUtf8(second)));
-    o->SetValue(0, true);
-    return o;
-  };
-  운송구분 = options("운송구분", "운수", "1대사업");
-  거래처구분 = options("거래처구분", "화주", "주선사");
-  사업장우편번호 = Box(backPanel, "사업장우편번호", ui::kTextPostcode, 8);
-  주소번 = Box(backPanel, "주소번");
+  사업자번호 = Field(backPanel, "사업자번호", ui::kTextFree, 14);
+  사업자명 = Field(backPanel, "사업자명");
+  대표자명 = Field(backPanel, "대표자명");
+  업태 = Field(backPanel, "업태");
+  종목 = Field(backPanel, "종목");
+  법인번호 = Field(backPanel, "법인번호", ui::kTextCorporateNumber, 15);
+  운송구분 = registration::OptionPair(this, backPanel, "운송구분", "운수", "1대사업");
+  거래처구분 = registration::OptionPair(this, backPanel, "거래처구분", "화주", "주선사");
+  사업장우편번호 = Field(backPanel, "사업장우편번호", ui::kTextPostcode, 8);
+  주소번 = Field(backPanel, "주소번");
   주소번->SetIMEMode(10);
   chk부가세사용 = new QCheckBox("부가세 사용", backPanel);
   chk부가세사용->setObjectName("chk부가세사용");
   chk부가세사용->setChecked(true);  // the panel opens as a new entry would
-  이메일주소 = Box(backPanel, "이메일주소");
-  담당자 = Box(backPanel, "담당자");
-  배차담당자 = Box(backPanel, "배차담당자");
-  은행명 = Box(backPanel, "은행명");
-  예금주 = Box(backPanel, "예금주");
-  계좌번호 = Box(backPanel, "계좌번호");
+  이메일주소 = Field(backPanel, "이메일주소");
+  담당자 = Field(backPanel, "담당자");
+  배차담당자 = Field(backPanel, "배차담당자");
+  은행명 = Field(backPanel, "은행명");
+  예금주 = Field(backPanel, "예금주");
+  계좌번호 = Field(backPanel, "계좌번호");
   계약시작 = DatePicker(backPanel, "계약시작");
   계약종료 = DatePicker(backPanel, "계약종료");
   chk모바일 = new QCheckBox("베로탄 전국화물 어플 사용자", backPanel);
@@ -205,7 +177,7 @@ frm거래처등록::frm거래처등록() : ui::Form(kScreen, QStringLiteral("거
 
   SSPanel1 = new QWidget(backPanel);
   SSPanel1->setObjectName("SSPanel1");
-  화주아이디 = Box(SSPanel1, "화주아이디");
+  화주아이디 = Field(SSPanel1, "화주아이디");
   auto* strip = new QHBoxLayout(SSPanel1);
   strip->addWidget(new QLabel("ZUK 아이디", SSPanel1));
   strip->addWidget(화주아이디);
@@ -217,21 +189,19 @@ frm거래처등록::frm거래처등록() : ui::Form(kScreen, QStringLiteral("거
   버튼[5]->hide();
   버튼[6]->hide();
 
-  우편번호 = Box(backPanel, "우편번호", ui::kTextPostcode, 8);
-  주소동 = Box(backPanel, "주소동");
-  주소2 = Box(backPanel, "주소2");
-  하차지 = Box(backPanel, "하차지");
-  기타 = Box(backPanel, "기타");
-  초기미수금 = Box(backPanel, "초기미수금", ui::kTextAmount);
-  초기미지급 = Box(backPanel, "초기미지급", ui::kTextAmount);
+  우편번호 = Field(backPanel, "우편번호", ui::kTextPostcode, 8);
+  주소동 = Field(backPanel, "주소동");
+  주소2 = Field(backPanel, "주소2");
+  하차지 = Field(backPanel, "하차지");
+  기타 = Field(backPanel, "기타");
+  초기미수금 = Field(backPanel, "초기미수금", ui::kTextAmount);
+  초기미지급 = Field(backPanel, "초기미지급", ui::kTextAmount);
   for (QWidget* w : {static_cast<QWidget*>(우편번호), static_cast<QWidget*>(주소동), static_cast<QWidget*>(주소2),
                      static_cast<QWidget*>(하차지), static_cast<QWidget*>(기타), static_cast<QWidget*>(초기미수금),
                      static_cast<QWidget*>(초기미지급)})
     w->hide();
 
-  txtSel = new QLineEdit(this);
-  txtSel->setObjectName("txtSel");
-  txtSel->hide();
+  txtSel = registration::SelectionKeyBox(this);
 
   // ---- events ----
   connect(txtSel, &QLineEdit::textChanged, this, [this] { LoadSelectedClient(); });
@@ -288,55 +258,27 @@ void frm거래처등록::BuildLayout() {
   left->addWidget(sp, 1);
   main->addLayout(left, 1);
 
-  auto* panel = new QGridLayout;
-  int row = 0;
-  auto pair = [&](int col, const char* label, QWidget* w) {
-    panel->addWidget(new QLabel(QString::fromUtf8(label), backPanel), row, col * 2);
-    panel->addWidget(w, row, col * 2 + 1);
-  };
-  const std::pair<const char*, rTextBox*> leftCol[] = {{"거래처명", 거래처명}, {"전화번호", 전화번호},
-                                                      {"팩스번호", 팩스번호}, {"휴대폰번호", 휴대폰번호},
-                                                      {"상차지", 상차지},     {"품목", 품목}};
-  const std::pair<const char*, rTextBox*> rightCol[] = {{"사업자번호", 사업자번호}, {"사업자명", 사업자명},
-                                                       {"대표자명", 대표자명},     {"업태", 업태},
-                                                       {"종목", 종목},             {"법인번호", 법인번호}};
-  for (int i = 0; i < 6; ++i, ++row) {
-    pair(0, leftCol[i].first, leftCol[i].second);
-    pair(1, rightCol[i].first, rightCol[i].second);
-  }
-  pair(0, "운송구분", (*운송구분)[0]->parentWidget());
-  pair(1, "거래처구분", (*거래처구분)[0]->parentWidget());
-  ++row;
-  pair(0, "우편번호", 사업장우편번호);
-  pair(1, "부가세사용", chk부가세사용);
-  ++row;
-  panel->addWidget(new QLabel("사업장주소", backPanel), row, 0);
-  panel->addWidget(주소번, row, 1, 1, 3);
-  ++row;
-  pair(0, "E-mail 주소", 이메일주소);
-  pair(1, "경리담당자", 담당자);
-  ++row;
-  pair(0, "배차담당자", 배차담당자);
-  pair(1, "은행/예금주", 은행명);
-  ++row;
-  pair(0, "비고", 예금주);
-  pair(1, "계좌번호", 계좌번호);
-  ++row;
-  pair(0, "계약시작", 계약시작);
-  pair(1, "계약종료", 계약종료);
-  ++row;
-  panel->addWidget(new QLabel("모바일유저", backPanel), row, 0);
-  panel->addWidget(chk모바일, row, 1, 1, 3);
-  ++row;
-  panel->addWidget(new QLabel("게시판", backPanel), row, 0, 1, 4);
-  ++row;
-  panel->addWidget(메모, row, 0, 1, 4);
-  panel->setRowStretch(row, 1);
-  ++row;
-  panel->addWidget(SSPanel1, row, 0, 1, 4);
-  panel->addWidget(sp1, row + 1, 0, 1, 4);
+  registration::PanelGrid panel(backPanel);
+  panel.Add({{"거래처명", 거래처명, "사업자번호", 사업자번호},
+             {"전화번호", 전화번호, "사업자명", 사업자명},
+             {"팩스번호", 팩스번호, "대표자명", 대표자명},
+             {"휴대폰번호", 휴대폰번호, "업태", 업태},
+             {"상차지", 상차지, "종목", 종목},
+             {"품목", 품목, "법인번호", 법인번호},
+             {"운송구분", (*운송구분)[0]->parentWidget(), "거래처구분", (*거래처구분)[0]->parentWidget()},
+             {"우편번호", 사업장우편번호, "부가세사용", chk부가세사용},
+             {"사업장주소", 주소번},
+             {"E-mail 주소", 이메일주소, "경리담당자", 담당자},
+             {"배차담당자", 배차담당자, "은행/예금주", 은행명},
+             {"비고", 예금주, "계좌번호", 계좌번호},
+             {"계약시작", 계약시작, "계약종료", 계약종료},
+             {"모바일유저", chk모바일}});
+  panel.AddWide(new QLabel("게시판", backPanel));
+  panel.AddWide(메모, 1);
+  panel.AddWide(SSPanel1);
+  panel.AddWide(sp1);
   auto* panelBox = new QWidget(backPanel);
-  panelBox->setLayout(panel);
+  panelBox->setLayout(panel.layout());
   panelBox->setFixedWidth(ui::Px(7200));
   main->addWidget(panelBox);
   body->addLayout(main, 1);
@@ -368,10 +310,6 @@ QString frm거래처등록::Key() const { return txtSel->text().trimmed(); }
 
 int frm거래처등록::ListRowOf(const QString& name) const { return registration::ListRowOf(*sp, name); }
 
-QString frm거래처등록::DateText(const ui::DTPicker* picker) { return registration::DateText(picker); }
-
-void frm거래처등록::SetDate(ui::DTPicker* picker, const QString& yyyyMmDd) { registration::SetDate(picker, yyyyMmDd); }
-
 void frm거래처등록::FillListRow(int row, const clients::ClientRecord& r, const QString& registered) {
   registration::FillListRow(*sp, row, kItemCount, [&r](int item) { return ItemText(item, r); }, r.거래처명, 14, registered);
 }
@@ -385,11 +323,8 @@ void frm거래처등록::LoadClientList() {
     if (!gCompanyDb) return;
     db::Recordset rs = clients::ListClients(*gCompanyDb, 조회조건->Text(), 검색어->TextVal());
     sp->SetReDraw(false);
-    for (; !rs.IsEOF(); rs.MoveNext()) {
-      const int row = sp->MaxRows() + 1;
-      sp->SetMaxRows(row);
-      FillListRow(row, RecordOf(rs), rs["설치일자"].text().left(10));
-    }
+    for (; !rs.IsEOF(); rs.MoveNext())
+      FillListRow(registration::AppendListRow(*sp), RecordOf(rs), rs["설치일자"].text().left(10));
     sp->SetReDraw(true);
   });
   sp->SetReDraw(true);
@@ -459,8 +394,8 @@ void frm거래처등록::LoadSelectedClient() {
       은행명->SetText(r.은행명);
       예금주->SetText(r.예금주);
       계좌번호->SetText(r.계좌번호);
-      SetDate(계약시작, r.계약시작);
-      SetDate(계약종료, r.계약종료);
+      registration::SetDate(계약시작, r.계약시작);
+      registration::SetDate(계약종료, r.계약종료);
       화주아이디->SetText(rs["화주아이디"].text());
       메모->setPlainText(r.메모);
       chk모바일->setChecked(r.화주사용여부 == 1);
@@ -500,8 +435,8 @@ clients::ClientRecord frm거래처등록::PanelRecord() const {
   r.은행명 = 은행명->TextVal();
   r.예금주 = 예금주->TextVal();
   r.계좌번호 = 계좌번호->TextVal();
-  r.계약시작 = DateText(계약시작);
-  r.계약종료 = DateText(계약종료);
+  r.계약시작 = registration::DateText(계약시작);
+  r.계약종료 = registration::DateText(계약종료);
   r.메모 = 메모->toPlainText().trimmed();
   r.화주사용여부 = chk모바일->isChecked() ? 1 : 0;
   return r;
@@ -527,25 +462,13 @@ void CarryAccounts(const QString& oldName, const QString& newName) {
 void frm거래처등록::SaveClient() {
   if (!HasRight(kScreen, "저장")) return;
   const clients::ClientRecord r = PanelRecord();
-  if (r.거래처명.isEmpty()) {
-    ui::MsgBox("거래처명을 입력하세요.", ui::vbQuestion);
-    거래처명->MyText1->setFocus();
-    return;
-  }
-  if (!gCompanyDb) return;
   const QString key = Key();
-  bool taken = false;
-  if (!RunWithErrorRule([&] { taken = clients::ClientExists(*gCompanyDb, r.거래처명); })) return;
-  const bool insert = key.isEmpty();
-  const bool rename = !insert && r.거래처명 != key;
-  if ((insert || rename) && taken) {
-    ui::MsgBox(kNameTaken, ui::vbQuestion);
-    거래처명->MyText1->setFocus();
-    return;
-  }
-  if (rename && ui::MsgBox("거래처명이 변경되었습니다. 과거 자료까지 모두 변환됩니다.\r\n계속 하시겠습니까?",
-                           ui::vbYesNo | ui::vbQuestion) != ui::vbYes)
-    return;
+  const registration::SaveKey check = registration::CheckSaveKey(
+      r.거래처명, key, 거래처명, "거래처명을 입력하세요.", clients::ClientExists, kNameTaken,
+      "거래처명이 변경되었습니다. 과거 자료까지 모두 변환됩니다.\r\n계속 하시겠습니까?");
+  if (!check.ok) return;
+  const bool insert = check.insert;
+  const bool rename = check.changed;
   const QString today = text::DateText(sys::Now().date());
   const bool written = RunWithErrorRule([&] {
     db::Transaction t(*gCompanyDb);
@@ -559,9 +482,7 @@ void frm거래처등록::SaveClient() {
   });
   if (!written) return;
   if (insert) {
-    const int row = sp->MaxRows() + 1;
-    sp->SetMaxRows(row);
-    FillListRow(row, r, today);
+    FillListRow(registration::AppendListRow(*sp), r, today);
   } else {
     if (rename) CarryAccounts(key, r.거래처명);
     if (const int row = ListRowOf(key)) FillListRow(row, r, QString());
@@ -616,13 +537,7 @@ void frm거래처등록::RenameClient() {
 void frm거래처등록::DeleteClient() {
   if (!HasRight(kScreen, "삭제")) return;
   const QString key = Key();
-  if (key.isEmpty()) {
-    ui::MsgBox("삭제할 자료를 선택하세요.", ui::vbQuestion);
-    return;
-  }
-  if (ui::MsgBox("선택하신 거래처의 등록정보를 삭제합니다.\r\n배차 및 수불내역은 지워지지 않습니다.\r\n정말로 삭제하시겠습니까?",
-                 ui::vbYesNo | ui::vbQuestion) != ui::vbYes)
-    return;
+  if (!registration::ConfirmDelete(key, "거래처")) return;
   if (!gCompanyDb) return;
   if (!RunWithErrorRule([&] { clients::DeleteClient(*gCompanyDb, key); })) return;
   if (const int row = ListRowOf(key)) sp->RemoveRows(row, 1);
@@ -631,10 +546,7 @@ void frm거래처등록::DeleteClient() {
 
 // ---- the grid's events and the panel's helpers ----
 
-void frm거래처등록::SelectClientRow(int, int row) {
-  if (row < 1 || row > sp->MaxRows()) return;
-  txtSel->setText(sp->CellTag(0, row).trimmed());
-}
+void frm거래처등록::SelectClientRow(int, int row) { registration::SelectListRow(*sp, txtSel, row); }
 
 void frm거래처등록::sp_KeyDown(int& keyCode, int) {
   if (sp->MaxRows() < 1) return;
@@ -708,11 +620,9 @@ void frm거래처등록::버튼배열_Click(int index) {
 }
 
 void frm거래처등록::ResetListLayout() {
-  if (!ResetGridLayout(this, *sp, *sp_org, kLayout)) return;
-  sp->SetReDraw(false);
-  sp->SetRowHeightUnits(-1, gGridRowHeight > 0 ? gGridRowHeight : 18);
+  if (!registration::ResetList(this, *sp, *sp_org, kLayout)) return;
+  // This list's header takes the shared row height too.
   sp->SetRowHeightUnits(0, gGridRowHeight > 0 ? gGridRowHeight : 18);
-  sp->SetReDraw(true);
   LoadClientList();
 }
 

@@ -79,9 +79,6 @@ class frm거래처등록 : public ui::Form {
 
   // The list row of a client (by its row key), 0 when the list has none.
   int ListRowOf(const QString& name) const;
-  // A contract-date picker's value: 'yyyy-mm-dd', or empty while it holds no date.
-  static QString DateText(const ui::DTPicker* picker);
-  static void SetDate(ui::DTPicker* picker, const QString& yyyyMmDd);
 
  protected:
   void Form_Load() override;

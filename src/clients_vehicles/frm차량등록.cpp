@@ -69,7 +69,6 @@ QString ItemText(int item, const vehicles::VehicleRecord& r) {
   }
 }
 
-using registration::Button;
 using registration::DatePicker;
 using registration::Field;
 
@@ -80,14 +79,10 @@ const char* const kNumberTaken = "입력하신 차량번호가 이미 존재합�
 frm차량등록::frm차량등록() : ui::Form(kScreen, QStringLiteral("차량등록")) {
   backPanel = new QWidget(this);
   backPanel->setObjectName("backPanel");
-  for (auto [i, caption] : {std::pair{0, "신규"}, {1, "저장"}, {2, "삭제"}, {3, "닫기"}, {5, "+"}, {6, "-"}}) {
-    버튼[i] = Button(backPanel, QString("버튼(%1)").arg(i), QString::fromUtf8(caption));
-    connect(버튼[i], &rButton::Click, this, [this, i] { 버튼_Click(i); });
-  }
-  for (auto [i, caption] : {std::pair{0, "조회"}, {12, "표 초기화"}}) {
-    버튼배열[i] = Button(backPanel, QString("버튼배열(%1)").arg(i), QString::fromUtf8(caption));
-    connect(버튼배열[i], &rButton::Click, this, [this, i] { 버튼배열_Click(i); });
-  }
+  registration::AddButtons(버튼, backPanel, "버튼", {{0, "신규"}, {1, "저장"}, {2, "삭제"}, {3, "닫기"}, {5, "+"}, {6, "-"}},
+                           this, [this](int i) { 버튼_Click(i); });
+  registration::AddButtons(버튼배열, backPanel, "버튼배열", {{0, "조회"}, {12, "표 초기화"}}, this,
+                           [this](int i) { 버튼배열_Click(i); });
   auto combo = [this](const char* name) {
     auto* c = new rComboBox(backPanel);
     c->setObjectName(QString::fromUtf8(name));
@@ -100,15 +95,7 @@ frm차량등록::frm차량등록() : ui::Form(kScreen, QStringLiteral("차량등
   검색어 = Field(backPanel, "검색어");
   검색어->SetIMEMode(10);
 
-  sp = new grid::Spread(backPanel);
-  sp->setObjectName("sp");
-  sp->setAccessibleName("sp");
-  sp_org = new grid::Spread(this);
-  sp_org->setObjectName("sp_org");
-  sp_org->hide();
-  sp1 = new grid::Spread(backPanel);
-  sp1->setObjectName("sp1");
-  sp1->setAccessibleName("sp1");
+  registration::CreateListGrids(this, backPanel, sp, sp_org, sp1);
 
   auto korean = [this](const char* name) {
     rTextBox* b = Field(backPanel, name);
@@ -129,18 +116,8 @@ frm차량등록::frm차량등록() : ui::Form(kScreen, QStringLiteral("차량등
   업태 = korean("업태");
   종목 = korean("종목");
   차고지 = korean("차고지");
-  auto options = [this](const char* name, const char* first, const char* second) {
-    auto* o = new OptionArray(QString::fromUtf8(name), this);
-    auto* row = new QWidget(backPanel);
-    auto* h = new QHBoxLayout(row);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->addWidget(o->Add(row, QString::fromUtf8(first)));
-    h->addWidget(o->Add(row, QString::fromUtf8(second)));
-    o->SetValue(0, true);
-    return o;
-  };
-  운송구분 = options("운송구분", "직영", "위수탁");
-  차량구분 = options("차량구분", "등록", "기타차량");
+  운송구분 = registration::OptionPair(this, backPanel, "운송구분", "직영", "위수탁");
+  차량구분 = registration::OptionPair(this, backPanel, "차량구분", "등록", "기타차량");
   사업장우편번호 = Field(backPanel, "사업장우편번호", ui::kTextPostcode, 8);
   주소번 = korean("주소번");
   chk부가세사용 = new QCheckBox("부가세 사용", backPanel);
@@ -159,9 +136,7 @@ frm차량등록::frm차량등록() : ui::Form(kScreen, QStringLiteral("차량등
   메모->setObjectName("메모");
   메모->setAccessibleName("메모");
 
-  txtSel = new QLineEdit(this);
-  txtSel->setObjectName("txtSel");
-  txtSel->hide();
+  txtSel = registration::SelectionKeyBox(this);
 
   // ---- events ----
   connect(txtSel, &QLineEdit::textChanged, this, [this] { LoadSelectedVehicle(); });
@@ -204,59 +179,31 @@ void frm차량등록::BuildLayout() {
   body->addLayout(top);
 
   auto* main = new QHBoxLayout;
-  auto* panel = new QGridLayout;
-  int row = 0;
-  auto pair = [&](int col, const char* label, QWidget* w) {
-    panel->addWidget(new QLabel(QString::fromUtf8(label), backPanel), row, col * 2);
-    panel->addWidget(w, row, col * 2 + 1);
-  };
-  const std::pair<const char*, rTextBox*> leftCol[] = {{"차량번호", 차량번호}, {"기사명", 기사명},
-                                                      {"휴대폰번호", 전화번호}, {"톤수", 톤수},
-                                                      {"차종", 차종},         {"생년월일", 주민번호}};
-  const std::pair<const char*, rTextBox*> rightCol[] = {{"사업자번호", 사업자번호}, {"사업자명", 사업자명},
-                                                       {"대표자명", 대표자명},     {"업태", 업태},
-                                                       {"종목", 종목},             {"차고지", 차고지}};
-  for (int i = 0; i < 6; ++i, ++row) {
-    pair(0, leftCol[i].first, leftCol[i].second);
-    pair(1, rightCol[i].first, rightCol[i].second);
-  }
-  pair(0, "운송구분", (*운송구분)[0]->parentWidget());
-  pair(1, "차량구분", (*차량구분)[0]->parentWidget());
-  ++row;
-  pair(0, "우편번호", 사업장우편번호);
-  pair(1, "부가세사용", chk부가세사용);
-  ++row;
-  panel->addWidget(new QLabel("사업장주소", backPanel), row, 0);
-  panel->addWidget(주소번, row, 1, 1, 3);
-  ++row;
-  pair(0, "E-mail 주소", 이메일주소);
-  pair(1, "경리담당자", 경리담당자);
-  ++row;
-  pair(0, "차량담당자", 차량담당자);
-  pair(1, "은행/예금주", 은행명);
-  ++row;
-  pair(0, "비고", 예금주);
-  pair(1, "계좌번호", 계좌번호);
-  ++row;
-  pair(0, "위수탁시작", 위수탁시작);
-  pair(1, "위수탁종료", 위수탁종료);
-  ++row;
-  panel->addWidget(new QLabel("게시판", backPanel), row, 0, 1, 4);
-  ++row;
-  panel->addWidget(메모, row, 0, 1, 4);
-  panel->setRowStretch(row, 2);
-  ++row;
+  registration::PanelGrid panel(backPanel);
+  panel.Add({{"차량번호", 차량번호, "사업자번호", 사업자번호},
+             {"기사명", 기사명, "사업자명", 사업자명},
+             {"휴대폰번호", 전화번호, "대표자명", 대표자명},
+             {"톤수", 톤수, "업태", 업태},
+             {"차종", 차종, "종목", 종목},
+             {"생년월일", 주민번호, "차고지", 차고지},
+             {"운송구분", (*운송구분)[0]->parentWidget(), "차량구분", (*차량구분)[0]->parentWidget()},
+             {"우편번호", 사업장우편번호, "부가세사용", chk부가세사용},
+             {"사업장주소", 주소번},
+             {"E-mail 주소", 이메일주소, "경리담당자", 경리담당자},
+             {"차량담당자", 차량담당자, "은행/예금주", 은행명},
+             {"비고", 예금주, "계좌번호", 계좌번호},
+             {"위수탁시작", 위수탁시작, "위수탁종료", 위수탁종료}});
+  panel.AddWide(new QLabel("게시판", backPanel));
+  panel.AddWide(메모, 2);
   auto* cidRow = new QHBoxLayout;
   cidRow->addWidget(new QLabel("CID번호등록", backPanel));
   cidRow->addStretch();
   cidRow->addWidget(버튼[5]);
   cidRow->addWidget(버튼[6]);
-  panel->addLayout(cidRow, row, 0, 1, 4);
-  ++row;
-  panel->addWidget(sp1, row, 0, 1, 4);
-  panel->setRowStretch(row, 1);
+  panel.AddWide(cidRow);
+  panel.AddWide(sp1, 1);
   auto* panelBox = new QWidget(backPanel);
-  panelBox->setLayout(panel);
+  panelBox->setLayout(panel.layout());
   panelBox->setFixedWidth(ui::Px(7200));
   main->addWidget(panelBox);
   main->addWidget(sp, 1);
@@ -306,11 +253,8 @@ void frm차량등록::ListVehicles() {
     db::Recordset rs =
         vehicles::ListVehicles(*gCompanyDb, 차량조회구분->Text(), 조회조건->Text(), 검색어->TextVal());
     sp->SetReDraw(false);
-    for (; !rs.IsEOF(); rs.MoveNext()) {
-      const int row = sp->MaxRows() + 1;
-      sp->SetMaxRows(row);
-      FillListRow(row, vehicles::RecordOf(rs), rs["설치일자"].text().left(10));
-    }
+    for (; !rs.IsEOF(); rs.MoveNext())
+      FillListRow(registration::AppendListRow(*sp), vehicles::RecordOf(rs), rs["설치일자"].text().left(10));
   });
   sp->SetReDraw(true);
 }
@@ -415,26 +359,14 @@ vehicles::VehicleRecord frm차량등록::PanelRecord() const {
 void frm차량등록::SaveVehicle() {
   if (!HasRight(kScreen, "저장")) return;
   const vehicles::VehicleRecord r = PanelRecord();
-  if (r.차량번호.isEmpty()) {
-    ui::MsgBox("차량번호를 입력하세요.", ui::vbQuestion);
-    차량번호->MyText1->setFocus();
-    return;
-  }
-  if (!gCompanyDb) return;
   const QString key = Key();
-  bool taken = false;
-  if (!RunWithErrorRule([&] { taken = vehicles::VehicleExists(*gCompanyDb, r.차량번호); })) return;
-  const bool insert = key.isEmpty();
-  const bool renumber = !insert && r.차량번호 != key;
   // Another vehicle's number would merge this vehicle's records into that vehicle's.
-  if ((insert || renumber) && taken) {
-    ui::MsgBox(kNumberTaken, ui::vbQuestion);
-    차량번호->MyText1->setFocus();
-    return;
-  }
-  if (renumber && ui::MsgBox("차량번호가 변경되었습니다. 과거 자료까지 모두 변환됩니다.\r\n계속 하시겠습니까?",
-                             ui::vbYesNo | ui::vbQuestion) != ui::vbYes)
-    return;
+  const registration::SaveKey check = registration::CheckSaveKey(
+      r.차량번호, key, 차량번호, "차량번호를 입력하세요.", vehicles::VehicleExists, kNumberTaken,
+      "차량번호가 변경되었습니다. 과거 자료까지 모두 변환됩니다.\r\n계속 하시겠습니까?");
+  if (!check.ok) return;
+  const bool insert = check.insert;
+  const bool renumber = check.changed;
   const QString today = text::DateText(sys::Now().date());
   bool gone = false;
   const bool written = RunWithErrorRule([&] {
@@ -458,9 +390,7 @@ void frm차량등록::SaveVehicle() {
   }
   if (!written) return;
   if (insert) {
-    const int row = sp->MaxRows() + 1;
-    sp->SetMaxRows(row);
-    FillListRow(row, r, today);
+    FillListRow(registration::AppendListRow(*sp), r, today);
   } else {
     if (renumber && gCentralDb) {
       try {
@@ -485,14 +415,8 @@ void frm차량등록::CopyToMemberVehicles(const vehicles::VehicleRecord& r) {
 void frm차량등록::DeleteVehicle() {
   if (!HasRight(kScreen, "삭제")) return;
   const QString key = Key();
-  if (key.isEmpty()) {
-    ui::MsgBox("삭제할 자료를 선택하세요.", ui::vbQuestion);
-    return;
-  }
   // Only the registration goes: the dispatch and money records keep the vehicle's number.
-  if (ui::MsgBox("선택하신 차량의 등록정보를 삭제합니다.\r\n배차 및 수불내역은 지워지지 않습니다.\r\n정말로 삭제하시겠습니까?",
-                 ui::vbYesNo | ui::vbQuestion) != ui::vbYes)
-    return;
+  if (!registration::ConfirmDelete(key, "차량")) return;
   if (!gCompanyDb) return;
   if (!RunWithErrorRule([&] { vehicles::DeleteVehicle(*gCompanyDb, key); })) return;
   if (const int row = ListRowOf(key)) sp->RemoveRows(row, 1);
@@ -501,10 +425,7 @@ void frm차량등록::DeleteVehicle() {
 
 // ---- the grid's events and the panel's helpers ----
 
-void frm차량등록::SelectVehicleRow(int, int row) {
-  if (row < 1 || row > sp->MaxRows()) return;
-  txtSel->setText(sp->CellTag(0, row).trimmed());
-}
+void frm차량등록::SelectVehicleRow(int, int row) { registration::SelectListRow(*sp, txtSel, row); }
 
 void frm차량등록::FindAddress() { ::FindAddress("6", 주소번->MyText1, 사업장우편번호->MyText1); }
 
@@ -528,10 +449,7 @@ void frm차량등록::버튼배열_Click(int index) {
 }
 
 void frm차량등록::ResetListLayout() {
-  if (!ResetGridLayout(this, *sp, *sp_org, kLayout)) return;
-  sp->SetReDraw(false);
-  sp->SetRowHeightUnits(-1, gGridRowHeight > 0 ? gGridRowHeight : 18);
-  sp->SetReDraw(true);
+  if (!registration::ResetList(this, *sp, *sp_org, kLayout)) return;
   ListVehicles();
 }
 

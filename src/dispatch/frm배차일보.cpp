@@ -25,6 +25,11 @@ const QString kKind = QStringLiteral("배차일보");
 const QColor kFocusColor(192, 255, 255);
 const QColor kIdleColor(255, 255, 213);
 
+// The day list's layout: the user's own row of kind and title "배차일보", else another user's.
+layouts::LayoutEntries ReadDayListLayout(db::Connection& c, const QString& user) {
+  return layouts::ReadLayoutEntries(c, layouts::LayoutTable::출력폼, user, kKind, kKind);
+}
+
 void Paint(QWidget* w, const QColor& c) {
   QPalette p = w->palette();
   p.setColor(QPalette::Base, c);
@@ -32,12 +37,6 @@ void Paint(QWidget* w, const QColor& c) {
 }
 
 }  // namespace
-
-QStringList ListEntries(const QString& list) {
-  QStringList parts = list.split(',');
-  parts.removeLast();
-  return parts;
-}
 
 void FormatDispatchColumn(grid::Spread& sp, int c, int n) {
   grid::BlockRef col = sp.Block(c, -1, c, -1);
@@ -48,21 +47,6 @@ void FormatDispatchColumn(grid::Spread& sp, int c, int n) {
     col.CellType(grid::CellType::Edit)
         .TypeHAlign(QList<int>{1, 7, 13, 19, 21, 22, 29, 30}.contains(n) ? grid::HAlign::Center : grid::HAlign::Left)
         .TypeVAlign(grid::VAlign::Center);
-}
-
-DayListLayout ReadDayListLayout(db::Connection& c, const QString& user) {
-  DayListLayout layout;
-  db::Recordset rs = c.Query("select 순서배열, 길이배열 from 출력폼 where 구분 = ? and 제목 = ? and 사용자 = ?",
-                             {kKind, kKind, user});
-  // Another user's layout stands in, always the same one.
-  if (rs.IsEOF())
-    rs = c.Query("select 순서배열, 길이배열 from 출력폼 where 구분 = ? and 제목 = ? order by 사용자 LIMIT 1",
-                 {kKind, kKind});
-  if (rs.IsEOF()) return layout;
-  layout.found = true;
-  layout.items = ListEntries(rs["순서배열"].text());
-  layout.widths = ListEntries(rs["길이배열"].text());
-  return layout;
 }
 
 frm배차일보::frm배차일보() : DispatchEntryForm("frm배차일보", QStringLiteral("배차일보"), false) {
@@ -210,7 +194,7 @@ void frm배차일보::SetUpGridColumns() {
   sp->SetMaxRows(0);
   sp->SetMaxCols(0);
   RunWithErrorRule([&] {
-    const DayListLayout layout = ReadDayListLayout(*gCompanyDb, gLoginId);
+    const layouts::LayoutEntries layout = ReadDayListLayout(*gCompanyDb, gLoginId);
     if (!layout.found) return;
     const int headerHeight = sp->RowHeight(0);
     sp->SetReDraw(false);
@@ -240,7 +224,7 @@ void frm배차일보::FillRow(int row, const QStringList& items) {
 
 void frm배차일보::LoadDayList(const QString& date) {
   RunWithErrorRule([&] {
-    const DayListLayout layout = ReadDayListLayout(*gCompanyDb, gLoginId);
+    const layouts::LayoutEntries layout = ReadDayListLayout(*gCompanyDb, gLoginId);
     if (!layout.found) return;
     sp->SetMaxRows(0);
     db::Recordset rs = gCompanyDb->Query("select * from 배차일보 where 날짜 = ? order by 일련번호", {date});
@@ -280,7 +264,7 @@ void frm배차일보::OpenLayoutEditor() {
 
 void frm배차일보::RecordSaved(const dispatch::SaveResult& saved) {
   RunWithErrorRule([&] {
-    const DayListLayout layout = ReadDayListLayout(*gCompanyDb, gLoginId);
+    const layouts::LayoutEntries layout = ReadDayListLayout(*gCompanyDb, gLoginId);
     if (saved.isNew) {
       if (!layout.found) return;
       const int row = sp->MaxRows() + 1;

@@ -48,16 +48,6 @@ class frm배차일보 : public DispatchEntryForm {
   void Relayout();
 };
 
-// The day list's layout: the user's own 출력폼 row of kind and title "배차일보", else the first such row
-// of any user (by user id); not found when there is none.
-struct DayListLayout {
-  bool found = false;
-  QStringList items;   // item numbers as text, in column order
-  QStringList widths;  // twips, in the same order (may be shorter)
-};
-DayListLayout ReadDayListLayout(db::Connection& c, const QString& user);
 // Gives column col the cells of a dispatch item: amounts as right-aligned whole numbers with separators,
 // dates, the receipt, the vehicle number and the writer centred, other texts left-aligned.
 void FormatDispatchColumn(grid::Spread& sp, int col, int item);
-// The entries of a comma list: every entry is followed by a comma, the text after the last one is none.
-QStringList ListEntries(const QString& list);

@@ -10,12 +10,6 @@ namespace intake {
 
 namespace {
 
-QStringList Entries(const QString& list) {
-  QStringList parts = list.split(',');
-  parts.removeLast();
-  return parts;
-}
-
 bool Filled(const db::Value& v) { return !v.text().trimmed().isEmpty(); }
 
 // The columns a save writes, and their values from the record.
@@ -38,18 +32,8 @@ QVariantList SavedValues(db::Connection& c, const IntakeRecord& r) {
 
 }  // namespace
 
-ListLayout ReadListLayout(db::Connection& c, const QString& user) {
-  ListLayout layout;
-  db::Recordset rs = c.Query("select 순서배열, 길이배열 from 화주출력폼 where 구분 = ? and 제목 = ? and 사용자 = ?",
-                             {kLayoutKind, kLayoutKind, user});
-  if (rs.IsEOF())
-    rs = c.Query("select 순서배열, 길이배열 from 화주출력폼 where 구분 = ? and 제목 = ? order by 사용자 LIMIT 1",
-                 {kLayoutKind, kLayoutKind});
-  if (rs.IsEOF()) return layout;
-  layout.found = true;
-  layout.items = Entries(rs["순서배열"].text());
-  layout.widths = Entries(rs["길이배열"].text());
-  return layout;
+layouts::LayoutEntries ReadListLayout(db::Connection& c, const QString& user) {
+  return layouts::ReadLayoutEntries(c, layouts::LayoutTable::화주출력폼, user, kLayoutKind, kLayoutKind);
 }
 
 QVector<ListedIntake> ReadPeriod(db::Connection& c, const QString& from, const QString& to) {

@@ -7,6 +7,7 @@
 
 #include "order_intake/IntakeRecord.h"
 #include "platform/db/Db.h"
+#include "printing/Layouts.h"
 
 namespace intake {
 
@@ -14,12 +15,7 @@ inline const QString kLayoutKind = QStringLiteral("배차일보");
 
 // The list layout: the user's own 화주출력폼 row of kind and title "배차일보", else the first such row of
 // any user (by user id); not found when there is none.
-struct ListLayout {
-  bool found = false;
-  QStringList items;   // item numbers as text, in column order
-  QStringList widths;  // twips, in the same order (may be shorter)
-};
-ListLayout ReadListLayout(db::Connection& c, const QString& user);
+layouts::LayoutEntries ReadListLayout(db::Connection& c, const QString& user);
 
 struct ListedIntake {
   QString key;

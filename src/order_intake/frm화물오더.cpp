@@ -16,10 +16,11 @@
 #include "order_intake/IntakeStore.h"
 #include "platform/sys/Sys.h"
 #include "platform/text/Text.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Placing.h"
 #include "printing/Layouts.h"
 #include "printing/pop양식변경ZUK.h"
 #include "shell/Database.h"
-#include "platform/ui/Dialogs.h"
 #include "shell/SharedState.h"
 #include "shell/frmMain.h"
 
@@ -29,16 +30,8 @@ constexpr int kFixed = pop양식변경ZUK::kFixedColumns;
 const QColor kCancelled(255, 0, 0);
 
 
-template <class W>
-W* Named(W* w, const QString& name) {
-  w->setObjectName(name);
-  w->setAccessibleName(name);
-  return w;
-}
-
-void Place(QWidget* w, int x, int y, int width, int height) {
-  w->setGeometry(ui::Px(x), ui::Px(y), ui::Px(width), ui::Px(height));
-}
+using ui::Named;
+using ui::Place;
 
 // The position of the text among the combo's items; -1 when it is none of them.
 int ListPosition(const rComboBox* c, const QString& text) {
@@ -367,7 +360,7 @@ void frm화물오더::SetUpGridColumns() {
   sp->SetMaxRows(0);
   sp->SetMaxCols(0);
   RunWithErrorRule([&] {
-    intake::ListLayout layout = intake::ReadListLayout(*gCompanyDb, gLoginId);
+    layouts::LayoutEntries layout = intake::ReadListLayout(*gCompanyDb, gLoginId);
     // Without a layout the list takes the whole catalogue, so that it never shows stale columns.
     if (!layout.found)
       for (int n = 1; n <= intake::kItemCount; ++n) layout.items << QString::number(n);
@@ -408,7 +401,7 @@ void frm화물오더::FillRow(int row, const QStringList& items) {
 
 void frm화물오더::LoadDayList() {
   RunWithErrorRule([&] {
-    intake::ListLayout layout = intake::ReadListLayout(*gCompanyDb, gLoginId);
+    layouts::LayoutEntries layout = intake::ReadListLayout(*gCompanyDb, gLoginId);
     if (!layout.found)
       for (int n = 1; n <= intake::kItemCount; ++n) layout.items << QString::number(n);
     sp->SetMaxRows(0);
@@ -480,7 +473,7 @@ void frm화물오더::SaveIntake() {
   QStringList keys;
   if (!RunWithErrorRule([&] { keys = intake::SaveIntake(*gCompanyDb, record, key, dispatch::ProvisionalKey()); }))
     return;
-  intake::ListLayout layout;
+  layouts::LayoutEntries layout;
   RunWithErrorRule([&] { layout = intake::ReadListLayout(*gCompanyDb, gLoginId); });
   if (!layout.found)
     for (int n = 1; n <= intake::kItemCount; ++n) layout.items << QString::number(n);

@@ -8,17 +8,37 @@ QString TableName(LayoutTable table) {
 
 QString Trimmed(const QString& s) { return s.trimmed(); }
 
-StoredLayout ReadLayout(db::Connection& c, LayoutTable table, const QString& user, const QString& kind,
-                        const QString& title) {
-  db::Recordset rs = c.Query("select 순서배열, 길이배열 from " + TableName(table) +
-                                 " where 구분 = ? and 제목 = ? and 사용자 = ?",
-                             {Trimmed(kind), Trimmed(title), Trimmed(user)});
+namespace {
+
+// The first row a layout query finds, if any.
+StoredLayout FirstLayout(db::Connection& c, LayoutTable table, const QString& where, const QVariantList& params) {
+  db::Recordset rs = c.Query("select 순서배열, 길이배열 from " + TableName(table) + " where " + where, params);
   StoredLayout l;
   if (rs.IsEOF()) return l;
   l.found = true;
   l.order = rs["순서배열"].text();
   l.widths = rs["길이배열"].text();
   return l;
+}
+
+}  // namespace
+
+StoredLayout ReadLayout(db::Connection& c, LayoutTable table, const QString& user, const QString& kind,
+                        const QString& title) {
+  return FirstLayout(c, table, "구분 = ? and 제목 = ? and 사용자 = ?", {Trimmed(kind), Trimmed(title), Trimmed(user)});
+}
+
+StoredLayout ReadLayoutOrFirst(db::Connection& c, LayoutTable table, const QString& user, const QString& kind,
+                               const QString& title) {
+  const StoredLayout own = ReadLayout(c, table, user, kind, title);
+  if (own.found) return own;
+  return FirstLayout(c, table, "구분 = ? and 제목 = ? order by 사용자 LIMIT 1", {Trimmed(kind), Trimmed(title)});
+}
+
+LayoutEntries ReadLayoutEntries(db::Connection& c, LayoutTable table, const QString& user, const QString& kind,
+                                const QString& title) {
+  const StoredLayout l = ReadLayoutOrFirst(c, table, user, kind, title);
+  return {l.found, ListEntries(l.order), ListEntries(l.widths)};
 }
 
 QStringList LayoutTitles(db::Connection& c, LayoutTable table, const QString& user, const QString& kind) {
@@ -59,6 +79,12 @@ int DeleteLayout(db::Connection& c, LayoutTable table, const QString& user, cons
                  const QString& title) {
   return c.Execute("delete from " + TableName(table) + " where 구분 = ? and 제목 = ? and 사용자 = ?",
                    {Trimmed(kind), Trimmed(title), Trimmed(user)});
+}
+
+QStringList ListEntries(const QString& list) {
+  QStringList parts = list.split(',');
+  parts.removeLast();
+  return parts;
 }
 
 QString AppendEntry(const QString& list, const QString& entry) { return list + entry + ","; }

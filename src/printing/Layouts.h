@@ -26,6 +26,18 @@ QString Trimmed(const QString& s);
 
 StoredLayout ReadLayout(db::Connection& c, LayoutTable table, const QString& user, const QString& kind,
                         const QString& title);
+// The user's own layout of the kind and title, else the first such layout of any user (by user id), so
+// that another user's layout stands in, always the same one; not found when no user has one.
+StoredLayout ReadLayoutOrFirst(db::Connection& c, LayoutTable table, const QString& user, const QString& kind,
+                               const QString& title);
+// The same, split into its entries.
+struct LayoutEntries {
+  bool found = false;
+  QStringList items;   // item numbers as text, in column order
+  QStringList widths;  // twips, in the same order (may be shorter)
+};
+LayoutEntries ReadLayoutEntries(db::Connection& c, LayoutTable table, const QString& user, const QString& kind,
+                                const QString& title);
 // The user's titles of a kind, in title order.
 QStringList LayoutTitles(db::Connection& c, LayoutTable table, const QString& user, const QString& kind);
 bool LayoutExists(db::Connection& c, LayoutTable table, const QString& user, const QString& kind,
@@ -37,6 +49,8 @@ void SaveLayout(db::Connection& c, LayoutTable table, const QString& user, const
 int DeleteLayout(db::Connection& c, LayoutTable table, const QString& user, const QString& kind,
                  const QString& title);
 
+// The entries of a list: every entry is followed by a comma, the text after the last one is none.
+QStringList ListEntries(const QString& list);
 // A list with one more entry at its end.
 QString AppendEntry(const QString& list, const QString& entry);
 // A list without the entry before its final comma; a list lacking the final comma loses its last two

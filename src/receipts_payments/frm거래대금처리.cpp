@@ -6,6 +6,7 @@
 #include "platform/sys/Sys.h"
 #include "platform/text/Text.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Placing.h"
 #include "receipts_payments/ReceiptScreens.h"
 #include "receipts_payments/ReceiptsPayments.h"
 #include "shell/GridHelpers.h"
@@ -22,13 +23,8 @@ const QString kScreen = QStringLiteral("frm거래대금처리");
 void Say(const QString& text) { ui::MsgBox(text, ui::vbQuestion); }
 bool Ask(const QString& text) { return ui::MsgBox(text, ui::vbQuestion | ui::vbYesNo) == ui::vbYes; }
 
-void Name(QWidget* w, const QString& name) {
-  w->setObjectName(name);
-  w->setAccessibleName(name);
-}
-void Place(QWidget* w, int left, int top, int width, int height) {
-  w->setGeometry(ui::Px(left), ui::Px(top), ui::Px(width), ui::Px(height));
-}
+using ui::Named;
+using ui::Place;
 QString Thousands(qint64 v) { return v == 0 ? QString() : text::FormatThousands(v); }
 
 // The save and the delete run their one statement in a transaction of their own; a failure has been
@@ -38,7 +34,7 @@ QString Thousands(qint64 v) { return v == 0 ? QString() : text::FormatThousands(
 frm거래대금처리::frm거래대금처리() : ui::Form("frm거래대금처리", QStringLiteral("거래대금처리")) {
   KeyPreview = true;
   backPanel = new QFrame(this);
-  Name(backPanel, "backPanel");
+  Named(backPanel, "backPanel");
   const EntryButtons buttons = MakeEntryButtons(backPanel, "닫기");
   btn불러오기 = buttons.newEntry;
   btn저장 = buttons.save;
@@ -52,7 +48,7 @@ frm거래대금처리::frm거래대금처리() : ui::Form("frm거래대금처리
   connect(btn종료, &QPushButton::clicked, this, [this] { Unload(); });
 
   SSPanel2 = new QFrame(backPanel);
-  Name(SSPanel2, "SSPanel2");
+  Named(SSPanel2, "SSPanel2");
   SSPanel2->setFrameShape(QFrame::StyledPanel);
   Place(SSPanel2, 120, 840, 11700, 1500);
   auto label = [this](const char* text, int left, int top, int width = 1100) {
@@ -61,25 +57,25 @@ frm거래대금처리::frm거래대금처리() : ui::Form("frm거래대금처리
   };
   auto box = [this](const char* name, int left, int top, int width) {
     auto* b = new rTextBox(SSPanel2);
-    Name(b, QString::fromUtf8(name));
+    Named(b, QString::fromUtf8(name));
     Place(b, left, top, width, 390);
     return b;
   };
   const int rows[] = {90, 540, 990};
   label("입/출금일자", 90, rows[0]);
   fndEday = new QDateEdit(SSPanel2);
-  Name(fndEday, "fndEday");
+  Named(fndEday, "fndEday");
   fndEday->setDisplayFormat("yyyy-MM-dd");
   fndEday->setCalendarPopup(true);
   Place(fndEday, 1230, rows[0], 1500, 390);
   label("배차월", 90, rows[1]);
   배차월 = new QComboBox(SSPanel2);
-  Name(배차월, "배차월");
+  Named(배차월, "배차월");
   Place(배차월, 1230, rows[1], 1500, 390);
   label("조회기간", 90, rows[2]);
   for (int i = 0; i < 2; ++i) {
     조회기간[i] = new QDateEdit(SSPanel2);
-    Name(조회기간[i], QString("조회기간(%1)").arg(i));
+    Named(조회기간[i], QString("조회기간(%1)").arg(i));
     조회기간[i]->setDisplayFormat("yyyy-MM-dd");
     조회기간[i]->setCalendarPopup(true);
     Place(조회기간[i], 1230 + 1700 * i, rows[2], 1500, 390);
@@ -88,7 +84,7 @@ frm거래대금처리::frm거래대금처리() : ui::Form("frm거래대금처리
   label("입/출금선택", 2850, rows[0]);
   for (int i = 0; i < 2; ++i) {
     입출금구분[i] = new QRadioButton(i == 0 ? "입금" : "출금", SSPanel2);
-    Name(입출금구분[i], QString("입출금구분(%1)").arg(i));
+    Named(입출금구분[i], QString("입출금구분(%1)").arg(i));
     Place(입출금구분[i], 2850 + 800 * i, rows[1], 790, 390);
   }
   입출금구분[0]->setChecked(true);
@@ -107,7 +103,7 @@ frm거래대금처리::frm거래대금처리() : ui::Form("frm거래대금처리
   메모2 = box("메모2", 9240, rows[1], 2400);
   메모2->SetIMEMode(10);
   조회 = new QPushButton("조회", SSPanel2);
-  Name(조회, "버튼배열(0)");
+  Named(조회, "버튼배열(0)");
   Place(조회, 8100, rows[2], 945, 390);
   connect(조회, &QPushButton::clicked, this, [this] { ComputeOutstanding(); });
   setTabOrder(compname->MyText1, 금액->MyText1);
@@ -115,7 +111,7 @@ frm거래대금처리::frm거래대금처리() : ui::Form("frm거래대금처리
   setTabOrder(메모->MyText1, fndEday);
 
   sp = new grid::Spread(backPanel);
-  Name(sp, "sp");
+  Named(sp, "sp");
   sp->SetMaxCols(kKeyCol);
   sp->SetMaxRows(0);
   const QStringList headers = {"입.출금일자", "입금(매출처)", "출금(매입처)", "입금액", "출금액", "처리내용", "_일련번호"};
@@ -130,15 +126,15 @@ frm거래대금처리::frm거래대금처리() : ui::Form("frm거래대금처리
   sp->SetOperationMode(grid::OperationMode::ExtendedSelect);
   connect(sp, &grid::Spread::Click, this, [this](int col, int row) { LoadReceiptPaymentRow(col, row); });
   sp1 = new grid::Spread(backPanel);
-  Name(sp1, "sp1");
+  Named(sp1, "sp1");
   sp1->SetMaxRows(1);
   sp1->SetColHeadersShow(false);
 
   txtSel = new QLineEdit(backPanel);
-  Name(txtSel, "txtSel");
+  Named(txtSel, "txtSel");
   txtSel->hide();
   lstCode = new QListWidget(this);
-  Name(lstCode, "lstCode");
+  Named(lstCode, "lstCode");
   lstCode->hide();
 
   connect(fndEday, &QDateEdit::dateChanged, this, [this] {

@@ -72,7 +72,6 @@ inline QString gBaroUserId;
 inline QString gBaroPassword;
 
 // ---- values other subsystems exchange among their own screens ----
-inline QString gSearchCondition;
 inline QString gSavedSearchCriteria;
 inline bool gPopupCancelled = false;
 inline bool gSettleOk = false;

@@ -13,6 +13,7 @@
 #include <QWindow>
 
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Placing.h"
 #include "shell/Database.h"
 #include "shell/Helpers.h"
 #include "shell/Password.h"
@@ -62,9 +63,7 @@ QPixmap LoginPicture() {
   return pm;
 }
 
-void Place(QWidget* w, int left, int top, int width, int height) {
-  w->setGeometry(ui::Px(left), ui::Px(top), ui::Px(width), ui::Px(height));
-}
+using ui::Place;
 
 void Question(const QString& text) { ui::MsgBox(text, ui::vbQuestion, ui::kTitle); }
 

@@ -9,7 +9,7 @@
 #include "shell/Database.h"
 #include "shell/GridHelpers.h"
 #include "shell/Helpers.h"
-#include "dispatch/frm배차일보.h"
+#include "printing/Layouts.h"
 #include "shell/Rights.h"
 #include "shell/SharedState.h"
 #include "shell/frmMain.h"
@@ -87,7 +87,7 @@ void frm운송현황::EditListRecord(int col, int row) {
         transport::ViewLayout(QString::fromUtf8(info.layoutKind), cboReport->currentText().trimmed());
     // A layout deleted meanwhile leaves the row and the totals as they were.
     if (!layout.found) return;
-    const QStringList items = ListEntries(layout.order);
+    const QStringList items = layouts::ListEntries(layout.order);
     db::Recordset rs = gCompanyDb->Query("select * from 배차일보 where 일련번호 = ?", {key});
     if (!rs.IsEOF()) {
       LoadDispatchRow(rs, row_);

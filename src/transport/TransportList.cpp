@@ -51,18 +51,8 @@ const ViewInfo& ViewOf(const QString& caption) {
   return kViews[0];
 }
 
-// The user's own layout of the kind and title, else the first such layout of any user (by user id).
 layouts::StoredLayout ViewLayout(const QString& kind, const QString& title) {
-  layouts::StoredLayout own = layouts::ReadLayout(*gCompanyDb, layouts::LayoutTable::출력폼, gLoginId, kind, title);
-  if (own.found) return own;
-  db::Recordset rs = gCompanyDb->Query(
-      "select 순서배열, 길이배열 from 출력폼 where 구분 = ? and 제목 = ? order by 사용자 LIMIT 1", {kind, title});
-  layouts::StoredLayout any;
-  if (rs.IsEOF()) return any;
-  any.found = true;
-  any.order = rs["순서배열"].text();
-  any.widths = rs["길이배열"].text();
-  return any;
+  return layouts::ReadLayoutOrFirst(*gCompanyDb, layouts::LayoutTable::출력폼, gLoginId, kind, title);
 }
 
 const QStringList& QuickSearchFields() {

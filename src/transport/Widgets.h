@@ -4,19 +4,11 @@
 #include <QString>
 #include <QWidget>
 
-#include "platform/ui/Form.h"
+#include "platform/ui/Placing.h"
 
 namespace transport {
 
-template <class W>
-W* Named(W* w, const QString& name) {
-  w->setObjectName(name);
-  w->setAccessibleName(name);
-  return w;
-}
-
-inline void Place(QWidget* w, int x, int y, int width, int height = 420) {
-  w->setGeometry(ui::Px(x), ui::Px(y), ui::Px(width), ui::Px(height));
-}
+using ui::Named;
+using ui::Place;
 
 }  // namespace transport

@@ -412,7 +412,7 @@ void frm운송현황::조회(const QString&, const QString& sortCaption) {
     const layouts::StoredLayout layout =
         transport::ViewLayout(QString::fromUtf8(ViewInfo().layoutKind), cboReport->currentText().trimmed());
     if (!layout.found) return;
-    const QStringList items = ListEntries(layout.order);
+    const QStringList items = layouts::ListEntries(layout.order);
     transport::ListFilter f;
     f.view = view_;
     PeriodBounds(f.from, f.to);
@@ -529,7 +529,7 @@ void frm운송현황::LayoutChosen() {
     const QString kind = QString::fromUtf8(info.layoutKind);
     const layouts::StoredLayout layout = transport::ViewLayout(kind, title);
     if (!layout.found) return;
-    SetUpGridColumns(ListEntries(layout.order), ListEntries(layout.widths));
+    SetUpGridColumns(layouts::ListEntries(layout.order), layouts::ListEntries(layout.widths));
     built = true;
   });
   if (!built) return;

@@ -1,6 +1,7 @@
 #include "users_company/frm사용자등록.h"
 
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Placing.h"
 #include "shell/Database.h"
 #include "shell/Rights.h"
 #include "shell/SearchList.h"
@@ -24,14 +25,8 @@ rButton* MakeButton(QWidget* parent, int index, const QString& caption) {
   return b;
 }
 
-void Place(QWidget* w, int left, int top, int width, int height) {
-  w->setGeometry(ui::Px(left), ui::Px(top), ui::Px(width), ui::Px(height));
-}
-
-void Name(QWidget* w, const QString& name) {
-  w->setObjectName(name);
-  w->setAccessibleName(name);
-}
+using ui::Named;
+using ui::Place;
 }  // namespace
 
 int RightsHeaderBox::Value() const {
@@ -50,7 +45,7 @@ void RightsHeaderBox::nextCheckState() { SetValue(Value() == 1 ? 0 : 1); }
 
 frm사용자등록::frm사용자등록() : ui::Form("frm사용자등록", QStringLiteral("사용자등록")) {
   backPanel = new QFrame(this);
-  Name(backPanel, "backPanel");
+  Named(backPanel, "backPanel");
   const QStringList captions = {"신규", "저장", "삭제", "닫기", "비밀번호 변경"};
   const int lefts[] = {120, 1110, 2100, 4470, 3090};
   for (int i = 0; i < 5; ++i) {
@@ -59,7 +54,7 @@ frm사용자등록::frm사용자등록() : ui::Form("frm사용자등록", QStrin
     connect(버튼배열[i], &rButton::Click, this, [this, i] { 버튼배열_Click(i); });
   }
   SSPanel4 = new QFrame(backPanel);
-  Name(SSPanel4, "SSPanel4");
+  Named(SSPanel4, "SSPanel4");
   SSPanel4->setFrameShape(QFrame::StyledPanel);
   Place(SSPanel4, 120, 1050, 5925, 2025);
   const QStringList labels = {"아이디", "사용자명", "연락처", "비고"};
@@ -70,7 +65,7 @@ frm사용자등록::frm사용자등록() : ui::Form("frm사용자등록", QStrin
     l->SetCaption(labels[i]);
     Place(l, 120, 120 + 450 * i, 1215, 420);
     boxes[i] = new rTextBox(SSPanel4);
-    Name(boxes[i], names[i]);
+    Named(boxes[i], names[i]);
     Place(boxes[i], 1380, 120 + 450 * i, 4395, 420);
   }
   txtID = boxes[0];
@@ -86,7 +81,7 @@ frm사용자등록::frm사용자등록() : ui::Form("frm사용자등록", QStrin
   setTabOrder(txtTel, txtMemo);
 
   sp2 = new grid::Spread(backPanel);
-  Name(sp2, "sp2");
+  Named(sp2, "sp2");
   Place(sp2, 120, 3210, 5925, 4005);
   sp2->SetMaxCols(3);
   sp2->SetMaxRows(0);
@@ -100,7 +95,7 @@ frm사용자등록::frm사용자등록() : ui::Form("frm사용자등록", QStrin
   connect(sp2, &grid::Spread::Click, this, [this](int col, int row) { sp2_Click(col, row); });
 
   sp = new grid::Spread(backPanel);
-  Name(sp, "sp");
+  Named(sp, "sp");
   Place(sp, 6150, 1050, 5715, 6150);
   sp->SetMaxCols(kIdCol);
   sp->SetMaxRows(0);
@@ -119,7 +114,7 @@ frm사용자등록::frm사용자등록() : ui::Form("frm사용자등록", QStrin
   const int boxLefts[] = {8235, 9075, 9915, 10755};
   for (int i = 0; i < 4; ++i) {
     auto* b = new RightsHeaderBox(backPanel);
-    Name(b, QString("Check%1").arg(i + 1));
+    Named(b, QString("Check%1").arg(i + 1));
     Place(b, boxLefts[i], 1155, 195, 195);
     connect(b, &QCheckBox::clicked, this, [this, i] { Check_Click(i + 1); });
     (i == 0 ? Check1 : i == 1 ? Check2 : i == 2 ? Check3 : Check4) = b;

@@ -4,6 +4,7 @@
 
 #include "platform/sys/Sys.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Placing.h"
 #include "shell/Database.h"
 #include "shell/Rights.h"
 #include "shell/SearchList.h"
@@ -14,14 +15,8 @@
 namespace {
 void Say(const QString& text) { ui::MsgBox(text, ui::vbQuestion); }
 
-void Name(QWidget* w, const QString& name) {
-  w->setObjectName(name);
-  w->setAccessibleName(name);
-}
-
-void Place(QWidget* w, int left, int top, int width, int height) {
-  w->setGeometry(ui::Px(left), ui::Px(top), ui::Px(width), ui::Px(height));
-}
+using ui::Named;
+using ui::Place;
 
 // The list's columns 2 to 15, by the entity column each shows (설치일자 last).
 const QStringList kListColumns = {"사용자상호", "전화번호", "팩스번호", "휴대폰번호", "이메일주소", "담당자",
@@ -54,17 +49,17 @@ constexpr int kLeftLabel = 120, kLeftField = 1250, kRightLabel = 3550, kRightFie
 
 frm주선사등록::frm주선사등록() : ui::Form("frm주선사등록", QStringLiteral("자사등록")) {
   backPanel = new QFrame(this);
-  Name(backPanel, "backPanel");
+  Named(backPanel, "backPanel");
   const QStringList captions = {"신규", "저장", "삭제", "닫기"};
   for (int i = 0; i < 4; ++i) {
     버튼[i] = new rButton(backPanel);
-    Name(버튼[i], QString("버튼(%1)").arg(i));
+    Named(버튼[i], QString("버튼(%1)").arg(i));
     버튼[i]->SetCaption(captions[i]);
     Place(버튼[i], 120 + 990 * i, 120, 945, 795);
     connect(버튼[i], &rButton::Click, this, [this, i] { 버튼_Click(i); });
   }
   SSPanel2 = new QFrame(backPanel);
-  Name(SSPanel2, "SSPanel2");
+  Named(SSPanel2, "SSPanel2");
   SSPanel2->setFrameShape(QFrame::StyledPanel);
   Place(SSPanel2, 120, 1050, 7065, 6300);
 
@@ -77,7 +72,7 @@ frm주선사등록::frm주선사등록() : ui::Form("frm주선사등록", QStrin
     label(QString::fromUtf8(f.label), labelLeft, top);
     auto* b = new rTextBox(SSPanel2);
     const QString column = QString::fromUtf8(f.column);
-    Name(b, column);
+    Named(b, column);
     Place(b, fieldLeft, top, width, 390);
     if (f.textType) b->SetTextType(f.textType);
     if (f.maxLength) b->SetMaxlength(f.maxLength);
@@ -96,7 +91,7 @@ frm주선사등록::frm주선사등록() : ui::Form("frm주선사등록", QStrin
   const QStringList kinds = {"주선", "운수", "화주"};
   for (int i = 0; i < 3; ++i) {
     거래처구분[i] = new QRadioButton(kinds[i], SSPanel2);
-    Name(거래처구분[i], QString("거래처구분(%1)").arg(i));
+    Named(거래처구분[i], QString("거래처구분(%1)").arg(i));
     Place(거래처구분[i], kRightField + 750 * i, top, 740, 390);
   }
   top += kRowStep;
@@ -112,21 +107,21 @@ frm주선사등록::frm주선사등록() : ui::Form("frm주선사등록", QStrin
   top += kRowStep;
   label("은행", kLeftLabel, top);
   가상계좌은행 = new rComboBox(SSPanel2);
-  Name(가상계좌은행, "가상계좌은행");
+  Named(가상계좌은행, "가상계좌은행");
   Place(가상계좌은행, kLeftField, top, kFieldWidth, 390);
   가상계좌 = field({"가상계좌", "계좌번호", 0, 0, 10}, kRightLabel, kRightField, top);
   fields.remove("가상계좌");
   top += kRowStep;
   label("기본사업자", kLeftLabel, top);
   chk기본사용자 = new QCheckBox("기본 사업자로 설정", SSPanel2);
-  Name(chk기본사용자, "chk기본사용자");
+  Named(chk기본사용자, "chk기본사용자");
   Place(chk기본사용자, kLeftField, top, kFieldWidth, 390);
   label("설치일자", kRightLabel, top);
   chk설치일자 = new QCheckBox(SSPanel2);
-  Name(chk설치일자, "chk설치일자");
+  Named(chk설치일자, "chk설치일자");
   Place(chk설치일자, kRightField, top, 300, 390);
   설치일자 = new QDateEdit(SSPanel2);
-  Name(설치일자, "설치일자");
+  Named(설치일자, "설치일자");
   설치일자->setDisplayFormat("yyyy-MM-dd");
   설치일자->setCalendarPopup(true);
   Place(설치일자, kRightField + 330, top, kFieldWidth - 330, 390);
@@ -152,12 +147,12 @@ frm주선사등록::frm주선사등록() : ui::Form("frm주선사등록", QStrin
   };
 
   txtSel = new QLineEdit(backPanel);
-  Name(txtSel, "txtSel");
+  Named(txtSel, "txtSel");
   txtSel->hide();
   connect(txtSel, &QLineEdit::textChanged, this, [this] { LoadSelectedEntity(); });
 
   sp = new grid::Spread(backPanel);
-  Name(sp, "sp");
+  Named(sp, "sp");
   sp->SetMaxCols(15);
   sp->SetMaxRows(0);
   for (int c = 1; c <= 15; ++c) {

@@ -8,6 +8,7 @@
 
 #include "ClientFixture.h"
 #include "clients_vehicles/Clients.h"
+#include "clients_vehicles/RegistrationPanel.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Helpers.h"
 #include "shell/Screens.h"
@@ -131,8 +132,8 @@ TEST_P(ClientScreen, SelectingAClientLoadsThePanel) {
   EXPECT_TRUE(s->거래처구분->Value(1));
   EXPECT_FALSE(s->chk부가세사용->isChecked());
   EXPECT_TRUE(s->chk모바일->isChecked());
-  EXPECT_EQ(frm거래처등록::DateText(s->계약시작), "2026-01-01");
-  EXPECT_EQ(frm거래처등록::DateText(s->계약종료), "");
+  EXPECT_EQ(registration::DateText(s->계약시작), "2026-01-01");
+  EXPECT_EQ(registration::DateText(s->계약종료), "");
   EXPECT_EQ(s->메모->toPlainText(), QStringLiteral("메모 한 줄"));
   EXPECT_EQ(s->주소번->Text(), QStringLiteral("서울 강남구"));
   EXPECT_EQ(s->담당자->Text(), QStringLiteral("이경리"));
@@ -173,7 +174,7 @@ TEST_P(ClientScreen, SelectingAClientLoadsThePanel) {
   EXPECT_TRUE(s->운송구분->Value(1)) << "the transport kind keeps its choice";
   EXPECT_TRUE(s->chk부가세사용->isChecked());
   EXPECT_FALSE(s->chk모바일->isChecked());
-  EXPECT_EQ(frm거래처등록::DateText(s->계약시작), "");
+  EXPECT_EQ(registration::DateText(s->계약시작), "");
   EXPECT_FALSE(s->화주아이디->Enabled() || s->버튼[7]->Enabled() || s->버튼[8]->Enabled());
   EXPECT_EQ(s->sp1->MaxRows(), 0);
 }
@@ -189,7 +190,7 @@ TEST_P(ClientScreen, SaveInsertsUpdatesAndRefusesTakenNames) {
   s->사업자번호->SetText("123-45-67890");
   s->거래처구분->SetValue(1, true);
   s->chk모바일->setChecked(true);
-  frm거래처등록::SetDate(s->계약종료, "2026-12-31");
+  registration::SetDate(s->계약종료, "2026-12-31");
   s->메모->setPlainText("  메모  ");
   s->버튼_Click(1);
   db::Recordset rs = clients::ReadClient(*gCompanyDb, "O'Neil 운수");
@@ -218,7 +219,7 @@ TEST_P(ClientScreen, SaveInsertsUpdatesAndRefusesTakenNames) {
   // The selected client under its own name: an update, no question.
   s->SelectClientRow(1, s->ListRowOf("O'Neil 운수"));
   s->팩스번호->SetText("0311112222");
-  frm거래처등록::SetDate(s->계약종료, "");
+  registration::SetDate(s->계약종료, "");
   dialogs.shown.clear();
   s->버튼_Click(1);
   EXPECT_TRUE(dialogs.shown.isEmpty());

@@ -27,8 +27,8 @@
 #include "shell/Helpers.h"
 #include "shell/SharedState.h"
 #include "support/FakeHttpServer.h"
+#include "support/OrderCatalogs.h"
 #include "support/ScriptedDialogs.h"
-#include "support/TestDatabases.h"
 
 using testing_support::EngineName;
 using testing_support::FakeHttpServer;
@@ -38,30 +38,9 @@ using testing_support::TestEngine;
 
 namespace {
 
-class EntryTabs : public testing::TestWithParam<TestEngine> {
+class EntryTabs : public testing_support::OrderCatalogs {
  protected:
-  void SetUp() override {
-    if (GetParam() == TestEngine::PostgreSQL && !testing_support::PostgresAvailable())
-      GTEST_SKIP() << "no PostgreSQL server";
-    dbs_ = std::make_unique<testing_support::TestDatabases>(GetParam());
-    gCentralDb = db::Connection::Open(dbs_->Create("central"));
-    CreateCatalog(*gCentralDb, "central");
-    gCompanyDb = db::Connection::Open(dbs_->Create("company"));
-    CreateCatalog(*gCompanyDb, "company");
-    gSettingsPath = QDir(home_.path()).filePath("Setting.ini");
-    sys::SetClock([] { return QDateTime(QDate(2026, 3, 15), QTime(14, 7, 30)); });
-    gCompanyId = "acme";
-  }
-  void TearDown() override {
-    ui::Forms::UnloadAll();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    sys::SetClock({});
-    gCentralDb.reset();
-    gCompanyDb.reset();
-    gSettingsPath.clear();
-    gCompanyId.clear();
-    dbs_.reset();
-  }
+  EntryTabs() : OrderCatalogs(QDateTime(QDate(2026, 3, 15), QTime(14, 7, 30))) {}
   void Open() {
     screen = new frm화물정보입력();
     screen->Load();
@@ -86,8 +65,6 @@ class EntryTabs : public testing::TestWithParam<TestEngine> {
     return c->Scalar(sql, params).toInt64();
   }
 
-  std::unique_ptr<testing_support::TestDatabases> dbs_;
-  QTemporaryDir home_;
   testing_support::ScriptedDialogs dialogs;
   frm화물정보입력* screen = nullptr;
 };

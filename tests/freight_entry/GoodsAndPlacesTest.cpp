@@ -13,25 +13,19 @@
 #include "shell/Database.h"
 #include "shell/SearchList.h"
 #include "shell/SharedState.h"
+#include "support/OrderCatalogs.h"
 #include "support/ScriptedDialogs.h"
-#include "support/TestDatabases.h"
 
 using testing_support::EngineName;
 using testing_support::TestEngine;
 
 namespace {
 
-class GoodsAndPlaces : public testing::TestWithParam<TestEngine> {
+class GoodsAndPlaces : public testing_support::OrderCatalogs {
  protected:
   void SetUp() override {
-    if (GetParam() == TestEngine::PostgreSQL && !testing_support::PostgresAvailable())
-      GTEST_SKIP() << "no PostgreSQL server";
-    dbs_ = std::make_unique<testing_support::TestDatabases>(GetParam());
-    gCentralDb = db::Connection::Open(dbs_->Create("central"));
-    CreateCatalog(*gCentralDb, "central");
-    gCompanyDb = db::Connection::Open(dbs_->Create("company"));
-    CreateCatalog(*gCompanyDb, "company");
-    gCompanyId = "acme";
+    OrderCatalogs::SetUp();
+    if (IsSkipped()) return;
     entry_ = new QWidget();
     for (const char* n : {"상차지", "하차지", "상차희망일"}) {
       auto* e = new QLineEdit(entry_);
@@ -45,10 +39,7 @@ class GoodsAndPlaces : public testing::TestWithParam<TestEngine> {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     delete entry_;
     pop발지착지::EntryField = {};
-    gCentralDb.reset();
-    gCompanyDb.reset();
-    gCompanyId.clear();
-    dbs_.reset();
+    OrderCatalogs::TearDown();
   }
   void Goods(const QString& name, const QString& client, short kind = 3) {
     gCompanyDb->Execute("insert into 발지착지품목 (구분, 명칭, 거래처명) values (?, ?, ?)", {kind, name, client});
@@ -84,7 +75,6 @@ class GoodsAndPlaces : public testing::TestWithParam<TestEngine> {
     return static_cast<int>(gCentralDb->Scalar("select count(*) from 발지착지사용자 where " + where).toInt64());
   }
 
-  std::unique_ptr<testing_support::TestDatabases> dbs_;
   testing_support::ScriptedDialogs dialogs;
   QWidget* entry_ = nullptr;
 };

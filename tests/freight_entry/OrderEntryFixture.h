@@ -9,14 +9,15 @@
 #include <QTemporaryDir>
 
 #include "freight_entry/FreightOrder.h"
+#include "freight_entry/OrderRows.h"
 #include "freight_entry/frm화물정보입력.h"
 #include "platform/grid/Spread.h"
 #include "platform/sys/Sys.h"
 #include "shell/Database.h"
 #include "shell/SharedState.h"
 #include "support/ListGrid.h"
+#include "support/OrderCatalogs.h"
 #include "support/ScriptedDialogs.h"
-#include "support/TestDatabases.h"
 
 namespace entry_testing {
 
@@ -24,60 +25,39 @@ using testing_support::TestEngine;
 
 inline const QDateTime kNow(QDate(2026, 3, 15), QTime(14, 7, 30));
 
-class OrderEntryFixture : public testing::TestWithParam<TestEngine> {
+class OrderEntryFixture : public testing_support::OrderCatalogs {
  protected:
+  OrderEntryFixture() : OrderCatalogs(kNow) {}
   void SetUp() override {
-    if (GetParam() == TestEngine::PostgreSQL && !testing_support::PostgresAvailable())
-      GTEST_SKIP() << "no PostgreSQL server";
-    dbs_ = std::make_unique<testing_support::TestDatabases>(GetParam());
-    gCentralDb = db::Connection::Open(dbs_->Create("central"));
-    CreateCatalog(*gCentralDb, "central");
-    gCompanyDb = db::Connection::Open(dbs_->Create("company"));
-    CreateCatalog(*gCompanyDb, "company");
+    OrderCatalogs::SetUp();
+    if (IsSkipped()) return;
     gVacsDb = db::Connection::Open(dbs_->Create("vacs"));
     CreateCatalog(*gVacsDb, "vacs");
-    gSettingsPath = QDir(home_.path()).filePath("Setting.ini");
-    sys::SetClock([] { return kNow; });
-    gLoginId = "broker1";
-    gUserName = QStringLiteral("김주선");
-    gUserPhone = "010-2222-3333";
-    gCompanyId = "acme";
+    SignIn("broker1", QStringLiteral("김주선"), "010-2222-3333");
     gCompanyName = QStringLiteral("에이크미물류");
     gVirtualAccount = "56211000123456";
     gWorkstationId = QString("0f8fad5b-d9cb-469f-a165-70867728950e");
   }
   void TearDown() override {
-    ui::Forms::UnloadAll();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    sys::SetClock({});
-    gCentralDb.reset();
-    gCompanyDb.reset();
+    OrderCatalogs::TearDown();
     gVacsDb.reset();
-    gSettingsPath.clear();
-    gLoginId.clear();
-    gUserName.clear();
-    gUserPhone.clear();
-    gCompanyId.clear();
     gCompanyName.clear();
     gVirtualAccount.clear();
     gWorkstationId = QString();
-    dbs_.reset();
   }
   void Order(const QString& key, const QString& company, const QString& author, const QString& recorded,
              const QString& loading, const freight::OrderValues& more = {}) {
-    freight::OrderValues v{{"작성회사아이디", company}, {"작성아이디", author},     {"기록시간", recorded},
-                           {"수정일시", recorded},     {"상차요청일시", loading}, {"하차요청일시", loading},
-                           {"상차지", "서울 강남구"},  {"하차지", "부산 해운대구"}};
-    for (const auto& m : more) {
-      bool replaced = false;
-      for (auto& e : v)
-        if (e.first == m.first) e.second = m.second, replaced = true;
-      if (!replaced) v << m;
-    }
-    QStringList names{"일련번호"}, marks{"?"};
-    QVariantList params{key};
-    for (const auto& [n, val] : v) names << n, marks << "?", params << val;
-    gCentralDb->Execute("insert into 화물오더 (" + names.join(',') + ") values (" + marks.join(',') + ")", params);
+    freight_test::InsertOrderRow(*gCentralDb,
+                                 {{"일련번호", key},
+                                  {"작성회사아이디", company},
+                                  {"작성아이디", author},
+                                  {"기록시간", recorded},
+                                  {"수정일시", recorded},
+                                  {"상차요청일시", loading},
+                                  {"하차요청일시", loading},
+                                  {"상차지", "서울 강남구"},
+                                  {"하차지", "부산 해운대구"}},
+                                 more);
   }
   // Every column of an order as text ("<null>" for NULL); empty when no row has the key.
   QMap<QString, QString> Stored(const QString& key) const {
@@ -98,8 +78,6 @@ class OrderEntryFixture : public testing::TestWithParam<TestEngine> {
   QString Cell(int row, int columnKey) const { return testing_support::CellOfColumnKey(*screen->sp, row, columnKey); }
   QStringList Listed() const { return testing_support::RowTags(*screen->sp); }
 
-  std::unique_ptr<testing_support::TestDatabases> dbs_;
-  QTemporaryDir home_;
   testing_support::ScriptedDialogs dialogs;
   frm화물정보입력* screen = nullptr;
 };

@@ -36,8 +36,8 @@
 #include "shell/SharedState.h"
 #include "freight_entry/OrderRows.h"
 #include "support/ModalWindows.h"
+#include "support/OrderCatalogs.h"
 #include "support/ScriptedDialogs.h"
-#include "support/TestDatabases.h"
 
 using testing_support::EngineName;
 using testing_support::TestEngine;
@@ -48,35 +48,17 @@ const QDateTime kNow(QDate(2024, 3, 15), QTime(14, 0));
 
 using testing_support::WhenShown;
 
-class InquiryScreen : public testing::TestWithParam<TestEngine> {
+class InquiryScreen : public testing_support::OrderCatalogs {
  protected:
+  InquiryScreen() : OrderCatalogs(kNow) {}
   void SetUp() override {
-    if (GetParam() == TestEngine::PostgreSQL && !testing_support::PostgresAvailable())
-      GTEST_SKIP() << "no PostgreSQL server";
-    dbs_ = std::make_unique<testing_support::TestDatabases>(GetParam());
-    gCentralDb = db::Connection::Open(dbs_->Create("central"));
-    CreateCatalog(*gCentralDb, "central");
-    gCompanyDb = db::Connection::Open(dbs_->Create("company"));
-    CreateCatalog(*gCompanyDb, "company");
-    gSettingsPath = QDir(home_.path()).filePath("Setting.ini");
-    sys::SetClock([] { return kNow; });
-    gCompanyId = "acme";
+    OrderCatalogs::SetUp();
+    if (IsSkipped()) return;
     gLoginId = "broker";
     Grant(1, 1, 1);
     gCentralDb->Execute("insert into 화주아이디 (화주아이디, 회사아이디, 거래처명, 전화번호, 휴대폰) values "
                         "('s1', 'acme', '대한상사', '02-123-4567', '01012345678')");
     gCompanyDb->Execute("insert into 거래처정보 (거래처명, 사업자번호) values ('대한상사', '123-45-67890')");
-  }
-  void TearDown() override {
-    ui::Forms::UnloadAll();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    sys::SetClock({});
-    gCentralDb.reset();
-    gCompanyDb.reset();
-    gSettingsPath.clear();
-    gCompanyId.clear();
-    gLoginId.clear();
-    dbs_.reset();
   }
   void Grant(int save, int remove, int print) {
     gCompanyDb->Execute("delete from 메뉴권한설정 where 아이디 = 'broker'");
@@ -140,8 +122,6 @@ class InquiryScreen : public testing::TestWithParam<TestEngine> {
     screen->fndEday[1]->SetValue(to);
   }
 
-  std::unique_ptr<testing_support::TestDatabases> dbs_;
-  QTemporaryDir home_;
   testing_support::ScriptedDialogs dialogs;
   frm화주오더조회* screen = nullptr;
 };

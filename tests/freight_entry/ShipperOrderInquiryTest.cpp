@@ -7,6 +7,7 @@
 #include "shell/Database.h"
 #include "shell/SharedState.h"
 #include "freight_entry/OrderRows.h"
+#include "support/ListGrid.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestDatabases.h"
 
@@ -47,15 +48,9 @@ class Inquiry : public testing::TestWithParam<TestEngine> {
   QStringList List(freight::InquiryFilter f) {
     if (!f.from.isValid()) f.from = f.to = kNow.date();
     EXPECT_TRUE(freight::ListShipperOrders(sp, f, kNow));
-    QStringList keys;
-    for (int r = 1; r <= sp.MaxRows(); ++r) keys << sp.CellTag(1, r);
-    return keys;
+    return testing_support::RowTags(sp);
   }
-  QString Cell(int row, int key) const {
-    for (int c = 1; c <= sp.MaxCols(); ++c)
-      if (sp.CellTag(c, 0) == QString::number(key)) return sp.GetText(c, row);
-    return "<none>";
-  }
+  QString Cell(int row, int key) const { return testing_support::CellOfColumnKey(sp, row, key); }
 
   std::unique_ptr<testing_support::TestDatabases> dbs_;
   testing_support::ScriptedDialogs dialogs;

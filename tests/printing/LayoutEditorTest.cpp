@@ -130,11 +130,31 @@ TEST_P(LayoutEditorTest, StoredLayoutsAreKeyedByTrimmedTitle) {
   }
 }
 
+TEST_P(LayoutEditorTest, ListScreensFallBackToTheFirstUsersLayoutOfTheirOwnTable) {
+  for (LayoutTable t : {LayoutTable::출력폼, LayoutTable::화주출력폼}) {
+    SCOPED_TRACE(layouts::TableName(t).toStdString());
+    EXPECT_FALSE(layouts::ReadLayoutEntries(*gCompanyDb, t, "kim", "배차일보", "배차일보").found);
+    layouts::SaveLayout(*gCompanyDb, t, "park", "배차일보", "배차일보", "3,", "900,");
+    layouts::SaveLayout(*gCompanyDb, t, "lee", "배차일보", "배차일보", "2,5,", "800,");
+    // Another user's layout stands in, always the first by user id.
+    layouts::LayoutEntries any = layouts::ReadLayoutEntries(*gCompanyDb, t, "kim", "배차일보", "배차일보");
+    EXPECT_TRUE(any.found);
+    EXPECT_EQ(any.items, QStringList({"2", "5"}));
+    EXPECT_EQ(any.widths, QStringList({"800"}));
+    layouts::SaveLayout(*gCompanyDb, t, "kim", "배차일보", "배차일보", "1,", "700,");
+    EXPECT_EQ(layouts::ReadLayoutOrFirst(*gCompanyDb, t, "kim", "배차일보", "배차일보").order, "1,");
+    EXPECT_FALSE(layouts::ReadLayoutOrFirst(*gCompanyDb, t, "kim", "배차일보", "월말").found);
+  }
+}
+
 TEST(LayoutListTest, DropLastEntry) {
   const QList<QPair<QString, QString>> cases = {
       {"1,12,", "1,"}, {"1,", ""}, {"", ""}, {"1,12", ""}, {"1,12,5", "1,"}, {"960,960,960,", "960,960,"}};
   for (const auto& [in, out] : cases) EXPECT_EQ(layouts::DropLastEntry(in), out) << in.toStdString();
   EXPECT_EQ(layouts::AppendEntry("1,", "12"), "1,12,");
+  EXPECT_EQ(layouts::ListEntries("1,12,"), QStringList({"1", "12"}));
+  EXPECT_EQ(layouts::ListEntries("1,12"), QStringList({"1"}));
+  EXPECT_TRUE(layouts::ListEntries("").isEmpty());
 }
 
 TEST_P(LayoutEditorTest, NewTitleEmptiesTheGridAndItemClicksBuildTheLayout) {

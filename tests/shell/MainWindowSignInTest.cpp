@@ -40,26 +40,12 @@ TEST(MainWindowSignIn, EmbeddedDefaultDemoAccountReachesTheMainWindow) {
   EXPECT_TRUE(main->statusBar()->isVisible());
   EXPECT_EQ(main->Pane(101)->text(), "CID 꺼짐");
   EXPECT_EQ(ended, 0);
-  const QString dir = qEnvironmentVariable("VEROTAN_SCREENSHOT_DIR");
-  if (!dir.isEmpty()) {
-    EXPECT_TRUE(testing_support::WithTitle(main).save(QDir(dir).filePath("main-window-after-sign-in.png")));
-  }
+  testing_support::KeepScreenshot(main, "main-window-after-sign-in.png");
   main->CommandBars_Execute(1001);
   EXPECT_EQ(main->ClientArea()->subWindowList().size(), 1);
-  if (!dir.isEmpty()) {
-    EXPECT_TRUE(testing_support::WithTitle(main).save(QDir(dir).filePath("main-window-screen-tab.png")));
-  }
+  testing_support::KeepScreenshot(main, "main-window-screen-tab.png");
 
-  ui::Forms::UnloadAll();
-  delete main;
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  gOpenFirstWindow = nullptr;
-  gCentralDb.reset();
-  gVacsDb.reset();
-  gCompanyDb.reset();
-  gSettingsPath.clear();
-  gLoginId.clear();
-  gUserName.clear();
+  testing_support::SignOutDemo(main);
 }
 
 }  // namespace

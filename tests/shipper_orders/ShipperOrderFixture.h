@@ -7,14 +7,15 @@
 #include <QTemporaryDir>
 
 #include "freight_entry/FreightOrder.h"
+#include "freight_entry/OrderRows.h"
 #include "platform/grid/Spread.h"
 #include "platform/sys/Sys.h"
 #include "shell/Database.h"
 #include "shell/SharedState.h"
 #include "shipper_orders/frm화주오더등록.h"
 #include "support/ListGrid.h"
+#include "support/OrderCatalogs.h"
 #include "support/ScriptedDialogs.h"
-#include "support/TestDatabases.h"
 
 namespace shipper_test {
 
@@ -22,22 +23,13 @@ using testing_support::TestEngine;
 
 inline const QDateTime kNow(QDate(2026, 3, 15), QTime(14, 7, 30));
 
-class ShipperScreen : public testing::TestWithParam<TestEngine> {
+class ShipperScreen : public testing_support::OrderCatalogs {
  protected:
+  ShipperScreen() : OrderCatalogs(kNow) {}
   void SetUp() override {
-    if (GetParam() == TestEngine::PostgreSQL && !testing_support::PostgresAvailable())
-      GTEST_SKIP() << "no PostgreSQL server";
-    dbs_ = std::make_unique<testing_support::TestDatabases>(GetParam());
-    gCentralDb = db::Connection::Open(dbs_->Create("central"));
-    CreateCatalog(*gCentralDb, "central");
-    gCompanyDb = db::Connection::Open(dbs_->Create("company"));
-    CreateCatalog(*gCompanyDb, "company");
-    gSettingsPath = QDir(home_.path()).filePath("Setting.ini");
-    sys::SetClock([] { return kNow; });
-    gLoginId = "shipper1";
-    gUserName = QStringLiteral("대한상사");
-    gUserPhone = "010-1234-5678";
-    gCompanyId = "acme";
+    OrderCatalogs::SetUp();
+    if (IsSkipped()) return;
+    SignIn("shipper1", QStringLiteral("대한상사"), "010-1234-5678");
     gBusinessAddress = QStringLiteral("서울 중구 세종대로 1");
     gWorkstationId = QString("0f0e0d0c-0b0a-0908-0706-050403020100");
     gVirtualAccount.clear();
@@ -47,20 +39,10 @@ class ShipperScreen : public testing::TestWithParam<TestEngine> {
     gCompanyDb->Execute("insert into 거래처정보 (거래처명) values (?)", {gUserName});
   }
   void TearDown() override {
-    ui::Forms::UnloadAll();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    sys::SetClock({});
-    gCentralDb.reset();
-    gCompanyDb.reset();
+    OrderCatalogs::TearDown();
     gVacsDb.reset();
-    gSettingsPath.clear();
-    gLoginId.clear();
-    gUserName.clear();
-    gCompanyId.clear();
-    gUserPhone.clear();
     gBusinessAddress.clear();
     gVirtualAccount.clear();
-    dbs_.reset();
   }
   void GrantAll(const QString& id) {
     gCompanyDb->Execute(
@@ -68,32 +50,16 @@ class ShipperScreen : public testing::TestWithParam<TestEngine> {
   }
   // One order row; values name columns of 화물오더.
   void Order(const QString& key, const freight::OrderValues& values) {
-    QStringList names{"일련번호"}, marks{"?"};
-    QVariantList params{key};
-    for (const auto& [n, v] : values) {
-      names << n;
-      marks << "?";
-      params << v;
-    }
-    gCentralDb->Execute("insert into 화물오더 (" + names.join(',') + ") values (" + marks.join(',') + ")", params);
+    freight_test::InsertOrderRow(*gCentralDb, {{"일련번호", key}}, values);
   }
   // An order of the signed-in client with the usual columns, read already.
   void ClientOrder(const QString& key, const QString& recorded, const QString& loading,
                    freight::OrderValues more = {}) {
-    freight::OrderValues v{{"작성회사아이디", "acme"}, {"작성아이디", "shipper1"}, {"거래처명", gUserName},
-                           {"기록시간", recorded},     {"수정일시", recorded},      {"상차요청일시", loading},
-                           {"하차요청일시", loading},  {"상차지", "서울 강남구"},  {"하차지", "부산 해운대구"},
-                           {"읽음", 1}};
-    for (const auto& m : more) {
-      bool replaced = false;
-      for (auto& e : v)
-        if (e.first == m.first) {
-          e.second = m.second;
-          replaced = true;
-        }
-      if (!replaced) v << m;
-    }
-    Order(key, v);
+    freight::OrderValues v{{"일련번호", key},         {"작성회사아이디", "acme"}, {"작성아이디", "shipper1"},
+                           {"거래처명", gUserName},   {"기록시간", recorded},     {"수정일시", recorded},
+                           {"상차요청일시", loading}, {"하차요청일시", loading},  {"상차지", "서울 강남구"},
+                           {"하차지", "부산 해운대구"}, {"읽음", 1}};
+    freight_test::InsertOrderRow(*gCentralDb, v, more);
   }
   frm화주오더등록* Open() {
     screen = new frm화주오더등록();
@@ -104,8 +70,6 @@ class ShipperScreen : public testing::TestWithParam<TestEngine> {
   QString Cell(int row, int columnKey) const { return testing_support::CellOfColumnKey(*screen->sp, row, columnKey); }
   QStringList ListedKeys() const { return testing_support::RowTags(*screen->sp); }
 
-  std::unique_ptr<testing_support::TestDatabases> dbs_;
-  QTemporaryDir home_;
   testing_support::ScriptedDialogs dialogs;
   frm화주오더등록* screen = nullptr;
 };

@@ -47,22 +47,9 @@ TEST(ShipperOrderSignIn, DemoAccountReachesTheShipperOrderScreen) {
   const auto messages = std::count_if(dialogs.shown.begin(), dialogs.shown.end(),
                                       [](const auto& s) { return s.kind != "password"; });
   EXPECT_LE(messages, 1) << dialogs.Texts().join(" | ").toStdString();
-  const QString dir = qEnvironmentVariable("VEROTAN_SCREENSHOT_DIR");
-  if (!dir.isEmpty()) {
-    EXPECT_TRUE(testing_support::WithTitle(screen).save(QDir(dir).filePath("shipper-order-screen.png")));
-  }
+  testing_support::KeepScreenshot(screen, "shipper-order-screen.png");
 
-  ui::Forms::UnloadAll();
-  delete main;
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  gOpenFirstWindow = nullptr;
-  gCentralDb.reset();
-  gVacsDb.reset();
-  gCompanyDb.reset();
-  gSettingsPath.clear();
-  gLoginId.clear();
-  gUserName.clear();
-  qunsetenv("VEROTAN_HOME");
+  testing_support::SignOutDemo(main);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #pragma once
-// Signing the demo account of the embedded default in, for the tests that reach the screens after the
-// sign-in, and a window's picture under a strip of its title (offscreen windows have no frame).
+// Signing the demo account of the embedded default in and out again, for the tests that reach the screens
+// after the sign-in, and a window's picture under a strip of its title (offscreen windows have no frame).
 // Header only: the tests that use it link the shell.
+#include <gtest/gtest.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
@@ -47,6 +49,27 @@ inline bool SignInDemo(const QTemporaryDir& home, ScriptedDialogs& dialogs, std:
   login->DoLogin();
   QCoreApplication::processEvents();
   return true;
+}
+
+// Keeps a picture of the window under its title as `fileName` in VEROTAN_SCREENSHOT_DIR, when that is set.
+inline void KeepScreenshot(QWidget* w, const QString& fileName) {
+  const QString dir = qEnvironmentVariable("VEROTAN_SCREENSHOT_DIR");
+  if (!dir.isEmpty()) EXPECT_TRUE(WithTitle(w).save(QDir(dir).filePath(fileName))) << fileName.toStdString();
+}
+
+// Closes the screens and the main window the sign-in opened and puts back what the sign-in set.
+inline void SignOutDemo(QWidget* main) {
+  ui::Forms::UnloadAll();
+  delete main;
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  gOpenFirstWindow = nullptr;
+  gCentralDb.reset();
+  gVacsDb.reset();
+  gCompanyDb.reset();
+  gSettingsPath.clear();
+  gLoginId.clear();
+  gUserName.clear();
+  qunsetenv("VEROTAN_HOME");
 }
 
 }  // namespace testing_support

@@ -28,7 +28,6 @@ class TransportDb : public dispatch_test::DispatchDb {
                     &gTransportOtherView})
       h->clear();
     gTransportViewTitle.clear();
-    gSearchCondition.clear();
     gSavedSearchCriteria.clear();
     TearDownDb();
   }
