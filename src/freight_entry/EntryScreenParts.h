@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include "platform/ui/Form.h"
+#include "platform/ui/Placing.h"
 #include "shell/GridLayout.h"
 
 class QColor;
@@ -25,20 +26,14 @@ class Spread;
 
 namespace freight {
 
-// Places a control at a design position in twips.
+// Places a control at a design position in twips; gives it back so a construction can go on in one line.
 template <class W>
 W* Put(W* w, int left, int top, int width, int height) {
-  w->setGeometry(ui::Px(left), ui::Px(top), ui::Px(width), ui::Px(height));
+  ui::Place(w, left, top, width, height);
   return w;
 }
 
-// Gives a control its name as object name and accessible name.
-template <class W>
-W* Named(W* w, const QString& name) {
-  w->setObjectName(name);
-  w->setAccessibleName(name);
-  return w;
-}
+using ui::Named;
 
 // "버튼(3)": the name of one element of a control array.
 QString Indexed(const char* name, int i);

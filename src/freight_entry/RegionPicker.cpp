@@ -6,20 +6,11 @@
 #include "controls/rComboBox.h"
 #include "controls/rLabel.h"
 #include "controls/rTextBox.h"
+#include "freight_entry/EntryScreenParts.h"
 #include "platform/grid/Spread.h"
 #include "platform/ui/Form.h"
 
 namespace freight {
-
-namespace {
-template <class W>
-W* Named(W* w, const QString& name) {
-  w->setObjectName(name);
-  w->setAccessibleName(name);
-  return w;
-}
-void Put(QWidget* w, int l, int t, int width, int h) { w->setGeometry(ui::Px(l), ui::Px(t), ui::Px(width), ui::Px(h)); }
-}  // namespace
 
 const QStringList& ProvinceList() {
   static const QStringList kList = {"",     "서울", "경기", "인천", "강원", "충북", "충남", "대전", "세종",

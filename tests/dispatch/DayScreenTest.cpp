@@ -14,6 +14,7 @@
 #include "shell/Screens.h"
 #include "shell/frmMain.h"
 #include "support/ScriptedDialogs.h"
+#include "support/ShownMainWindow.h"
 #include "support/Typing.h"
 
 using dispatch_test::DispatchDb;
@@ -274,12 +275,7 @@ TEST_P(DayScreen, Command1001PlacesTheScreenOverTheMainWindowsClientAreaAndItFol
   qputenv("VEROTAN_HOME", home.path().toUtf8());
   gSettingsPath = home.filePath("Setting.ini");
   shell::RegisterScreen("frm배차일보", [] { return ui::Forms::Get<frm배차일보>(); });
-  auto* main = new frmMain();
-  main->endProgram = [] {};
-  main->Load();
-  main->resize(1300, 900);
-  main->show();
-  QCoreApplication::processEvents();
+  auto* main = testing_support::ShowMainWindow();
   main->CommandBars_Execute(1001);
   f = ui::Forms::FindLoaded<frm배차일보>();
   ASSERT_NE(f, nullptr);

@@ -38,6 +38,7 @@
 #include "support/ModalWindows.h"
 #include "support/OrderCatalogs.h"
 #include "support/ScriptedDialogs.h"
+#include "support/ShownMainWindow.h"
 
 using testing_support::EngineName;
 using testing_support::TestEngine;
@@ -413,12 +414,7 @@ TEST_P(InquiryScreen, Command1805PlacesTheScreenOverTheClientAreaAndItLists) {
   Order("A", "2024-03-15");
   qputenv("VEROTAN_HOME", home_.path().toUtf8());
   shell::RegisterScreen("frm화주오더조회", [] { return ui::Forms::Get<frm화주오더조회>(); });
-  auto* main = new frmMain();
-  main->endProgram = [] {};
-  main->Load();
-  main->resize(1300, 900);
-  main->show();
-  QCoreApplication::processEvents();
+  auto* main = testing_support::ShowMainWindow();
   main->CommandBars_Execute(1805);
   screen = ui::Forms::FindLoaded<frm화주오더조회>();
   ASSERT_NE(screen, nullptr);

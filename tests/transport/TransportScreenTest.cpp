@@ -1,5 +1,6 @@
 // The transport status window driven as a user drives it.
 #include "transport/TransportScreenFixture.h"
+#include "support/ShownMainWindow.h"
 
 using namespace transport_test;
 
@@ -188,12 +189,7 @@ TEST_P(TransportScreen, DeleteLayoutRefusesTheDefaultAndAsksFirst) {
 
 TEST_P(TransportScreen, CommandsOpenOneOrManyWindowsAndEachClearsOnlyItsOwnHolder) {
   shell::RegisterScreen("frm운송현황", [] { return new frm운송현황(); });
-  auto* main = new frmMain();
-  main->endProgram = [] {};
-  main->Load();
-  main->resize(1400, 900);
-  main->show();
-  QCoreApplication::processEvents();
+  auto* main = testing_support::ShowMainWindow(1400, 900);
   main->CommandBars_Execute(1101);
   main->CommandBars_Execute(1101);
   int all = 0;
