@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QResource>
 #include <QFileInfo>
 #include <QCursor>
 #include <QGuiApplication>
@@ -226,6 +228,32 @@ QList<int> BaselineSteps(const QString& catalog) {
 
 void CreateCatalog(db::Connection& c, const QString& catalog) {
   db::ApplySchemaFolder(c, ":/schema/" + catalog, BaselineSteps(catalog));
+}
+
+db::ConnectionPtr OpenNewCatalogFile(const QString& file, const QString& catalog, const QByteArray& prepared,
+                                     const QString& user, const QString& password) {
+  if (!prepared.isEmpty()) {
+    QFile f(file);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(prepared) != prepared.size())
+      throw db::Error(db::kErrCommand, QStringLiteral("데이터베이스 파일을 만들 수 없습니다: %1").arg(file));
+  }
+  auto c = db::Connection::Open("sqlite:" + file, user, password);
+  c->Execute("PRAGMA journal_mode = MEMORY");
+  c->Execute("PRAGMA synchronous = OFF");
+  // The template's steps carry the build's time: this catalog got them now.
+  if (!prepared.isEmpty())
+    c->Execute("UPDATE schema_steps SET applied_at = ?", {sys::Now().toString("yyyy-MM-dd HH:mm:ss")});
+  CreateCatalog(*c, catalog);
+  return c;
+}
+
+QByteArray CatalogTemplate(const QString& catalog) {
+  const QResource r(":/catalog_templates/" + catalog + ".db");
+  if (!r.isValid()) return {};
+  // The program keeps them uncompressed: their bytes are written out from where they lie.
+  if (r.compressionAlgorithm() == QResource::NoCompression)
+    return QByteArray::fromRawData(reinterpret_cast<const char*>(r.data()), r.size());
+  return r.uncompressedData();
 }
 
 // ---- the error rule ----

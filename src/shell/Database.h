@@ -68,6 +68,16 @@ void CreateCatalog(db::Connection& c, const QString& catalog);
 // The steps of a catalog made before the catalogs recorded their steps.
 QList<int> BaselineSteps(const QString& catalog);
 
+// A new embedded catalog file, opened and brought to the program's steps. It is made to be put in place
+// as a whole afterwards (the caller syncs and renames it), so its transactions neither journal to disk
+// nor wait for it. With a prepared template its bytes start the file and only the steps the template
+// lacks run; without one every step runs, as verotan-catalog-templates does to make the templates.
+db::ConnectionPtr OpenNewCatalogFile(const QString& file, const QString& catalog, const QByteArray& prepared = {},
+                                     const QString& user = {}, const QString& password = {});
+// The catalog file the build prepared with OpenNewCatalogFile (the catalog_templates library); empty when
+// the program carries none.
+QByteArray CatalogTemplate(const QString& catalog);
+
 // How many connection attempts ReconnectDatabase has made in this run (for the start-up report).
 int ReconnectAttempts();
 

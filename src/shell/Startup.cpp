@@ -190,15 +190,10 @@ struct NewCatalogFile {
     QFile::remove(temp);
     QFile::remove(temp + "-journal");
   }
-  QString description() const { return "sqlite:" + temp; }
-  // A connection that builds the file: nothing of it counts until Commit puts it in place, so its
-  // transactions keep their journal in memory and do not wait for the disk; Commit makes it durable
-  // once, as a whole.
-  std::shared_ptr<db::Connection> Open(const QString& user = {}, const QString& password = {}) const {
-    auto c = db::Connection::Open(description(), user, password);
-    c->Execute("PRAGMA journal_mode = MEMORY");
-    c->Execute("PRAGMA synchronous = OFF");
-    return c;
+  // The catalog, made from the template the build prepared when the program carries one: nothing of it
+  // counts until Commit makes it durable once, as a whole, and puts it in place.
+  db::ConnectionPtr Open(const QString& catalog, const QString& user = {}, const QString& password = {}) const {
+    return OpenNewCatalogFile(temp, catalog, CatalogTemplate(catalog), user, password);
   }
   void Commit() {
     QFile f(temp);
@@ -234,10 +229,7 @@ QString PrepareEmbeddedDefault() {
     if (atDefault(vacs, "VACSDB") && !QFileInfo::exists(vacs.description.mid(7))) {
       QDir().mkpath(QFileInfo(vacs.description.mid(7)).absolutePath());
       NewCatalogFile made(vacs.description.mid(7));
-      {
-        auto c = made.Open(vacs.user, vacs.password);
-        CreateCatalog(*c, "vacs");
-      }
+      made.Open("vacs", vacs.user, vacs.password);  // closed again before the file is put in place
       made.Commit();
     }
     current = &central;
@@ -250,9 +242,8 @@ QString PrepareEmbeddedDefault() {
     const bool newCompany = !QFileInfo::exists(companyFile);
     NewCatalogFile madeCompany(companyFile);
     {
-      auto centralDb = madeCentral.Open(central.user, central.password);
-      CreateCatalog(*centralDb, "central");
-      auto companyDb = newCompany ? madeCompany.Open()
+      auto centralDb = madeCentral.Open("central", central.user, central.password);
+      auto companyDb = newCompany ? madeCompany.Open("company")
                                   : OpenExistingCatalog({"sqlite:" + companyFile, {}, {}, {}});
       RegisterMemberCompany(*centralDb, *companyDb, demo);
     }

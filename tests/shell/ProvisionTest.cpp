@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include "platform/sys/Sys.h"
 #include "platform/ui/Form.h"
 #include "shell/Admin.h"
 #include "shell/Database.h"
@@ -65,10 +66,18 @@ TEST_F(ProgramHome, CatalogOfANewerProgramStopsStartUpWithItsMessage) {
 }
 
 TEST_F(ProgramHome, FirstStartCreatesTheCatalogsAndTheDemoCompanyThatSignsIn) {
+  // This program carries the catalog templates: the first start makes its catalogs from them.
+  ASSERT_FALSE(CatalogTemplate("company").isEmpty());
+  const QString started = sys::Now().toString("yyyy-MM-dd HH:mm:ss");
   ASSERT_TRUE(Main()) << dialogs.LastText().toStdString();
   EXPECT_TRUE(dialogs.shown.isEmpty()) << dialogs.LastText().toStdString();
-  for (const char* f : {"data/VEROTAN.db", "data/VACS.db", "data/DEMO.db"})
+  for (const char* f : {"data/VEROTAN.db", "data/VACS.db", "data/DEMO.db"}) {
     EXPECT_TRUE(QFileInfo::exists(home.filePath(f))) << f;
+    EXPECT_FALSE(QFileInfo::exists(home.filePath(f) + ".new")) << f;
+    // Its steps count from this start, not from when the build prepared the template.
+    auto c = db::Connection::Open("sqlite:" + home.filePath(f));
+    EXPECT_GE(c->Scalar("select min(applied_at) from schema_steps").text(), started) << f;
+  }
   auto* login = ui::Forms::FindLoaded<frmLogin>();
   ASSERT_TRUE(login);
   EXPECT_TRUE(login->isVisible());
