@@ -5,12 +5,15 @@
 #include <unistd.h>
 
 #include "Probe.h"
+#include "app/ProgramScreens.h"
 #include "shell/Application.h"
 #include "shell/Startup.h"
 
 int main(int argc, char** argv) {
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   VerotanApplication app(argc, argv);
   bench::EndOnFirstPaint(app, QStringLiteral("frmLogin"));
+  RegisterProgramScreens();
   if (!Main()) return 1;
   return app.exec();
 }

@@ -1,9 +1,9 @@
 #include "freight_entry/MessageSocket.h"
 
-#include <QTcpSocket>
 #include <QTimer>
 
 #include "freight_entry/FreightOrder.h"
+#include "platform/net/TcpLink.h"
 #include "platform/text/Text.h"
 #include "shell/SharedState.h"
 
@@ -23,36 +23,44 @@ QStringList StaffIdsOfCompany(const QString& companyId) {
 }
 
 MessageSocket::MessageSocket(QObject* parent, StaffIds staffIds)
-    : QObject(parent), socket_(new QTcpSocket(this)), connectTimer_(new QTimer(this)), staffIds_(std::move(staffIds)) {
+    : QObject(parent), connectTimer_(new QTimer(this)), staffIds_(std::move(staffIds)) {
   if (!staffIds_) staffIds_ = [] { return StaffIdsOfCompany(gCompanyId); };
   connectTimer_->setSingleShot(true);
   connect(connectTimer_, &QTimer::timeout, this, [this] {
-    if (socket_->state() != QAbstractSocket::ConnectedState) socket_->abort();
+    if (link_ && !link_->IsConnected()) link_->Abort();
   });
-  connect(socket_, &QTcpSocket::connected, this, [this] {
-    connectTimer_->stop();
-    Send(QStringLiteral("001"));
-  });
-  connect(socket_, &QTcpSocket::readyRead, this, [this] { DataArrival(text::FromCp949(socket_->readAll())); });
 }
 
 MessageSocket::~MessageSocket() = default;
 
 void MessageSocket::Connect(const QString& host, quint16 port, int timeoutMs) {
-  socket_->abort();
-  socket_->connectToHost(host, port);
+  if (!link_) {
+    QString why;
+    link_ = net::NewTcpLink(&why);
+    if (!link_) {
+      qWarning("message socket: %s", qPrintable(why));
+      return;
+    }
+    link_->onConnected = [this] {
+      connectTimer_->stop();
+      Send(QStringLiteral("001"));
+    };
+    link_->onData = [this](const QByteArray& bytes) { DataArrival(text::FromCp949(bytes)); };
+  }
+  link_->Abort();
+  link_->ConnectTo(host, port);
   connectTimer_->start(timeoutMs);
 }
 
 void MessageSocket::Close() {
   connectTimer_->stop();
-  socket_->close();
+  if (link_) link_->Close();
 }
 
-bool MessageSocket::IsConnected() const { return socket_->state() == QAbstractSocket::ConnectedState; }
+bool MessageSocket::IsConnected() const { return link_ && link_->IsConnected(); }
 
 void MessageSocket::Send(const QString& text) {
-  if (IsConnected()) socket_->write(text::ToCp949(text));
+  if (IsConnected()) link_->Write(text::ToCp949(text));
 }
 
 void MessageSocket::DataArrival(const QString& received) {

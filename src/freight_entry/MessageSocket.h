@@ -8,9 +8,13 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
-class QTcpSocket;
 class QTimer;
+
+namespace net {
+class TcpLink;
+}
 
 namespace freight {
 
@@ -29,14 +33,14 @@ class MessageSocket : public QObject {
   void Connect(const QString& host, quint16 port, int timeoutMs = 5000);
   void Close();
   bool IsConnected() const;
-  QTcpSocket* Socket() const { return socket_; }
 
   // The handling of one received text, as the socket's data arrival runs it.
   void DataArrival(const QString& received);
 
  private:
   void Send(const QString& text);
-  QTcpSocket* socket_;
+  // Made on the first connection, so that the screen's start never loads the network library.
+  std::unique_ptr<net::TcpLink> link_;
   QTimer* connectTimer_;
   StaffIds staffIds_;
 };

@@ -1,5 +1,7 @@
 #include "shell/Database.h"
 
+#include <map>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -131,7 +133,36 @@ void ApplyDatabaseSettings() {
 
 int ReconnectAttempts() { return gAttempts; }
 
+namespace {
+
+std::map<QString, db::ConnectionPtr>& PreparedConnections() {
+  static std::map<QString, db::ConnectionPtr> kept;
+  return kept;
+}
+
+// The kept connection to exactly this place, or a new one.
+db::ConnectionPtr TakeOrOpenCatalog(const CatalogLocation& where) {
+  auto& kept = PreparedConnections();
+  const auto it = kept.find(where.description);
+  if (it == kept.end()) return OpenExistingCatalog(where);
+  db::ConnectionPtr c = std::move(it->second);
+  kept.erase(it);
+  return c;
+}
+
+// Drops the kept connections however the attempt ends.
+struct DropPrepared {
+  ~DropPrepared() { PreparedConnections().clear(); }
+};
+
+}  // namespace
+
+void KeepPreparedConnection(const CatalogLocation& where, db::ConnectionPtr c) {
+  if (c) PreparedConnections()[where.description] = std::move(c);
+}
+
 void ReconnectDatabase(short& counter) {
+  DropPrepared drop;
   ApplyDatabaseSettings();
   for (;;) {
     ++gAttempts;
@@ -140,9 +171,9 @@ void ReconnectDatabase(short& counter) {
     const CatalogLocation* current = &central;
     try {
       // The connections in use stay until both new ones are open: no caller ever finds none.
-      db::ConnectionPtr newCentral = OpenExistingCatalog(central);
+      db::ConnectionPtr newCentral = TakeOrOpenCatalog(central);
       current = &vacs;
-      db::ConnectionPtr newVacs = OpenExistingCatalog(vacs);
+      db::ConnectionPtr newVacs = TakeOrOpenCatalog(vacs);
       current = &central;
       db::Recordset rs = newCentral->Query("select * from 올레인증키 where 사용여부 = 1");
       if (!rs.IsEOF()) {
@@ -176,6 +207,7 @@ void ReconnectDatabase(short& counter) {
 }
 
 void CloseDatabases() {
+  PreparedConnections().clear();
   gRs = db::Recordset();
   gRs2 = db::Recordset();
   gRs4 = db::Recordset();

@@ -36,6 +36,9 @@ QString ShownLocation(const QString& description);
 // Opens a catalog that must already be there: an embedded file that is missing, empty or holds no
 // tables is refused (db::ConnectionLost naming it) instead of being created.
 db::ConnectionPtr OpenExistingCatalog(const CatalogLocation& where);
+// A connection that has just brought a catalog up to date at the start, kept for the next
+// ReconnectDatabase to use rather than open the same file again; that call drops what it does not use.
+void KeepPreparedConnection(const CatalogLocation& where, db::ConnectionPtr c);
 
 // Why the last attempt of ReconnectDatabase failed: the catalog and the engine's reason.
 struct ConnectFailure {

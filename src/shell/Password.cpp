@@ -2,11 +2,11 @@
 
 #include <sodium.h>
 
-#include <QCryptographicHash>
-#include <QPasswordDigestor>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTextBoundaryFinder>
+#include <algorithm>
+#include <iterator>
 #include <optional>
 
 namespace password {
@@ -48,6 +48,37 @@ std::optional<ArgonParams> ArgonParamsOf(const QString& stored) {
   return p;
 }
 
+// PBKDF2-HMAC-SHA256 (RFC 8018) on libsodium's HMAC: the key's inner and outer states are made once and
+// copied for every round.
+QByteArray Pbkdf2Sha256(const QByteArray& password, const QByteArray& salt, int iterations, int keyBytes) {
+  crypto_auth_hmacsha256_state keyed;
+  crypto_auth_hmacsha256_init(&keyed, reinterpret_cast<const unsigned char*>(password.constData()),
+                              static_cast<size_t>(password.size()));
+  QByteArray out;
+  unsigned char u[crypto_auth_hmacsha256_BYTES], t[crypto_auth_hmacsha256_BYTES];
+  for (quint32 block = 1; out.size() < keyBytes; ++block) {
+    const unsigned char index[4] = {static_cast<unsigned char>(block >> 24), static_cast<unsigned char>(block >> 16),
+                                    static_cast<unsigned char>(block >> 8), static_cast<unsigned char>(block)};
+    crypto_auth_hmacsha256_state st = keyed;
+    crypto_auth_hmacsha256_update(&st, reinterpret_cast<const unsigned char*>(salt.constData()),
+                                  static_cast<unsigned long long>(salt.size()));
+    crypto_auth_hmacsha256_update(&st, index, sizeof index);
+    crypto_auth_hmacsha256_final(&st, u);
+    std::copy(std::begin(u), std::end(u), std::begin(t));
+    for (int i = 1; i < iterations; ++i) {
+      st = keyed;
+      crypto_auth_hmacsha256_update(&st, u, sizeof u);
+      crypto_auth_hmacsha256_final(&st, u);
+      for (size_t k = 0; k < sizeof t; ++k) t[k] ^= u[k];
+    }
+    out.append(reinterpret_cast<const char*>(t), static_cast<qsizetype>(sizeof t));
+  }
+  sodium_memzero(u, sizeof u);
+  sodium_memzero(t, sizeof t);
+  out.truncate(keyBytes);
+  return out;
+}
+
 bool IsArgonLike(const QString& stored) { return stored.startsWith(QLatin1String("$argon2")); }
 
 bool VerifyPbkdf2(const QString& typed, const QString& stored) {
@@ -61,9 +92,9 @@ bool VerifyPbkdf2(const QString& typed, const QString& stored) {
   if (!salt || !key || salt.decoded.size() < kMinSaltBytes || salt.decoded.size() > kMaxSaltBytes || key.decoded.size() < kMinKeyBytes ||
       key.decoded.size() > kMaxKeyBytes)
     return false;
-  const QByteArray derived = QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, typed.toUtf8(), salt.decoded,
-                                                                iterations, static_cast<quint64>(key.decoded.size()));
-  return derived.size() == key.decoded.size() && SodiumReady() &&
+  if (!SodiumReady()) return false;
+  const QByteArray derived = Pbkdf2Sha256(typed.toUtf8(), salt.decoded, iterations, static_cast<int>(key.decoded.size()));
+  return derived.size() == key.decoded.size() &&
          sodium_memcmp(derived.constData(), key.decoded.constData(), static_cast<size_t>(key.decoded.size())) == 0;
 }
 

@@ -222,6 +222,7 @@ QString PrepareEmbeddedDefault() {
       if (!loc.description.startsWith("sqlite:") || !QFileInfo::exists(loc.description.mid(7))) return;
       auto c = OpenExistingCatalog(loc);
       CreateCatalog(*c, catalog);
+      KeepPreparedConnection(loc, c);
     };
     update(central, "central");
     current = &vacs;

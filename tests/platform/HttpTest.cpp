@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "platform/net/Curl.h"
 #include "platform/net/Http.h"
 #include "platform/text/Text.h"
 #include "support/FakeHttpServer.h"
@@ -43,4 +44,13 @@ TEST(Http, PostSendsBodyAndHeadersAndDownloadWritesTheFile) {
   QFile f(dir.filePath("f.bin"));
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll(), "got:");
+}
+
+TEST(Http, AMissingTransferLibraryIsReportedNotFatal) {
+  QString why;
+  EXPECT_EQ(net::LoadCurlFrom("libcurl-that-is-not-there.so.4", &why), nullptr);
+  EXPECT_TRUE(why.contains("libcurl")) << why.toStdString();
+  // The installed one loads.
+  QString none;
+  ASSERT_NE(net::Curl(&none), nullptr) << none.toStdString();
 }

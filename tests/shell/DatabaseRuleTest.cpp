@@ -70,6 +70,23 @@ TEST_P(ShellDatabase, ReconnectOpensBothCatalogs) {
   EXPECT_TRUE(dialogs.shown.isEmpty());
 }
 
+TEST_P(ShellDatabase, ReconnectTakesTheConnectionTheStartKeptOnceAndDropsTheRest) {
+  auto kept = OpenExistingCatalog(CentralCatalog());
+  auto unused = db::Connection::Open(vacs);
+  CatalogLocation elsewhere = VacsCatalog();
+  elsewhere.description += "-elsewhere";
+  KeepPreparedConnection(CentralCatalog(), kept);
+  KeepPreparedConnection(elsewhere, unused);
+  Connect();
+  EXPECT_EQ(gCentralDb, kept);
+  EXPECT_NE(gVacsDb, unused);
+  EXPECT_EQ(unused.use_count(), 1);  // no longer kept
+  short counter = 0;
+  ReconnectDatabase(counter);
+  ASSERT_TRUE(gConnected);
+  EXPECT_NE(gCentralDb, kept);  // taken once only
+}
+
 TEST_P(ShellDatabase, UnreachableServerGivesExactlyThreeAttempts) {
   for (const char* key : {"중앙DB", "VACSDB"}) {
     WriteIni("서버", QString::fromUtf8(key), dbs->Unreachable(), gSettingsPath);

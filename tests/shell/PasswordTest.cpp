@@ -8,10 +8,11 @@ namespace {
 
 // RFC 7914, section 11: PBKDF2-HMAC-SHA256(P = "Password", S = "NaCl", c = 80000, dkLen = 64), in the
 // form the earlier version stored it.
-QString Rfc7914Pbkdf2(int iterations = 80000) {
+// A shorter key is the vector's first bytes.
+QString Rfc7914Pbkdf2(int iterations = 80000, int keyBytes = 64) {
   const QByteArray key = QByteArray::fromHex(
       "4ddcd8f60b98be21830cee5ef22701f9641a4418d04c0414aeff08876b34ab56"
-      "a1d425a1225833549adb841b51c9b3176a272bdebba1d078478f62b397f33c8d");
+      "a1d425a1225833549adb841b51c9b3176a272bdebba1d078478f62b397f33c8d").left(keyBytes);
   return QStringLiteral("pbkdf2-sha256$%1$%2$%3")
       .arg(iterations)
       .arg(QString::fromLatin1(QByteArray("NaCl").toBase64()), QString::fromLatin1(key.toBase64()));
@@ -38,6 +39,8 @@ TEST(Password, OlderPbkdf2ValueVerifiesAgainstThePublishedVectorAndAsksForARehas
   const QString stored = Rfc7914Pbkdf2();
   EXPECT_TRUE(password::Verify("Password", stored));
   EXPECT_FALSE(password::Verify("password", stored));
+  // Keys of one block, part of a block and part of the second block.
+  for (int bytes : {32, 20, 45}) EXPECT_TRUE(password::Verify("Password", Rfc7914Pbkdf2(80000, bytes))) << bytes;
   EXPECT_FALSE(password::IsHash(stored));
   EXPECT_TRUE(password::NeedsRehash(stored));
 }

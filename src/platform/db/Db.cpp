@@ -22,6 +22,7 @@
 #include <set>
 #include <thread>
 
+#include <dlfcn.h>
 #include <libpq-fe.h>
 #include <sys/socket.h>
 
@@ -199,6 +200,18 @@ constexpr int kWatchdogGraceSeconds = 1;
 
 }  // namespace
 
+// libpq's PQsocket, from the copy the PostgreSQL driver has loaded: the program does not link libpq, so a
+// start on SQLite alone never loads it. Null when no driver has loaded it.
+decltype(&PQsocket) LoadedPQsocket() {
+  // Asked only once a driver handle is in hand, so the library is there; the reference taken here is
+  // kept, so the function stays valid however the driver is later released.
+  static const auto fn = []() -> decltype(&PQsocket) {
+    void* lib = dlopen("libpq.so.5", RTLD_LAZY | RTLD_NOLOAD);
+    return lib ? reinterpret_cast<decltype(&PQsocket)>(dlsym(lib, "PQsocket")) : nullptr;
+  }();
+  return fn;
+}
+
 // Watches one call on a connection: the busy hook, and on PostgreSQL the watchdog.
 class StatementWatch {
  public:
@@ -208,7 +221,8 @@ class StatementWatch {
     // The driver names the handle's type after the struct behind libpq's PGconn.
     if (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0) return;
     PGconn* pg = *static_cast<PGconn* const*>(handle.data());
-    int fd = pg ? PQsocket(pg) : -1;
+    const auto pqSocket = LoadedPQsocket();
+    int fd = pg && pqSocket ? pqSocket(pg) : -1;
     if (fd < 0) return;
     id_ = Watchdog::Get().Arm(
         fd, std::chrono::steady_clock::now() + std::chrono::seconds(c_.statementSeconds_ + kWatchdogGraceSeconds));

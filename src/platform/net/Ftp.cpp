@@ -1,10 +1,10 @@
 #include "platform/net/Ftp.h"
 
-#include <curl/curl.h>
-
 #include <QFile>
 #include <QUrl>
 #include <cstdio>
+
+#include "platform/net/Curl.h"
 
 namespace net {
 
@@ -27,8 +27,10 @@ bool FtpUpload(const FtpAccount& account, const QString& remotePath, const QStri
   if (account.host.trimmed().isEmpty()) return fail("FTP 서버가 설정되지 않았습니다.");
   QFile file(localPath);
   if (!file.open(QIODevice::ReadOnly)) return fail(file.errorString());
-  curl_global_init(CURL_GLOBAL_DEFAULT);
-  CURL* curl = curl_easy_init();
+  QString why;
+  const CurlApi* c = Curl(&why);
+  if (!c) return fail(why);
+  CURL* curl = c->easy_init();
   if (!curl) return fail("FTP를 시작할 수 없습니다.");
   QUrl url;
   url.setScheme("ftp");
@@ -37,21 +39,21 @@ bool FtpUpload(const FtpAccount& account, const QString& remotePath, const QStri
   url.setPath(remotePath);
   const QByteArray u = url.toEncoded();
   const QByteArray user = account.user.toUtf8(), password = account.password.toUtf8();
-  curl_easy_setopt(curl, CURLOPT_URL, u.constData());
-  curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
-  curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
-  curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
-  curl_easy_setopt(curl, CURLOPT_READFUNCTION, ReadFile);
-  curl_easy_setopt(curl, CURLOPT_READDATA, &file);
-  curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(file.size()));
-  curl_easy_setopt(curl, CURLOPT_FTP_CREATE_MISSING_DIRS, static_cast<long>(CURLFTP_CREATE_DIR_RETRY));
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_NOPROXY, "*");
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, static_cast<long>(std::min(timeoutSeconds, 15)));
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT, static_cast<long>(timeoutSeconds));
-  const CURLcode rc = curl_easy_perform(curl);
-  curl_easy_cleanup(curl);
-  if (rc != CURLE_OK) return fail(QString::fromUtf8(curl_easy_strerror(rc)));
+  c->easy_setopt(curl, CURLOPT_URL, u.constData());
+  c->easy_setopt(curl, CURLOPT_USERNAME, user.constData());
+  c->easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
+  c->easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+  c->easy_setopt(curl, CURLOPT_READFUNCTION, ReadFile);
+  c->easy_setopt(curl, CURLOPT_READDATA, &file);
+  c->easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(file.size()));
+  c->easy_setopt(curl, CURLOPT_FTP_CREATE_MISSING_DIRS, static_cast<long>(CURLFTP_CREATE_DIR_RETRY));
+  c->easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  c->easy_setopt(curl, CURLOPT_NOPROXY, "*");
+  c->easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, static_cast<long>(std::min(timeoutSeconds, 15)));
+  c->easy_setopt(curl, CURLOPT_TIMEOUT, static_cast<long>(timeoutSeconds));
+  const CURLcode rc = c->easy_perform(curl);
+  c->easy_cleanup(curl);
+  if (rc != CURLE_OK) return fail(QString::fromUtf8(c->easy_strerror(rc)));
   return true;
 }
 

@@ -1,19 +1,12 @@
 #include "platform/net/Http.h"
 
-#include <curl/curl.h>
-
 #include <QSaveFile>
-#include <mutex>
 
+#include "platform/net/Curl.h"
 #include "platform/text/Text.h"
 
 namespace net {
 namespace {
-
-void GlobalInit() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 size_t Collect(char* data, size_t size, size_t n, void* user) {
   static_cast<QByteArray*>(user)->append(data, static_cast<qsizetype>(size * n));
@@ -22,47 +15,48 @@ size_t Collect(char* data, size_t size, size_t n, void* user) {
 
 HttpReply Perform(const QString& url, const QByteArray* postBody,
                   const QList<QPair<QByteArray, QByteArray>>& headers, int timeoutSeconds) {
-  GlobalInit();
   HttpReply reply;
-  CURL* curl = curl_easy_init();
+  const CurlApi* c = Curl(&reply.error);
+  if (!c) return reply;
+  CURL* curl = c->easy_init();
   if (!curl) {
     reply.error = "HTTP를 시작할 수 없습니다.";
     return reply;
   }
   QByteArray u = url.toUtf8();
-  curl_easy_setopt(curl, CURLOPT_URL, u.constData());
-  curl_easy_setopt(curl, CURLOPT_USERAGENT, "verotan");
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, static_cast<long>(std::min(timeoutSeconds, 15)));
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT, static_cast<long>(timeoutSeconds));
-  curl_easy_setopt(curl, CURLOPT_NOPROXY, "*");
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply.body);
+  c->easy_setopt(curl, CURLOPT_URL, u.constData());
+  c->easy_setopt(curl, CURLOPT_USERAGENT, "verotan");
+  c->easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+  c->easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+  c->easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  c->easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, static_cast<long>(std::min(timeoutSeconds, 15)));
+  c->easy_setopt(curl, CURLOPT_TIMEOUT, static_cast<long>(timeoutSeconds));
+  c->easy_setopt(curl, CURLOPT_NOPROXY, "*");
+  c->easy_setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
+  c->easy_setopt(curl, CURLOPT_WRITEDATA, &reply.body);
   struct curl_slist* list = nullptr;
   QList<QByteArray> lines;
   for (const auto& h : headers) lines << h.first + ": " + h.second;
-  for (const QByteArray& l : lines) list = curl_slist_append(list, l.constData());
+  for (const QByteArray& l : lines) list = c->slist_append(list, l.constData());
   // The replies must be fresh: no cache between us and the server.
-  list = curl_slist_append(list, "Cache-Control: no-cache");
-  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, list);
+  list = c->slist_append(list, "Cache-Control: no-cache");
+  c->easy_setopt(curl, CURLOPT_HTTPHEADER, list);
   if (postBody) {
-    curl_easy_setopt(curl, CURLOPT_POST, 1L);
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, postBody->constData());
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(postBody->size()));
+    c->easy_setopt(curl, CURLOPT_POST, 1L);
+    c->easy_setopt(curl, CURLOPT_POSTFIELDS, postBody->constData());
+    c->easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(postBody->size()));
   }
-  CURLcode rc = curl_easy_perform(curl);
-  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply.status);
+  CURLcode rc = c->easy_perform(curl);
+  c->easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply.status);
   if (rc != CURLE_OK) {
-    reply.error = QString::fromUtf8(curl_easy_strerror(rc));
+    reply.error = QString::fromUtf8(c->easy_strerror(rc));
   } else if (reply.status < 200 || reply.status >= 300) {
     reply.error = QString("HTTP %1").arg(reply.status);
   } else {
     reply.ok = true;
   }
-  curl_slist_free_all(list);
-  curl_easy_cleanup(curl);
+  c->slist_free_all(list);
+  c->easy_cleanup(curl);
   return reply;
 }
 

@@ -1,0 +1,46 @@
+#include "app/ProgramScreens.h"
+
+#include "shell/Screens.h"
+#include "shell/Startup.h"
+#include "shell/SharedState.h"
+#include "shell/frmMain.h"
+#include "printing/GridPrintPreview.h"
+#include "shipper_orders/frm화주오더등록.h"
+#include "freight_entry/frm화물정보입력.h"
+#include "virtual_accounts/frm가상계좌출금.h"
+#include "freight_entry/frm화주오더조회.h"
+#include "dispatch/frm배차일보.h"
+#include "transport/frm운송현황.h"
+#include "receipts_payments/frm거래대금처리.h"
+#include "users_company/frm사용자등록.h"
+#include "users_company/frm주선사등록.h"
+#include "clients_vehicles/frm거래처등록.h"
+#include "clients_vehicles/frm차량등록.h"
+#include "members/frm회원차량등록.h"
+#include "order_intake/frm화물오더.h"
+
+void RegisterProgramScreens() {
+  // The screens the main window's commands open, from the subsystems that build them.
+  shell::RegisterScreen("frm화주오더등록", [] { return ui::Forms::Get<frm화주오더등록>(); });
+  shell::RegisterScreen("frm화물정보입력", [] { return ui::Forms::Get<frm화물정보입력>(); });
+  shell::RegisterScreen("frm가상계좌출금", [] { return ui::Forms::Get<frm가상계좌출금>(); });
+  shell::RegisterScreen("frm화주오더조회", [] { return ui::Forms::Get<frm화주오더조회>(); });
+  shell::RegisterScreen("frm배차일보", [] { return ui::Forms::Get<frm배차일보>(); });
+  // Every opening of a transport view is a window of its own.
+  shell::RegisterScreen("frm운송현황", [] { return new frm운송현황(); });
+  shell::RegisterScreen("frm주선사등록", [] { return ui::Forms::Get<frm주선사등록>(); });
+  shell::RegisterScreen("frm사용자등록", [] { return ui::Forms::Get<frm사용자등록>(); });
+  shell::RegisterScreen("frm거래처등록", [] { return ui::Forms::Get<frm거래처등록>(); });
+  shell::RegisterScreen("frm차량등록", [] { return ui::Forms::Get<frm차량등록>(); });
+  shell::RegisterScreen("frm회원차량등록", [] { return ui::Forms::Get<frm회원차량등록>(); });
+  shell::RegisterScreen("frm거래대금처리", [] { return ui::Forms::Get<frm거래대금처리>(); });
+  shell::RegisterScreen("frm화물오더", [] { return ui::Forms::Get<frm화물오더>(); });
+  // After the sign-in the main window comes up with its command bars, and the shipper order screen
+  // stands in front of it as the first working window.
+  gOpenFirstWindow = [] {
+    OpenMainWindow();
+    // Grid printing and the Excel-style copies work on the main window's hidden print sheet.
+    if (frmMain* main = frmMain::Instance()) SetSharedPrintSheet(main->spp);
+    ui::Forms::Get<frm화주오더등록>()->Show();
+  };
+}
