@@ -280,12 +280,9 @@ db::ConnectionPtr OpenNewCatalogFile(const QString& file, const QString& catalog
 }
 
 QByteArray CatalogTemplate(const QString& catalog) {
+  // Kept uncompressed, the bytes are handed out from where they lie, without a copy.
   const QResource r(":/catalog_templates/" + catalog + ".db");
-  if (!r.isValid()) return {};
-  // The program keeps them uncompressed: their bytes are written out from where they lie.
-  if (r.compressionAlgorithm() == QResource::NoCompression)
-    return QByteArray::fromRawData(reinterpret_cast<const char*>(r.data()), r.size());
-  return r.uncompressedData();
+  return r.isValid() ? r.uncompressedData() : QByteArray();
 }
 
 // ---- the error rule ----

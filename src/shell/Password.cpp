@@ -75,6 +75,7 @@ QByteArray Pbkdf2Sha256(const QByteArray& password, const QByteArray& salt, int 
   }
   sodium_memzero(u, sizeof u);
   sodium_memzero(t, sizeof t);
+  sodium_memzero(&keyed, sizeof keyed);
   out.truncate(keyBytes);
   return out;
 }

@@ -5,15 +5,14 @@
 namespace web {
 
 Engine* LoadEngine() {
-  static Engine* engine = nullptr;
-  static bool tried = false;
-  if (tried) return engine;
-  tried = true;
-  QString why;
-  if (auto entry = reinterpret_cast<VerotanWebEngineEntry>(sys::LoadModuleEntry("verotan_webengine", kWebEngineEntry, &why)))
-    engine = entry();
-  else
+  static Engine* const engine = [] {
+    QString why;
+    if (auto entry = reinterpret_cast<VerotanWebEngineEntry>(
+            sys::LoadModuleEntry("verotan_webengine", kWebEngineEntry, &why)))
+      return entry();
     qWarning("web views: the browser engine could not be loaded: %s", qPrintable(why));
+    return static_cast<Engine*>(nullptr);
+  }();
   return engine;
 }
 

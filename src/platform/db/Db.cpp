@@ -198,8 +198,6 @@ class Watchdog {
 // The client gives up this long after the server's own time-out would have answered.
 constexpr int kWatchdogGraceSeconds = 1;
 
-}  // namespace
-
 // libpq's PQsocket, from the copy the PostgreSQL driver has loaded: the program does not link libpq, so a
 // start on SQLite alone never loads it. Null when no driver has loaded it.
 decltype(&PQsocket) LoadedPQsocket() {
@@ -211,6 +209,8 @@ decltype(&PQsocket) LoadedPQsocket() {
   }();
   return fn;
 }
+
+}  // namespace
 
 // Watches one call on a connection: the busy hook, and on PostgreSQL the watchdog.
 class StatementWatch {

@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <mutex>
 
 namespace net {
@@ -52,6 +53,13 @@ const CurlApi* Curl(QString* error) {
   });
   if (!api && error) *error = why;
   return api;
+}
+
+void SetTransferLimits(const CurlApi& c, CURL* curl, int timeoutSeconds) {
+  c.easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  c.easy_setopt(curl, CURLOPT_NOPROXY, "*");
+  c.easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, static_cast<long>(std::min(timeoutSeconds, 15)));
+  c.easy_setopt(curl, CURLOPT_TIMEOUT, static_cast<long>(timeoutSeconds));
 }
 
 }  // namespace net

@@ -22,6 +22,10 @@ struct CurlApi {
 // The library, loaded and initialised once; nullptr (and why in *error) when it cannot be loaded.
 const CurlApi* Curl(QString* error);
 
+// What every transfer of the program sets: no signals (transfers run beside the window), no proxy, at most
+// 15 seconds to connect and `timeoutSeconds` in all.
+void SetTransferLimits(const CurlApi& c, CURL* curl, int timeoutSeconds);
+
 // The same from a named library file, for the case where it is missing.
 const CurlApi* LoadCurlFrom(const char* file, QString* error);
 

@@ -47,10 +47,7 @@ bool FtpUpload(const FtpAccount& account, const QString& remotePath, const QStri
   c->easy_setopt(curl, CURLOPT_READDATA, &file);
   c->easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(file.size()));
   c->easy_setopt(curl, CURLOPT_FTP_CREATE_MISSING_DIRS, static_cast<long>(CURLFTP_CREATE_DIR_RETRY));
-  c->easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  c->easy_setopt(curl, CURLOPT_NOPROXY, "*");
-  c->easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, static_cast<long>(std::min(timeoutSeconds, 15)));
-  c->easy_setopt(curl, CURLOPT_TIMEOUT, static_cast<long>(timeoutSeconds));
+  SetTransferLimits(*c, curl, timeoutSeconds);
   const CURLcode rc = c->easy_perform(curl);
   c->easy_cleanup(curl);
   if (rc != CURLE_OK) return fail(QString::fromUtf8(c->easy_strerror(rc)));

@@ -28,10 +28,7 @@ HttpReply Perform(const QString& url, const QByteArray* postBody,
   c->easy_setopt(curl, CURLOPT_USERAGENT, "verotan");
   c->easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
   c->easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
-  c->easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  c->easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, static_cast<long>(std::min(timeoutSeconds, 15)));
-  c->easy_setopt(curl, CURLOPT_TIMEOUT, static_cast<long>(timeoutSeconds));
-  c->easy_setopt(curl, CURLOPT_NOPROXY, "*");
+  SetTransferLimits(*c, curl, timeoutSeconds);
   c->easy_setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
   c->easy_setopt(curl, CURLOPT_WRITEDATA, &reply.body);
   struct curl_slist* list = nullptr;
