@@ -16,7 +16,7 @@ using ui::Place;
 
 namespace {
 constexpr int kRowTop = 150, kRowStep = 480, kFieldLeft = 1750, kFieldWidth = 2900, kButtonLeft = 4850;
-const QString kRightsKey = QStringLiteral("frm전자세금계산서관리");
+const ScreenRightsKey kRightsKey("frm전자세금계산서관리");
 const QString kUnknownCompany = QStringLiteral("등록되지 않은 주선사입니다.\r\n베로탄에 문의하세요.");
 }  // namespace
 
