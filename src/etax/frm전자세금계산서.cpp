@@ -293,8 +293,10 @@ void frm전자세금계산서::PlaceSelectAll() {
 void frm전자세금계산서::cmdArr_Click(int index) {
   if (loading_) return;
   switch (index) {
+    case 0: IssueSelectedNow(); break;
     case 3: Unload(); return;
     case 4: sp_load(); return;
+    case 12: PreIssueSelected(); return;
     default: return;
   }
   ShowServiceBalance();

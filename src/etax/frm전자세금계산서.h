@@ -13,6 +13,7 @@
 #include "controls/rButton.h"
 #include "etax/BaroService_SMS.h"
 #include "etax/BaroService_TI.h"
+#include "etax/InvoiceRecord.h"
 #include "platform/db/Db.h"
 #include "platform/grid/Spread.h"
 #include "platform/ui/DTPicker.h"
@@ -116,6 +117,16 @@ class frm전자세금계산서 : public ui::Form {
   // True when the service reports the row's invoice as registered (a state above 1000).
   bool IsAlreadyRegistered(int row);
 
+  // Registers every ticked invoice under a new management key and issues it at once (sent on to the tax
+  // office), or puts it up as pre-issued for the buyer's approval; the rows show the outcome.
+  void IssueSelectedNow();
+  void PreIssueSelected();
+  // Lets the user choose the attachment and uploads it: the name it was uploaded under, or "" when
+  // nothing was chosen or the upload failed.
+  QString PickAttachment();
+  // Asks the service to mail the invoice once more to one address; false (after saying so) when refused.
+  bool ResendOneMail(const QString& address, const QString& key);
+
   // False, after saying so, while the company is not a member of the service.
   static bool RequireMembership();
 
@@ -143,6 +154,11 @@ class frm전자세금계산서 : public ui::Form {
   void GridDblClick(int col, int row);
   void SearchNames(bool wholeList);
   void SearchKeyDown(int& keyCode);
+  void RunIssue(etax::IssueKind kind);
+  bool AnyCheckedRowLate();
+  bool IsChecked(int row) const;
+  // The service's refusal of a row: its code and the service's text for it.
+  void ShowServiceError(qint32 code);
 
   std::unique_ptr<etax::BaroService_TI> ti_;
   std::unique_ptr<etax::BaroService_SMS> sms_;
