@@ -375,7 +375,7 @@ void RunCase(const List& list, Catalogs& cats, const std::string& label, const s
   }
   gCase.grid->SetMaxRows(0);
   bench::TableReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter, "^(screen|floor)$");
+  benchmark::RunSpecifiedBenchmarks(&reporter, "^(screen|floor)/");
   const auto& rows = reporter.medians;
   bench::PrintPairs(reporter, {{label, "screen", "floor",
                                 cats.pg() ? "the same SELECT on libpq, QStrings behind a `QTableView`"
