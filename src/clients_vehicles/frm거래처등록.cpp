@@ -323,8 +323,8 @@ void frm거래처등록::LoadClientList() {
     if (!gCompanyDb) return;
     db::Recordset rs = clients::ListClients(*gCompanyDb, 조회조건->Text(), 검색어->TextVal());
     sp->SetReDraw(false);
-    for (; !rs.IsEOF(); rs.MoveNext())
-      FillListRow(registration::AppendListRow(*sp), RecordOf(rs), rs["설치일자"].text().left(10));
+    sp->SetMaxRows(rs.RecordCount());
+    for (int row = 1; !rs.IsEOF(); rs.MoveNext(), ++row) FillListRow(row, RecordOf(rs), rs["설치일자"].text().left(10));
     sp->SetReDraw(true);
   });
   sp->SetReDraw(true);

@@ -253,8 +253,8 @@ void frm차량등록::ListVehicles() {
     db::Recordset rs =
         vehicles::ListVehicles(*gCompanyDb, 차량조회구분->Text(), 조회조건->Text(), 검색어->TextVal());
     sp->SetReDraw(false);
-    for (; !rs.IsEOF(); rs.MoveNext())
-      FillListRow(registration::AppendListRow(*sp), vehicles::RecordOf(rs), rs["설치일자"].text().left(10));
+    sp->SetMaxRows(rs.RecordCount());
+    for (int row = 1; !rs.IsEOF(); rs.MoveNext(), ++row) FillListRow(row, vehicles::RecordOf(rs), rs["설치일자"].text().left(10));
   });
   sp->SetReDraw(true);
 }

@@ -439,10 +439,9 @@ void frm운송현황::조회(const QString&, const QString& sortCaption) {
     db::Recordset rs = gCompanyDb->Query(s.sql, s.params);
     std::vector<int> numbers;
     for (const QString& item : items) numbers.push_back(static_cast<int>(text::Val(item)));
-    for (; !rs.IsEOF(); rs.MoveNext()) {
+    sp->SetMaxRows(rs.RecordCount());
+    for (int n = 1; !rs.IsEOF(); rs.MoveNext(), ++n) {
       LoadDispatchRow(rs, row_);
-      const int n = sp->MaxRows() + 1;
-      sp->SetMaxRows(n);
       if (view_ != View::All) {
         const bool settled = transport::SettledForParty(row_, party);
         const DispatchRecord record = row_;
