@@ -21,7 +21,7 @@
 
 namespace {
 
-const char* const kScreen = "frm차량등록";
+const ScreenRightsKey kScreen("frm차량등록");
 // The list's column arrangement in Setting.ini.
 const QString kLayout = QStringLiteral("차량등록");
 
@@ -256,8 +256,8 @@ void frm차량등록::ListVehicles() {
     db::Recordset rs =
         vehicles::ListVehicles(*gCompanyDb, 차량조회구분->Text(), 조회조건->Text(), 검색어->TextVal());
     sp->SetReDraw(false);
-    for (; !rs.IsEOF(); rs.MoveNext())
-      FillListRow(registration::AppendListRow(*sp), vehicles::RecordOf(rs), rs["설치일자"].text().left(10));
+    sp->SetMaxRows(rs.RecordCount());
+    for (int row = 1; !rs.IsEOF(); rs.MoveNext(), ++row) FillListRow(row, vehicles::RecordOf(rs), rs["설치일자"].text().left(10));
   });
   sp->SetReDraw(true);
 }

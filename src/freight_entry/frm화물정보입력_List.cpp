@@ -83,10 +83,12 @@ void frm화물정보입력::불러오기(bool keepEntry) {
     const QDateTime now = sys::Now();
     db::Recordset rs = c.Query(sql, params);
     const int cols = sp->MaxCols();
+    const int total = rs.RecordCount();
+    sp->SetMaxRows(total);
     for (; !rs.IsEOF(); rs.MoveNext()) {
-      sp->SetMaxRows(sp->MaxRows() + 1);
-      sp->InsertRows(1, 1);
-      sp->SetText(0, 1, QString::number(++number));
+      // Each record goes on top of those before it: the first ends at the bottom.
+      const int row = total - int(number);
+      sp->SetText(0, row, QString::number(++number));
       int statusCol = 0;
       for (int col = 1; col <= cols; ++col) {
         const QString key = sp->CellTag(col, 0);
@@ -119,13 +121,13 @@ void frm화물정보입력::불러오기(bool keepEntry) {
           case 19: v = rs["입력자명"].text(); break;
           default: break;
         }
-        if (!v.isEmpty()) sp->SetText(col, 1, v);
+        if (!v.isEmpty()) sp->SetText(col, row, v);
       }
-      sp->SetCellTag(1, 1, rs["일련번호"].text().trimmed());
+      sp->SetCellTag(1, row, rs["일련번호"].text().trimmed());
       const freight::OrderStatus s = freight::DeriveOrderStatus(
           {rs["화물취소"].text(), rs["배차차량번호"].text(), rs["상차요청일시"].text()}, now, false);
-      sp->Block(1, 1, cols, 1).ForeColor(grid::VbColor(freight::OrderStatusColor(s)));
-      if (statusCol) sp->SetText(statusCol, 1, freight::OrderStatusText(s));
+      sp->Block(1, row, cols, row).ForeColor(grid::VbColor(freight::OrderStatusColor(s)));
+      if (statusCol) sp->SetText(statusCol, row, freight::OrderStatusText(s));
       switch (s) {
         case freight::OrderStatus::Cancelled: ++cancelled; break;
         case freight::OrderStatus::Dispatched: ++dispatched; break;

@@ -25,7 +25,7 @@
 
 namespace {
 
-const char* const kScreen = "frm회원차량등록";
+const ScreenRightsKey kScreen("frm회원차량등록");
 // The service's own company id: its members show no company.
 const char* const kServiceCompany = "VEROTAN";
 
@@ -395,9 +395,8 @@ void frm회원차량등록::ListMembers(const QString& status, bool search) {
     db::Recordset rs = members::ListMembers(*gCentralDb, gCompanyId, search ? 검색구분->TextVal() : QString(),
                                             search ? 검색어->TextVal() : QString(), status);
     sp->SetReDraw(false);
-    for (; !rs.IsEOF(); rs.MoveNext()) {
-      const int row = sp->MaxRows() + 1;
-      sp->SetMaxRows(row);
+    sp->SetMaxRows(rs.RecordCount());
+    for (int row = 1; !rs.IsEOF(); rs.MoveNext(), ++row) {
       ++listed;
       const members::MemberRecord r = members::RecordOf(rs);
       for (int i = 0; i < 4; ++i)

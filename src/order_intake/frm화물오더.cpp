@@ -410,10 +410,11 @@ void frm화물오더::LoadDayList() {
     sp->SetMaxRows(0);
     const auto rows = intake::ReadPeriod(*gCompanyDb, 조회기간[0]->Value(), 조회기간[1]->Value());
     sp->SetReDraw(false);
+    sp->SetMaxRows(static_cast<int>(rows.size()));
+    int row = 0;
     for (const intake::ListedIntake& i : rows) {
       record = i.record;
-      const int row = sp->MaxRows() + 1;
-      sp->SetMaxRows(row);
+      ++row;
       FillRow(row, layout.items);
       sp->SetText(2, row, i.posted ? "등록" : "-");
       sp->SetText(3, row, i.dispatched ? "배차" : "-");

@@ -150,11 +150,13 @@ void frm화주오더등록::불러오기(bool keepEntry) {
     params += secondParams;
     db::Recordset rs = freight::Db(gCentralDb).Query(sql, params);
     const int cols = sp->MaxCols();
+    const int total = rs.RecordCount();
+    sp->SetMaxRows(total);
     for (; !rs.IsEOF(); rs.MoveNext()) {
-      sp->SetMaxRows(sp->MaxRows() + 1);
-      sp->InsertRows(1, 1);
+      // Each record goes on top of those before it: the first ends at the bottom.
+      const int row = total - int(number);
       ++number;
-      sp->SetText(0, 1, QString::number(number));
+      sp->SetText(0, row, QString::number(number));
       int statusCol = 0;
       for (int c = 1; c <= cols; ++c) {
         const QString key = sp->CellTag(c, 0);
@@ -191,15 +193,15 @@ void frm화주오더등록::불러오기(bool keepEntry) {
           case 29: v = rs["은행계좌"].text(); break;
           default: break;
         }
-        if (!v.isEmpty()) sp->SetText(c, 1, v);
+        if (!v.isEmpty()) sp->SetText(c, row, v);
       }
-      sp->SetCellTag(1, 1, rs["일련번호"].text().trimmed());
+      sp->SetCellTag(1, row, rs["일련번호"].text().trimmed());
       const freight::OrderStatus s = freight::DeriveOrderStatus(
           {rs["화물취소"].text(), rs["배차차량번호"].text(), rs["상차요청일시"].text()}, now, true);
       const QString statusText = freight::OrderStatusText(s);
-      sp->Block(1, 1, cols, 1).ForeColor(grid::VbColor(freight::OrderStatusColor(s)));
-      if (statusCol) sp->SetText(statusCol, 1, statusText);
-      sp->SetCellTag(3, 1, statusText);
+      sp->Block(1, row, cols, row).ForeColor(grid::VbColor(freight::OrderStatusColor(s)));
+      if (statusCol) sp->SetText(statusCol, row, statusText);
+      sp->SetCellTag(3, row, statusText);
       switch (s) {
         case freight::OrderStatus::Cancelled: ++cancelled; break;
         case freight::OrderStatus::Dispatched:
@@ -211,7 +213,7 @@ void frm화주오더등록::불러오기(bool keepEntry) {
         case freight::OrderStatus::Reserved: break;
       }
       ++all;
-      if (text::Val(rs["읽음"].text()) == 0) sp->Block(1, 1, cols, 1).ForeColor(grid::VbColor(freight::kUnreadColor));
+      if (text::Val(rs["읽음"].text()) == 0) sp->Block(1, row, cols, row).ForeColor(grid::VbColor(freight::kUnreadColor));
     }
     auto emptyWhenZero = [](qint64 n) { return n == 0 ? QString() : QString::number(n); };
     상태판[2]->SetText(emptyWhenZero(all));

@@ -24,6 +24,7 @@
 
 #include <dlfcn.h>
 #include <libpq-fe.h>
+#include <sqlite3.h>
 #include <sys/socket.h>
 
 #include "platform/db/RecordStore.h"
@@ -548,10 +549,135 @@ auto Connection::Guarded(F&& run) -> decltype(run()) {
   }
 }
 
+namespace {
+
+sqlite3* SqliteHandle(const QSqlDatabase& db) {
+  if (!db.driver()) return nullptr;
+  const QVariant h = db.driver()->handle();
+  if (qstrcmp(h.typeName(), "sqlite3*") != 0) return nullptr;
+  return *static_cast<sqlite3* const*>(h.data());
+}
+
+// The failure as the SQLite driver reports it: its own words, the engine's message and the result code.
+QSqlError SqliteError(sqlite3* h, const char* what, QSqlError::ErrorType type, int code) {
+  return QSqlError(QString::fromLatin1(what), QString::fromUtf8(sqlite3_errmsg(h)), type, QString::number(code));
+}
+
+// A bound value is NULL as the driver counts it: no value, or a null text, date or byte array.
+bool BindsNull(const QVariant& v) {
+  if (!v.isValid() || v.isNull()) return true;
+  switch (v.typeId()) {
+    case QMetaType::QString: return static_cast<const QString*>(v.constData())->isNull();
+    case QMetaType::QByteArray: return static_cast<const QByteArray*>(v.constData())->isNull();
+    case QMetaType::QDate: return v.toDate().isNull();
+    case QMetaType::QDateTime: return !v.toDateTime().isValid();
+    case QMetaType::QTime: return !v.toTime().isValid();
+    default: return false;
+  }
+}
+
+// Binds the values as the SQLite driver does; the result code of the first that fails, or SQLITE_OK.
+int SqliteBind(sqlite3_stmt* st, const QVariantList& params) {
+  for (int i = 0; i < params.size(); ++i) {
+    const QVariant& v = params[i];
+    int res = SQLITE_OK;
+    if (BindsNull(v)) {
+      res = sqlite3_bind_null(st, i + 1);
+    } else {
+      switch (v.typeId()) {
+        case QMetaType::QByteArray: {
+          const QByteArray& b = *static_cast<const QByteArray*>(v.constData());
+          res = sqlite3_bind_blob(st, i + 1, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+          break;
+        }
+        case QMetaType::Int:
+        case QMetaType::Bool: res = sqlite3_bind_int(st, i + 1, v.toInt()); break;
+        case QMetaType::Double: res = sqlite3_bind_double(st, i + 1, v.toDouble()); break;
+        case QMetaType::UInt:
+        case QMetaType::LongLong: res = sqlite3_bind_int64(st, i + 1, v.toLongLong()); break;
+        default: {
+          const QString t = v.typeId() == QMetaType::QDateTime ? v.toDateTime().toString(Qt::ISODateWithMs)
+                            : v.typeId() == QMetaType::QTime   ? v.toTime().toString(u"hh:mm:ss.zzz")
+                                                               : v.toString();
+          res = sqlite3_bind_text16(st, i + 1, t.utf16(), int(t.size() * 2), SQLITE_TRANSIENT);
+        }
+      }
+    }
+    if (res != SQLITE_OK) return res;
+  }
+  return SQLITE_OK;
+}
+
+struct StatementCloser {
+  void operator()(sqlite3_stmt* st) const { sqlite3_finalize(st); }
+};
+
+}  // namespace
+
+// The embedded engine's rows are read straight from libsqlite3: each text is copied once, as UTF-8, into
+// the recordset's block, and each number is kept as it comes (the driver would make a QVariant of every
+// value and a UTF-16 copy of every text first). Names, types, NULLs and failures are those the driver
+// gives.
+Recordset Connection::SqliteQuery(const QString& sql, const QVariantList& params) {
+  sqlite3* h = SqliteHandle(db_);
+  if (!h) throw Error(kErrObjectClosed, "연결이 닫혀 있습니다.");
+  StatementWatch watch(*this);
+  const QByteArray text = sql.toUtf8();
+  sqlite3_stmt* raw = nullptr;
+  const char* tail = nullptr;
+  int res = sqlite3_prepare_v2(h, text.constData(), int(text.size()) + 1, &raw, &tail);
+  std::unique_ptr<sqlite3_stmt, StatementCloser> st(raw);
+  if (res != SQLITE_OK) Fail(SqliteError(h, "Unable to execute statement", QSqlError::StatementError, res));
+  if (tail && !QByteArrayView(tail, text.constData() + text.size() - tail).trimmed().isEmpty())
+    Fail(SqliteError(h, "Unable to execute multiple statements at a time", QSqlError::StatementError, SQLITE_MISUSE));
+  if (!st) {
+    // Only a comment or white space: no statement, no rows.
+    auto data = std::make_shared<Recordset::Data>();
+    data->Finish({});
+    return Recordset(QStringList(), std::move(data));
+  }
+  if (sqlite3_bind_parameter_count(st.get()) != params.size())
+    Fail(QSqlError(QStringLiteral("Parameter count mismatch"), QString(), QSqlError::StatementError));
+  res = SqliteBind(st.get(), params);
+  if (res != SQLITE_OK) Fail(SqliteError(h, "Unable to bind parameters", QSqlError::StatementError, res));
+  const int cols = sqlite3_column_count(st.get());
+  QStringList names;
+  for (int i = 0; i < cols; ++i) names << QString::fromUtf8(sqlite3_column_name(st.get(), i)).remove(u'"');
+  auto data = std::make_shared<Recordset::Data>();
+  data->cols = cols;
+  for (;;) {
+    res = sqlite3_step(st.get());
+    if (res == SQLITE_DONE) break;
+    if (res != SQLITE_ROW) {
+      if (res == SQLITE_ERROR) res = sqlite3_reset(st.get());
+      Fail(SqliteError(h, "Unable to fetch row", QSqlError::ConnectionError, res));
+    }
+    for (int i = 0; i < cols; ++i) {
+      switch (sqlite3_column_type(st.get(), i)) {
+        case SQLITE_INTEGER: data->AppendInt64(sqlite3_column_int64(st.get(), i)); break;
+        case SQLITE_FLOAT: data->AppendDouble(sqlite3_column_double(st.get(), i)); break;
+        case SQLITE_NULL: data->AppendNull(quint16(QMetaType::QString)); break;
+        case SQLITE_BLOB: {
+          const void* p = sqlite3_column_blob(st.get(), i);
+          data->AppendOther(QByteArray(static_cast<const char*>(p), sqlite3_column_bytes(st.get(), i)));
+          break;
+        }
+        default: {
+          const unsigned char* t = sqlite3_column_text(st.get(), i);
+          data->AppendUtf8(reinterpret_cast<const char*>(t), size_t(sqlite3_column_bytes(st.get(), i)));
+        }
+      }
+    }
+  }
+  data->Finish(names);
+  return Recordset(std::move(names), std::move(data));
+}
+
 Recordset Connection::Query(const QString& sql, const QVariantList& params) {
   // A connection found broken, by a statement or by the driver, is opened again first.
   if (lost_ || DriverLost()) Revive();
   return Guarded([&] {
+    if (engine_ == Engine::SQLite) return SqliteQuery(sql, params);
     QSqlQuery q(db_);
     q.setForwardOnly(true);
     StatementWatch watch(*this);

@@ -183,6 +183,7 @@ class Connection {
   template <class F>
   auto Guarded(F&& run) -> decltype(run());
   void Control(const QString& sql);  // BEGIN, COMMIT, SAVEPOINT ...; throws the engine's error
+  Recordset SqliteQuery(const QString& sql, const QVariantList& params);
   QString IdentityColumn(const QString& table);
   // Session settings made after every open (time-outs, foreign keys).
   void Setup();
