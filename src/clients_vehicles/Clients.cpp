@@ -106,10 +106,12 @@ void CarryNames(db::Connection& company, const QList<NameColumn>& columns, const
   }
 }
 
-int CarryShipperAccounts(db::Connection& central, const QString& companyId, const QString& oldName,
-                         const QString& newName) {
-  return central.Execute("update 화주아이디 set 거래처명 = ? where 회사아이디 = ? and 거래처명 = ?",
-                         {newName, companyId, oldName});
+void CarryCentralClientName(db::Connection& central, const QString& companyId, const QString& oldName,
+                            const QString& newName) {
+  db::Transaction t(central);
+  central.Execute("update 화주아이디 set 거래처명 = ? where 회사아이디 = ? and 거래처명 = ?", {newName, companyId, oldName});
+  central.Execute("update 화물오더 set 거래처명 = ? where 작성회사아이디 = ? and 거래처명 = ?", {newName, companyId, oldName});
+  t.Commit();
 }
 
 int DeleteClient(db::Connection& company, const QString& name) {

@@ -51,9 +51,11 @@ void CarryClientName(db::Connection& company, const QString& oldName, const QStr
 // tables the catalog does not hold are passed over.
 void CarryNames(db::Connection& company, const QList<NameColumn>& columns, const QString& oldName,
                 const QString& newName);
-// The central shipper accounts of the company's client follow the new name. Returns the accounts moved.
-int CarryShipperAccounts(db::Connection& central, const QString& companyId, const QString& oldName,
-                         const QString& newName);
+// The central records of the company that name the client follow the new name, in one transaction: its
+// shipper accounts, and the company's orders, which the shipper order list finds by the account's
+// client name.
+void CarryCentralClientName(db::Connection& central, const QString& companyId, const QString& oldName,
+                            const QString& newName);
 
 // Removes the client's registration; the records naming it stay.
 int DeleteClient(db::Connection& company, const QString& name);

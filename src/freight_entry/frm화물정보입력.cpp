@@ -25,6 +25,7 @@
 #include "shell/SharedState.h"
 #include "shell/WebEngine.h"
 #include "shell/frmMain.h"
+#include "shell/Helpers.h"
 #include "virtual_accounts/VirtualAccount.h"
 
 using freight::Box;
@@ -314,6 +315,8 @@ QString frm화물정보입력::RegionTarget() const { return regions->지역검�
 
 void frm화물정보입력::Form_Load() {
   gFormLoading = true;
+  // What is typed fits the column it is saved into, alike on both engines.
+  LimitBoxesToColumns(this, gCentralDb.get(), "화물오더");
   if (frmMain* main = frmMain::Instance()) {
     resize(main->ClientArea()->viewport()->size());
     // A screen in the client area is activated with its frame there.

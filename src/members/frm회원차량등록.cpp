@@ -20,6 +20,7 @@
 #include "shell/Rights.h"
 #include "shell/SharedState.h"
 #include "shell/frmMain.h"
+#include "shell/Helpers.h"
 #include "users_company/pop주소찾기.h"
 
 namespace {
@@ -317,6 +318,8 @@ void frm회원차량등록::BuildLayout() {
 void frm회원차량등록::Form_Load() {
   gFormLoading = true;
   BuildLayout();
+  // What is typed fits the column it is saved into, alike on both engines.
+  LimitBoxesToColumns(this, gCentralDb.get(), "차량관리");
   SetupGrids();
   Form_Resize();
   FillMemberLookups();

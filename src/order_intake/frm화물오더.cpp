@@ -23,6 +23,7 @@
 #include "shell/Database.h"
 #include "shell/SharedState.h"
 #include "shell/frmMain.h"
+#include "shell/Helpers.h"
 
 namespace {
 
@@ -167,6 +168,8 @@ frm화물오더::frm화물오더() : ui::Form("frm화물오더", QStringLiteral(
 
 void frm화물오더::Form_Load() {
   gFormLoading = true;
+  // What is typed fits the column it is saved into, alike on both engines.
+  LimitBoxesToColumns(this, gCompanyDb.get(), "화주배차일보");
   if (frmMain* main = frmMain::Instance()) {
     resize(main->ClientArea()->viewport()->size());
     connect(main->ClientArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
@@ -461,7 +464,7 @@ void frm화물오더::SaveIntake() {
   const std::pair<rTextBox*, const char*> required[] = {
       {매출처, "매출처가 입력되지 않았습니다."}, {상차지, "상차지를 입력하세요."}, {하차지, "하차지를 입력하세요."}};
   for (const auto& [box, message] : required) {
-    if (!box->TextVal().isEmpty()) continue;
+    if (!box->TextVal().trimmed().isEmpty()) continue;
     ui::MsgBox(QString::fromUtf8(message), ui::vbQuestion);
     box->setFocus();
     return;

@@ -165,6 +165,8 @@ frm거래대금처리::frm거래대금처리() : ui::Form("frm거래대금처리
 }
 
 void frm거래대금처리::Form_Load() {
+  // What is typed fits the column it is saved into, alike on both engines.
+  LimitBoxesToColumns(this, gCompanyDb.get(), "수불자료", {{"compname", "거래처명"}});
   Form_Resize();
   {
     QSignalBlocker quiet(fndEday);
@@ -319,7 +321,7 @@ void frm거래대금처리::SaveEntry() {
   e.month = 배차월->currentText();
   e.kind = 입출금구분[0]->isChecked() ? 0 : 1;
   e.party = compname->TextVal();
-  e.amount = static_cast<qint64>(text::Val(금액->TextVal()));
+  e.amount = text::FieldAmount(금액->TextVal());
   e.memo = 메모->TextVal();
   e.memo2 = 메모2->TextVal();
   const QString problem = receipts::EntryProblem(e);

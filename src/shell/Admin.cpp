@@ -43,6 +43,7 @@ QString AdminUsage() {
       "첫 화주 계정의 비밀번호는 해시로만 저장됩니다. 만들어진 비밀번호는 다시 볼 수 없으니 바로 전해 주십시오.\n"
       "이미 등록된 회원사를 다시 등록하면 빠진 것만 채우고, 다른 이름을 주면 이름을 바꿉니다.\n"
       "다른 회원사의 데이터베이스나 화주 계정은 쓰지 않으며, 도중에 실패하면 새로 만든 데이터베이스를 지웁니다.\n"
+      "서버가 멈추는 등으로 등록을 마치지 못했으면 같은 명령을 다시 실행하십시오. 빠진 것을 채워 등록을 마칩니다.\n"
       "\n"
       "create-catalogs는 중앙·가상계좌 테이블에만 권한이 있는 프로그램용 로그인을 만들고, 그 로그인을 쓰는\n"
       "Setting.ini [서버] 줄을 출력합니다. add-company는 그 회사 데이터베이스에만 권한이 있는 로그인을\n"
@@ -304,10 +305,14 @@ int RunAdmin(const QStringList& args, QTextStream& out, QTextStream& err) {
           << m.dbName << ", " << m.dbUser << "\n";
       return 2;
     }
-    // A database made here goes again when anything after it fails.
-    const bool created = EnsureDatabase(server, m.dbName);
+    // A database made here goes again when anything fails before the central row names it. What the
+    // server keeps of a run it could not finish (it stopped, or cannot drop) is picked up by the next run:
+    // every step below finds what is there and adds only what is missing.
+    bool created = false;
+    bool registeredNow = false;
     Registration done;
     try {
+      created = EnsureDatabase(server, m.dbName);
       m.dbPassword = EnsureLogin(server, m.dbUser);
       if (newLogin && m.dbPassword.isEmpty()) {
         // A login of that name was there: the row gets a fresh password that it can really use.
@@ -319,18 +324,22 @@ int RunAdmin(const QStringList& args, QTextStream& out, QTextStream& err) {
       CreateCatalog(*companyDb, "company");
       GrantDatabase(server, m.dbName, m.dbUser);
       done = RegisterMemberCompany(*centralDb, *companyDb, m);
+      registeredNow = true;
       if (!registered.IsEOF() && !m.dbPassword.isEmpty())  // the row named no login of its own, or a lost one
         centralDb->Execute("update 거래처 set 디비아이디 = ?, 디비비밀번호 = ? where 회사아이디 = ?",
                            {m.dbUser, m.dbPassword, m.companyId});
-    } catch (...) {
-      if (created) {
+    } catch (const db::Error& e) {
+      err << "실패: " << e.description() << "\n";
+      if (created && !registeredNow) {
         try {
           DropDatabase(server, m.dbName);
-        } catch (const db::Error& e) {
-          err << "만든 데이터베이스 " << m.dbName << " 를 지우지 못했습니다: " << e.description() << "\n";
+        } catch (const db::Error& dropped) {
+          err << "만든 데이터베이스 " << m.dbName << " 를 지우지 못했습니다: " << dropped.description() << "\n";
         }
       }
-      throw;
+      err << "회원사 " << m.companyId << " 의 등록을 마치지 못했습니다. 서버가 다시 응답하면 같은 명령을 다시 "
+             "실행하십시오: 이미 만들어진 것은 그대로 두고 빠진 것을 채워 등록을 마칩니다.\n";
+      return 1;
     }
     out << "회원사 " << m.companyId << " (" << m.companyName << ") " << (done.companyAdded ? "등록" : "이미 등록됨")
         << ": 회사 데이터베이스 " << m.dbName << (created ? " (새로 만듦)" : "") << " (전용 로그인 " << m.dbUser

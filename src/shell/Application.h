@@ -9,6 +9,10 @@ class VerotanApplication : public QApplication {
   bool notify(QObject* receiver, QEvent* event) override;
 };
 
+// A request of the session to end the program (SIGTERM, and SIGHUP when the user logs out) ends it as
+// its exit command does: without the closing questions, the connections closed, status 0.
+void EndProgramOnSessionEnd();
+
 // The Windows font names the screens ask for, mapped to the Nanum fonts (monospaced where they are).
 void InstallFontSubstitutions();
 // Qt's own Korean texts (예/아니요/확인/취소); false when the translation file is missing.

@@ -67,12 +67,14 @@ class EnableOnClose : public QObject {
   QPointer<QWidget> main_;
 };
 
-void DefaultEndProgram() {
+int gEndStatus = 0;
+
+void DefaultEndProgram(int status) {
   if (QThread::currentThread()->loopLevel() > 0) {
     for (QWidget* w : QApplication::topLevelWidgets()) w->hide();
-    QCoreApplication::exit(0);
+    QCoreApplication::exit(status);
   } else {
-    std::exit(0);
+    std::exit(status);
   }
 }
 
@@ -80,10 +82,13 @@ void DefaultEndProgram() {
 
 QString ProgramVersion() { return QString::fromLatin1(kProgramVersion); }
 
-void EndProgram() {
+void EndProgram(int status) {
+  gEndStatus = status;
   if (gMainWindow && gMainWindow->endProgram) gMainWindow->endProgram();
-  else DefaultEndProgram();
+  else DefaultEndProgram(status);
 }
+
+int ProgramEndStatus() { return gEndStatus; }
 
 QImage BuiltInBackground(int number) {
   const bool wide = number == 102;
@@ -380,7 +385,8 @@ void frmMain::ClearPanes() {
 
 void frmMain::메뉴설정신형() {
   // The rights rows are read first under the error rule, so that an unreadable rights table is
-  // reported and keeps the previous bar; which commands show is HasRight's answer for each.
+  // reported and keeps the previous bar; which commands show is the rights check's answer for each,
+  // under the same rule: a read that fails on the way leaves the menus built so far, with one message.
   const bool read = RunWithErrorRule([] {
     gCompanyDb->Query(
         "select 메뉴권한설정.메뉴아이디 as 메뉴아이디 from 메뉴권한설정 inner join 메뉴구성신형 "
@@ -396,26 +402,34 @@ void frmMain::메뉴설정신형() {
     if (QMenu* m = a->menu()) m->deleteLater();
   bar->clear();
   int removed = 0;
-  for (const MainMenuEntry& m : CommandCatalogue()) {
-    auto* menu = new QMenu(m.caption, bar);
-    menu->setObjectName(QString("menu%1").arg(m.id));
-    int shown = 0;
-    for (const CommandEntry& c : m.commands) {
-      if (!HasRight(c.rightsKey, "조회", true)) continue;
-      QAction* a = menu->addAction(c.caption);
-      a->setData(c.id);
-      const int id = c.id;
-      QObject::connect(a, &QAction::triggered, this, [this, id] { CommandBars_Execute(id); });
-      ++shown;
+  const bool built = RunWithErrorRule([&] {
+    for (const MainMenuEntry& m : CommandCatalogue()) {
+      auto* menu = new QMenu(m.caption, bar);
+      menu->setObjectName(QString("menu%1").arg(m.id));
+      int shown = 0;
+      try {
+        for (const CommandEntry& c : m.commands) {
+          if (!RightGranted(c.rightsKey, "조회")) continue;
+          QAction* a = menu->addAction(c.caption);
+          a->setData(c.id);
+          const int id = c.id;
+          QObject::connect(a, &QAction::triggered, this, [this, id] { CommandBars_Execute(id); });
+          ++shown;
+        }
+      } catch (...) {
+        delete menu;
+        throw;
+      }
+      if (shown == 0) {
+        delete menu;
+        ++removed;
+        continue;
+      }
+      QAction* ma = bar->addMenu(menu);
+      ma->setData(m.id);
     }
-    if (shown == 0) {
-      delete menu;
-      ++removed;
-      continue;
-    }
-    QAction* ma = bar->addMenu(menu);
-    ma->setData(m.id);
-  }
+  });
+  if (!built) return;
 
   if (!exitButton_) {
     exitButton_ = new QToolButton(bar);
@@ -450,7 +464,8 @@ void frmMain::메뉴설정신형() {
   if (removed == CommandCatalogue().size()) {
     ui::MsgBox(QStringLiteral("설정된 메뉴가 없습니다.\r\n관리자에게 문의하세요.\r\n\r\n프로그램을 종료합니다."),
                ui::vbOKOnly | ui::vbQuestion, ui::kTitle);
-    EndProgram();
+    // Not a normal end: whoever started the program learns that it could not be used.
+    EndProgram(1);
   }
 }
 

@@ -85,7 +85,8 @@ class frmMain : public QMainWindow {
   ui::MyText* 사업자번호필터 = nullptr;
   QMenu* mnuCID확장 = nullptr;
 
-  // What ends the program and starts the updater; tests replace them.
+  // What ends the program and starts the updater; tests replace them (ProgramEndStatus() tells the
+  // status asked for).
   std::function<void()> endProgram;
   std::function<bool(const QString&, const QStringList&)> startProcess;
   int updatePauseMs = 1000;
@@ -123,5 +124,8 @@ class frmMain : public QMainWindow {
 // After sign-in: the main window comes up maximised with its command bars built from the user's rights.
 frmMain* OpenMainWindow();
 
-// Ends the program at once (the close of the main window, commands 999 and 1705, the no-menu exit).
-void EndProgram();
+// Ends the program at once (the close of the main window, commands 999 and 1705, the no-menu exit, a
+// request of the session to end), without the screens' closing questions; the process returns `status`.
+void EndProgram(int status = 0);
+// The status the last EndProgram asked for.
+int ProgramEndStatus();

@@ -31,7 +31,7 @@ using freight::SelectText;
 const QColor kSilver = grid::VbColor(0xC0C0C0);
 
 // The number a text begins with (0 when none).
-qint64 Number(const QString& s) { return static_cast<qint64>(text::Val(s)); }
+qint64 Number(const QString& s) { return text::FieldAmount(s); }
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "platform/ui/Dialogs.h"
 #include "printing/GridPrintPreview.h"
 #include "receipts_payments/frm수불관리.h"
+#include "shell/frmMain.h"
 #include "shell/Database.h"
 #include "shell/GridHelpers.h"
 #include "shell/Helpers.h"
@@ -150,9 +151,12 @@ void frm거래처원장::sp_DblClick(int, int row) {
   // A collection date that is no date opens nothing.
   if (!day.isValid()) return;
   auto* sheet = ui::Forms::Get<frm수불관리>();
+  // The day sheet is a screen of the main window's client area, like the ledger that opens it.
+  frmMain* main = frmMain::Instance();
+  if (main) main->PlaceScreen(sheet);
   sheet->Load();
   sheet->fndEday->setDate(day);
-  sheet->Show();
+  if (!main) sheet->Show();
   sheet->raise();
   QApplication::processEvents();
   QApplication::processEvents();

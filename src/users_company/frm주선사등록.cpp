@@ -9,6 +9,7 @@
 #include "shell/Rights.h"
 #include "shell/SearchList.h"
 #include "shell/SharedState.h"
+#include "shell/Helpers.h"
 #include "users_company/OwnEntities.h"
 #include "users_company/pop주소찾기.h"
 
@@ -171,6 +172,8 @@ frm주선사등록::frm주선사등록() : ui::Form("frm주선사등록", QStrin
 
 void frm주선사등록::Form_Load() {
   gFormLoading = true;
+  // What is typed fits the column it is saved into, alike on both engines.
+  LimitBoxesToColumns(this, gCompanyDb.get(), "주선사정보");
   Form_Resize();
   sp->SetMaxRows(0);
   SetInstallDate(QString());

@@ -3,12 +3,15 @@
 //   escape        Escape on the sign-in window
 //   exit-command  sign in, then the exit command at the right of the menu bar, answered 예
 //   close-main    sign in, then close the main window
+//   signed-in     sign in, print "READY" and wait (for a signal from the test)
 //   (anything else: no driver; the program runs as it would)
 // Every message box is answered OK/예 and printed on stdout as "MSGBOX: <text>" (line breaks as " / ");
-// input and password boxes are answered with VEROTAN_PROBE_INPUT.
+// input and password boxes are answered with VEROTAN_PROBE_INPUT. Last the probe prints how many
+// database connections the program left open ("CONNECTIONS OPEN: n").
 #include <QAccessible>
 #include <QApplication>
 #include <QMenuBar>
+#include <QSqlDatabase>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -66,7 +69,7 @@ void Drive() {
     QTest::keyClick(login, Qt::Key_Escape);
     return;
   }
-  if (way != "exit-command" && way != "close-main") return;
+  if (way != "exit-command" && way != "close-main" && way != "signed-in") return;
   login->txtID->SetText(qEnvironmentVariable("VEROTAN_PROBE_ID", "demo"));
   login->txtpass->SetText(qEnvironmentVariable("VEROTAN_PROBE_PASSWORD", "x"));
   login->DoLogin();
@@ -79,6 +82,11 @@ void Drive() {
   // What the sign-in showed comes up once the events have run.
   QTimer::singleShot(200, [way] {
     frmMain* main = frmMain::Instance();
+    if (way == "signed-in") {
+      std::printf("READY\n");
+      std::fflush(stdout);
+      return;
+    }
     if (way == "close-main") {
       main->close();
       return;
@@ -103,4 +111,8 @@ void InstallDriver() {
 
 Q_COREAPP_STARTUP_FUNCTION(InstallDriver)
 
-int main(int argc, char** argv) { return VerotanProgramMain(argc, argv); }
+int main(int argc, char** argv) {
+  const int status = VerotanProgramMain(argc, argv);
+  std::printf("CONNECTIONS OPEN: %d\n", static_cast<int>(QSqlDatabase::connectionNames().size()));
+  return status;
+}

@@ -4,8 +4,11 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QThread>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -15,9 +18,11 @@
 #include "shell/Database.h"
 #include "shell/Helpers.h"
 #include "shell/Password.h"
+#include "shell/Provision.h"
 #include "shell/SharedState.h"
 #include "shell/Startup.h"
 #include "shell/frmLogin.h"
+#include "support/OwnPostgres.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestDatabases.h"
 
@@ -466,4 +471,55 @@ TEST_F(ProgramHome, AdminSetsUpAServerThatTheProgramSignsInTo) {
   EXPECT_EQ(gBusinessAddress, "대전광역시 유성구");
   EXPECT_EQ(gCompanyDb->Scalar("select count(*) from 메뉴권한설정 where 아이디 = 'acme1' and 저장 = 1").toInt64(),
             gCompanyDb->Scalar("select count(distinct 메뉴아이디) from 메뉴구성신형").toInt64());
+}
+
+// The server stops while add-company runs (here: once the company's database is made and filled, while
+// the central row waits for a lock another session holds). The command says that running it again
+// completes the company; run again, it does: the account signs in to the central catalog and the
+// company's own login reaches its database.
+TEST(AdminInterrupted, RunningAddCompanyAgainCompletesIt) {
+  OwnPostgres pg;
+  if (!pg.Running()) GTEST_SKIP() << "no PostgreSQL server binaries";
+  const QString server = pg.Uri(QString()).chopped(1);  // without a database
+  auto run = [&](const QStringList& args, QString* said = nullptr) {
+    QProcess p;
+    p.start(QStringLiteral(VEROTAN_ADMIN_PATH), QStringList(args) << "--server" << server);
+    p.waitForFinished(120000);
+    if (said) *said = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+    return p.exitCode();
+  };
+  ASSERT_EQ(run({"create-catalogs"}), 0);
+  const QStringList addAcme = {"add-company", "--company-id", "acme", "--company-name", "에이스물류", "--account", "acme1",
+                               "--password", "acme-pass"};
+  {
+    auto holder = db::Connection::Open(pg.Uri("verotan"));
+    holder->Begin();
+    holder->Execute("LOCK TABLE 거래처 IN SHARE MODE");
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral(VEROTAN_ADMIN_PATH), QStringList(addAcme) << "--server" << server);
+    ASSERT_TRUE(p.waitForStarted());
+    auto watcher = db::Connection::Open(pg.Uri());
+    QElapsedTimer clock;
+    clock.start();
+    while (watcher->Scalar("select count(*) from pg_stat_activity where wait_event_type = 'Lock'").toInt64() == 0 &&
+           clock.elapsed() < 60000)
+      QThread::msleep(50);
+    ASSERT_LT(clock.elapsed(), 60000) << "add-company never reached the central row";
+    ASSERT_TRUE(pg.Stop("immediate"));
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QString said = QString::fromUtf8(p.readAll());
+    EXPECT_EQ(p.exitCode(), 1) << said.toStdString();
+    EXPECT_TRUE(said.contains("같은 명령을 다시 실행하십시오")) << said.toStdString();
+  }
+  ASSERT_TRUE(pg.Start());
+  QString said;
+  ASSERT_EQ(run(addAcme, &said), 0) << said.toStdString();
+  auto central = db::Connection::Open(pg.Uri("verotan"));
+  EXPECT_TRUE(password::Verify("acme-pass", central->Scalar("select 화주비밀번호 from 화주아이디 where 화주아이디 = 'acme1'").text()));
+  db::Recordset row = central->Query("select 디비주소, 디비명, 디비아이디, 디비비밀번호 from 거래처 where 회사아이디 = 'acme'");
+  ASSERT_FALSE(row.IsEOF());
+  auto company = db::Connection::Open(CompanyDatabaseDescription(row["디비주소"].text(), row["디비명"].text()),
+                                      row["디비아이디"].text(), row["디비비밀번호"].text());
+  EXPECT_GT(company->Scalar("select count(*) from 메뉴권한설정 where 아이디 = 'acme1'").toInt64(), 0);
 }

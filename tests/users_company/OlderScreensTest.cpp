@@ -1,7 +1,12 @@
 // The list-visibility popup and the older rate table.
 #include <QTest>
 
+#include <QMdiArea>
+#include <QTableView>
+
 #include "users_company/CompanyFixture.h"
+#include "shell/frmMain.h"
+#include "support/ShownMainWindow.h"
 #include "receipts_payments/frm수불관리.h"
 #include "users_company/frm거래처원장.h"
 #include "users_company/frm단가표관리.h"
@@ -222,6 +227,34 @@ TEST_P(OlderScreens, ClientLedgerRunsTheBalanceOverWholeMonthsAndOpensTheDayShee
   ASSERT_TRUE(sheet);
   EXPECT_EQ(sheet->fndEday->date(), QDate(2024, 2, 25));
   EXPECT_TRUE(sheet->isVisible());
+}
+
+// No Part names what opens the older client ledger; placed in the main window's client area like every
+// screen there, a double-click on a collected entry opens the older day sheet, its one opener, in the
+// same client area and over all of it.
+TEST_P(OlderScreens, TheLedgerOpensTheDaySheetInTheMainWindowsClientArea) {
+  gCompanyDb->Execute("insert into 거래처원장 (날짜, 거래처명, 순서, 수금일, 적요, 차변, 대변) "
+                      "values ('2024-02-20', '갑', 1, '2024-02-25', '운송', 1000, 0)");
+  frmMain* main = testing_support::ShowMainWindow();
+  auto* w = ui::Forms::Get<frm거래처원장>();
+  main->PlaceScreen(w);
+  w->업체명->SetText("갑");
+  w->fndEday[0]->setDate(QDate(2024, 2, 1));
+  w->fndEday[1]->setDate(QDate(2024, 2, 29));
+  w->조회();
+  ASSERT_EQ(w->sp->MaxRows(), 2);
+  QWidget* viewport = w->sp->view()->viewport();
+  QTest::mouseDClick(viewport, Qt::LeftButton, {}, viewport->mapFrom(w->sp, w->sp->CellRect(1, 2).center()));
+  QCoreApplication::processEvents();
+  auto* sheet = ui::Forms::FindLoaded<frm수불관리>();
+  ASSERT_TRUE(sheet);
+  EXPECT_TRUE(main->ClientArea()->isAncestorOf(sheet));
+  EXPECT_TRUE(sheet->isVisible());
+  EXPECT_EQ(sheet->window(), main);
+  EXPECT_EQ(sheet->size(), main->ClientArea()->viewport()->size());
+  EXPECT_EQ(sheet->fndEday->date(), QDate(2024, 2, 25));
+  ui::Forms::UnloadAll();
+  delete main;
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, OlderScreens, ::testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL),

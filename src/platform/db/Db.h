@@ -158,6 +158,9 @@ class Connection {
   qint64 LastInsertId();
   // The first column of the first row, or an empty value.
   Value Scalar(const QString& sql, const QVariantList& params = {});
+  // The declared length of each text column of a table that has one (VARCHAR(n), CHAR(n)), by column
+  // name; both engines hold the same, from the same schema steps. Read once per table.
+  QHash<QString, int> TextColumnLengths(const QString& table);
 
   // Units of work (see Transaction): the outermost Begin starts the transaction and its Commit commits
   // it; an inner Begin is a savepoint that its Commit releases and its Rollback undoes alone.
@@ -184,6 +187,8 @@ class Connection {
   QString IdentityColumn(const QString& table);
   // Session settings made after every open (time-outs, foreign keys).
   void Setup();
+  // True when the driver no longer counts the opened connection open (the server closed it).
+  bool DriverLost() const;
   // Opens a connection that a statement found broken again; throws ConnectionLost when it cannot.
   void Revive();
   friend class StatementWatch;
@@ -197,6 +202,7 @@ class Connection {
   int statementSeconds_ = 15;
   qint64 lastInsertId_ = 0;
   QHash<QString, QString> identity_;  // table (lower case) -> its identity column, "" for none
+  QHash<QString, QHash<QString, int>> lengths_;  // table -> its text columns' lengths
 };
 
 using ConnectionPtr = std::shared_ptr<Connection>;

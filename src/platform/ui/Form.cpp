@@ -1,4 +1,5 @@
 #include "platform/ui/Form.h"
+#include "platform/ui/TextBoxes.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -65,6 +66,7 @@ Form::Form(const QString& name, const QString& caption, QWidget* parent) : QWidg
   setAccessibleName(name);
   if (!caption.isEmpty()) setWindowTitle(caption);
   qApp->installEventFilter(this);
+  GuardTextBoxes();
 }
 
 Form::~Form() {
