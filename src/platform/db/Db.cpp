@@ -6,6 +6,7 @@
 #include <QMap>
 #include <QSet>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -86,6 +87,18 @@ std::function<void(bool)>& BusyHook() {
 }
 int gBusyDepth = 0;
 
+std::function<void(const QString&)>& StatementHook() {
+  static auto* h = new std::function<void(const QString&)>;
+  return *h;
+}
+// The statements the hook itself runs are not reported to it again.
+void BeforeStatement(const QString& sql) {
+  static bool inHook = false;
+  if (inHook || !StatementHook()) return;
+  QScopedValueRollback<bool> guard(inHook, true);
+  StatementHook()(sql);
+}
+
 // Reports the outermost wait on a database to the busy hook.
 class BusyScope {
  public:
@@ -119,6 +132,8 @@ void SetTimeouts(const Timeouts& t) {
 Timeouts CurrentTimeouts() { return {gConnectSeconds.load(), gStatementSeconds.load()}; }
 
 void SetBusyHook(std::function<void(bool)> hook) { BusyHook() = std::move(hook); }
+
+void SetStatementHook(std::function<void(const QString&)> hook) { StatementHook() = std::move(hook); }
 
 void CloseAllConnections() {
   std::set<Connection*> open;
@@ -497,6 +512,7 @@ QString UnitSavepoint(size_t depth) { return QString("vt_unit_%1").arg(depth); }
 }  // namespace
 
 void Connection::Control(const QString& sql) {
+  BeforeStatement(sql);
   QSqlQuery q(db_);
   StatementWatch watch(*this);
   const bool ok = q.exec(sql);
@@ -533,6 +549,7 @@ Recordset Connection::Query(const QString& sql, const QVariantList& params) {
   // A connection a statement found broken is opened again first (the driver no longer counts it open).
   if (lost_) Revive();
   return Guarded([&] {
+    BeforeStatement(sql);
     QSqlQuery q(db_);
     q.setForwardOnly(true);
     StatementWatch watch(*this);
@@ -593,6 +610,7 @@ int Connection::Execute(const QString& sql, const QVariantList& params) {
       if (text.endsWith(';')) text.chop(1);
       text += " RETURNING \"" + identity + "\"";
     }
+    BeforeStatement(sql);
     StatementWatch watch(*this);
     const bool ok = Run(q, text, params);
     watch.Stop();
