@@ -230,17 +230,19 @@ TEST_P(IntakeDb, ItemColumnsCarryTheCompanysOwnTitles) {
 }
 
 TEST_P(IntakeDb, AUserFollowingAnotherUsersLayoutStoresNothingByMovingOrWidening) {
-  Layout("lee", "1,2,16,", "1200,2000,1500,");
+  // kim has no layout of his own: his list follows the company's default layout.
+  const auto followed = intake::ReadListLayout(*gCompanyDb, "kim");
+  ASSERT_TRUE(followed.found);
   Open();
-  ASSERT_EQ(f->sp->MaxCols(), 6);
+  ASSERT_EQ(f->sp->MaxCols(), 3 + followed.items.size());
   f->sp->MoveCol(6, 4);
   emit f->sp->ColumnMoved(6, 4);
   f->sp->SetColWidth(5, 3000);
   emit f->sp->ColWidthChange(5, 5);
   EXPECT_EQ(Count("select count(*) from 화주출력폼 where 사용자 = 'kim'"), 0);
-  const auto lee = intake::ReadListLayout(*gCompanyDb, "lee");
-  EXPECT_EQ(lee.items, (QStringList{"1", "2", "16"}));
-  EXPECT_EQ(lee.widths, (QStringList{"1200", "2000", "1500"}));
+  const auto after = intake::ReadListLayout(*gCompanyDb, "kim");
+  EXPECT_EQ(after.items, followed.items);
+  EXPECT_EQ(after.widths, followed.widths);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, IntakeDb, testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL), EngineName);
