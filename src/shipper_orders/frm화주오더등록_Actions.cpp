@@ -172,5 +172,6 @@ void frm화주오더등록::WireMapEvents() {
     }
   });
   // The browser shows no dialogs of its own and no menus.
+  freight::SilenceBrowser(mapView_);
   지도->setContextMenuPolicy(Qt::NoContextMenu);
 }

@@ -56,9 +56,10 @@ frm거래처원장::frm거래처원장()
     업체명->SetSelLength(static_cast<int>(업체명->Text().size()));
     EnterToTab(keyCode);
   };
-  connect(lstCode, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-    업체명->SetText(item->text());
-    HideSearchList(lstCode);
+  // The row under the mouse is highlighted; a press takes it as Enter does.
+  ConnectSearchListMouse(lstCode, this, [this] {
+    int keyCode = 13, shift = 0;
+    업체명->KeyDown(keyCode, shift);
   });
 }
 
