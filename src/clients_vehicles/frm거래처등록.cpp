@@ -14,6 +14,7 @@
 #include "platform/sys/Sys.h"
 #include "platform/text/Text.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Form.h"
 #include "shell/Database.h"
 #include "shell/Formatting.h"
 #include "shell/GridLayout.h"
@@ -573,7 +574,7 @@ void frm거래처등록::OpenTransportStatus(int row) {
   QPointer<ui::Form> guard(w);
   if (auto* view = dynamic_cast<TransportViewWindow*>(w)) {
     view->SetParty(txtSel->text());
-    QCoreApplication::processEvents();
+    ui::DoEvents();
     if (!guard) return;
     view->조회(QString(), QString());
     view->하단조회();

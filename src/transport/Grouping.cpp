@@ -7,6 +7,7 @@
 
 #include "platform/grid/Spread.h"
 #include "platform/text/Text.h"
+#include "platform/ui/Form.h"
 #include "transport/frm운송현황.h"
 
 namespace transport {
@@ -25,7 +26,7 @@ QString GroupKey(const grid::Spread& sp, int col, int row) { return sp.GetText(c
 struct BusyCursor {
   BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
   ~BusyCursor() {
-    QCoreApplication::processEvents();
+    ui::DoEvents();
     QApplication::restoreOverrideCursor();
   }
 };
