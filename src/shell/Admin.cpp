@@ -421,11 +421,11 @@ int RunAdmin(const QStringList& args, QTextStream& out, QTextStream& err) {
     out << "화주 계정 " << m.accountId << "\n";
     if (!done.accountAdded)
       out << "화주 계정 " << m.accountId << " 은(는) 이미 있어 비밀번호를 바꾸지 않았습니다.\n";
+    else if (!passwordGiven)
+      out << "화주 계정의 비밀번호: " << m.accountPassword << "\n(이 비밀번호는 다시 표시되지 않습니다.)\n";
     if (!done.companyAdded &&
         std::any_of(kAccountOptions.begin(), kAccountOptions.end(), [&](const QString& n) { return o.values.contains(n); }))
       out << "이미 등록된 회원사의 계좌는 바꾸지 않았습니다: set-account 로 바꿉니다.\n";
-    else if (!passwordGiven)
-      out << "화주 계정의 비밀번호: " << m.accountPassword << "\n(이 비밀번호는 다시 표시되지 않습니다.)\n";
     return 0;
   } catch (const db::Error& e) {
     err << "실패: " << e.description() << "\n";
