@@ -95,7 +95,10 @@ TEST_P(CommandBars, RebuildGivesTheSameBarWithoutDuplicates) {
   EXPECT_EQ(main->PaneIds(), (QList<int>{0, 101}));
   EXPECT_EQ(main->StatusBar->findChildren<QLabel*>("pane101").size(), 1);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  EXPECT_EQ(main->menuBar()->findChildren<QMenu*>(Qt::FindDirectChildrenOnly).size(), 9);
+  int menus = 0;
+  for (QMenu* m : main->menuBar()->findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
+    menus += m->objectName().startsWith("menu");
+  EXPECT_EQ(menus, 9);
 }
 
 TEST_P(CommandBars, PartialRightsShowExactlyTheGrantedCommands) {

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QHash>
 #include <QProcess>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -23,9 +24,10 @@ struct ProbeRun {
 class ProgramProcess : public ::testing::Test {
  protected:
   QString ini() const { return home.filePath("Setting.ini"); }
-  ProbeRun Run(const QString& way, int timeoutMs = 60000) {
+  ProbeRun Run(const QString& way, int timeoutMs = 60000, const QHash<QString, QString>& extraEnv = {}) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (auto it = extraEnv.cbegin(); it != extraEnv.cend(); ++it) env.insert(it.key(), it.value());
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("VEROTAN_HOME", home.path());
     env.insert("XDG_CONFIG_HOME", home.filePath("config"));
@@ -65,6 +67,14 @@ TEST_F(ProgramProcess, EveryWayOfEndingTheProgramReturnsZero) {
       EXPECT_TRUE(r.out.contains("MSGBOX: 프로그램을 종료하시겠습니까?")) << r.out.toStdString();
     }
   }
+}
+
+TEST_F(ProgramProcess, SpeaksKoreanUnderTheCLocale) {
+  ProbeRun r = Run("locale", 60000, {{"LANG", "C.UTF-8"}, {"LC_ALL", "C.UTF-8"}, {"LANGUAGE", ""}});
+  EXPECT_EQ(r.exitCode, 0) << r.out.toStdString();
+  EXPECT_TRUE(r.out.contains("LOCALE: 1월 월 | ")) << r.out.toStdString();
+  for (const char* button : {"확인", "취소", "예", "아니요"})
+    EXPECT_TRUE(r.out.section(" | ", 1).contains(QString::fromUtf8(button))) << button << "\n" << r.out.toStdString();
 }
 
 TEST_F(ProgramProcess, MistypedCatalogPathIsNamedCreatesNothingAndEndsNonZero) {
