@@ -48,7 +48,7 @@ class CommandBars : public ::testing::TestWithParam<TestEngine>, public MainWind
 };
 
 TEST_P(CommandBars, AllRightsShowEveryMenuInCatalogueOrder) {
-  Grant(AllKeys());
+  GrantAll();
   OpenMain();
   main->메뉴설정신형();
   const QStringList bar = Bar();
@@ -86,7 +86,7 @@ TEST_P(CommandBars, AllRightsShowEveryMenuInCatalogueOrder) {
 }
 
 TEST_P(CommandBars, RebuildGivesTheSameBarWithoutDuplicates) {
-  Grant(AllKeys());
+  GrantAll();
   OpenMain();
   main->메뉴설정신형();
   const QStringList first = Bar();
@@ -136,11 +136,13 @@ TEST_P(CommandBars, NoMenuEndsTheProgramWithTheMessage) {
 }
 
 TEST_P(CommandBars, ManyRightsRowsAndNullsDoNotStopTheBuild) {
-  Grant(AllKeys());
+  GrantAll();
   QStringList extra;
   for (int i = 0; i < 120; ++i) extra << QString("frm기타%1").arg(i);
   Grant(extra);
-  gCompanyDb->Execute("INSERT INTO 메뉴권한설정 (아이디, 메뉴아이디, 조회) VALUES ('kim', 'frm기타0', NULL)");
+  // The shipped table keeps a right from being NULL.
+  EXPECT_THROW(gCompanyDb->Execute("INSERT INTO 메뉴권한설정 (아이디, 메뉴아이디, 조회) VALUES ('kim', 'frm기타0', NULL)"),
+               db::Error);
   OpenMain();
   main->메뉴설정신형();
   EXPECT_EQ(Bar().size(), 9);
@@ -174,7 +176,7 @@ TEST_P(CommandBars, ChoosingACommandReachesTheDispatch) {
 }
 
 TEST_P(CommandBars, ExitIsReachedThroughTheAccessibilityTreeAndTheKeyboard) {
-  Grant(AllKeys());
+  GrantAll();
   OpenMain();
   main->메뉴설정신형();
   // Assistive technology walks from the window down to the command and presses it.

@@ -13,7 +13,7 @@
 #include <QTabWidget>
 #include <QTimer>
 
-#include "ProgramFixture.h"
+#include "NewUser.h"
 #include "controls/OptionArray.h"
 #include "controls/rButton.h"
 #include "controls/rTextBox.h"
@@ -22,8 +22,8 @@
 #include "platform/grid/Spread.h"
 #include "platform/ui/DTPicker.h"
 
-using program_test::Program;
 
+namespace app_test {
 namespace {
 
 // True when `inner` fills `outer` but for a margin of a few pixels on each side.
@@ -43,7 +43,7 @@ void Wait(int ms) {
 
 }  // namespace
 
-TEST_F(Program, OrderScreensOpenLaidOutForTheirWindow) {
+TEST_F(NewUser, OrderScreensOpenLaidOutForTheirWindow) {
   // The shipper screen, as the sign-in shows it: its tabs' pages are filled, its lists reach its edges.
   ASSERT_TRUE(shipper->isVisible());
   for (int tab : {0, 1, 2}) {
@@ -75,7 +75,7 @@ TEST_F(Program, OrderScreensOpenLaidOutForTheirWindow) {
   testing_support::KeepScreenshot(main, "order-entry-first-open.png");
 }
 
-TEST_F(Program, TheBrokersOrderIsSavedWithOneF2OnAFreshInstallation) {
+TEST_F(NewUser, TheBrokersOrderIsSavedWithOneF2OnAFreshInstallation) {
   auto* broker = Command<frm화물정보입력>(1801);
   ASSERT_NE(broker, nullptr);
   broker->상차지->SetText(QStringLiteral("서울 가산동"));
@@ -84,18 +84,18 @@ TEST_F(Program, TheBrokersOrderIsSavedWithOneF2OnAFreshInstallation) {
   for (OptionArray* choice : {broker->톤수배열, broker->차종배열, broker->상하차배열, broker->적재구분})
     QTest::mouseClick((*choice)[0], Qt::LeftButton);
   broker->상차지->MyText1->setFocus();
-  Program::Press(broker, Qt::Key_F2);
+  Press(broker, Qt::Key_F2);
   EXPECT_EQ(Orders(), 1);
   EXPECT_LE(dialogs.shown.size(), 1) << dialogs.Texts().join(" | ").toStdString();
   EXPECT_FALSE(dialogs.Texts().join('|').contains(QStringLiteral("가상계좌"))) << dialogs.Texts().join('|').toStdString();
   // The panel is ready for the next order; one more F2 on it only says what is missing, once.
   dialogs.shown.clear();
-  Program::Press(broker, Qt::Key_F2);
+  Press(broker, Qt::Key_F2);
   EXPECT_EQ(Orders(), 1);
   EXPECT_EQ(dialogs.Texts(), QStringList{QStringLiteral("상차지를 입력해 주십시오.")});
 }
 
-TEST_F(Program, AProvinceIsTakenForATypedPlaceOnFirstUse) {
+TEST_F(NewUser, AProvinceIsTakenForATypedPlaceOnFirstUse) {
   shipper->상차지->SetText(QStringLiteral("경기새공단"));
   shipper->regions->지역검색대상 = QStringLiteral("상차지");
   QTest::mouseClick(shipper->버튼배열[4]->isButton1(), Qt::LeftButton);
@@ -104,7 +104,7 @@ TEST_F(Program, AProvinceIsTakenForATypedPlaceOnFirstUse) {
   EXPECT_EQ(shipper->상차지->Text(), QStringLiteral("새공단"));
 }
 
-TEST_F(Program, AScreenClosedWhileItsMessageIsUpGoesQuietly) {
+TEST_F(NewUser, AScreenClosedWhileItsMessageIsUpGoesQuietly) {
   // F2 on an empty panel says what is missing; while it is up, assistive technology presses 닫기.
   QPointer<frm화주오더등록> screen = shipper;
   QPushButton* close = shipper->버튼[3];
@@ -116,7 +116,7 @@ TEST_F(Program, AScreenClosedWhileItsMessageIsUpGoesQuietly) {
     Wait(300);  // the press lands while the box is up, as with a real box
   };
   shipper->상차지->MyText1->setFocus();
-  Program::Press(shipper, Qt::Key_F2);
+  Press(shipper, Qt::Key_F2);
   EXPECT_EQ(dialogs.Texts(), QStringList{QStringLiteral("상차지를 입력해 주십시오.")});
   EXPECT_EQ(ui::Forms::FindLoaded<frm화주오더등록>(), nullptr);
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -126,21 +126,21 @@ TEST_F(Program, AScreenClosedWhileItsMessageIsUpGoesQuietly) {
   EXPECT_NE(Command<frm화주오더등록>(1806), nullptr);
 }
 
-TEST_F(Program, AssistiveTechnologyHearsWhatTheUserSees) {
+TEST_F(NewUser, AssistiveTechnologyHearsWhatTheUserSees) {
   shipper->SSTab1->setCurrentIndex(0);
   QApplication::processEvents();
   // Buttons by their captions, inputs by the captions beside them, the edit inside a framed box too.
-  EXPECT_EQ(Program::Spoken(shipper->버튼[1]), "저장[F2]");
-  EXPECT_EQ(Program::Spoken(shipper->버튼[0]), "신규[F4]");
-  EXPECT_EQ(Program::Spoken(shipper->버튼배열[4]->isButton1()), "입력한 명칭 사용");
-  EXPECT_EQ(Program::Spoken(shipper->상차지->MyText1), "상차지");
-  EXPECT_EQ(Program::Spoken(shipper->하차지주소->MyText1), "하차지 주소");
-  EXPECT_EQ(Program::Spoken(shipper->화물중량->MyText1), "중량");
-  EXPECT_EQ(Program::Spoken(shipper->상차희망일->edit()), "상차일시");
-  EXPECT_EQ(Program::Spoken(shipper->지도검색->MyText1), "검색어");
-  EXPECT_EQ(Program::Spoken((*shipper->톤수배열)[3]), "3.5t");
+  EXPECT_EQ(Spoken(shipper->버튼[1]), "저장[F2]");
+  EXPECT_EQ(Spoken(shipper->버튼[0]), "신규[F4]");
+  EXPECT_EQ(Spoken(shipper->버튼배열[4]->isButton1()), "입력한 명칭 사용");
+  EXPECT_EQ(Spoken(shipper->상차지->MyText1), "상차지");
+  EXPECT_EQ(Spoken(shipper->하차지주소->MyText1), "하차지 주소");
+  EXPECT_EQ(Spoken(shipper->화물중량->MyText1), "중량");
+  EXPECT_EQ(Spoken(shipper->상차희망일->edit()), "상차일시");
+  EXPECT_EQ(Spoken(shipper->지도검색->MyText1), "검색어");
+  EXPECT_EQ(Spoken((*shipper->톤수배열)[3]), "3.5t");
   // The status counts read as they show.
-  EXPECT_EQ(Program::Spoken(shipper->일반오더상태).rfind("일반오더 (", 0), 0u) << Program::Spoken(shipper->일반오더상태);
+  EXPECT_EQ(Spoken(shipper->일반오더상태).rfind("일반오더 (", 0), 0u) << Spoken(shipper->일반오더상태);
   // The object names stay what the program and its tests find the controls by.
   EXPECT_EQ(shipper->버튼[1]->objectName(), "버튼(1)");
   EXPECT_EQ(shipper->상차지->objectName(), "상차지");
@@ -161,3 +161,5 @@ TEST_F(Program, AssistiveTechnologyHearsWhatTheUserSees) {
   EXPECT_TRUE(tonnage.Value(12));
   EXPECT_FALSE(tonnage.Value(3));
 }
+
+}  // namespace app_test

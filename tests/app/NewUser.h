@@ -1,42 +1,24 @@
 #pragma once
-// The program as it ships, on a fresh embedded default: its screens registered as the entry point
-// registers them, the demo account signed in, the main window and the first window up as the sign-in
-// leaves them, on a screen of a usual size.
-#include <gtest/gtest.h>
-
+// The program as a new user first meets it: the shipped program signed in on a fresh embedded default, its
+// windows as the sign-in left them, on a monitor of a usual size.
 #include <QAccessible>
-#include <QApplication>
-#include <QTemporaryDir>
 #include <QTest>
 #include <string>
 
-#include "app/ProgramScreens.h"
-#include "shell/SharedState.h"
-#include "shell/frmMain.h"
+#include "ShippedProgram.h"
 #include "shipper_orders/frm화주오더등록.h"
-#include "support/DemoSignIn.h"
 
-namespace program_test {
+namespace app_test {
 
-class Program : public ::testing::Test {
+class NewUser : public ShippedProgram {
  protected:
+  NewUser() { normalSize = false; }
   void SetUp() override {
-    RegisterProgramScreens();
-    const std::function<void()> firstWindow = gOpenFirstWindow;
-    ASSERT_TRUE(testing_support::SignInDemo(home, dialogs, [firstWindow] {
-      firstWindow();
-      // Ending the program would end the test.
-      if (frmMain* m = frmMain::Instance()) m->endProgram = [] {};
-    }));
-    main = frmMain::Instance();
-    ASSERT_NE(main, nullptr) << dialogs.Texts().join(" | ").toStdString();
+    ShippedProgram::SetUp();
+    if (HasFatalFailure()) return;
     shipper = ui::Forms::FindLoaded<frm화주오더등록>();
     ASSERT_NE(shipper, nullptr);
-    QApplication::processEvents();
     dialogs.shown.clear();
-  }
-  void TearDown() override {
-    if (main) testing_support::SignOutDemo(main);
   }
 
   // Chooses a command as the menu bar does.
@@ -58,13 +40,10 @@ class Program : public ::testing::Test {
   }
   int Orders() const { return int(gCentralDb->Scalar("select count(*) from 화물오더").toInt64()); }
 
-  QTemporaryDir home;
-  testing_support::ScriptedDialogs dialogs;
-  frmMain* main = nullptr;
   frm화주오더등록* shipper = nullptr;
 };
 
-}  // namespace program_test
+}  // namespace app_test
 
 // The screens are shown on a monitor of a usual size (the offscreen platform's own is 800x600).
-inline const bool kProgramTestScreen = (qputenv("VEROTAN_TEST_SCREEN", "1600x900"), true);
+inline const bool kNewUserScreen = (qputenv("VEROTAN_TEST_SCREEN", "1600x900"), true);

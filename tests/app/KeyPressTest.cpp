@@ -6,12 +6,11 @@
 #include <QTimer>
 #include <functional>
 
-#include "ProgramFixture.h"
+#include "NewUser.h"
 #include "freight_entry/frm화물정보입력.h"
-#include "shell/Screens.h"
 
-using program_test::Program;
 
+namespace app_test {
 namespace {
 
 // Closes every modal window that comes up while it lives, so that no key leaves the test waiting.
@@ -39,18 +38,13 @@ std::function<void(frmMain*)> ByCommand(int id) {
   return [id](frmMain* m) { m->CommandBars_Execute(id); };
 }
 
-// A screen placed as its command places it (for one whose command the demo user's rights may not show).
-std::function<void(frmMain*)> ByPlacing(const char* name) {
-  return [name](frmMain* m) { m->PlaceScreen(shell::ScreenInstance(QString::fromUtf8(name))); };
-}
-
 }  // namespace
 
-TEST_F(Program, EveryFunctionKeyOfEveryScreenActsOnce) {
+TEST_F(NewUser, EveryFunctionKeyOfEveryScreenActsOnce) {
   const Opener openers[] = {
       {"frm화주오더등록", ByCommand(1806)}, {"frm화물정보입력", ByCommand(1801)}, {"frm화주오더조회", ByCommand(1805)},
       {"frm배차일보", ByCommand(1001)},     {"frm거래처등록", ByCommand(1002)},   {"frm차량등록", ByCommand(1003)},
-      {"frm화물오더", ByPlacing("frm화물오더")},     {"frm운송현황", ByCommand(1101)},     {"frm거래대금처리", ByCommand(1401)},
+      {"frm화물오더", ByCommand(1004)},     {"frm운송현황", ByCommand(1101)},     {"frm거래대금처리", ByCommand(1401)},
       {"frm주선사등록", ByCommand(1701)},   {"frm사용자등록", ByCommand(1702)},   {"frm회원차량등록", ByCommand(1802)},
       {"frm가상계좌출금",
        [](frmMain* m) {
@@ -81,7 +75,7 @@ TEST_F(Program, EveryFunctionKeyOfEveryScreenActsOnce) {
       dialogs.msgAnswers = QList<int>(50, ui::vbNo);
       const int runs = screen->KeyDownRuns();
       const bool previews = screen->KeyPreview;
-      Program::Press(screen, key);
+      Press(screen, key);
       QApplication::processEvents();
       const QString where = QString("%1 F%2").arg(name).arg(f);
       if (screen) EXPECT_EQ(screen->KeyDownRuns() - runs, previews ? 1 : 0) << where.toStdString();
@@ -95,3 +89,5 @@ TEST_F(Program, EveryFunctionKeyOfEveryScreenActsOnce) {
   EXPECT_GT(runsInAll, 20);
   EXPECT_GT(shownInAll, 0);
 }
+
+}  // namespace app_test
