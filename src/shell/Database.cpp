@@ -14,6 +14,7 @@
 #include "platform/net/Soap.h"
 #include "platform/sys/Sys.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Form.h"
 #include "shell/Helpers.h"
 #include "shell/SharedState.h"
 
@@ -198,7 +199,7 @@ void ReconnectDatabase(short& counter) {
       gRs4 = db::Recordset();
       gConnected = true;
       gLastFailure = {};
-      QCoreApplication::processEvents();
+      ui::DoEvents();
       return;
     } catch (const std::exception& e) {
       const auto* dbError = dynamic_cast<const db::Error*>(&e);
@@ -210,7 +211,7 @@ void ReconnectDatabase(short& counter) {
       ++counter;
       if (counter > 2) return;
       // The windows repaint between attempts; what the user does waits until the attempts are over.
-      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+      ui::DoEvents(QEventLoop::ExcludeUserInputEvents);
     }
   }
 }

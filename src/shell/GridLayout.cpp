@@ -7,6 +7,7 @@
 
 #include "platform/text/Text.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Form.h"
 #include "shell/GridHelpers.h"
 #include "shell/Helpers.h"
 #include "shell/SharedState.h"
@@ -114,6 +115,6 @@ bool ResetGridLayout(QWidget* window, grid::Spread& sp, const grid::Spread& desi
   sp.Block(1, -1, sp.MaxCols(), -1).FontBold(false);
   sp.SetReDraw(true);
   if (window) window->setUpdatesEnabled(true);
-  QCoreApplication::processEvents();
+  ui::DoEvents();
   return true;
 }

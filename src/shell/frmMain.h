@@ -21,7 +21,7 @@ class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
-class QToolButton;
+class QAction;
 class frmProg;
 
 // The version the status bar shows (major.minor.revision).
@@ -66,7 +66,8 @@ class frmMain : public QMainWindow {
   // Status-bar panes by id (0 the version, 101 the caller id); nullptr when the bars are not built.
   QLabel* Pane(int id) const { return panes_.value(id); }
   QList<int> PaneIds() const { return panes_.keys(); }
-  QToolButton* ExitButton() const { return exitButton_; }
+  // The exit command " 프로그램종료 " at the right end of the menu bar; nullptr before the bars are built.
+  QAction* ExitCommand() const { return exitCommand_; }
   frmProg* ProgressWindow();
 
   // Public members other screens use.
@@ -111,7 +112,7 @@ class frmMain : public QMainWindow {
   QWidget* hidden_ = nullptr;
   QImage picSource_;
   QMap<int, QLabel*> panes_;
-  QToolButton* exitButton_ = nullptr;
+  QPointer<QAction> exitCommand_;
   QPointer<frmProg> prog_;
   bool loaded_ = false;
   int lastWidth_ = 0;

@@ -124,6 +124,7 @@ void frm화주오더등록::SearchPlace() {
     aSp->SetText(2, r, path(item, "point", "y"));
     aSp->SetText(3, r, path(item, "point", "x"));
   }
+  PlaceResultsOverMap();
   aSp->show();
   aSp->raise();
   if (aSp->MaxRows() > 0) aSp->SetActiveCell(1, 1);

@@ -5,6 +5,7 @@
 
 #include "platform/sys/Sys.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Form.h"
 #include "printing/GridPrintPreview.h"
 #include "receipts_payments/frm수불관리.h"
 #include "shell/frmMain.h"
@@ -159,7 +160,7 @@ void frm거래처원장::sp_DblClick(int, int row) {
   sheet->fndEday->setDate(day);
   if (!main) sheet->Show();
   sheet->raise();
-  QApplication::processEvents();
-  QApplication::processEvents();
+  ui::DoEvents();
+  ui::DoEvents();
   sheet->data_load();
 }
