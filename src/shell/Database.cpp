@@ -39,6 +39,15 @@ constexpr ServerDefault kServerDefaults[] = {
     {"DB응답제한시간", "15"},
     // The program's key for the geocoding service of the order entry screen's map.
     {"지오코딩키", "9a1e7d40b2c85f6e13d097ab4c62e8f1"},
+    // The service's mail account on its mail server (FTP), and the seal account on its FTP server.
+    {"메일FTP포트", "21"},
+    {"메일FTP아이디", "Morvik2004_mail_user"},
+    {"메일FTP비밀번호", "plumtreebox"},
+    {"도장FTP포트", "21"},
+    {"도장FTP아이디", "Morvik2004_stampuser"},
+    {"도장FTP비밀번호", "plumtreebox"},
+    // The e-tax-invoice service's FTP port for invoice attachments.
+    {"바로빌FTP포트", "9030"},
 };
 
 int SecondsSetting(const QString& key) {
