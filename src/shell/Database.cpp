@@ -48,6 +48,9 @@ constexpr ServerDefault kServerDefaults[] = {
     {"도장FTP비밀번호", "plumtreebox"},
     // The e-tax-invoice service's FTP port for invoice attachments.
     {"바로빌FTP포트", "9030"},
+    // The message gate's domain and the access address its account queries carry.
+    {"크로샷도메인", "xroshot.com"},
+    {"크로샷접속IP", "0.0.0.0"},
 };
 
 int SecondsSetting(const QString& key) {
