@@ -1,4 +1,5 @@
 #include "messaging/Mail.h"
+#include "messaging/Push.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,9 +30,6 @@ QString Setting(const QString& key, const QString& fallback) {
 }
 
 constexpr int kMailPageTimeoutSeconds = 30;
-
-// A value of the mail page's query in the page's code page, every reserved byte escaped.
-QString QueryValue(const QString& v) { return QString::fromLatin1(text::ToCp949(v).toPercentEncoding()); }
 
 struct MailUpload {
   QString base;    // the account's base folder
@@ -75,9 +73,9 @@ bool UploadOutcome() {
 QString MailPageQuery(const QString& page, const QString& folder, const QString& mailTo, const QString& mailFrom,
                       const QString& mailFromName, const QString& day1, const QString& day2, const QString& files) {
   return Setting("메일페이지주소", "http://" + MailServer()) + page + "?txtid=" + EncodeUrlText(folder) +
-         "&mailto=" + QueryValue(mailTo) + "&mailfrom=" + EncodeUrlText(mailFrom) +
-         "&mailfromName=" + EncodeUrlText(mailFromName) + "&eday1=" + QueryValue(day1) + "&eday2=" + QueryValue(day2) +
-         "&mailFile=" + QueryValue(files) + "&title=" + EncodeUrlText(gMailTitle);
+         "&mailto=" + PercentEncodeAnsi(mailTo) + "&mailfrom=" + EncodeUrlText(mailFrom) +
+         "&mailfromName=" + EncodeUrlText(mailFromName) + "&eday1=" + PercentEncodeAnsi(day1) + "&eday2=" + PercentEncodeAnsi(day2) +
+         "&mailFile=" + PercentEncodeAnsi(files) + "&title=" + EncodeUrlText(gMailTitle);
 }
 
 // Asks the mail page; only "OK" exactly is a mail sent. A failure is told (with the page's own answer

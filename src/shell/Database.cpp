@@ -48,6 +48,9 @@ constexpr ServerDefault kServerDefaults[] = {
     {"도장FTP비밀번호", "plumtreebox"},
     // The e-tax-invoice service's FTP port for invoice attachments.
     {"바로빌FTP포트", "9030"},
+    // The backup file server's port, and who to call when it does not answer.
+    {"백업포트", "586"},
+    {"고객지원전화", "고객센터"},
     // The message gate's domain and the access address its account queries carry.
     {"크로샷도메인", "xroshot.com"},
     {"크로샷접속IP", "0.0.0.0"},
@@ -234,17 +237,18 @@ void DatabaseErrorHook(short code, const QString& text) {
   Q_UNUSED(text);
 }
 
+QString LocalDataFile(const QString& key) {
+  QString p = ReadIni("데이타", key, gSettingsPath);
+  if (p.startsWith('.')) p = sys::ProgramFolder() + p.mid(1);
+  p.replace('\\', '/');
+  return p;
+}
+
 void OpenLocalDatabase() {
   if (gCompanyDb) gCompanyDb->Close();
   gCompanyDb.reset();
-  auto localPath = [](const QString& stored) {
-    QString p = stored;
-    if (p.startsWith('.')) p = sys::ProgramFolder() + p.mid(1);
-    p.replace('\\', '/');
-    return p;
-  };
-  QString companyFile = localPath(ReadIni("데이타", "파일위치", gSettingsPath));
-  QString postcodeFile = localPath(ReadIni("데이타", "우편번호", gSettingsPath));
+  const QString companyFile = LocalDataFile("파일위치");
+  const QString postcodeFile = LocalDataFile("우편번호");
   gRs = db::Recordset();
   gRs2 = db::Recordset();
   try {
