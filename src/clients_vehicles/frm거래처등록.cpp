@@ -27,7 +27,7 @@
 
 namespace {
 
-const char* const kScreen = "frm거래처등록";
+const ScreenRightsKey kScreen("frm거래처등록");
 // The list's column arrangement in Setting.ini.
 const QString kLayout = QStringLiteral("거래처등록");
 
@@ -561,27 +561,11 @@ void frm거래처등록::sp_KeyDown(int& keyCode, int) {
 
 void frm거래처등록::OpenTransportStatus(int row) {
   if (row < 1) return;
+  // A shipper's transports in the one client view; any other client's in a new forwarder view each time.
   const bool shipper = 거래처구분->Value(0);
-  QPointer<QWidget>& holder = shipper ? gTransportClientView : gTransportForwarderView;
-  if (shipper && holder) return;
-  const QString caption = shipper ? QStringLiteral("거래처운송내역") : QStringLiteral("주선사운송내역");
-  gTransportViewTitle = caption;
-  ui::Form* w = shell::CreateScreen("frm운송현황");
-  holder = w;
-  w->SetCaption(caption);
-  w->Load();
-  QPointer<ui::Form> guard(w);
-  if (auto* view = dynamic_cast<TransportViewWindow*>(w)) {
-    view->SetParty(txtSel->text());
-    QCoreApplication::processEvents();
-    if (!guard) return;
-    view->조회(QString(), QString());
-    view->하단조회();
-  }
-  if (frmMain* main = frmMain::Instance())
-    main->PlaceScreen(w);
-  else
-    w->Show();
+  const QString& caption = shipper ? shell::kTransportClientCaption : shell::kTransportForwarderCaption;
+  if (shipper && shell::TransportHolder(caption)) return;
+  shell::OpenTransportStatus(caption, txtSel->text());
 }
 
 void frm거래처등록::FindAddress() { ::FindAddress("3", 주소번->MyText1, 사업장우편번호->MyText1); }

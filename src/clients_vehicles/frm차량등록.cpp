@@ -20,7 +20,7 @@
 
 namespace {
 
-const char* const kScreen = "frm차량등록";
+const ScreenRightsKey kScreen("frm차량등록");
 // The list's column arrangement in Setting.ini.
 const QString kLayout = QStringLiteral("차량등록");
 

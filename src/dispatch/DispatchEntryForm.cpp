@@ -19,7 +19,7 @@
 
 namespace {
 
-const QString kScreenKey = QStringLiteral("frm배차일보");
+const ScreenRightsKey kScreenKey("frm배차일보");
 constexpr int kRowPitchMin = 330;
 
 

@@ -16,6 +16,7 @@
 #include "controls/rTextBox.h"
 #include "freight_entry/EntryScreenParts.h"
 #include "freight_entry/RegionPicker.h"
+#include "freight_entry/pop매출처별품목.h"
 #include "platform/grid/Spread.h"
 #include "platform/sys/Sys.h"
 #include "platform/ui/DTPicker.h"
@@ -37,7 +38,7 @@ using freight::Put;
 using freight::SpreadOptions;
 
 namespace {
-const QString kScreen = QStringLiteral("frm화물정보입력");
+const ScreenRightsKey kScreen("frm화물정보입력");
 const QColor kLightBlue(13, 192, 255);
 const QColor kPink(255, 183, 255);
 const QColor kGrey(192, 192, 192);
@@ -415,7 +416,7 @@ void frm화물정보입력::버튼배열_Click(int index) {
     case 7: Unload(); break;
     case 8: if (HasRight(kScreen, "저장")) CopyOrder(); break;
     case 9: if (HasRight(kScreen, "삭제")) CancelOrder(); break;
-    case 11: HasRight(kScreen, "저장"); break;  // the goods-name list is not part of this screen yet
+    case 11: if (HasRight(kScreen, "저장")) freight::ShowGoodsNames(); break;
     case 12: ResetGridLayout(); break;
     default: break;
   }

@@ -31,6 +31,7 @@ pop매출처별품목::pop매출처별품목(QWidget* owner)
   connect(삭제, &QPushButton::clicked, this, [this] { cmdArr_Click(2); });
   connect(종료, &QPushButton::clicked, this, [this] { cmdArr_Click(3); });
   setFixedSize(ui::Px(5955), ui::Px(7665));
+  KeyPreview = true;
 }
 
 void pop매출처별품목::Form_Load() {
@@ -39,8 +40,10 @@ void pop매출처별품목::Form_Load() {
 }
 
 void pop매출처별품목::Form_KeyDown(int& keyCode, int) {
-  // Only while the window itself holds the focus: the grid keeps Escape for itself.
-  if (keyCode == 27 && (focusWidget() == nullptr || focusWidget() == this)) Unload();
+  // The grid only lists and selects, so Escape closes the popup wherever the focus stands in it.
+  if (keyCode != 27) return;
+  keyCode = 0;
+  Unload();
 }
 
 void pop매출처별품목::cmdArr_Click(int index) {
@@ -97,6 +100,12 @@ void pop매출처별품목::menu_del() {
 }
 
 namespace freight {
+
+void ShowGoodsNames() {
+  pop매출처별품목* popup = ui::Forms::FindLoaded<pop매출처별품목>();
+  if (!popup) popup = new pop매출처별품목();
+  popup->Show(true);
+}
 
 void ShowGoodsNameList(QWidget* input, const QString& text, short kind, QListWidget* list) {
   QString typed = text;

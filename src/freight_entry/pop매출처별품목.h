@@ -34,6 +34,9 @@ class pop매출처별품목 : public ui::Form {
 namespace freight {
 // Kinds of 발지착지품목.구분.
 constexpr short kLoadingPlaceName = 1, kUnloadingPlaceName = 2, kGoodsName = 3;
+// Shows the goods-name popup modally, created when none is loaded: element 11 of the order screens'
+// button arrays.
+void ShowGoodsNames();
 // Fills `list` with the names of the kind that hold the input's text and shows it under the input.
 void ShowGoodsNameList(QWidget* input, const QString& text, short kind, QListWidget* list);
 }  // namespace freight

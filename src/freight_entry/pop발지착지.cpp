@@ -80,7 +80,8 @@ pop발지착지::pop발지착지(QWidget* owner) : ui::Form("pop발지착지", Q
   sp->SetOperationMode(grid::OperationMode::ExtendedSelect);
   setFixedSize(ui::Px(6915), ui::Px(5865));
 
-  지역명->installEventFilter(this);
+  // The picker sees key presses before its controls do (Escape closes it).
+  KeyPreview = true;
   connect(지역명, &QLineEdit::returnPressed, this, [this] { SearchPickerPlaces(false); });
   connect(조회, &QPushButton::clicked, this, [this] { SearchPickerPlaces(false); });
   connect(sp, &grid::Spread::DblClick, this, [this](int, int row) {
@@ -126,7 +127,9 @@ void pop발지착지::Form_Activate() {
 }
 
 void pop발지착지::Form_KeyDown(int& keyCode, int) {
-  if (keyCode == 27) EscapePressed();
+  if (keyCode != 27) return;
+  keyCode = 0;
+  EscapePressed();
 }
 
 void pop발지착지::SearchPickerPlaces(bool silent) {

@@ -24,7 +24,7 @@
 
 namespace {
 
-const char* const kScreen = "frm회원차량등록";
+const ScreenRightsKey kScreen("frm회원차량등록");
 // The service's own company id: its members show no company.
 const char* const kServiceCompany = "VEROTAN";
 

@@ -13,6 +13,7 @@
 #include "shell/SharedState.h"
 
 namespace {
+const ScreenRightsKey kScreen("frm화물오더");
 
 constexpr int kPostedColumn = 2;      // "오더상태"
 constexpr int kDispatchedColumn = 3;  // "배차상태"
@@ -76,7 +77,7 @@ void frm화물오더::TransferToFreightInfo() {
 
 void frm화물오더::PrintConsignmentReceipt() {
   CaptureEntry();
-  if (!HasRight("frm화물오더", "출력")) return;
+  if (!HasRight(kScreen, "출력")) return;
   const IntakeRecord& r = record;
   if (r.매출처.isEmpty()) {
     ui::MsgBox("매출처가 입력되지 않았습니다.", ui::vbQuestion);

@@ -18,7 +18,7 @@
 
 namespace {
 constexpr int kKeyCol = 7;
-const QString kScreen = QStringLiteral("frm거래대금처리");
+const ScreenRightsKey kScreen("frm거래대금처리");
 
 void Say(const QString& text) { ui::MsgBox(text, ui::vbQuestion); }
 bool Ask(const QString& text) { return ui::MsgBox(text, ui::vbQuestion | ui::vbYesNo) == ui::vbYes; }

@@ -5,6 +5,7 @@
 #include "platform/sys/Sys.h"
 #include "shell/Database.h"
 #include "shell/Password.h"
+#include "shell/Rights.h"
 
 QString CompanyDatabaseDescription(const QString& dbAddress, const QString& dbName) {
   QString address = dbAddress.trimmed();
@@ -60,11 +61,7 @@ Registration RegisterMemberCompany(db::Connection& central, db::Connection& comp
       company.Execute("insert into 로그인 (아이디, 비밀번호, 사용자명, 연락처, 비고) values (?, ?, ?, '', ?)",
                       {m.accountId, stored, m.clientName, QStringLiteral("초기등록 사용자")});
     // The first account of a new company holds every right on every screen of the catalogue.
-    company.Execute("delete from 메뉴권한설정 where 아이디 = ?", {m.accountId});
-    company.Execute(
-        "insert into 메뉴권한설정 (아이디, 메뉴아이디, 조회, 저장, 삭제, 출력) "
-        "select ?, 메뉴아이디, 1, 1, 1, 1 from 메뉴구성신형 where 메뉴아이디 <> '' group by 메뉴아이디",
-        {m.accountId});
+    GrantEveryRight(company, m.accountId);
     t.Commit();
   }
   {

@@ -33,6 +33,7 @@
 #include "shell/Screens.h"
 #include "shell/SharedState.h"
 #include "shell/Startup.h"
+#include "shell/TransportView.h"
 #include "shell/Updater.h"
 #include "shell/WebViews.h"
 #include "shell/frmProg.h"
@@ -514,19 +515,18 @@ bool frmMain::Upload_BaroBillFile(const QString& sfile, const QString& sFullName
 
 namespace {
 
-struct TransportView {
+struct TransportCommand {
   int id;
-  QPointer<QWidget>* holder;
-  const char* caption;
-  bool once;
+  const QString& caption;
+  bool once;  // opens only while no window of its view is open
 };
 
-const TransportView kTransportViews[] = {
-    {1101, &gTransportAllView, "전체운송내역조회", true},
-    {1102, &gTransportClientView, "거래처운송내역", true},
-    {1103, &gTransportForwarderView, "주선사운송내역", false},
-    {1104, &gTransportVehicleView, "등록차량운송내역", false},
-    {1105, &gTransportOtherView, "기타차량운송내역", false},
+const TransportCommand kTransportCommands[] = {
+    {1101, shell::kTransportAllCaption, true},
+    {1102, shell::kTransportClientCaption, true},
+    {1103, shell::kTransportForwarderCaption, false},
+    {1104, shell::kTransportVehicleCaption, false},
+    {1105, shell::kTransportOtherCaption, false},
 };
 
 // The screen each placing command puts over the client area.
@@ -546,21 +546,13 @@ const QMap<int, QString>& PlacedScreens() {
 }  // namespace
 
 void frmMain::OpenTransportView(int id) {
-  for (const TransportView& v : kTransportViews) {
+  for (const TransportCommand& v : kTransportCommands) {
     if (v.id != id) continue;
-    if (v.once && *v.holder) {
-      auto* open = dynamic_cast<ui::Form*>(v.holder->data());
+    if (QPointer<QWidget>& holder = shell::TransportHolder(v.caption); v.once && holder) {
+      auto* open = dynamic_cast<ui::Form*>(holder.data());
       if (!open || open->IsLoaded()) return;
     }
-    const QString caption = QString::fromUtf8(v.caption);
-    gTransportViewTitle = caption;
-    ui::Form* w = CreateScreen("frm운송현황");
-    *v.holder = w;
-    w->SetCaption(caption);
-    w->Load();
-    QPointer<ui::Form> guard(w);
-    QCoreApplication::processEvents();
-    if (guard) PlaceScreen(w);
+    shell::OpenTransportStatus(v.caption);
     return;
   }
 }

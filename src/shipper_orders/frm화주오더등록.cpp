@@ -24,6 +24,7 @@
 #include "freight_entry/EntryScreenParts.h"
 #include "freight_entry/FreightOrder.h"
 #include "freight_entry/RegionPicker.h"
+#include "freight_entry/pop매출처별품목.h"
 #include "platform/grid/Spread.h"
 #include "platform/sys/Sys.h"
 #include "platform/ui/DTPicker.h"
@@ -36,7 +37,7 @@
 
 namespace {
 
-const QString kScreen = QStringLiteral("frm화주오더등록");
+const ScreenRightsKey kScreen("frm화주오더등록");
 
 using freight::Box;
 using freight::Combo;
@@ -264,10 +265,11 @@ void frm화주오더등록::BuildTabArea() {
   Named(지도, "지도");
   지도->setContextMenuPolicy(Qt::NoContextMenu);
   sp1 = Named(new grid::Spread(pages[1]), "sp1");
-  sp1->SetMaxCols(3);
+  // The caller-id popup writes a registered caller's company, contact and memo into columns 3 to 5.
+  sp1->SetMaxCols(5);
   sp1->SetMaxRows(0);
-  const char* sp1Titles[] = {"수신시각", "전화번호", "거래처"};
-  for (int c = 1; c <= 3; ++c) sp1->SetText(c, 0, QString::fromUtf8(sp1Titles[c - 1]));
+  const char* sp1Titles[] = {"수신시각", "전화번호", "거래처", "담당자", "메모"};
+  for (int c = 1; c <= 5; ++c) sp1->SetText(c, 0, QString::fromUtf8(sp1Titles[c - 1]));
   sp1->SetColWidthUnits(1, 12);
   sp1->SetColWidthUnits(2, 13);
   sp1->SetOperationMode(grid::OperationMode::ExtendedSelect);
@@ -648,6 +650,4 @@ void frm화주오더등록::Escape() {
   regions->TargetField()->setFocus();
 }
 
-void frm화주오더등록::OpenGoodsNames() {
-  // The goods-name list belongs to the broker's order entry; nothing on this screen reaches it.
-}
+void frm화주오더등록::OpenGoodsNames() { freight::ShowGoodsNames(); }

@@ -27,6 +27,7 @@
 #include "shell/Helpers.h"
 #include "shell/Rights.h"
 #include "shell/Screens.h"
+#include "shell/TransportView.h"
 #include "shell/SearchList.h"
 #include "shell/SharedState.h"
 #include "shell/frmMain.h"
@@ -120,10 +121,7 @@ void frm운송현황::BuildControls() {
   compname->MouseDown = [this](int& button, int&, float&, float&) {
     if (button == 1 && compname->TextVal().isEmpty()) LookupAll();
   };
-  compname->KeyDown = [this](int& keyCode, int&) {
-    if (!gSearchListShown) return;
-    SearchListKeyDown(lstCode, keyCode, [this](const QString& t) { ChooseLookupRow(t); });
-  };
+  compname->KeyDown = [this](int& keyCode, int&) { PartyKeyDown(keyCode); };
   compname->LostFocus = [this] { HideSearchList(lstCode); };
   chk전체 = Named(new QCheckBox("전체거래처", SSPanel2), "chk전체");
   Place(chk전체, 7590, 120, 1125);
@@ -201,28 +199,25 @@ void frm운송현황::BuildControls() {
   sp1->SetOperationMode(grid::OperationMode::ReadOnly);
   lstCode = Named(new QListWidget(this), "lstCode");
   lstCode->hide();
-  lstCode->setMouseTracking(true);
+  ConnectSearchListMouse(lstCode, this, [this] {
+    int enter = 13;
+    PartyKeyDown(enter);
+  });
 }
 
 frm운송현황* frm운송현황::OpenView(const QString& caption, const QString& party, const QString& from,
                                   const QString& to) {
-  gTransportViewTitle = caption;
-  auto* w = new frm운송현황();
-  *transport::ViewOf(caption).holder = w;
-  w->SetCaption(caption);
-  w->Load();
-  if (!party.isEmpty()) {
-    w->noEvents = true;
-    w->compname->SetText(party);
-    if (!from.isEmpty()) w->fndEday[0]->SetValue(QDate::fromString(from, "yyyy-MM-dd"));
-    if (!to.isEmpty()) w->fndEday[1]->SetValue(QDate::fromString(to, "yyyy-MM-dd"));
-    w->noEvents = false;
-    w->조회("", "");
-    w->하단조회();
-  }
-  if (frmMain* main = frmMain::Instance()) main->PlaceScreen(w);
-  else w->Show();
-  return w;
+  return dynamic_cast<frm운송현황*>(shell::OpenTransportWindow(new frm운송현황(), caption, party,
+                                                             QDate::fromString(from, "yyyy-MM-dd"),
+                                                             QDate::fromString(to, "yyyy-MM-dd")));
+}
+
+void frm운송현황::SetPartyAndPeriod(const QString& party, const QDate& from, const QDate& to) {
+  noEvents = true;
+  compname->SetText(party);
+  if (from.isValid()) fndEday[0]->SetValue(from);
+  if (to.isValid()) fndEday[1]->SetValue(to);
+  noEvents = false;
 }
 
 void frm운송현황::Form_Load() {
@@ -380,14 +375,20 @@ void frm운송현황::LookupAll() {
   });
 }
 
-void frm운송현황::ChooseLookupRow(const QString& text) {
-  compname->SetText(text);
-  compname->MyText1->setSelection(0, text.length());
-  HideSearchList(lstCode);
+void frm운송현황::PartyKeyDown(int& keyCode) {
+  if (!gSearchListShown) return;
+  if (!SearchListKeyDown(lstCode, keyCode, [this](const QString& t) { ChooseLookupRow(t); }) || keyCode != 13) return;
+  EnterToTab(keyCode);
   QCoreApplication::processEvents();
   QCoreApplication::processEvents();
   조회("", "");
   하단조회();
+}
+
+void frm운송현황::ChooseLookupRow(const QString& text) {
+  compname->SetText(text);
+  compname->MyText1->setSelection(0, text.length());
+  HideSearchList(lstCode);
 }
 
 bool frm운송현황::PartyIsVehicle(const QString& party) const {

@@ -9,6 +9,7 @@
 #include "dispatch/DispatchRecord.h"
 #include "platform/grid/Spread.h"
 #include "platform/ui/Form.h"
+#include "shell/TransportView.h"
 #include "transport/SearchConditions.h"
 #include "transport/TransportList.h"
 
@@ -24,7 +25,7 @@ namespace ui {
 class DTPicker;
 }
 
-class frm운송현황 : public ui::Form {
+class frm운송현황 : public ui::Form, public TransportViewWindow {
  public:
   frm운송현황();
 
@@ -63,13 +64,15 @@ class frm운송현황 : public ui::Form {
 
   QString 배차추가항목(int item) const { return DispatchItemText(row_, item); }
   int 배차항목번호(const QString& caption) const { return DispatchItemNumber(caption); }
-  void 조회(const QString& unused, const QString& sortCaption);
-  void 하단조회();
+  void 조회(const QString& unused, const QString& sortCaption) override;
+  void 하단조회() override;
+  // An opener's party and period, filled under noEvents.
+  void SetPartyAndPeriod(const QString& party, const QDate& from, const QDate& to) override;
   void Form_Resize() override;
   void 버튼배열_Click(int index);
 
-  // Opens a window of a view; for a party, with the party and period filled and listed at once. The
-  // window is stored in the view's holder.
+  // Opens a new window of a view as every opener does (shell::OpenTransportWindow); the period as
+  // 'yyyy-mm-dd' texts.
   static frm운송현황* OpenView(const QString& caption, const QString& party = {}, const QString& from = {},
                               const QString& to = {});
 
@@ -85,6 +88,9 @@ class frm운송현황 : public ui::Form {
   // The party look-up.
   void LookupAsYouType();
   void LookupAll();
+  // The party box's keys while its look-up list is shown; Enter (also a press on the list) takes the
+  // row, moves on to the next input and lists the party.
+  void PartyKeyDown(int& keyCode);
   void ChooseLookupRow(const QString& text);
 
   // The period bounds of the inputs, as the list and the totals read them.

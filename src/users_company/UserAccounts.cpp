@@ -1,6 +1,7 @@
 #include "users_company/UserAccounts.h"
 
 #include "shell/Password.h"
+#include "shell/Rights.h"
 
 namespace users {
 
@@ -92,8 +93,7 @@ void RegisterFirstUser(db::Connection& c, const QString& id, const QString& plai
   db::Transaction t(c);
   c.Execute("insert into 로그인 (아이디, 비밀번호, 사용자명, 연락처, 비고) values (?, ?, ?, '', ?)",
             {id, stored, db::NotNull(name), kFirstUserMemo});
-  for (db::Recordset rs = c.Query("select * from 메뉴구성 order by 주메뉴번호, 부메뉴번호"); !rs.IsEOF(); rs.MoveNext())
-    InsertRights(c, id, {rs["메뉴아이디"].text(), 1, 1, 1, 1});
+  GrantEveryRight(c, id);
   t.Commit();
 }
 

@@ -56,8 +56,9 @@ void DeleteUser(db::Connection& c, const QString& id);
 // database is written first; returns false when the central write failed (the company's stays).
 bool ResetPassword(db::Connection& company, db::Connection* central, const QString& companyId, const QString& id);
 
-// Registers a user with a password (hashed) and every right on every item of the older catalogue
-// 메뉴구성. One transaction; throws db::Error when the id exists already.
+// Registers a user with a password (hashed) and every right on every item of the rights catalogue (the
+// older 메뉴구성 and 메뉴구성신형, which the users screen shows). One transaction; throws db::Error when
+// the id exists already.
 void RegisterFirstUser(db::Connection& c, const QString& id, const QString& plainPassword, const QString& name);
 
 }  // namespace users

@@ -16,7 +16,7 @@
 
 namespace {
 const QColor kNavy(0, 0, 128);
-const QString kRightsKey = QStringLiteral("frm매출매입상세");
+const ScreenRightsKey kRightsKey("frm매출매입상세");
 }  // namespace
 
 frm거래처원장::frm거래처원장()

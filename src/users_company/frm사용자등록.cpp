@@ -10,6 +10,7 @@
 #include "users_company/UserAccounts.h"
 
 namespace {
+const ScreenRightsKey kScreen("frm사용자등록");
 constexpr int kIdCol = 7;
 const QColor kEvenBand(240, 248, 255);
 const QString kMasked = QStringLiteral("**************");
@@ -320,7 +321,7 @@ bool frm사용자등록::KeepProtectedRights(const QString& id) {
 }
 
 void frm사용자등록::SaveUserAndRights() {
-  if (!HasRight("frm사용자등록", "저장")) return;
+  if (!HasRight(kScreen, "저장")) return;
   const bool isNew = txtID->Enabled();
   users::User u;
   u.id = txtID->TextVal();
@@ -362,7 +363,7 @@ void frm사용자등록::SaveUserAndRights() {
 }
 
 void frm사용자등록::DeleteUser() {
-  if (!HasRight("frm사용자등록", "삭제")) return;
+  if (!HasRight(kScreen, "삭제")) return;
   const QString id = txtID->TextVal();
   if (id.isEmpty()) {
     Say("삭제할 내용을 선택하세요.");
@@ -383,7 +384,7 @@ void frm사용자등록::DeleteUser() {
 }
 
 void frm사용자등록::ResetUserPassword() {
-  if (!HasRight("frm사용자등록", "삭제")) return;
+  if (!HasRight(kScreen, "삭제")) return;
   const QString id = txtID->TextVal();
   if (id.isEmpty()) {
     Say("아이디를 선택하지 않으셨습니다.");

@@ -13,6 +13,8 @@
 #include "users_company/pop주소찾기.h"
 
 namespace {
+const ScreenRightsKey kScreen("frm주선사등록");
+
 void Say(const QString& text) { ui::MsgBox(text, ui::vbQuestion); }
 
 using ui::Named;
@@ -288,7 +290,7 @@ void frm주선사등록::LoadSelectedEntity() {
 }
 
 void frm주선사등록::SaveEntity() {
-  if (!HasRight("frm주선사등록", "저장")) return;
+  if (!HasRight(kScreen, "저장")) return;
   const QString name = 사용자상호->TextVal();
   if (name.isEmpty()) {
     Say("사용자 상호를 입력하세요.");
@@ -322,7 +324,7 @@ void frm주선사등록::SaveEntity() {
 }
 
 void frm주선사등록::DeleteEntity() {
-  if (!HasRight("frm주선사등록", "삭제")) return;
+  if (!HasRight(kScreen, "삭제")) return;
   const QString sel = txtSel->text().trimmed();
   if (sel.isEmpty()) {
     Say("삭제할 자료를 선택하세요.");

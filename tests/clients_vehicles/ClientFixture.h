@@ -25,8 +25,6 @@ class ClientFixture : public testing::TestWithParam<TestEngine> {
     CreateCatalog(*gCompanyDb, "company");
     gCentralDb = db::Connection::Open(dbs->Create("central"));
     CreateCatalog(*gCentralDb, "central");
-    // The paper tax invoices name a client too; their table arrives with the invoices.
-    gCompanyDb->Execute("CREATE TABLE IF NOT EXISTS 세금계산서 (일련번호 VARCHAR(50), 거래처명 VARCHAR(100))");
     gLoginId = "kim";
     gCompanyId = "acme";
     Grant("저장");

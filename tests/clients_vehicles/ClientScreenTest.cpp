@@ -11,8 +11,6 @@
 #include "clients_vehicles/RegistrationPanel.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Helpers.h"
-#include "shell/Screens.h"
-#include "shell/TransportView.h"
 
 using testing_support::ClientFixture;
 using testing_support::TestEngine;
@@ -237,7 +235,7 @@ TEST_P(ClientScreen, SavingUnderANewNameCarriesItIntoEveryRecord) {
   auto exec = [](const char* sql) { gCompanyDb->Execute(QString::fromUtf8(sql)); };
   exec("insert into 배차일보 (일련번호, 매출처, 매입처) values ('1', '대한물류', '한대상사')");
   exec("insert into 배차일보 (일련번호, 매출처, 매입처) values ('2', '한대상사', '대한물류')");
-  exec("insert into 세금계산서 (일련번호, 거래처명) values ('1', '대한물류')");
+  exec("insert into 세금계산서 (거래처명) values ('대한물류')");
   exec("insert into 수불자료 (날짜, 거래처명, 금액) values ('2026-03-01', '대한물류', 1000)");
   exec("insert into 월별금액 (거래처명, 년월) values ('대한물류', '2026-03')");
   exec("insert into 화주배차일보 (일련번호, 매출처, 매입처) values ('a', '대한물류', '대한물류')");
@@ -338,43 +336,6 @@ TEST_P(ClientScreen, WithoutTheRightNothingIsWritten) {
   s->버튼_Click(2);
   EXPECT_EQ(Scalar("select count(*) from 거래처정보"), "1");
   EXPECT_TRUE(dialogs.shown.isEmpty());
-}
-
-// The transport window as the client screen sees it.
-class FakeTransport : public ui::Form, public TransportViewWindow {
- public:
-  FakeTransport() : ui::Form("frm운송현황") {}
-  void SetParty(const QString& p) override { calls << "party " + p; }
-  void 조회(const QString& a, const QString& b) override { calls << "조회 " + a + b; }
-  void 하단조회() override { calls << "하단조회"; }
-  QStringList calls;
-};
-
-TEST_P(ClientScreen, DoubleClickOpensTheClientsTransportView) {
-  AddClient("대한물류", 0);
-  AddClient("한대주선", 1);
-  shell::RegisterScreen("frm운송현황", [] { return new FakeTransport(); });
-  auto* s = OpenScreen();
-  s->OpenTransportStatus(0);
-  EXPECT_TRUE(gTransportClientView.isNull());
-  s->SelectClientRow(1, 1);
-  s->OpenTransportStatus(1);
-  auto* view = dynamic_cast<FakeTransport*>(gTransportClientView.data());
-  ASSERT_NE(view, nullptr);
-  EXPECT_EQ(view->windowTitle(), QStringLiteral("거래처운송내역"));
-  EXPECT_EQ(view->calls, QStringList({"party 대한물류", "조회 ", "하단조회"}));
-  s->OpenTransportStatus(1);
-  EXPECT_EQ(gTransportClientView.data(), view) << "one per-client view at a time";
-
-  s->SelectClientRow(1, 2);
-  s->OpenTransportStatus(2);
-  QPointer<QWidget> first = gTransportForwarderView;
-  ASSERT_FALSE(first.isNull());
-  EXPECT_EQ(first->windowTitle(), QStringLiteral("주선사운송내역"));
-  s->OpenTransportStatus(2);
-  EXPECT_NE(gTransportForwarderView.data(), first.data()) << "a new forwarder view each time";
-  EXPECT_FALSE(first.isNull());
-  shell::UnregisterScreen("frm운송현황");
 }
 
 TEST_P(ClientScreen, BusinessNumberAndAddressBoxes) {

@@ -235,7 +235,7 @@ TEST_P(VehicleScreen, ANewNumberIsCarriedIntoEveryRecordNamingTheVehicle) {
   auto exec = [](const QString& sql, const QVariantList& p = {}) { gCompanyDb->Execute(sql, p); };
   exec("insert into 배차일보 (일련번호, 차량번호) values ('1', ?)", {oldNo});
   exec("insert into 배차일보 (일련번호, 차량번호) values ('2', '경기1')");
-  exec("insert into 세금계산서 (일련번호, 거래처명) values ('1', ?)", {oldNo});
+  exec("insert into 세금계산서 (거래처명) values (?)", {oldNo});
   exec("insert into 수불자료 (날짜, 거래처명, 금액) values ('2026-03-01', ?, 1000)", {oldNo});
   exec("insert into 월별금액 (거래처명, 년월) values (?, '2026-03')", {oldNo});
   exec("insert into 화주배차일보 (일련번호, 차량번호) values ('a', ?)", {oldNo});

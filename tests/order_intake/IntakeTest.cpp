@@ -129,8 +129,18 @@ TEST_P(IntakeDb, ListsThePeriodInTheUsersLayoutWithMarksAndCancelledRowsInRed) {
   EXPECT_EQ(f->sp->MaxRows(), 3);
 }
 
-TEST_P(IntakeDb, WithoutAnyLayoutTheListShowsTheWholeCatalogue) {
+TEST_P(IntakeDb, ANewCompanysDefaultLayoutElseTheWholeCatalogueGivesTheColumns) {
   Intake("20240315-0001", "2024-03-15", "대한물류", 85000);
+  Open();
+  EXPECT_EQ(f->sp->GetText(4, 0), "날짜");
+  EXPECT_EQ(f->sp->GetText(5, 1), "대한물류");
+  EXPECT_EQ(f->sp->GetText(7, 1), "2024-03-15 09:30");
+  EXPECT_LT(f->sp->MaxCols(), 3 + intake::kItemCount);
+  f->Unload();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+  // Without any layout the list shows the whole catalogue.
+  gCompanyDb->Execute("delete from 화주출력폼");
   Open();
   EXPECT_EQ(f->sp->MaxCols(), 3 + intake::kItemCount);
   EXPECT_EQ(f->sp->GetText(5, 1), "대한물류");

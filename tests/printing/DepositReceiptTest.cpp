@@ -11,6 +11,7 @@
 
 #include "platform/print/Printer.h"
 #include "printing/DepositReceipt.h"
+#include "shell/Database.h"
 #include "shell/SharedState.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestDatabases.h"
@@ -169,14 +170,7 @@ class DepositReceiptFill : public testing::TestWithParam<TestEngine> {
       GTEST_SKIP() << "VEROTAN_TEST_PG is not set";
     dbs = std::make_unique<testing_support::TestDatabases>(GetParam());
     gCompanyDb = db::Connection::Open(dbs->Create(QStringLiteral("company")));
-    const db::Engine engine = gCompanyDb->engine();
-    gCompanyDb->Execute(db::PortableToEngine(QStringLiteral(
-        "CREATE TABLE IF NOT EXISTS 주선사정보 (일련번호 IDENTITY_PK, 사용자상호 VARCHAR(100), 전화번호 VARCHAR(20), "
-        "팩스번호 VARCHAR(20), 휴대폰번호 VARCHAR(20), 법인번호 VARCHAR(20), 사업자번호 VARCHAR(20), "
-        "사업자명 VARCHAR(100), 대표자명 VARCHAR(50), 업태 VARCHAR(100), 종목 VARCHAR(100), "
-        "사업장우편번호 VARCHAR(10), 주소1 VARCHAR(200), 이메일주소 VARCHAR(100), 우편물우편번호 VARCHAR(10), "
-        "주소동 VARCHAR(200), 담당자 VARCHAR(50), 은행 VARCHAR(100), 계좌번호 VARCHAR(50), 설치일자 VARCHAR(10), "
-        "기본사용자 INTEGER, 가상계좌은행 VARCHAR(50), 가상계좌 VARCHAR(50), 주소2 VARCHAR(200))"), engine));
+    CreateCatalog(*gCompanyDb, QStringLiteral("company"));
     p = Printer::Recording(600);
     p->SetScaleMode(vbMillimeters);
   }

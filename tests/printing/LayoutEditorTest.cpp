@@ -55,6 +55,8 @@ class LayoutEditorTest : public ::testing::TestWithParam<TestEngine> {
     gCompanyDb.reset();
     gLoginId.clear();
   }
+  // The rows the users saved, beside the company's default layouts (owner '') a new company comes with.
+  qint64 UsersRows() { return gCompanyDb->Scalar("select count(*) from 출력폼 where 사용자 <> ''").toInt64(); }
   layouts::StoredLayout Stored(LayoutTable t, const QString& kind, const QString& title, const QString& user = "kim") {
     return layouts::ReadLayout(*gCompanyDb, t, user, kind, title);
   }
@@ -94,7 +96,7 @@ TEST_P(LayoutEditorTest, SaveThatLosesTheRaceToTheKeyUpdatesAndANullUserFailsLou
   theirs.Commit();
   ours.join();
   EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
-  EXPECT_EQ(gCompanyDb->Scalar("select count(*) from 출력폼").num(), 1);
+  EXPECT_EQ(UsersRows(), 1);
   EXPECT_EQ(Stored(LayoutTable::출력폼, "운송현황", "월말").order, "1,2,");
 
   try {
@@ -103,13 +105,13 @@ TEST_P(LayoutEditorTest, SaveThatLosesTheRaceToTheKeyUpdatesAndANullUserFailsLou
   } catch (const db::Error& e) {
     EXPECT_EQ(e.number(), db::kErrIntegrity) << e.description().toStdString();
   }
-  EXPECT_EQ(gCompanyDb->Scalar("select count(*) from 출력폼").num(), 1);
+  EXPECT_EQ(UsersRows(), 1);
 }
 
 TEST_P(LayoutEditorTest, StoredLayoutsAreKeyedByTrimmedTitle) {
   layouts::SaveLayout(*gCompanyDb, LayoutTable::출력폼, "kim", "운송현황", " 월말 ", "1,", "960,");
   layouts::SaveLayout(*gCompanyDb, LayoutTable::출력폼, "kim", "운송현황", "월말", "1,2,", "960,960,");
-  EXPECT_EQ(gCompanyDb->Scalar("select count(*) from 출력폼").num(), 1);
+  EXPECT_EQ(UsersRows(), 1);
   EXPECT_EQ(Stored(LayoutTable::출력폼, "운송현황", "월말 ").order, "1,2,");
   EXPECT_TRUE(layouts::LayoutExists(*gCompanyDb, LayoutTable::출력폼, "kim", "운송현황", "  월말"));
   EXPECT_FALSE(layouts::LayoutExists(*gCompanyDb, LayoutTable::화주출력폼, "kim", "운송현황", "월말"));
@@ -133,6 +135,11 @@ TEST_P(LayoutEditorTest, StoredLayoutsAreKeyedByTrimmedTitle) {
 TEST_P(LayoutEditorTest, ListScreensFallBackToTheFirstUsersLayoutOfTheirOwnTable) {
   for (LayoutTable t : {LayoutTable::출력폼, LayoutTable::화주출력폼}) {
     SCOPED_TRACE(layouts::TableName(t).toStdString());
+    // A new company's default layout (owner '') stands in first; without it, the first user's.
+    const layouts::LayoutEntries preset = layouts::ReadLayoutEntries(*gCompanyDb, t, "kim", "배차일보", "배차일보");
+    EXPECT_TRUE(preset.found);
+    EXPECT_GT(preset.items.size(), 5);
+    gCompanyDb->Execute("delete from " + layouts::TableName(t) + " where 사용자 = ''");
     EXPECT_FALSE(layouts::ReadLayoutEntries(*gCompanyDb, t, "kim", "배차일보", "배차일보").found);
     layouts::SaveLayout(*gCompanyDb, t, "park", "배차일보", "배차일보", "3,", "900,");
     layouts::SaveLayout(*gCompanyDb, t, "lee", "배차일보", "배차일보", "2,5,", "800,");
@@ -216,7 +223,7 @@ TEST_P(LayoutEditorTest, FixedTitlesCannotBeDeleted) {
   EXPECT_EQ(dialogs.Texts(), QStringList({"기본출력폼은 삭제하실수 없습니다.", "배차일보폼은 삭제하실수 없습니다."}));
   EXPECT_EQ(dialogs.shown[0].style, ui::vbQuestion);
   EXPECT_EQ(dialogs.shown[0].title, "베로탄 도르벤");
-  EXPECT_EQ(gCompanyDb->Scalar("select count(*) from 출력폼").num(), 2);
+  EXPECT_EQ(UsersRows(), 2);
   EXPECT_EQ(screen.Headers(), QStringList({"날짜"}));
   EXPECT_TRUE(a->IsLoaded());
 }
@@ -277,7 +284,7 @@ TEST_P(LayoutEditorTest, NamingPopupRefusesADuplicateTitleOfTheSameUserAndKind) 
       p->Unload();
     }
   }
-  EXPECT_EQ(gCompanyDb->Scalar("select count(*) from 출력폼").num(), 1) << "the popup writes no row";
+  EXPECT_EQ(UsersRows(), 1) << "the popup writes no row";
 }
 
 TEST_P(LayoutEditorTest, NamingPopupEmptyNameNoAnswerAndDispatchKind) {
@@ -339,7 +346,7 @@ TEST_P(LayoutEditorTest, KindWithoutAGridChangesNothing) {
   e->제목_Click(0);
   e->버튼배열_Click(0);
   EXPECT_EQ(screen.Headers().size(), 3);
-  EXPECT_EQ(gCompanyDb->Scalar("select count(*) from 화주출력폼").num(), 0);
+  EXPECT_EQ(gCompanyDb->Scalar("select count(*) from 화주출력폼 where 사용자 <> ''").num(), 0);
   dialogs.msgAnswers = {ui::vbYes};
   e->버튼배열_Click(3);
   EXPECT_FALSE(e->IsLoaded());

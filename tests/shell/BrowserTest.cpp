@@ -1,7 +1,7 @@
 #include <QDesktopServices>
 #include <gtest/gtest.h>
 
-#include "UrlCatcher.h"
+#include "support/UrlCatcher.h"
 #include "shell/Browser.h"
 #include "support/ScriptedDialogs.h"
 

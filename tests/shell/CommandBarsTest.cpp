@@ -37,7 +37,7 @@ class CommandBars : public ::testing::TestWithParam<TestEngine>, public MainWind
 };
 
 TEST_P(CommandBars, AllRightsShowEveryMenuInCatalogueOrder) {
-  Grant(AllKeys());
+  GrantAll();
   OpenMain();
   main->메뉴설정신형();
   const QStringList bar = Bar();
@@ -75,7 +75,7 @@ TEST_P(CommandBars, AllRightsShowEveryMenuInCatalogueOrder) {
 }
 
 TEST_P(CommandBars, RebuildGivesTheSameBarWithoutDuplicates) {
-  Grant(AllKeys());
+  GrantAll();
   OpenMain();
   main->메뉴설정신형();
   const QStringList first = Bar();
@@ -122,11 +122,13 @@ TEST_P(CommandBars, NoMenuEndsTheProgramWithTheMessage) {
 }
 
 TEST_P(CommandBars, ManyRightsRowsAndNullsDoNotStopTheBuild) {
-  Grant(AllKeys());
+  GrantAll();
   QStringList extra;
   for (int i = 0; i < 120; ++i) extra << QString("frm기타%1").arg(i);
   Grant(extra);
-  gCompanyDb->Execute("INSERT INTO 메뉴권한설정 (아이디, 메뉴아이디, 조회) VALUES ('kim', 'frm기타0', NULL)");
+  // The shipped table keeps a right from being NULL.
+  EXPECT_THROW(gCompanyDb->Execute("INSERT INTO 메뉴권한설정 (아이디, 메뉴아이디, 조회) VALUES ('kim', 'frm기타0', NULL)"),
+               db::Error);
   OpenMain();
   main->메뉴설정신형();
   EXPECT_EQ(Bar().size(), 9);

@@ -23,13 +23,6 @@ class CompanyQueries : public testing::TestWithParam<TestEngine> {
     dbs_ = std::make_unique<TestDatabases>(GetParam());
     gCompanyDb = db::Connection::Open(dbs_->Create("company"));
     CreateCatalog(*gCompanyDb, "company");
-    // The users screen's tables, as the rights check reads them.
-    gCompanyDb->Execute(
-        "CREATE TABLE IF NOT EXISTS 메뉴권한설정 (아이디 VARCHAR(50), 메뉴아이디 VARCHAR(50), 조회 INTEGER,"
-        " 저장 INTEGER, 삭제 INTEGER, 출력 INTEGER)");
-    gCompanyDb->Execute(
-        "CREATE TABLE IF NOT EXISTS 메뉴구성신형 (메뉴아이디 VARCHAR(50), 주메뉴번호 INTEGER, 부메뉴번호 INTEGER,"
-        " 주메뉴명칭 VARCHAR(50), 부메뉴명칭 VARCHAR(50))");
     sys::SetClock([] { return QDateTime(QDate(2026, 3, 15), QTime(10, 0)); });
   }
   void TearDown() override {

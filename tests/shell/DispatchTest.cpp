@@ -9,7 +9,7 @@
 
 #include "MainWindowFixture.h"
 #include "UpdateSigner.h"
-#include "UrlCatcher.h"
+#include "support/UrlCatcher.h"
 #include "shell/Screens.h"
 #include "shell/Updater.h"
 #include "support/FakeHttpServer.h"
@@ -26,7 +26,7 @@ class Dispatch : public ::testing::Test, public MainWindowFixture {
  protected:
   void SetUp() override {
     SetUpMain(TestEngine::SQLite);
-    Grant(AllKeys());
+    GrantAll();
     OpenMain();
   }
   void TearDown() override { TearDownMain(); }

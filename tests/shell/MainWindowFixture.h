@@ -10,8 +10,9 @@
 #include <memory>
 
 #include "platform/ui/Form.h"
-#include "shell/CommandCatalogue.h"
+#include "shell/Database.h"
 #include "shell/Helpers.h"
+#include "shell/Rights.h"
 #include "shell/SharedState.h"
 #include "shell/frmMain.h"
 #include "support/ScriptedDialogs.h"
@@ -20,15 +21,6 @@
 namespace mainwin_test {
 
 using testing_support::TestEngine;
-
-inline void CreateUserTables(db::Connection& c) {
-  c.Execute("CREATE TABLE IF NOT EXISTS 로그인 (아이디 VARCHAR(50) NOT NULL PRIMARY KEY, 비밀번호 VARCHAR(200), "
-            "사용자명 VARCHAR(100), 연락처 VARCHAR(50), 비고 VARCHAR(300))");
-  c.Execute("CREATE TABLE IF NOT EXISTS 메뉴권한설정 (아이디 VARCHAR(50) NOT NULL, 메뉴아이디 VARCHAR(100) NOT NULL, "
-            "조회 INTEGER, 저장 INTEGER, 삭제 INTEGER, 출력 INTEGER)");
-  c.Execute("CREATE TABLE IF NOT EXISTS 메뉴구성신형 (메뉴아이디 VARCHAR(100) NOT NULL, 주메뉴번호 INTEGER, "
-            "부메뉴번호 INTEGER, 주메뉴명칭 VARCHAR(100), 부메뉴명칭 VARCHAR(100))");
-}
 
 class MainWindowFixture {
  public:
@@ -40,7 +32,7 @@ class MainWindowFixture {
     gSettingsPath = home.filePath("Setting.ini");
     dbs = std::make_unique<testing_support::TestDatabases>(engine);
     gCompanyDb = db::Connection::Open(dbs->Create("company"));
-    CreateUserTables(*gCompanyDb);
+    CreateCatalog(*gCompanyDb, "company");
     gLoginId = "kim";
     gUserName = "화주상사";
     gUserPhone.clear();
@@ -49,26 +41,22 @@ class MainWindowFixture {
     dialogs = std::make_unique<testing_support::ScriptedDialogs>();
   }
 
-  // Grants 조회 on every rights key given (and registers the key as a screen that carries rights).
+  // Every right on every item of the catalogue the company was provisioned with, as its first account
+  // holds them.
+  void GrantAll() { GrantEveryRight(*gCompanyDb, gLoginId); }
+
+  // Every right on each rights key given; a key the catalogue lacks joins it.
   void Grant(const QStringList& keys) {
     db::Transaction t(*gCompanyDb);
     for (const QString& k : keys) {
-      gCompanyDb->Execute("INSERT INTO 메뉴구성신형 (메뉴아이디, 주메뉴번호, 부메뉴번호, 주메뉴명칭, 부메뉴명칭) "
-                          "VALUES (?, 0, 0, '', '')",
-                          {k});
+      if (gCompanyDb->Query("SELECT 1 FROM 메뉴구성신형 WHERE 메뉴아이디 = ?", {k}).IsEOF())
+        gCompanyDb->Execute("INSERT INTO 메뉴구성신형 (메뉴아이디, 주메뉴번호, 부메뉴번호, 주메뉴명칭, 부메뉴명칭) "
+                            "VALUES (?, 0, 0, '', '')",
+                            {k});
       gCompanyDb->Execute("INSERT INTO 메뉴권한설정 (아이디, 메뉴아이디, 조회, 저장, 삭제, 출력) VALUES (?, ?, 1, 1, 1, 1)",
                           {gLoginId, k});
     }
     t.Commit();
-  }
-
-  // Every rights key of the command catalogue.
-  static QStringList AllKeys() {
-    QStringList keys;
-    for (const auto& m : CommandCatalogue())
-      for (const auto& c : m.commands)
-        if (!keys.contains(c.rightsKey)) keys << c.rightsKey;
-    return keys;
   }
 
   frmMain* OpenMain() {

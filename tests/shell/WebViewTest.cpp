@@ -19,7 +19,7 @@ class WebViews : public ::testing::Test, public MainWindowFixture {
  protected:
   void SetUp() override {
     SetUpMain(TestEngine::SQLite);
-    Grant(AllKeys());
+    GrantAll();
     OpenMain();
   }
   void TearDown() override { TearDownMain(); }

@@ -106,11 +106,11 @@ TEST_P(Actions, OwnerDetailsOfEditedRowsAreSavedTogether) {
 
 TEST_P(Actions, TheBalanceOfTheCompanysVirtualAccount) {
   gVacsDb = db::Connection::Open(dbs_->Create("vacs"));
-  gVacsDb->Execute("CREATE TABLE 거래 (iacct_from VARCHAR(20), iacct_to VARCHAR(20), tr_amt BIGINT)");
-  gVacsDb->Execute("CREATE VIEW 뷰_거래내역 AS SELECT iacct_from, iacct_to, tr_amt FROM 거래");
+  CreateCatalog(*gVacsDb, "vacs");
   for (auto [from, to, amount] : {std::tuple{"X", "V1", 7000}, std::tuple{"Y", "V1", 2500}, std::tuple{"V1", "Z", 4000},
                                   std::tuple{"X", "V2", 99999}})
-    gVacsDb->Execute("insert into 거래 values (?, ?, ?)", {from, to, amount});
+    gVacsDb->Execute("insert into vacs_transfer (tr_il, tr_si, iacct_from, iacct_to, tr_amt) values ('20260301', '090000', ?, ?, ?)",
+                     {from, to, amount});
   gVirtualAccount = "V1";
   Open();
   EXPECT_EQ(screen->가상계좌잔액->Text(), "5,500");

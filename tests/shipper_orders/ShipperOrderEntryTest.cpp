@@ -13,6 +13,8 @@
 #include "freight_entry/popCID추가.h"
 #include "controls/rTextBox.h"
 #include "platform/ui/DTPicker.h"
+#include "support/GridMouse.h"
+#include "support/Typing.h"
 
 using testing_support::EngineName;
 using testing_support::TestEngine;
@@ -354,18 +356,29 @@ TEST_P(Entry, AnUnregisteredCallerOpensTheRegistrationPopup) {
   screen->sp1->SetText(2, 2, "010-5555-6666");
   screen->sp1->SetCellTag(1, 2, "2026-03-15 14:00:00");
   screen->sp1->SetCellTag(2, 2, "77");
-  screen->CallerIdClicked(2, 0);
-  screen->CallerIdClicked(2, 1);
+  screen->Show();
+  screen->resize(1600, 900);
+  screen->SSTab1->setCurrentIndex(1);
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(testing_support::ClickCell(*screen->sp1, 2, 0));
+  ASSERT_TRUE(testing_support::ClickCell(*screen->sp1, 2, 1));
   EXPECT_EQ(ui::Forms::FindLoaded<popCID추가>(), nullptr);
-  screen->CallerIdClicked(2, 2);
+  ASSERT_TRUE(testing_support::ClickCell(*screen->sp1, 2, 2));
   auto* popup = ui::Forms::FindLoaded<popCID추가>();
   ASSERT_NE(popup, nullptr);
   EXPECT_EQ(popup->번호->text(), "010-5555-6666");
   EXPECT_EQ(popup->일련번호->text(), "77");
   EXPECT_EQ(popup->수신시각->text(), "2026-03-15 14:00:00");
-  popup->업체명->setText(QStringLiteral("새거래처"));
-  popup->저장->click();
+  testing_support::TypeText(popup->업체명, QStringLiteral("새거래처"));
+  testing_support::TypeText(popup->담당자, QStringLiteral("김과장"));
+  testing_support::TypeText(popup->메모, QStringLiteral("오전 연락"));
+  QTest::mouseClick(popup->저장, Qt::LeftButton);
   EXPECT_EQ(gCompanyDb->Scalar("select 업체명 from cid사용자리스트 where 수신번호 = '01055556666'").text(), "새거래처");
+  // The call's row of the screen's own caller-id list shows who called.
+  EXPECT_EQ(screen->sp1->GetText(3, 2), "새거래처");
+  EXPECT_EQ(screen->sp1->GetText(4, 2), "김과장");
+  EXPECT_EQ(screen->sp1->GetText(5, 2), "오전 연락");
+  EXPECT_EQ(screen->sp1->GetText(3, 1), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Entry, testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL), EngineName);

@@ -9,7 +9,6 @@
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
-#include <functional>
 
 #include "shell/Database.h"
 #include "shell/SharedState.h"
@@ -31,8 +30,9 @@ inline QImage WithTitle(QWidget* w) {
 }
 
 // Prepares the embedded default in `home` and signs the demo account in (its first password is set
-// through the scripted masked boxes, typed twice); `firstWindow` stands for the program's first window.
-inline bool SignInDemo(const QTemporaryDir& home, ScriptedDialogs& dialogs, std::function<void()> firstWindow) {
+// through the scripted masked boxes, typed twice). What comes up after the sign-in is the program's own
+// first window (gOpenFirstWindow, which RegisterProgramScreens sets).
+inline bool SignInDemo(const QTemporaryDir& home, ScriptedDialogs& dialogs) {
   qputenv("VEROTAN_HOME", home.path().toUtf8());
   gSettingsPath = QDir(home.path()).filePath("Setting.ini");
   EnsureSettingsFile(gSettingsPath);
@@ -41,7 +41,6 @@ inline bool SignInDemo(const QTemporaryDir& home, ScriptedDialogs& dialogs, std:
   ReconnectDatabase(attempts);
   if (!gConnected) return false;
   dialogs.passwordAnswers = {QString("demo1234"), QString("demo1234")};
-  gOpenFirstWindow = std::move(firstWindow);
   auto* login = new frmLogin();
   login->Load();
   login->txtID->SetText("demo");

@@ -180,7 +180,8 @@ TEST_P(OlderScreens, ClientLedgerRunsTheBalanceOverWholeMonthsAndOpensTheDayShee
   w->Show();
   w->버튼배열_Click(0);
   EXPECT_EQ(dialogs->LastText(), "거래처명을 입력하세요.");
-  // Printing asks the ledger's own print right, then wants a searched list.
+  // Printing asks the ledger's own print right (which the first account holds), then wants a searched list.
+  gCompanyDb->Execute("delete from 메뉴권한설정 where 아이디 = 'boss' and 메뉴아이디 = 'frm매출매입상세'");
   dialogs->shown.clear();
   w->버튼배열_Click(1);
   EXPECT_TRUE(dialogs->shown.isEmpty());

@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "shell/Password.h"
+#include "support/GridMouse.h"
 #include "shell/Rights.h"
 #include "shell/frmLogin.h"
 #include "shell/Startup.h"
@@ -41,11 +42,7 @@ class UsersScreen : public CompanyFixture {
   void Toggle(const QString& menuId, int col) {
     const int r = GridRow(menuId);
     ASSERT_GT(r, 0) << menuId.toStdString();
-    w->sp->view()->scrollTo(w->sp->view()->model()->index(r - 1, col - 1));
-    const QPoint p = w->sp->CellRect(col, r).center();
-    QWidget* target = w->sp->childAt(p);
-    ASSERT_TRUE(target);
-    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(w->sp, p));
+    ASSERT_TRUE(testing_support::ClickCell(*w->sp, col, r));
   }
   QString Rights(const QString& id, const QString& menuId) {
     db::Recordset rs = gCompanyDb->Query("select * from 메뉴권한설정 where 아이디 = ? and 메뉴아이디 = ?", {id, menuId});
@@ -238,9 +235,7 @@ TEST_P(UsersScreen, PasswordResetMakesTheNextSignInAskForANewPassword) {
   gSettingsPath.clear();
 }
 
-TEST_P(UsersScreen, FirstUserPopupChecksItsInputsAndGrantsTheOlderCatalogue) {
-  for (const char* id : {"frm배차일보", "frm거래처등록"})
-    gCompanyDb->Execute("insert into 메뉴구성 (메뉴아이디, 주메뉴번호, 부메뉴번호) values (?, 1, 1)", {QString::fromUtf8(id)});
+TEST_P(UsersScreen, FirstUserPopupChecksItsInputsAndGrantsTheWholeCatalogue) {
   auto* p = new pop새로운사용자등록();
   p->Show();
   struct Case {
@@ -273,7 +268,12 @@ TEST_P(UsersScreen, FirstUserPopupChecksItsInputsAndGrantsTheOlderCatalogue) {
   const QString stored = gCompanyDb->Scalar("select 비밀번호 from 로그인 where 아이디 = 'park'").text();
   EXPECT_NE(stored, "Secret9");
   EXPECT_TRUE(password::Verify("Secret9", stored));
-  EXPECT_EQ(Count("select count(*) from 메뉴권한설정 where 아이디 = 'park' and 조회 = 1 and 저장 = 1 and 삭제 = 1 and 출력 = 1"), 2);
+  // Every item of the catalogue the users screen shows, so the account is never locked out of a screen.
+  const int items = Count("select count(distinct 메뉴아이디) from 메뉴구성신형 where 메뉴아이디 <> ''");
+  EXPECT_EQ(Count("select count(*) from 메뉴권한설정 r where 아이디 = 'park' and 조회 = 1 and 저장 = 1 and 삭제 = 1 and "
+                  "출력 = 1 and exists (select 1 from 메뉴구성신형 n where n.메뉴아이디 = r.메뉴아이디)"),
+            items);
+  EXPECT_EQ(Rights("park", "frm화물오더"), "1111");
 
   // In the users screen it shows a set password and the popup's remark.
   ui::Forms::UnloadAll();

@@ -1,0 +1,10 @@
+-- The list screens' default layouts, under the company's own owner '' so that every user without a
+-- layout of a kind finds them first: the daily dispatch report, the five transport views and the order
+-- intake log show their columns on first open.
+INSERT INTO 출력폼 (사용자, 구분, 제목, 순서배열, 길이배열) SELECT '', '배차일보', '배차일보', '2,3,5,6,8,9,12,13,14,15,16,17,18,19,', '1500,1500,1800,1800,900,900,1200,1300,1400,1100,1100,1100,1000,900,' WHERE NOT EXISTS (SELECT 1 FROM 출력폼 WHERE 사용자 = '' AND 구분 = '배차일보' AND 제목 = '배차일보');
+INSERT INTO 출력폼 (사용자, 구분, 제목, 순서배열, 길이배열) SELECT '', '운송현황', '기본출력폼', '1,2,3,13,5,6,8,12,15,16,18,21,22,19,', '1100,1500,1500,1300,1800,1800,900,1200,1100,1100,1000,1100,1100,900,' WHERE NOT EXISTS (SELECT 1 FROM 출력폼 WHERE 사용자 = '' AND 구분 = '운송현황' AND 제목 = '기본출력폼');
+INSERT INTO 출력폼 (사용자, 구분, 제목, 순서배열, 길이배열) SELECT '', '거래처운송내역', '기본출력폼', '1,5,6,8,12,13,15,17,21,23,', '1100,1800,1800,900,1200,1300,1100,1100,1100,1100,' WHERE NOT EXISTS (SELECT 1 FROM 출력폼 WHERE 사용자 = '' AND 구분 = '거래처운송내역' AND 제목 = '기본출력폼');
+INSERT INTO 출력폼 (사용자, 구분, 제목, 순서배열, 길이배열) SELECT '', '주선사운송내역', '기본출력폼', '1,2,5,6,8,13,16,18,22,24,', '1100,1500,1800,1800,900,1300,1100,1000,1100,1100,' WHERE NOT EXISTS (SELECT 1 FROM 출력폼 WHERE 사용자 = '' AND 구분 = '주선사운송내역' AND 제목 = '기본출력폼');
+INSERT INTO 출력폼 (사용자, 구분, 제목, 순서배열, 길이배열) SELECT '', '차량운송내역', '기본출력폼', '1,2,5,6,8,12,16,22,24,', '1100,1500,1800,1800,900,1200,1100,1100,1100,' WHERE NOT EXISTS (SELECT 1 FROM 출력폼 WHERE 사용자 = '' AND 구분 = '차량운송내역' AND 제목 = '기본출력폼');
+INSERT INTO 출력폼 (사용자, 구분, 제목, 순서배열, 길이배열) SELECT '', '기타운송내역', '기본출력폼', '1,2,3,13,14,5,6,16,22,24,', '1100,1500,1500,1300,1400,1800,1800,1100,1100,1100,' WHERE NOT EXISTS (SELECT 1 FROM 출력폼 WHERE 사용자 = '' AND 구분 = '기타운송내역' AND 제목 = '기본출력폼');
+INSERT INTO 화주출력폼 (사용자, 구분, 제목, 순서배열, 길이배열) SELECT '', '배차일보', '배차일보', '1,2,5,6,7,8,9,12,13,14,16,17,22,', '1100,1500,1800,1500,1800,1500,900,1200,1300,1400,1100,1100,900,' WHERE NOT EXISTS (SELECT 1 FROM 화주출력폼 WHERE 사용자 = '' AND 구분 = '배차일보' AND 제목 = '배차일보');
