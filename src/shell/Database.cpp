@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QUrl>
 
+#include "platform/net/Soap.h"
 #include "platform/sys/Sys.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Helpers.h"
@@ -54,6 +55,14 @@ constexpr ServerDefault kServerDefaults[] = {
     // The message gate's domain and the access address its account queries carry.
     {"크로샷도메인", "xroshot.com"},
     {"크로샷접속IP", "0.0.0.0"},
+    // The electronic tax-invoice and text-message service: its web-service host, the program's
+    // certificate key there, the proxy its calls take, the seconds a call may wait, and the business
+    // number under which the program asks the service as its partner.
+    {"바로빌주소", "http://ws.baroservice.com"},
+    {"바로빌인증키", "5E2C9B04-7A61-4F38-B2D9-86E0C3A1F754"},
+    {"바로빌프록시", "<CURRENT_USER>"},
+    {"바로빌제한시간", "30"},
+    {"바로빌파트너사업자", "6150287394"},
 };
 
 int SecondsSetting(const QString& key) {
@@ -344,6 +353,10 @@ bool RunWithErrorRule(const std::function<void()>& procedure, ErrorTrap trap) {
     // A resumable error outside ResumeNext cannot resume inside a C++ procedure: it just ends it.
     if (IsResumableError(e.number())) return false;
     ui::MsgBox(ErrorRuleMessage(e.number(), e.description()), ui::vbQuestion, ui::kTitle);
+    return false;
+  } catch (const net::SoapFault& f) {
+    // An outside service's fault carries its own number and text.
+    ui::MsgBox(ErrorRuleMessage(f.number(), f.description()), ui::vbQuestion, ui::kTitle);
     return false;
   } catch (const std::exception& e) {
     ui::MsgBox(ErrorRuleMessage(0, QString::fromUtf8(e.what())), ui::vbQuestion, ui::kTitle);

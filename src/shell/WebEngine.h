@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QUrl>
+#include <functional>
 
 class QWebEngineView;
 class QWidget;
@@ -26,6 +27,9 @@ class Engine {
   virtual void PostForm(QWebEngineView* view, const QUrl& url, const QByteArray& body) = 0;
   // A script that runs in every page and frame of the view once its document is ready.
   virtual void AddDocumentScript(QWebEngineView* view, const QString& name, const QString& source) = 0;
+  // Called when a page in the view asks to close its window (a script's window.close()); the view itself
+  // closes nothing.
+  virtual void OnCloseRequested(QWebEngineView* view, std::function<void()> handler) = 0;
 };
 
 // The engine, loaded on the first call; nullptr (and a warning in the log) when its library is missing.

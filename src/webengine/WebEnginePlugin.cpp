@@ -31,6 +31,9 @@ class QtWebEngine : public web::Engine {
     script.setWorldId(QWebEngineScript::MainWorld);
     view->page()->scripts().insert(script);
   }
+  void OnCloseRequested(QWebEngineView* view, std::function<void()> handler) override {
+    QObject::connect(view->page(), &QWebEnginePage::windowCloseRequested, view, std::move(handler));
+  }
 };
 
 }  // namespace

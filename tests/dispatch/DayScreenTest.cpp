@@ -15,6 +15,7 @@
 #include "shell/frmMain.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ShownMainWindow.h"
+#include "support/ShownScreen.h"
 #include "support/Typing.h"
 
 using dispatch_test::DispatchDb;
@@ -33,6 +34,7 @@ class DayScreen : public testing::TestWithParam<TestEngine>, public DispatchDb {
     Layout("kim", "1,2,15,13,21,23,", "1200,2000,1500,900,1100,1300,");
   }
   void TearDown() override {
+    gNoErrorTrap = false;
     ui::Forms::UnloadAll();
     QCoreApplication::processEvents();
     TearDownDb();
@@ -47,13 +49,7 @@ class DayScreen : public testing::TestWithParam<TestEngine>, public DispatchDb {
         "insert into 배차일보 (일련번호, 날짜, 매출처, 매출금액, 비고, 입금일, 입금액) values (?, ?, ?, ?, ?, '2024-03-20', 7)",
         {key, date, client, sales, plate});
   }
-  frm배차일보* Open() {
-    f = new frm배차일보();
-    f->Load();
-    f->resize(1600, 900);
-    f->show();
-    return f;
-  }
+  frm배차일보* Open() { return f = testing_support::ShowScreen<frm배차일보>(1600, 900); }
   QStringList Row(int row) {
     QStringList cells;
     for (int c = 1; c <= f->sp->MaxCols(); ++c) cells << f->sp->GetText(c, row);
@@ -161,6 +157,29 @@ TEST_P(DayScreen, AKeyWithoutARecordIsDropped) {
   f->txtSel->setText("20990101-0001");
   EXPECT_EQ(f->txtSel->text(), "");
   EXPECT_EQ(f->매출처->Text(), "남은값");
+}
+
+TEST_P(DayScreen, ARecordLoadThatFailsWithTrappingOffLeavesThePanelUsable) {
+  Record("20240315-0001", "2024-03-15", "대한물류", 1500);
+  Open();
+  // The company database is one without tables while the record loads, and the error goes to the caller.
+  db::ConnectionPtr company = gCompanyDb;
+  gCompanyDb = db::Connection::Open(dbs->Create("empty"));
+  gNoErrorTrap = true;
+  f->noEvents = true;
+  f->txtSel->setText("20240315-0001");
+  f->noEvents = false;
+  EXPECT_THROW(f->LoadRecord(), db::Error);
+  gNoErrorTrap = false;
+  gCompanyDb = company;
+  EXPECT_FALSE(f->noEvents);
+  EXPECT_TRUE(f->updatesEnabled());
+  // The panel reacts to typing again, and the next click loads the record.
+  Type(f->매출금액, "15");
+  EXPECT_EQ(f->매출부가세->TextVal(), "2");
+  emit f->sp->Click(2, 1);
+  EXPECT_EQ(f->매출처->Text(), "대한물류");
+  EXPECT_EQ(f->매출금액->TextVal(), "1500");
 }
 
 TEST_P(DayScreen, VatFollowsTheTypedAmount) {

@@ -69,6 +69,22 @@ TEST_P(Grouping, OneAndTwoKeysWithSubtotalRows) {
   EXPECT_EQ(f->sp->GetText(3, 4), "220,000");
 }
 
+TEST_P(Grouping, KeysThatDifferInCaseOrBlanksSortTogetherIntoOneGroup) {
+  Record("20240302-0001", "2024-03-02", "x", "", "", 4000, 0, 0, 0, "", "", "", "", "kim");
+  Record("20240303-0001", "2024-03-03", "x", "", "", 5000, 0, 0, 0, "", "", "", "", "kim");
+  OpenGroupingList();
+  ASSERT_EQ(f->sp->MaxRows(), 5);
+  const char* keys[] = {"A", "b", "a ", "B", ""};
+  for (int r = 1; r <= 5; ++r) f->sp->SetText(1, r, QString::fromUtf8(keys[r - 1]));
+  f->스프레드그룹화(1);  // a new window: the rows are sorted first
+  QStringList shown;  // 매출업체|매출금액, subtotal rows marked with a leading "="
+  for (int r = 1; r <= f->sp->MaxRows(); ++r)
+    shown << (transport::IsSubtotalRow(*f->sp, r) ? "=" : "") + f->sp->GetText(1, r) + "|" + f->sp->GetText(3, r);
+  // The blank key first, then A with "a ", then b with B, each in its listed order.
+  EXPECT_EQ(shown, (QStringList{"|70,000", "=|70,000", "A|100,000", "a |5,000", "=|105,000", "b|4,000", "B|50,000",
+                                "=|54,000"}));
+}
+
 TEST_P(Grouping, EmptyAndSingleRowGrids) {
   OpenGroupingList();
   f->sp->SetMaxRows(1);

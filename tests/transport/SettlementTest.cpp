@@ -57,13 +57,7 @@ class Settlement : public testing::TestWithParam<TestEngine>, public transport_t
     f->show();
     QCoreApplication::processEvents();
   }
-  // A click on a list row as a user makes it (with Shift or Ctrl to extend the selection).
-  void Click(int row, Qt::KeyboardModifiers m = {}) {
-    const QPoint p = f->sp->CellRect(1, row).center();
-    QWidget* w = f->sp->childAt(p);
-    ASSERT_NE(w, nullptr);
-    QTest::mouseClick(w, Qt::LeftButton, m, w->mapFrom(f->sp, p));
-  }
+  void Click(int row, Qt::KeyboardModifiers m = {}) { transport_test::ClickRow(f->sp, row, m); }
   // Runs the steps inside the settlement dialog once the action has opened it.
   void InDialog(std::function<void(pop완결체크처리*)> steps) {
     QTimer::singleShot(0, [this, steps] {

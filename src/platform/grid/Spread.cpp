@@ -1038,31 +1038,46 @@ void Spread::MoveCol(int from, int to) {
   AllDataChanged();
 }
 
+namespace {
+
+// A cell as the sort sees it, read once: empty, its number, or its text trimmed and case-folded.
+struct SortValue {
+  bool empty = true, number = false;
+  double value = 0;
+  QString text;
+};
+
+SortValue SortValueOf(const QString& cell) {
+  SortValue v;
+  const QString t = cell.trimmed();
+  v.empty = t.isEmpty();
+  if (v.empty) return v;
+  v.number = ParseNumber(t, &v.value);
+  if (!v.number) v.text = t.toCaseFolded();
+  return v;
+}
+
+int CompareSortValues(const SortValue& a, const SortValue& b) {
+  if (a.empty || b.empty) return a.empty == b.empty ? 0 : (a.empty ? -1 : 1);
+  if (a.number && b.number) return a.value < b.value ? -1 : (a.value > b.value ? 1 : 0);
+  if (a.number != b.number) return a.number ? -1 : 1;
+  return QString::compare(a.text, b.text);
+}
+
+}  // namespace
+
+int CompareCellTexts(const QString& a, const QString& b) { return CompareSortValues(SortValueOf(a), SortValueOf(b)); }
+
 void Spread::SortRows(const std::vector<SortKey>& keys, int row, int row2) {
   if (row2 < 0 || row2 > s_->maxRows) row2 = s_->maxRows;
   row = std::max(row, 1);
   if (row >= row2 || keys.empty()) return;
-  // Each key cell is read once: its number when it is one, else its text.
-  struct Key {
-    bool empty, number;
-    double value;
-    QString text;
-  };
   const int n = row2 - row + 1;
-  std::vector<std::vector<Key>> keyOf(static_cast<size_t>(n));
+  std::vector<std::vector<SortValue>> keyOf(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i)
-    for (const SortKey& k : keys) {
-      const QString t = (k.col >= 0 && k.col <= s_->maxCols) ? s_->Text(k.col, row + i) : QString();
-      Key key{t.isEmpty(), false, 0, t};
-      key.number = !key.empty && ParseNumber(t, &key.value);
-      keyOf[i].push_back(std::move(key));
-    }
-  auto compare = [](const Key& a, const Key& b) {
-    if (a.empty || b.empty) return a.empty == b.empty ? 0 : (a.empty ? -1 : 1);
-    if (a.number && b.number) return a.value < b.value ? -1 : (a.value > b.value ? 1 : 0);
-    if (a.number != b.number) return a.number ? -1 : 1;
-    return QString::compare(a.text, b.text);
-  };
+    for (const SortKey& k : keys)
+      keyOf[i].push_back(SortValueOf((k.col >= 0 && k.col <= s_->maxCols) ? s_->Text(k.col, row + i) : QString()));
+  const auto& compare = CompareSortValues;
   std::vector<int> order(static_cast<size_t>(n));
   std::iota(order.begin(), order.end(), 0);
   std::stable_sort(order.begin(), order.end(), [&](int a, int b) {

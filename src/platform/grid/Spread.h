@@ -80,6 +80,11 @@ struct SortKey {
   bool ascending = true;
 };
 
+// How the grid's sort orders two cell texts (negative, 0 or positive): empty or blank cells first, then
+// numbers (separators allowed) by value, then texts without regard to letter case or surrounding blanks.
+// Texts that compare 0 are one key: grouping by a column goes by the same comparison.
+int CompareCellTexts(const QString& a, const QString& b);
+
 // What printing needs of a grid; kept and copied with the grid. Pagination and the print itself
 // belong to the printing module, which reads these together with the grid's cells and widths.
 struct PrintSettings {
@@ -246,8 +251,8 @@ class Spread : public QWidget {
   void DeleteCols(int col, int count);
   // Moves column from to position to (1-based), with its header, tags, format and width.
   void MoveCol(int from, int to);
-  // Stable sort of rows row..row2 (-1: to MaxRows) by the keys; texts that are numbers (separators
-  // allowed) compare as numbers, others as text; empty cells come first in ascending order.
+  // Stable sort of rows row..row2 (-1: to MaxRows) by the keys, each column's cells compared as
+  // CompareCellTexts does.
   void SortRows(const std::vector<SortKey>& keys, int row = 1, int row2 = -1);
 
   // --- look and behaviour ---
