@@ -21,6 +21,7 @@
 #include <limits>
 
 #include "platform/grid/Spread.h"
+#include "platform/net/Ftp.h"
 #include "platform/sys/Sys.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
@@ -498,35 +499,46 @@ void frmMain::StatusBar_PaneClick(int paneId) {
   }
 }
 
-frmProg* frmMain::ProgressWindow() {
-  if (!prog_) prog_ = new frmProg();
-  prog_->Load();
-  if (!prog_->isVisible()) prog_->show();
-  return prog_;
-}
+frmProg* frmMain::ProgressWindow() { return TransferProgressWindow(); }
 
 void frmMain::mFTP_FileTransferProgress(qint64 lCurrentBytes, qint64 lTotalBytes) {
-  const qint64 elapsed = TickCount() - qint64(gUploadStartTime);
-  const ProgressFigures f = UploadProgress(lCurrentBytes, lTotalBytes, elapsed, transferSpeed_);
-  transferSpeed_ = float(f.speedKbps);
-  frmProg* p = ProgressWindow();
-  // The bar holds int values; large files are shown in kilobytes so the bar does not overflow.
-  const bool kb = lTotalBytes > std::numeric_limits<int>::max();
-  p->ProgressBar1->setMaximum(int(kb ? lTotalBytes / 1024 : lTotalBytes));
-  p->ProgressBar1->setMinimum(0);
-  ui::DoEvents();
-  if (!prog_) return;
-  p->ProgressBar1->setValue(int(kb ? lCurrentBytes / 1024 : lCurrentBytes));
-  ui::DoEvents();
-  if (!prog_) return;
-  p->lbCelkem->setText(f.total);
-  p->lbFar->setText(f.done);
-  p->lbLeft->setText(f.left);
-  p->lbLeft->repaint();
-  p->lbSpeed->setText(f.speed);
-  p->lbTime->setText(f.time);
-  p->lbTimeLeft->setText(f.timeLeft);
-  ui::DoEvents();
+  ShowTransferProgress(lCurrentBytes, lTotalBytes);
+}
+
+std::shared_ptr<net::cFTP> frmMain::OpenUploadClient(const QString& server, const QString& port, const QString& user,
+                                                     const QString& password, const QString& folder) {
+  mFTP = std::make_shared<net::cFTP>();
+  mFTP->FileTransferProgress = [](qint64 current, qint64 total) {
+    if (frmMain* m = Instance())
+      m->mFTP_FileTransferProgress(current, total);
+    else
+      ShowTransferProgress(current, total);
+  };
+  mFTP->TransferState = [] { return gUploadState; };
+  if (mFTP->OpenConnection(server, port, user, password)) {
+    mFTP->SetModePassive();
+    mFTP->SetTransferBinary();
+    mFTP->SetFTPDirectory(folder);
+  }
+  return mFTP;
+}
+
+void frmMain::ReleaseUploadClient() {
+  UnloadTransferProgressWindow();
+  if (mFTP) mFTP->CloseConnection();
+  mFTP.reset();
+}
+
+bool frmMain::Upload_BaroBillFile(const QString& sfile, const QString& sFullName) {
+  auto ftp = OpenUploadClient(ServerSetting("바로빌FTP서버"), ServerSetting("바로빌FTP포트"), gBaroUserId, gBaroPassword,
+                              "/");
+  gUploadStartTime = double(TickCount());
+  gUploadState = 0;
+  TransferProgressWindow()->SetCaption(QStringLiteral("파일전송"));
+  QString local = sFullName, remote = "/" + sfile;
+  if (!ftp->FTPUploadFile(local, remote) && gUploadState == 0) gUploadState = 1;
+  ReleaseUploadClient();
+  return gUploadState == 0;
 }
 
 // ---- commands ----

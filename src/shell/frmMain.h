@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <functional>
+#include <memory>
 
 #include "platform/ui/Form.h"
 #include "platform/ui/MyText.h"
@@ -23,6 +24,9 @@ class QMdiSubWindow;
 class QMenu;
 class QAction;
 class frmProg;
+namespace net {
+class cFTP;
+}
 
 // The version the status bar shows (major.minor.revision).
 QString ProgramVersion();
@@ -51,6 +55,18 @@ class frmMain : public QMainWindow {
   void StatusBar_PaneClick(int paneId);
   // One progress event of the running upload.
   void mFTP_FileTransferProgress(qint64 lCurrentBytes, qint64 lTotalBytes);
+
+  // The FTP client of the running upload (one at a time, on this thread).
+  static inline std::shared_ptr<net::cFTP> mFTP;
+  // Puts a new client into mFTP, its progress shown in frmProg and its stop read from gUploadState, and
+  // logs in; only when that worked it is made passive and binary and moved to `folder`.
+  static std::shared_ptr<net::cFTP> OpenUploadClient(const QString& server, const QString& port, const QString& user,
+                                                     const QString& password, const QString& folder);
+  // After an upload: unloads frmProg, closes the connection and releases the client.
+  static void ReleaseUploadClient();
+  // Puts one file onto the e-tax-invoice service's FTP server under the company's account there, in its
+  // root folder as `sfile`; true exactly when it was uploaded (a cancel counts as not). No message.
+  static bool Upload_BaroBillFile(const QString& sfile, const QString& sFullName);
 
   // Puts a screen over the whole client area, shows it and brings it to the front.
   void PlaceScreen(ui::Form* screen, bool showFirst = false);
@@ -113,11 +129,9 @@ class frmMain : public QMainWindow {
   QImage picSource_;
   QMap<int, QLabel*> panes_;
   QPointer<QAction> exitCommand_;
-  QPointer<frmProg> prog_;
   bool loaded_ = false;
   int lastWidth_ = 0;
   int lastHeight_ = 0;
-  float transferSpeed_ = 0;
   QDateTime lastCallEventTime_;
   QDateTime lastMessageEventTime_;
 };
