@@ -260,7 +260,7 @@ TEST_P(Mail, NothingIsSentWithoutAPartyARecipientOrAYes) {
   f->버튼배열_Click(6);
   EXPECT_EQ(dialogs.LastText(), "첨부파일전송이 실패했습니다.\r\n잠시후 다시 시도해 보십시오.");
   EXPECT_TRUE(page.Requests().isEmpty());
-  EXPECT_FALSE(QFile::exists(home.filePath("email.csv")));
+  EXPECT_TRUE(QFile::exists(home.filePath("email.csv"))) << "kept for another try";
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Mail, testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL), EngineName);
