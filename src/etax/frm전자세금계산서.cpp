@@ -294,8 +294,17 @@ void frm전자세금계산서::cmdArr_Click(int index) {
   if (loading_) return;
   switch (index) {
     case 0: IssueSelectedNow(); break;
+    case 1: CancelPreIssue(); break;
+    case 2: CancelIssue(); break;
     case 3: Unload(); return;
     case 4: sp_load(); return;
+    case 5: UndoCancelRequest(); break;
+    case 6: SendSelectedToNTS(); break;
+    case 7: DeleteSelected(); return;
+    case 8: OpenCashCharge(); return;
+    case 9: OpenServiceSite(); return;
+    case 10: OpenSmsHistory(); return;
+    case 11: ResendSelectedMail(); return;
     case 12: PreIssueSelected(); return;
     default: return;
   }

@@ -127,6 +127,25 @@ class frm전자세금계산서 : public ui::Form {
   // Asks the service to mail the invoice once more to one address; false (after saying so) when refused.
   bool ResendOneMail(const QString& address, const QString& key);
 
+  // The service's steps on each ticked invoice, by its management key; a row the service carried the step
+  // out for is unticked and shows the outcome, a refused one stays as it was. Rows without a key are left
+  // out (and said so).
+  void DeleteSelected();
+  void CancelPreIssue();
+  void CancelIssue();
+  void UndoCancelRequest();
+  void SendSelectedToNTS();
+  void ResendSelectedMail();
+
+  // The service's pages for the company's account: the balance charge and the text-message history in a
+  // window of the program, the site's sales box (or, for a company not yet a member, its sign-up page) in
+  // the user's browser.
+  void OpenCashCharge();
+  void OpenSmsHistory();
+  void OpenServiceSite();
+  // The service site's member sign-up page ([서버] 바로빌사이트).
+  static QString SignUpPage();
+
   // False, after saying so, while the company is not a member of the service.
   static bool RequireMembership();
 
@@ -155,10 +174,18 @@ class frm전자세금계산서 : public ui::Form {
   void SearchNames(bool wholeList);
   void SearchKeyDown(int& keyCode);
   void RunIssue(etax::IssueKind kind);
-  bool AnyCheckedRowLate();
   bool IsChecked(int row) const;
   // The service's refusal of a row: its code and the service's text for it.
   void ShowServiceError(qint32 code);
+  static void ShowMailRefused(qint32 code);
+  // False when a ticked invoice would be late and the user does not go on.
+  bool LateConfirmed();
+  // The row no longer ticked, in the colours of an unticked row.
+  void Untick(int row);
+  struct TickedAction;
+  void RunOnTicked(const TickedAction& action);
+  void RunProcedure(const QString& question, const QString& procType, const QString& memo, const QString& stateCode,
+                    const QString& completion);
 
   std::unique_ptr<etax::BaroService_TI> ti_;
   std::unique_ptr<etax::BaroService_SMS> sms_;

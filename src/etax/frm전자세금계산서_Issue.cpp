@@ -3,7 +3,6 @@
 #include <QFileInfo>
 #include <QPointer>
 
-#include "etax/BaroBillUpload.h"
 #include "etax/frm전자세금계산서.h"
 #include "etax/pop진행중.h"
 #include "platform/sys/Sys.h"
@@ -58,12 +57,18 @@ class RunWindow {
 
 bool frm전자세금계산서::IsChecked(int row) const { return sp->GetText(col::선택, row).trimmed() == "1"; }
 
-bool frm전자세금계산서::AnyCheckedRowLate() {
+bool frm전자세금계산서::LateConfirmed() {
   const QDate today = sys::Today();
   for (int r = 1; r <= sp->MaxRows(); ++r)
     if (IsChecked(r) && etax::IsLateInvoice(QDate::fromString(sp->GetText(col::날짜, r).trimmed(), "yyyy-MM-dd"), today))
-      return true;
-  return false;
+      return ui::MsgBox(QStringLiteral("선택하신 내용중 가산세에 해당하는 내용이 있습니다.\r\n계속하시겠습니까?"),
+                        ui::vbYesNo | ui::vbQuestion) == ui::vbYes;
+  return true;
+}
+
+void frm전자세금계산서::Untick(int row) {
+  sp->SetText(col::선택, row, QString());
+  RowTicked(row);
 }
 
 void frm전자세금계산서::ShowServiceError(qint32 code) {
@@ -95,10 +100,7 @@ void frm전자세금계산서::RunIssue(IssueKind kind) {
     ui::MsgBox(QStringLiteral("이미 발송한 내용입니다.\r\n다시 발송하시면 중복발행되므로 발송하실 수 없습니다."), ui::vbQuestion);
     return;
   }
-  if (AnyCheckedRowLate() &&
-      ui::MsgBox(QStringLiteral("선택하신 내용중 가산세에 해당하는 내용이 있습니다.\r\n계속하시겠습니까?"),
-                 ui::vbYesNo | ui::vbQuestion) != ui::vbYes)
-    return;
+  if (!LateConfirmed()) return;
   const QString question = now ? QStringLiteral("선택한 내용의 전자세금계산서를 발행후 국세청으로 즉시 발송하시겠습니까?")
                                : QStringLiteral("선택한 내용의 전자세금계산서를 발행예정으로 등록하시겠습니까?");
   if (ui::MsgBox(question, ui::vbYesNo | ui::vbQuestion) != ui::vbYes) return;
@@ -181,7 +183,7 @@ void frm전자세금계산서::RunIssue(IssueKind kind) {
         keep();
         sp->SetText(col::발생일자, r, sys::Now().toString("MM-dd hh:mm"));
         sp->SetText(col::발행상태, r, QStringLiteral("미개봉"));
-        sp->SetText(col::선택, r, QString());
+        Untick(r);
       } else {
         failed = true;
       }
@@ -209,18 +211,5 @@ QString frm전자세금계산서::PickAttachment() {
   const QString path = ui::Dialogs().OpenFileName(QString(), QString(), QStringLiteral("모든파일 (*)"));
   if (path.isEmpty()) return QString();
   const QString name = "_" + QFileInfo(path).fileName();
-  return etax::UploadBaroBillFile(name, path) ? name : QString();
-}
-
-bool frm전자세금계산서::ResendOneMail(const QString& address, const QString& key) {
-  return RunWithErrorRule<bool>(
-      [&] {
-        const qint32 code = ti_->ReSendEmail(etax::BaroCertKey(), gBaroCorpNum, key, address);
-        if (code < 0) {
-          ui::MsgBox(QStringLiteral("전송실패입니다.\r\n에러코드:") + QString::number(code), ui::vbQuestion);
-          return false;
-        }
-        return true;
-      },
-      false);
+  return frmMain::Upload_BaroBillFile(name, path) ? name : QString();
 }

@@ -84,11 +84,18 @@ class EtaxScreenFixture : public EtaxFixture {
       if (c.operation == "GetTaxInvoiceStates") out << KeysOf(c);
     return out;
   }
-  // The arguments of the calls of one operation, in order.
-  QList<QStringList> CallsOf(const QString& op) const {
+  // The arguments of the calls of one operation, in order (those after the first `from` calls).
+  QList<QStringList> CallsOf(const QString& op, int from = 0) const {
     QList<QStringList> out;
-    for (const testing_support::SoapCall& c : service.Calls())
+    for (const testing_support::SoapCall& c : service.Calls().mid(from))
       if (c.operation == op) out << c.values;
+    return out;
+  }
+  // The texts of the message boxes shown, in order.
+  QStringList Messages() const {
+    QStringList out;
+    for (const auto& s : dialogs->shown)
+      if (s.kind == "msgbox") out << s.text;
     return out;
   }
 

@@ -7,6 +7,7 @@
 #include "EtaxScreenFixture.h"
 #include "etax/InvoiceRecord.h"
 #include "etax/pop진행중.h"
+#include "platform/text/Text.h"
 #include "support/FtpServer.h"
 
 using testing_support::EngineName;
@@ -39,12 +40,6 @@ class Issue : public etax_test::EtaxScreenFixture {
     for (int id : ids) Tick(w, RowOf(w, id));
     dialogs->shown.clear();
     return w;
-  }
-  QStringList Messages() const {
-    QStringList out;
-    for (const auto& s : dialogs->shown)
-      if (s.kind == "msgbox") out << s.text;
-    return out;
   }
   QList<SoapCall> Registrations() const {
     QList<SoapCall> out;
@@ -361,7 +356,8 @@ TEST_P(Issue, TheAttachmentIsUploadedUnderItsNameAndAttachedToTheRegisteredInvoi
   dialogs->fileAnswers = {local};
   ClickButton(w, 0);
   EXPECT_EQ(Messages().last(), "전자계산서 즉시발행 및 국세청전송이 완료되었습니다.");
-  QFile uploaded(QDir(ftpRoot.path()).filePath("_명세서.xls"));
+  // File names travel to the server in the program's code page.
+  QFile uploaded(QFile::decodeName(QFile::encodeName(ftpRoot.path()) + "/" + text::ToCp949("_명세서.xls")));
   ASSERT_TRUE(uploaded.open(QIODevice::ReadOnly));
   EXPECT_EQ(uploaded.readAll(), "statement");
   EXPECT_EQ(CallsOf("AttachFileByFTP"),
