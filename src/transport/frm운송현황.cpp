@@ -539,20 +539,8 @@ void frm운송현황::LayoutChosen() {
 }
 
 void frm운송현황::SetUpGridColumns(const QStringList& order, const QStringList& widths) {
-  const int headerHeight = sp->RowHeight(0);
   sp->SetReDraw(false);
-  for (int c = 1; c <= order.size(); ++c) {
-    sp->SetMaxCols(c);
-    const QString item = order[c - 1];
-    sp->SetText(c, 0, FieldCaption(item));
-    // A layout short of widths gives its further columns the width a new column gets.
-    bool ok = false;
-    const double width = c <= widths.size() ? widths[c - 1].trimmed().toDouble(&ok) : layouts::kNewColumnWidth;
-    sp->SetColWidth(c, static_cast<int>(c <= widths.size() && !ok ? layouts::kNewColumnWidth : width));
-    FormatDispatchColumn(*sp, c, static_cast<int>(text::Val(item)));
-  }
-  sp->SetRowHeightUnits(-1, gGridRowHeight > 0 ? gGridRowHeight : 18);
-  sp->SetRowHeight(0, headerHeight);
+  SetUpDispatchColumns(*sp, order, widths);
   sp->SetReDraw(true);
 }
 
