@@ -18,6 +18,7 @@
 #include "shell/Rights.h"
 #include "shell/SharedState.h"
 #include "shell/frmMain.h"
+#include "shell/Helpers.h"
 
 namespace {
 
@@ -120,6 +121,8 @@ frm배차일보::frm배차일보() : DispatchEntryForm("frm배차일보", QStrin
 
 void frm배차일보::Form_Load() {
   gFormLoading = true;
+  // What is typed fits the column it is saved into, alike on both engines.
+  LimitBoxesToColumns(this, gCompanyDb.get(), "배차일보");
   if (frmMain* main = frmMain::Instance()) {
     const QSize client = main->ClientArea()->viewport()->size();
     resize(client);

@@ -6,6 +6,7 @@
 #include <QMap>
 #include <QSet>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -87,6 +88,18 @@ std::function<void(bool)>& BusyHook() {
 }
 int gBusyDepth = 0;
 
+std::function<void(const QString&)>& StatementHook() {
+  static auto* h = new std::function<void(const QString&)>;
+  return *h;
+}
+// The statements the hook itself runs are not reported to it again.
+void BeforeStatement(const QString& sql) {
+  static bool inHook = false;
+  if (inHook || !StatementHook()) return;
+  QScopedValueRollback<bool> guard(inHook, true);
+  StatementHook()(sql);
+}
+
 // Reports the outermost wait on a database to the busy hook.
 class BusyScope {
  public:
@@ -120,6 +133,8 @@ void SetTimeouts(const Timeouts& t) {
 Timeouts CurrentTimeouts() { return {gConnectSeconds.load(), gStatementSeconds.load()}; }
 
 void SetBusyHook(std::function<void(bool)> hook) { BusyHook() = std::move(hook); }
+
+void SetStatementHook(std::function<void(const QString&)> hook) { StatementHook() = std::move(hook); }
 
 void CloseAllConnections() {
   std::set<Connection*> open;
@@ -199,16 +214,27 @@ class Watchdog {
 // The client gives up this long after the server's own time-out would have answered.
 constexpr int kWatchdogGraceSeconds = 1;
 
-// libpq's PQsocket, from the copy the PostgreSQL driver has loaded: the program does not link libpq, so a
-// start on SQLite alone never loads it. Null when no driver has loaded it.
-decltype(&PQsocket) LoadedPQsocket() {
+// A function of libpq, from the copy the PostgreSQL driver has loaded: the program does not link libpq,
+// so a start on SQLite alone never loads it. Null when no driver has loaded it.
+void* LoadedLibpqFunction(const char* name) {
   // Asked only once a driver handle is in hand, so the library is there; the reference taken here is
   // kept, so the function stays valid however the driver is later released.
-  static const auto fn = []() -> decltype(&PQsocket) {
-    void* lib = dlopen("libpq.so.5", RTLD_LAZY | RTLD_NOLOAD);
-    return lib ? reinterpret_cast<decltype(&PQsocket)>(dlsym(lib, "PQsocket")) : nullptr;
-  }();
+  static void* const lib = dlopen("libpq.so.5", RTLD_LAZY | RTLD_NOLOAD);
+  return lib ? dlsym(lib, name) : nullptr;
+}
+
+decltype(&PQsocket) LoadedPQsocket() {
+  static const auto fn = reinterpret_cast<decltype(&PQsocket)>(LoadedLibpqFunction("PQsocket"));
   return fn;
+}
+
+// The libpq connection behind a driver, or null.
+PGconn* PgConnection(QSqlDatabase& db) {
+  if (!db.driver()) return nullptr;
+  QVariant handle = db.driver()->handle();
+  // The driver names the handle's type after the struct behind libpq's PGconn.
+  if (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0) return nullptr;
+  return *static_cast<PGconn* const*>(handle.data());
 }
 
 }  // namespace
@@ -217,11 +243,8 @@ decltype(&PQsocket) LoadedPQsocket() {
 class StatementWatch {
  public:
   explicit StatementWatch(Connection& c) : c_(c) {
-    if (!c_.IsPostgres() || !c_.db_.driver()) return;
-    QVariant handle = c_.db_.driver()->handle();
-    // The driver names the handle's type after the struct behind libpq's PGconn.
-    if (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0) return;
-    PGconn* pg = *static_cast<PGconn* const*>(handle.data());
+    if (!c_.IsPostgres()) return;
+    PGconn* pg = PgConnection(c_.db_);
     const auto pqSocket = LoadedPQsocket();
     int fd = pg && pqSocket ? pqSocket(pg) : -1;
     if (fd < 0) return;
@@ -435,6 +458,8 @@ void Connection::Setup() {
   throw ConnectionLost(e.text());
 }
 
+bool Connection::DriverLost() const { return !name_.isEmpty() && !db_.isOpen(); }
+
 void Connection::Revive() {
   if (name_.isEmpty()) throw Error(kErrObjectClosed, "연결이 닫혀 있습니다.");
   // The transaction the connection held went with it: what follows must not run outside it.
@@ -470,6 +495,9 @@ void Connection::Close() {
 
 void Connection::Fail(const QSqlError& e) {
   const QString description = EngineText(e);
+  // A file that was read-only when the connection opened it stays so for that connection: the next
+  // statement opens it again, so that it writes once the file or its folder is writable again.
+  if (engine_ == Engine::SQLite && (e.nativeErrorCode().toInt() & 0xFF) == 8) lost_ = true;
   if (timedOut_) {
     timedOut_ = false;
     throw Timeout(QString("데이터베이스가 %1초 안에 응답하지 않았습니다.").arg(statementSeconds_), statementSeconds_);
@@ -498,6 +526,7 @@ QString UnitSavepoint(size_t depth) { return QString("vt_unit_%1").arg(depth); }
 }  // namespace
 
 void Connection::Control(const QString& sql) {
+  BeforeStatement(sql);
   QSqlQuery q(db_);
   StatementWatch watch(*this);
   const bool ok = q.exec(sql);
@@ -507,7 +536,13 @@ void Connection::Control(const QString& sql) {
 
 template <class F>
 auto Connection::Guarded(F&& run) -> decltype(run()) {
-  if (!IsOpen()) throw Error(kErrObjectClosed, "연결이 닫혀 있습니다.");
+  if (name_.isEmpty()) throw Error(kErrObjectClosed, "연결이 닫혀 있습니다.");
+  // The driver gave the connection up under a statement of its own (a look-up, a rollback): this is a
+  // lost connection like any other, told as one, and opened again by the next statement.
+  if (!db_.isOpen()) {
+    lost_ = true;
+    throw ConnectionLost("데이터베이스 연결이 끊어졌습니다.");
+  }
   if (!units_.empty() && !units_.back().failure.isEmpty())
     throw Error(kErrCommand, "앞선 오류로 작업이 취소되었습니다: " + units_.back().failure);
   const bool savepoint = !units_.empty() && gResumable > 0;
@@ -655,9 +690,10 @@ Recordset Connection::SqliteQuery(const QString& sql, const QVariantList& params
 }
 
 Recordset Connection::Query(const QString& sql, const QVariantList& params) {
-  // A connection a statement found broken is opened again first (the driver no longer counts it open).
-  if (lost_) Revive();
+  // A connection found broken, by a statement or by the driver, is opened again first.
+  if (lost_ || DriverLost()) Revive();
   return Guarded([&] {
+    BeforeStatement(sql);
     if (engine_ == Engine::SQLite) return SqliteQuery(sql, params);
     QSqlQuery q(db_);
     q.setForwardOnly(true);
@@ -696,7 +732,10 @@ QString Connection::IdentityColumn(const QString& table) {
               "WHERE pk = 1 AND upper(type) = 'INTEGER' AND (SELECT count(*) FROM pragma_table_info(?) WHERE pk > 0) = 1)");
     for (int i = 0; i < 3; ++i) q.addBindValue(table);
   }
-  if (!q.exec() || !q.next()) return {};
+  if (!q.exec() || !q.next()) {
+    if (!db_.isOpen()) Fail(q.lastError());
+    return {};
+  }
   const QString column = q.value(1).toString();
   // A table that does not exist yet is asked about again once it does.
   if (q.value(0).toBool()) identity_.insert(key, column);
@@ -704,8 +743,8 @@ QString Connection::IdentityColumn(const QString& table) {
 }
 
 int Connection::Execute(const QString& sql, const QVariantList& params) {
-  // A connection a statement found broken is opened again first (the driver no longer counts it open).
-  if (lost_) Revive();
+  // A connection found broken, by a statement or by the driver, is opened again first.
+  if (lost_ || DriverLost()) Revive();
   const QString target = InsertTarget(sql);
   const QString identity = target.isEmpty() ? QString() : IdentityColumn(target);
   return Guarded([&] {
@@ -719,6 +758,7 @@ int Connection::Execute(const QString& sql, const QVariantList& params) {
       if (text.endsWith(';')) text.chop(1);
       text += " RETURNING \"" + identity + "\"";
     }
+    BeforeStatement(sql);
     StatementWatch watch(*this);
     const bool ok = Run(q, text, params);
     watch.Stop();
@@ -743,8 +783,31 @@ Value Connection::Scalar(const QString& sql, const QVariantList& params) {
   return rs.Field(0);
 }
 
+QHash<QString, int> Connection::TextColumnLengths(const QString& table) {
+  auto it = lengths_.constFind(table);
+  if (it != lengths_.constEnd()) return *it;
+  QHash<QString, int> out;
+  if (engine_ == Engine::PostgreSQL) {
+    for (Recordset rs = Query("SELECT column_name, character_maximum_length FROM information_schema.columns "
+                              "WHERE table_schema = current_schema() AND table_name = ? "
+                              "AND character_maximum_length IS NOT NULL",
+                              {table});
+         !rs.IsEOF(); rs.MoveNext())
+      out.insert(rs.Field(0).text(), static_cast<int>(rs.Field(1).toInt64()));
+  } else {
+    static const QRegularExpression sized(R"(^\s*N?(VAR)?CHAR(ACTER)?\s*\(\s*(\d+)\s*\))",
+                                          QRegularExpression::CaseInsensitiveOption);
+    for (Recordset rs = Query("SELECT name, type FROM pragma_table_info(?)", {table}); !rs.IsEOF(); rs.MoveNext()) {
+      const QRegularExpressionMatch m = sized.match(rs.Field(1).text());
+      if (m.hasMatch()) out.insert(rs.Field(0).text(), m.captured(3).toInt());
+    }
+  }
+  if (!out.isEmpty()) lengths_.insert(table, out);
+  return out;
+}
+
 void Connection::Begin() {
-  if (lost_) Revive();
+  if (lost_ || DriverLost()) Revive();
   if (!IsOpen()) throw ConnectionLost("연결이 닫혀 있습니다.");
   if (units_.empty()) {
     // SQLite: the write lock is taken (or waited for) at once, so two writers never deadlock mid-way.
@@ -788,6 +851,7 @@ void Connection::Rollback() {
   QSqlQuery q(db_);
   if (depth == 1) {
     q.exec("ROLLBACK");  // fails harmlessly when the engine has ended the transaction itself
+    if (!db_.isOpen()) lost_ = true;
     return;
   }
   if (!q.exec("ROLLBACK TO SAVEPOINT " + UnitSavepoint(depth))) {
