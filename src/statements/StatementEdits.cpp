@@ -38,6 +38,11 @@ void frm거래명세서::EditRowRecord(int col, int row) {
   const pop배차일보::Outcome outcome = pop배차일보::Edit(key);
   if (frmMain* main = frmMain::Instance()) main->activateWindow();
   if (outcome != pop배차일보::Outcome::Refresh) return;
+  RefreshRow(row);
+}
+
+void frm거래명세서::RefreshRow(int row) {
+  const QString key = sp->CellTag(1, row).trimmed();
   RunWithErrorRule([&] {
     const layouts::LayoutEntries layout = layouts::ReadLayoutEntries(
         *gCompanyDb, layouts::LayoutTable::출력폼, gLoginId, "거래명세서", cboReport->currentText().trimmed());
@@ -46,6 +51,7 @@ void frm거래명세서::EditRowRecord(int col, int row) {
     // A record deleted in the editor leaves its row as it was; only the totals are summed again.
     if (!rs.IsEOF()) {
       ReadStatementRecord(rs);
+      // The same side as the list shows, and every item written again: a new 0 clears its cell.
       statements::KeepClientSide(record_, compname->TextVal());
       QList<int> items;
       for (const QString& item : layout.items) items << static_cast<int>(text::RoundHalfUpToInt(text::Val(item)));

@@ -80,6 +80,8 @@ class frm거래명세서 : public ui::Form {
   // The grid and supplier handlers (StatementEdits.cpp).
   void SaveColumnWidths();
   void EditRowRecord(int col, int row);
+  // Reads the row's record again into its cells and sums the list again.
+  void RefreshRow(int row);
   void FollowListScroll();
   void SupplierLookup();
   void SupplierKeyDown(int& keyCode);

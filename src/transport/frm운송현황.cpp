@@ -20,6 +20,7 @@
 #include "platform/ui/DTPicker.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
+#include "printing/LayoutTarget.h"
 #include "printing/Layouts.h"
 #include "printing/pop양식변경.h"
 #include "printing/pop출력폼추가.h"
@@ -584,22 +585,8 @@ void frm운송현황::AddLayout() {
 }
 
 void frm운송현황::DeleteLayout() {
-  const QString title = cboReport->currentText().trimmed();
-  if (title.isEmpty()) {
-    ui::MsgBox("삭제할 양식을 선택하세요.", ui::vbQuestion, ui::kTitle);
-    return;
-  }
-  if (title == layouts::kDefaultTitle) {
-    ui::MsgBox("기본출력폼은 삭제할 수 없습니다.", ui::vbQuestion, ui::kTitle);
-    return;
-  }
-  if (ui::MsgBox(cboReport->currentText() + " 양식을 삭제하시겠습니까?", ui::vbYesNo | ui::vbQuestion,
-                 QCoreApplication::applicationName()) != ui::vbYes)
-    return;
-  RunWithErrorRule([&] {
-    layouts::DeleteLayout(*gCompanyDb, layouts::LayoutTable::출력폼, gLoginId, QString::fromUtf8(ViewInfo().layoutKind),
-                          title);
-  });
+  const QString title = layouts::DeleteChosenLayout(cboReport, QString::fromUtf8(ViewInfo().layoutKind));
+  if (title.isEmpty()) return;
   FillLayoutList(title);
   if (cboReport->count() > 0) cboReport->setCurrentIndex(0);
 }
