@@ -6,10 +6,14 @@
 #include <QRadioButton>
 
 #include "platform/ui/DTPicker.h"
+#include "dispatch/pop배차일보.h"
 #include "statements/StatementFixture.h"
+#include "support/GridMouse.h"
+#include "support/ModalWindows.h"
 
 using namespace statements_test;
 using testing_support::EngineName;
+using testing_support::WhenShown;
 
 namespace {
 
@@ -169,13 +173,39 @@ TEST_P(StatementScreen, TheCsvReadsBackAsTheList) {
 TEST_P(StatementScreen, AnEditedRowIsReadAgainWithEveryAmountColumn) {
   ASSERT_NE(Open(), nullptr);
   Choose("명세");
+  f->chk일자별합계->setChecked(true);
   PickClient("한빛상사");
-  // The record changes meanwhile (as the record editor saves it): the sales amount and weight.
-  gCompanyDb->Execute("update 배차일보 set 매출금액 = 0, 중량 = '9' where 일련번호 = ?", {a1});
-  f->sp->SetText(4, 1, "999");
-  f->RefreshRow(1);
-  EXPECT_EQ(Row(1), QStringList({"2024-03-04", "", "", "", "9"})) << "a new 0 clears its cell";
+  ASSERT_EQ(f->sp->MaxRows(), 5);
+  // A subtotal row carries no record: no editor.
+  ASSERT_TRUE(testing_support::DoubleClickCell(*f->sp, 2, 3));
+  EXPECT_EQ(ui::Forms::FindLoaded<pop배차일보>(), nullptr);
+  // Saved in the editor with a sales amount of 0 and a fee: the row's amounts are read again, the 0
+  // clears its cell, the fee stays off the client's statement; the subtotal row keeps its old sums.
+  bool edited = false;
+  WhenShown<pop배차일보>([&](pop배차일보* p) {
+    edited = true;
+    p->매출금액->SetText("0");
+    p->수수료->SetText("7000");
+    p->버튼배열_Click(1);
+  });
+  ASSERT_TRUE(testing_support::DoubleClickCell(*f->sp, 2, 1));
+  EXPECT_TRUE(edited);
+  EXPECT_EQ(Row(1), QStringList({"2024-03-04", "", "", "", "12.5"}));
+  EXPECT_EQ(Row(3), QStringList({"", "130,000", "", "", "12.5"}));
   EXPECT_EQ(Totals(), QStringList({"", "50,000", "", "", ""}));
+  EXPECT_EQ(f->StatementTotalAmount, 150000) << "the running totals wait for the next query";
+}
+
+TEST_P(StatementScreen, AResizedColumnKeepsTheWidthsInTheUsersLayout) {
+  Layout("lee", "명세", "1,", "500,");
+  ASSERT_NE(Open(), nullptr);
+  Choose("명세");
+  f->sp->SetColWidth(2, 2000);
+  emit f->sp->ColWidthChange(2, 2);
+  EXPECT_EQ(gCompanyDb->Scalar("select 길이배열 from 출력폼 where 사용자 = 'boss' and 구분 = '거래명세서' and 제목 = '명세'").text(),
+            "1200,2000,1400,1000,900,");
+  EXPECT_EQ(gCompanyDb->Scalar("select 길이배열 from 출력폼 where 사용자 = 'lee'").text(), "500,");
+  EXPECT_EQ(f->spb->ColWidth(2), 2000);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, StatementScreen,
