@@ -1,5 +1,6 @@
 // The statement on paper and on pictures: where the pages break and where the sums row falls on each
 // surface, the page frames and parties, the totals block, and the preview window's pages and sizes.
+#include <QCheckBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,6 +10,7 @@
 
 #include "platform/print/Printer.h"
 #include "platform/ui/DTPicker.h"
+#include "platform/ui/Placing.h"
 #include "printing/pop출력범위설정.h"
 #include "statements/StatementFixture.h"
 #include "statements/StatementPrint.h"
@@ -226,6 +228,22 @@ TEST_P(StatementPrint, TheTotalsBlockUnderBothVatOptions) {
   }
 }
 
+TEST_P(StatementPrint, DailySubtotalRowsAreDrawnButNotSummedTwice) {
+  Save({"2024-03-04", "한빛상사", 1000, 0, 0, ""});
+  Save({"2024-03-04", "한빛상사", 2000, 0, 0, ""});
+  Save({"2024-03-05", "한빛상사", 4000, 0, 0, ""});
+  Open();
+  f->chk일자별합계->setChecked(true);
+  List(31);
+  ASSERT_EQ(f->sp->MaxRows(), 5);
+  f->인쇄("fax");
+  EXPECT_TRUE(Texts(*recording).contains("3,000")) << "the subtotal row is on paper";
+  QStringList sums;
+  for (const print::Call& c : recording->Calls())
+    if (c.kind == print::Call::Text && std::abs(c.y - kSumsY) < 0.5 && c.x > 3.8 * 567) sums << c.text;
+  EXPECT_EQ(sums, QStringList{"7,000"});
+}
+
 TEST_P(StatementPrint, PageOneCarriesTheFrameThePartiesAndTheColumnTitles) {
   Save({"2024-03-04", "한빛상사", 1000, 0, 0, ""});
   List(31);
@@ -275,6 +293,10 @@ TEST_P(StatementPrint, ThePreviewPagesAndSwitchesToFullSize) {
     EXPECT_FALSE(SumsPages(w->Surface()).isEmpty()) << "the sums row with the last page";
     QTest::mouseClick(w->SSCmd[1], Qt::LeftButton);
     EXPECT_EQ(w->txtPage->text(), "2") << "never beyond the page count";
+    w->txtPage->setText("5");
+    QTest::mouseClick(w->SSCmd[0], Qt::LeftButton);
+    EXPECT_EQ(w->txtPage->text(), "1") << "a page without rows falls back to the first";
+    QTest::mouseClick(w->SSCmd[1], Qt::LeftButton);
 
     const QString fit = w->txtScale->text();
     QTest::mouseMove(w->pb, QPoint(w->pb->width() / 2, w->pb->height() / 2));
@@ -283,6 +305,9 @@ TEST_P(StatementPrint, ThePreviewPagesAndSwitchesToFullSize) {
     EXPECT_TRUE(w->HScroll1->isVisible());
     EXPECT_TRUE(w->VScroll1->isEnabled());
     EXPECT_NEAR(w->pb->width(), 11905.5 / 15, 1);
+    w->VScroll1->setValue(10);
+    w->HScroll1->setValue(4);
+    EXPECT_EQ(w->pb->pos(), QPoint(ui::Px(-400), ui::Px(-2000))) << "100 and 200 twips a step";
     QTest::mouseClick(w->pb, Qt::LeftButton);
     EXPECT_EQ(w->txtScale->text(), fit);
     EXPECT_FALSE(w->HScroll1->isVisible());
