@@ -3,9 +3,11 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QRadioButton>
 
 #include "platform/ui/DTPicker.h"
+#include "platform/ui/Placing.h"
 #include "dispatch/pop배차일보.h"
 #include "statements/StatementFixture.h"
 #include "support/GridMouse.h"
@@ -206,6 +208,21 @@ TEST_P(StatementScreen, AResizedColumnKeepsTheWidthsInTheUsersLayout) {
             "1200,2000,1400,1000,900,");
   EXPECT_EQ(gCompanyDb->Scalar("select 길이배열 from 출력폼 where 사용자 = 'lee'").text(), "500,");
   EXPECT_EQ(f->spb->ColWidth(2), 2000);
+}
+
+TEST_P(StatementScreen, TheLayoutControlsFollowTheRightEdgeOfTheInputBand) {
+  ASSERT_NE(Open(), nullptr);
+  for (const QSize size : {QSize(1400, 900), QSize(1100, 700)}) {
+    main->resize(size);
+    QCoreApplication::processEvents();
+    const int w = ui::Twips(f->SSPanel2->width());
+    EXPECT_EQ(ui::Twips(f->backPanel->width()) - 225, w);
+    EXPECT_EQ(f->버튼배열[8]->x(), ui::Px(w - 705));
+    EXPECT_EQ(f->버튼배열[4]->x(), ui::Px(w - 1365));
+    EXPECT_EQ(f->cboReport->x(), ui::Px(w - 3405));
+    EXPECT_EQ(f->rLabel8->x(), ui::Px(w - 4665));
+    EXPECT_EQ(f->spb->y(), ui::Px(ui::Twips(f->backPanel->height()) - 540));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, StatementScreen,
