@@ -28,6 +28,7 @@
 #include "shell/SearchList.h"
 #include "shell/SharedState.h"
 #include "shell/frmMain.h"
+#include "statements/StatementPrint.h"
 #include "statements/StatementRows.h"
 
 using ui::Named;
@@ -189,6 +190,8 @@ void frm거래명세서::Form_Activate() {
 }
 
 void frm거래명세서::Form_Unload(int&) {
+  // The preview draws from the screen last handed to the engine: not from one that is gone.
+  if (statements::gStatementScreen == this) statements::gStatementScreen = nullptr;
   HideSearchList(lstCode);
   HideSearchList(lstCode2);
   TabUnloadHook();

@@ -78,6 +78,8 @@ TEST_P(StatementScreen, AClientWithoutOpenSalesGivesAnEmptyListAndNoSubtotal) {
   PickClient("한빛상사");
   EXPECT_EQ(f->sp->MaxRows(), 0);
   EXPECT_EQ(Totals(), QStringList({"", "", "", "", ""}));
+  QTest::mouseClick(f->버튼배열[1]->isButton1(), Qt::LeftButton);
+  EXPECT_EQ(dialogs->LastText(), "인쇄할 자료가 없습니다.");
   f->compname->SetText("");
   f->버튼배열_Click(0);
   EXPECT_EQ(dialogs->LastText(), "거래처명을 입력하세요.");
