@@ -291,6 +291,7 @@ TEST_P(StatementPrint, ThePreviewPagesAndSwitchesToFullSize) {
     EXPECT_EQ(w->txtPage->text(), "2");
     EXPECT_FALSE(w->SSCmd[1]->isEnabled());
     EXPECT_FALSE(SumsPages(w->Surface()).isEmpty()) << "the sums row with the last page";
+    testing_support::KeepScreenshot(w, "statement-preview-last-page.png");
     QTest::mouseClick(w->SSCmd[1], Qt::LeftButton);
     EXPECT_EQ(w->txtPage->text(), "2") << "never beyond the page count";
     w->txtPage->setText("5");
