@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QListWidget>
 #include <QRadioButton>
 
 #include "platform/ui/DTPicker.h"
@@ -12,6 +13,7 @@
 #include "statements/StatementFixture.h"
 #include "support/GridMouse.h"
 #include "support/ModalWindows.h"
+#include "support/Typing.h"
 
 using namespace statements_test;
 using testing_support::EngineName;
@@ -225,6 +227,44 @@ TEST_P(StatementScreen, TheLayoutControlsFollowTheRightEdgeOfTheInputBand) {
     EXPECT_EQ(f->rLabel8->x(), ui::Px(w - 4665));
     EXPECT_EQ(f->spb->y(), ui::Px(ui::Twips(f->backPanel->height()) - 540));
   }
+}
+
+TEST_P(StatementScreen, TheSearchListsFollowTheTypedText) {
+  ASSERT_NE(Open(), nullptr);
+  Choose("명세");
+  auto listed = [](QListWidget* l) {
+    QStringList names;
+    for (int i = 0; i < l->count(); ++i) names << l->item(i)->text();
+    return names;
+  };
+  f->compname->MyText1->setFocus();
+  testing_support::TypeText(f->compname->MyText1, "한");
+  EXPECT_TRUE(f->lstCode->isVisible());
+  EXPECT_EQ(listed(f->lstCode), QStringList{"한빛상사"}) << "by prefix";
+  QTest::keyClick(f->compname->MyText1, Qt::Key_Return);
+  EXPECT_EQ(f->compname->Text(), "한빛상사");
+  EXPECT_EQ(f->sp->MaxRows(), 3);
+  f->compname->MyText1->setFocus();
+  f->compname->MyText1->selectAll();
+  QTest::keyClick(f->compname->MyText1, Qt::Key_Delete);
+  EXPECT_EQ(f->sp->MaxRows(), 0) << "an empty client empties the list";
+  EXPECT_EQ(listed(f->lstCode), QStringList({"대한물산", "한빛상사"}));
+
+  // The supplier's list offers the own business entities; Enter without a chosen row keeps the text.
+  f->username->MyText1->setFocus();
+  f->username->MyText1->selectAll();
+  testing_support::TypeText(f->username->MyText1, "물류");
+  EXPECT_EQ(listed(f->lstCode2), QStringList{"한빛물류"});
+  QTest::keyClick(f->username->MyText1, Qt::Key_Return);
+  EXPECT_EQ(f->username->Text(), "물류");
+  EXPECT_FALSE(f->lstCode2->isVisible());
+  f->username->MyText1->setFocus();
+  f->username->SetText("한");
+  QTest::keyClick(f->username->MyText1, Qt::Key_Down);
+  QTest::keyClick(f->username->MyText1, Qt::Key_Down);
+  EXPECT_EQ(f->lstCode2->currentRow(), 0) << "stays on the last row";
+  QTest::keyClick(f->username->MyText1, Qt::Key_Return);
+  EXPECT_EQ(f->username->Text(), "한빛물류");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, StatementScreen,
