@@ -10,6 +10,8 @@
 #include "platform/ui/DTPicker.h"
 #include "platform/ui/Placing.h"
 #include "dispatch/pop배차일보.h"
+#include "printing/pop양식변경.h"
+#include "printing/pop출력폼추가.h"
 #include "statements/StatementFixture.h"
 #include "support/GridMouse.h"
 #include "support/ModalWindows.h"
@@ -265,6 +267,29 @@ TEST_P(StatementScreen, TheSearchListsFollowTheTypedText) {
   EXPECT_EQ(f->lstCode2->currentRow(), 0) << "stays on the last row";
   QTest::keyClick(f->username->MyText1, Qt::Key_Return);
   EXPECT_EQ(f->username->Text(), "한빛물류");
+}
+
+TEST_P(StatementScreen, ANewLayoutIsNamedThenBuiltInTheEditor) {
+  ASSERT_NE(Open(), nullptr);
+  Choose("명세");
+  WhenShown<pop출력폼추가>([](pop출력폼추가* d) {
+    d->출력폼명칭->SetText("새양식");
+    d->버튼배열_Click(5);
+  });
+  int columnsWhenEditing = -1;
+  WhenShown<pop양식변경>([&](pop양식변경* e) {
+    columnsWhenEditing = f->sp->MaxCols();
+    e->제목_Click(0);   // 날짜
+    e->제목_Click(14);  // 매출금액
+    e->버튼배열_Click(1);
+  });
+  QTest::mouseClick(f->버튼배열[4]->isButton1(), Qt::LeftButton);
+  EXPECT_EQ(columnsWhenEditing, 0) << "a title without a stored layout has no columns";
+  EXPECT_EQ(f->cboReport->currentText(), "새양식");
+  ASSERT_EQ(f->sp->MaxCols(), 2);
+  EXPECT_EQ(f->sp->GetText(1, 0), "날짜");
+  EXPECT_EQ(f->sp->GetText(2, 0), "매출금액");
+  EXPECT_EQ(ReadIni("옵션", "명세서출력폼", gSettingsPath), "새양식");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, StatementScreen,
