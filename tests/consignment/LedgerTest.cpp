@@ -101,6 +101,11 @@ TEST_P(Ledger, PrintsTwentyOneLinesAPageWithTheLineFieldsAsTheGridShowsThem) {
   EXPECT_TRUE(PrintedAt("05", 1, 23, 20.5));
   EXPECT_TRUE(PrintedAt("03", 1, 34, 20.5));
   EXPECT_TRUE(PrintedAt("금", 1, 45, 20.5));
+  if (!qEnvironmentVariableIsEmpty("CONSIGNMENT_SHOT")) {
+    auto page = print::Printer::ForImages(100);
+    w->mainj1->menu_print(*page, "2024-05-03", 0, 0, 2);
+    if (!page->Pages().isEmpty()) page->Pages().first().save(qEnvironmentVariable("CONSIGNMENT_SHOT") + ".ledger.png");
+  }
   EXPECT_EQ(printer->Orientation(), print::vbPRORLandscape);
   for (const print::Call& c : printer->Calls()) {
     if (c.kind != print::Call::Text) continue;

@@ -137,6 +137,13 @@ TEST_P(Receipt, ThePageCarriesEveryTextTwiceTheRightCopy143MillimetresFurther) {
   EXPECT_EQ(at1930, 0);
   EXPECT_EQ(dotted, 1);
   EXPECT_EQ(printer->Orientation(), print::vbPRORLandscape);
+  if (!qEnvironmentVariableIsEmpty("CONSIGNMENT_SHOT")) {
+    auto page = print::Printer::ForImages(100);
+    form->수탁증폼인쇄(*page);
+    form->PrintReceiptValues(*page, "2024-03-05", form->ReadRepresentatives());
+    page->EndDoc();
+    if (!page->Pages().isEmpty()) page->Pages().first().save(qEnvironmentVariable("CONSIGNMENT_SHOT"));
+  }
 }
 
 TEST_P(Receipt, AStoredReceiptReopensWithItsDateAndItsMarkOrNone) {
