@@ -1,3 +1,5 @@
+#include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 #include <cmath>
 
@@ -5,6 +7,7 @@
 #include "consignment/frm화물운송주선대장.h"
 #include "consignment/mainj.h"
 #include "controls/rButton.h"
+#include "support/GridMouse.h"
 
 using consignment_test::ConsignmentDb;
 using testing_support::EngineName;
@@ -30,6 +33,8 @@ class Ledger : public ConsignmentDb {
     auto* w = ui::Forms::Get<frm화물운송주선대장>();
     w->resize(1100, 500);
     w->Show();
+    w->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(w));
     w->fndEday->SetValue(QDate(2024, 5, 3));
     return w;
   }
@@ -68,6 +73,17 @@ TEST_P(Ledger, ListsTheDaysTransportsWithTheirCarriersAndTotals) {
   EXPECT_EQ(w->sp->GetText(12, 2), "-20,000");
   EXPECT_EQ(w->spb->GetText(10, 1), "400,000");
   EXPECT_EQ(w->spb->GetText(12, 1), "30,000");
+  EXPECT_EQ(w->spb->GetText(13, 1), "");
+  // An amount typed into the list counts in the totals at once, and prints as typed.
+  ASSERT_TRUE(testing_support::ClickCell(*w->sp, 11, 2));
+  w->sp->view()->setFocus();
+  QTest::keyClicks(w->sp->view(), "2");
+  auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  ASSERT_NE(editor, nullptr);
+  QTest::keyClicks(editor, "0000");
+  QTest::keyClick(editor, Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_EQ(w->spb->GetText(11, 1), "270,000");
   EXPECT_EQ(w->spb->GetText(13, 1), "");
 
   w->fndEday->SetValue(QDate(2024, 5, 5));
