@@ -16,21 +16,16 @@
 #include "printing/GridPrintPreview.h"
 #include "printing/pop인쇄미리보기.h"
 #include "support/FakeHttpServer.h"
+#include "support/PrintedTexts.h"
 #include "transport/TransportScreenFixture.h"
 
 using namespace transport_test;
 using testing_support::FakeHttpServer;
 using testing_support::HttpRequest;
 using testing_support::HttpResponse;
+using testing_support::PrintedTexts;
 
 namespace {
-
-QStringList PrintedTexts(const print::Printer& p) {
-  QStringList out;
-  for (const print::Call& c : p.Calls())
-    if (c.kind == print::Call::Text || c.kind == print::Call::BoxText) out << c.text;
-  return out;
-}
 
 int Pages(const print::Printer& p) {
   int pages = 1;
