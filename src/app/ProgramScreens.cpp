@@ -13,6 +13,7 @@
 #include "transport/frm운송현황.h"
 #include "receipts_payments/frm거래대금처리.h"
 #include "receipts_payments/frm거래대금조회.h"
+#include "receipts_payments/frm수불현황.h"
 #include "users_company/frm사용자등록.h"
 #include "users_company/frm주선사등록.h"
 #include "clients_vehicles/frm거래처등록.h"
@@ -37,6 +38,7 @@ void RegisterProgramScreens() {
   shell::RegisterScreen("frm회원차량등록", [] { return ui::Forms::Get<frm회원차량등록>(); });
   shell::RegisterScreen("frm거래대금처리", [] { return ui::Forms::Get<frm거래대금처리>(); });
   shell::RegisterScreen("frm거래대금조회", [] { return ui::Forms::Get<frm거래대금조회>(); });
+  shell::RegisterScreen("frm수불현황", [] { return ui::Forms::Get<frm수불현황>(); });
   shell::RegisterScreen("frm화물오더", [] { return ui::Forms::Get<frm화물오더>(); });
   shell::RegisterScreen("pop전자세금계산서관리", [] { return ui::Forms::Get<pop전자세금계산서관리>(); });
   // After the sign-in the main window comes up with its command bars, and the shipper order screen
