@@ -44,6 +44,14 @@ std::pair<QDate, QDate> MonthBounds(const QString& month) {
   return {first, first.addMonths(1).addDays(-1)};
 }
 
+void AmountColumns(grid::Spread& g, int from, int to) {
+  g.Block(from, -1, to, -1)
+      .CellType(grid::CellType::Number)
+      .TypeNumberDecimals(0)
+      .TypeNumberSeparator(true)
+      .TypeHAlign(grid::HAlign::Right);
+}
+
 void StretchColumn(grid::Spread& sp, int col, int margin, int minTwips) {
   if (col < 1 || col > sp.MaxCols()) return;
   int used = margin;

@@ -36,6 +36,8 @@ QString PageHeader(const QString& title, const QString& from, const QString& to,
 QString ExportName(const QString& word, const QDate& first, const QDate& last);
 // The first and the last day of a 'yyyy-mm' month; invalid dates for any other text.
 std::pair<QDate, QDate> MonthBounds(const QString& month);
+// Makes columns from..to of a list amount cells: whole numbers with "," separators, right-aligned.
+void AmountColumns(grid::Spread& g, int from, int to);
 // Gives column `col` the width the grid has spare beyond its shown columns (less `margin` twips); a
 // negative spare narrows it, never below minTwips.
 void StretchColumn(grid::Spread& sp, int col, int margin = 420, int minTwips = 15);

@@ -31,11 +31,7 @@ frm거래대금조회::frm거래대금조회()
   sp->Block(1, -1, 1, -1).TypeHAlign(grid::HAlign::Center);
   sp->Block(2, -1, 3, -1).TypeHAlign(grid::HAlign::Left);
   sp->Block(6, -1, 6, -1).TypeHAlign(grid::HAlign::Left);
-  sp->Block(4, -1, 5, -1)
-      .CellType(grid::CellType::Number)
-      .TypeNumberDecimals(0)
-      .TypeNumberSeparator(true)
-      .TypeHAlign(grid::HAlign::Right);
+  report::AmountColumns(*sp, 4, 5);
 }
 
 void frm거래대금조회::LoadReceiptsPayments() {

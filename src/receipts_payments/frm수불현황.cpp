@@ -52,11 +52,7 @@ frm수불현황::frm수불현황()
   sp->SetRowHeightUnits(0, 18.2);
   sp->Block(1, -1, 1, -1).TypeHAlign(grid::HAlign::Left);
   sp->Block(8, -1, 8, -1).TypeHAlign(grid::HAlign::Left);
-  sp->Block(2, -1, 7, -1)
-      .CellType(grid::CellType::Number)
-      .TypeNumberDecimals(0)
-      .TypeNumberSeparator(true)
-      .TypeHAlign(grid::HAlign::Right);
+  report::AmountColumns(*sp, 2, 7);
 }
 
 QString frm수불현황::NameListSql(const QString& text, QVariantList& params) const {

@@ -12,6 +12,7 @@
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <functional>
 
 #include "app/ProgramScreens.h"
 #include "clients_vehicles/Clients.h"
@@ -19,6 +20,7 @@
 #include "controls/OptionArray.h"
 #include "controls/rButton.h"
 #include "controls/rTextBox.h"
+#include "dispatch/DispatchStore.h"
 #include "platform/grid/Spread.h"
 #include "platform/print/Printer.h"
 #include "platform/sys/Sys.h"
@@ -76,10 +78,14 @@ class ReportScreens : public users_test::CompanyFixture {
   }
 
   // Parties and rows as the registration screens and the program's saves write them.
-  void Client(const QString& name, int kind) {
+  void Client(const QString& name, int kind, const QString& bank = {}, const QString& holder = {},
+              const QString& account = {}) {
     clients::ClientRecord c;
     c.거래처명 = name;
     c.거래처구분 = kind;
+    c.은행명 = bank;
+    c.예금주 = holder;
+    c.계좌번호 = account;
     clients::InsertClient(*gCompanyDb, c, "2024-01-01");
   }
   void Vehicle(const QString& plate, int kind) {
@@ -87,6 +93,22 @@ class ReportScreens : public users_test::CompanyFixture {
     v.차량번호 = plate;
     v.차량구분 = kind;
     vehicles::InsertVehicle(*gCompanyDb, v, "2024-01-01");
+  }
+  // A trip as the daily dispatch report saves it.
+  void Trip(const QString& date, const QString& sales, const QString& purchase, const QString& vehicle,
+            qint64 salesAmount, qint64 purchaseAmount, qint64 fee = 0, qint64 storage = 0,
+            const std::function<void(DispatchRecord&)>& more = {}) {
+    dispatch::SaveInput in;
+    in.record.날짜 = date;
+    in.record.매출처 = sales;
+    in.record.매입처 = purchase;
+    in.record.차량번호 = vehicle;
+    in.record.매출금액 = QString::number(salesAmount);
+    in.record.매입금액 = QString::number(purchaseAmount);
+    in.record.수수료 = QString::number(fee);
+    in.record.보관료 = QString::number(storage);
+    if (more) more(in.record);
+    dispatch::SaveDispatchRecord(*gCompanyDb, in, dispatch::SaveContext::Current());
   }
   qint64 Money(const QString& date, int kind, const QString& party, qint64 amount, const QString& memo = {},
                const QString& month = {}) {

@@ -6,7 +6,6 @@
 #include <QTest>
 
 #include "ReportFixture.h"
-#include "dispatch/DispatchStore.h"
 #include "receipts_payments/frm수불현황.h"
 #include "support/GridMouse.h"
 #include "transport/frm운송현황.h"
@@ -27,20 +26,6 @@ class Status : public ReportScreens {
     Vehicle("경기99나1234", 1);
     s = Open<frm수불현황>(1403);
     ASSERT_NE(s, nullptr);
-  }
-  // A trip as the daily dispatch report saves it.
-  void Trip(const QString& date, const QString& sales, const QString& purchase, const QString& vehicle,
-            qint64 salesAmount, qint64 purchaseAmount, qint64 fee = 0, qint64 storage = 0) {
-    dispatch::SaveInput in;
-    in.record.날짜 = date;
-    in.record.매출처 = sales;
-    in.record.매입처 = purchase;
-    in.record.차량번호 = vehicle;
-    in.record.매출금액 = QString::number(salesAmount);
-    in.record.매입금액 = QString::number(purchaseAmount);
-    in.record.수수료 = QString::number(fee);
-    in.record.보관료 = QString::number(storage);
-    dispatch::SaveDispatchRecord(*gCompanyDb, in, dispatch::SaveContext::Current());
   }
   void Opening(const QString& party, qint64 debit, qint64 credit = 0) {
     gCompanyDb->Execute("insert into 거래처원장 (날짜, 거래처명, 적요, 차변, 대변) values ('1900-01-01', ?, '기초잔액', ?, ?)",
