@@ -1,5 +1,10 @@
 #include "app/ProgramScreens.h"
 
+#include <QApplication>
+
+#include "shell/Database.h"
+#include "users_company/Postcodes.h"
+
 #include "shell/Screens.h"
 #include "shell/Startup.h"
 #include "shell/SharedState.h"
@@ -53,4 +58,26 @@ void RegisterProgramScreens() {
     if (frmMain* main = frmMain::Instance()) SetSharedPrintSheet(main->spp);
     ui::Forms::Get<frm화주오더등록>()->Show();
   };
+}
+
+int RunProgram(QApplication& app) {
+  RegisterProgramScreens();
+  int status = StartupExitCode();
+  if (Main()) {
+    // The embedded default starts with a sample of postal codes, so the address finders have something
+    // to find until the national file is loaded.
+    if (gCentralDb && gCentralDb->engine() == db::Engine::SQLite) {
+      try {
+        postcodes::LoadSampleIfEmpty(*gCentralDb);
+      } catch (const db::Error& e) {
+        qWarning("postal code sample: %s", qUtf8Printable(e.description()));
+      }
+    }
+    status = app.exec();
+  } else {
+    status = StartupExitCode();
+  }
+  // The connections close while Qt's SQL layer is still there.
+  CloseDatabases();
+  return status;
 }

@@ -438,9 +438,15 @@ void DispatchEntryForm::ConnectReactions() {
 void DispatchEntryForm::SaveDispatch() {
   if (!HasRight(kScreenKey, "저장")) return;
   ReadRecordFromPanel();
-  if (record.매출처.isEmpty()) {
+  // A party of blanks alone would become a client of that name: it is refused like an empty one.
+  if (record.매출처.trimmed().isEmpty()) {
     ui::MsgBox("매출처가 입력되지 않았습니다.", ui::vbQuestion);
     매출처->MyText1->setFocus();
+    return;
+  }
+  if (!record.매입처.isEmpty() && record.매입처.trimmed().isEmpty()) {
+    ui::MsgBox("매입처에 공백만 입력되었습니다.", ui::vbQuestion);
+    매입처->MyText1->setFocus();
     return;
   }
   dispatch::SaveResult saved;

@@ -231,7 +231,7 @@ QStringList PaymentSideColumns() { return Columns(kPaymentSide); }
 
 QString ProvisionalKey() { return QString(gWorkstationId.str()).remove('-').trimmed(); }
 
-qint64 Amount(const QString& text) { return std::llround(text::Val(text)); }
+qint64 Amount(const QString& text) { return text::FieldAmount(text); }
 
 SaveContext SaveContext::Current() {
   return {ProvisionalKey(), gLoginId, gUserName, sys::Now().toString("yyyy-MM-dd HH:mm:ss")};

@@ -188,6 +188,27 @@ TEST_P(Settlement, TheConfirmedAmountsSignDecidesReceiptOrPaymentAndZeroWritesNo
   }
 }
 
+// Letters typed into the dialog's amount are refused aloud and leave the amount as it was.
+TEST_P(Settlement, ANonNumericAmountIsRefusedWithAMessage) {
+  Open("거래처운송내역", "대한물산");
+  for (int r = 1; r <= f->sp->MaxRows(); ++r)
+    if (f->sp->CellTag(1, r) == "20240303-0001") Click(r);
+  QString kept;
+  int refusals = 0;
+  InDialog([&](pop완결체크처리* d) {
+    d->금액->MyText1->setFocus();
+    QTest::keyClicks(d->금액->MyText1, "abc");
+    refusals = static_cast<int>(dialogs.Texts().count("처리금액은 숫자로 입력하세요."));
+    kept = d->금액->TextVal();
+    Confirm(d);
+  });
+  f->버튼배열[4]->Click();
+  EXPECT_EQ(refusals, 3);
+  EXPECT_EQ(kept, "40000");
+  ASSERT_EQ(MoneyRows(), 1);
+  EXPECT_EQ(MoneyRow()[5], "40000");
+}
+
 TEST_P(Settlement, RefusalsWriteNothing) {
   gCompanyDb->Execute("update 배차일보 set 입금일 = '2024-03-10' where 일련번호 = '20240301-0001'");
   Open("거래처운송내역", "대한물산", "2024-04-30");

@@ -28,6 +28,7 @@
 #include <QString>
 #include <QWidget>
 #include <memory>
+#include <set>
 #include <vector>
 
 class QTableView;
@@ -359,6 +360,7 @@ class Spread : public QWidget {
   void EmitCells(const QRect& cells);
   void ApplyGeometry();
   void ApplyRowHeights();
+  void ApplyRowHeight(int row);
   void ApplySpans();
   void ApplyLook();
   void AllDataChanged();
@@ -384,6 +386,9 @@ class Spread : public QWidget {
   bool eventsOn_ = true;
   bool programmatic_ = false;  // geometry changes made by the grid itself, not the user
   std::vector<int> resizedCols_;
+  std::set<int> shapedRows_;  // rows the view shows with another height than the default, or hidden
+  bool rowsShaped_ = false;   // some row of the data may have its own height or be hidden
+  int appliedRowPx_ = -1;     // the default row height the view was given
   int lastLeft_ = 1, lastTop_ = 1;
   QPoint pressCell_{-1, -1};
   QPointer<QWidget> editor_;

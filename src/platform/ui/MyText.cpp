@@ -32,7 +32,7 @@ int DigitCap(int t) {
     case kTextCorporateNumber: return 13;
     case kTextPostcode: return 6;
     case kTextDate: return 8;
-    case kTextAmount: return 15;  // stays inside a 64-bit whole number
+    case kTextAmount: return text::kAmountDigits;  // the bound of every amount
     case kTextPhone: return 11;   // twelve would no longer format
     default: return 0;
   }
