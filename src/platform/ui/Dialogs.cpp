@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -82,6 +83,12 @@ QString DialogService::OpenFileName(const QString& caption, const QString& folde
 
 QString DialogService::SaveFileName(const QString& caption, const QString& folder, const QString& filter) {
   return QFileDialog::getSaveFileName(ActiveParent(), caption, folder, filter);
+}
+
+QFont DialogService::ChooseFont(const QFont& initial) {
+  bool ok = false;
+  const QFont chosen = QFontDialog::getFont(&ok, initial, ActiveParent());
+  return ok ? chosen : initial;
 }
 
 }  // namespace ui
