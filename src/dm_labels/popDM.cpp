@@ -227,7 +227,11 @@ void popDM::cmdArr_Click(int index) {
       if (designer_) designer_->Unload();
       Unload();
       break;
-    case 2: designer_->Show(true); break;
+    case 2:
+      // Centred on the dialog.
+      designer_->move(geometry().center() - designer_->rect().center());
+      designer_->Show(true);
+      break;
     case 3: 선택툴초기화(); break;
     default: break;
   }

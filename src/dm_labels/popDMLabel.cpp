@@ -6,6 +6,7 @@
 #include <QPixmap>
 
 #include "controls/SkinButton.h"
+#include "platform/print/Printer.h"
 #include "platform/sys/Sys.h"
 #include "platform/text/Text.h"
 #include "platform/ui/Dialogs.h"
@@ -40,6 +41,8 @@ popDMLabel::popDMLabel() : ui::Form(QStringLiteral("popDMLabel"), QStringLiteral
   // No control box: the designer is closed with its own button.
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   setFixedSize(ui::Px(5880), ui::Px(4260));
+  // The panels name the Windows fonts the printer also maps.
+  print::InstallFontSubstitutions();
 
   Label3 = ui::Named(new QLabel(QStringLiteral("※ 편집시의 위치와 출력시의 위치는 다소 차이가 있을수 있습니다."), this),
                      QStringLiteral("Label3(1)"));

@@ -15,6 +15,7 @@
 #include "dm_labels/popDM.h"
 #include "dm_labels/popDMLabel.h"
 #include "platform/sys/Sys.h"
+#include "support/ModalWindows.h"
 #include "support/ScriptedDialogs.h"
 
 namespace {
@@ -263,6 +264,35 @@ TEST_F(LabelDesigner, TheDialogsArrowsAndPapersResizeTheSampleLabel) {
   dialog->세로라벨->setText("-3");
   QTest::mouseClick(dialog->세로라벨updown->up, Qt::LeftButton);
   EXPECT_EQ(designer->SSPanel2->Width(), before);
+}
+
+TEST_F(LabelDesigner, TheEditButtonShowsTheDesignerWhichKeepsItsStateWhenClosed) {
+  Select(dm::Company);
+  testing_support::WhenShown<popDMLabel>([](popDMLabel* d) {
+    d->존칭->setText("님");
+    QTest::mouseClick(d->cmdArr[0], Qt::LeftButton);  // 닫기 hides it
+  });
+  QTest::mouseClick(dialog->cmdArr[2], Qt::LeftButton);
+  EXPECT_TRUE(designer->isHidden());
+  EXPECT_EQ(designer->SelectedField(), dm::Company);
+  EXPECT_EQ(designer->존칭->text(), "님");
+  EXPECT_EQ(designer->panels[dm::Honorific]->text(), "귀하");  // the panel keeps its own caption
+  EXPECT_EQ(Read("옵션", "존칭"), "귀하");                      // typing wrote nothing
+
+  // "설정저장" writes everything as it stands; "닫  기" writes nothing.
+  dialog->상단여백->setText("20");
+  QTest::mouseClick(dialog->cmdArr[3], Qt::LeftButton);
+  EXPECT_EQ(Read("옵션", "상단여백"), "20");
+  EXPECT_EQ(Read("옵션", "존칭"), "님");
+  dialog->상단여백->setText("25");
+  QTest::mouseClick(dialog->cmdArr[1], Qt::LeftButton);
+  EXPECT_EQ(Read("옵션", "상단여백"), "20");
+  // The next opening starts again from repeat 1 and start 1.
+  dialog = new popDM(nullptr);
+  dialog->반복인쇄->setText("5");
+  dialog->Load();
+  EXPECT_EQ(dialog->반복인쇄->text(), "1");
+  EXPECT_EQ(dialog->상단여백->text(), "20");
 }
 
 }  // namespace
