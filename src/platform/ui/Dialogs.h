@@ -38,7 +38,8 @@ class DialogService {
   virtual QFont ChooseFont(const QFont& initial);
 };
 
-// The service in force (the real dialogs unless a test installed its own).
+// The service in force (the real dialogs unless a test installed its own); each dialog it shows counts as
+// a nested loop (ui::NestedLoop).
 DialogService& Dialogs();
 void SetDialogService(DialogService* service);  // nullptr restores the real dialogs
 
