@@ -40,6 +40,10 @@ class NestedDialogs : public DialogService {
     NestedLoop loop;
     return In().SaveFileName(caption, folder, filter);
   }
+  QFont ChooseFont(const QFont& initial) override {
+    NestedLoop loop;
+    return In().ChooseFont(initial);
+  }
 
  private:
   static DialogService& In() { return gService ? *gService : gRealDialogs; }
