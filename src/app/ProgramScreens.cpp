@@ -24,6 +24,7 @@
 #include "members/frm회원차량등록.h"
 #include "order_intake/frm화물오더.h"
 #include "etax/pop전자세금계산서관리.h"
+#include "messaging/CallerIdNotices.h"
 
 void RegisterProgramScreens() {
   // The screens the main window's commands open, from the subsystems that build them.
@@ -42,6 +43,8 @@ void RegisterProgramScreens() {
   shell::RegisterScreen("frm거래대금처리", [] { return ui::Forms::Get<frm거래대금처리>(); });
   shell::RegisterScreen("frm화물오더", [] { return ui::Forms::Get<frm화물오더>(); });
   shell::RegisterScreen("pop전자세금계산서관리", [] { return ui::Forms::Get<pop전자세금계산서관리>(); });
+  shell::RegisterScreen("popCID알림", [] { return ui::Forms::Get<popCID알림>(); });
+  shell::RegisterScreen("popSMS알림", [] { return ui::Forms::Get<popSMS알림>(); });
   // After the sign-in the main window comes up with its command bars, and the shipper order screen
   // stands in front of it as the first working window.
   gOpenFirstWindow = [] {
