@@ -3,7 +3,9 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -13,6 +15,7 @@
 #include "platform/grid/Spread.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Database.h"
+#include "shell/SearchList.h"
 #include "shell/SharedState.h"
 
 QString CheckCallerIdNumber(const QString& typed, QString& key) {
@@ -58,6 +61,13 @@ popCID추가::popCID추가(QWidget* owner)
   form->addRow(담당자라벨_, 담당자);
   field(메모, "메모");
   form->addRow(QStringLiteral("메모"), 메모);
+  lst업체명 = new QListWidget(this);
+  lst업체명->setObjectName("lst업체명");
+  lst업체명->setAccessibleName("lst업체명");
+  lst업체명->hide();
+  connect(업체명, &QLineEdit::textEdited, this, [this] { SearchNames(); });
+  업체명->installEventFilter(this);
+  ConnectSearchListMouse(lst업체명, this, [this] { TakeListedName(); });
   // The call being annotated: filled by the opener, never shown.
   field(일련번호, "일련번호");
   field(수신시각, "수신시각");
@@ -69,6 +79,38 @@ popCID추가::popCID추가(QWidget* owner)
   form->addRow(버튼배열[5]);
   connect(버튼배열[5], &QPushButton::clicked, this, [this] { 버튼배열_Click(5); });
   구분[0]->setChecked(true);
+}
+
+void popCID추가::SearchNames() {
+  QString t = 업체명->text();
+  // Client names whichever kind is selected, matched regardless of letter case on either engine.
+  ShowSearchList(t, 업체명, lst업체명, 0, ui::Twips(업체명->height()), ui::Twips(업체명->width()),
+                 "select 거래처명 as vName from 거래처정보 where upper(거래처명) like upper(?) escape '\\'"
+                 " order by 거래처명",
+                 {"%" + db::LikeEscape(업체명->text()) + "%"});
+}
+
+void popCID추가::TakeListedName() {
+  if (QListWidgetItem* row = lst업체명->currentItem()) 업체명->setText(row->text());
+  HideSearchList(lst업체명);
+  focusNextChild();
+}
+
+bool popCID추가::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == 업체명 && e->type() == QEvent::FocusOut && !lst업체명->underMouse()) HideSearchList(lst업체명);
+  if (watched == 업체명 && e->type() == QEvent::KeyPress && lst업체명->isVisible()) {
+    int keyCode = ui::KeyCodeOf(static_cast<QKeyEvent*>(e));
+    if (SearchListWalk(lst업체명, keyCode)) return true;
+    if (keyCode == 13) {
+      TakeListedName();
+      return true;
+    }
+    if (keyCode == 27) {
+      HideSearchList(lst업체명);
+      return true;
+    }
+  }
+  return ui::Form::eventFilter(watched, e);
 }
 
 void popCID추가::구분_Click(int index) {

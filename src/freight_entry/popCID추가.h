@@ -14,6 +14,7 @@
 
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QPushButton;
 class QRadioButton;
 namespace grid {
@@ -42,6 +43,7 @@ class popCID추가 : public ui::Form {
   QLineEdit* 업체명 = nullptr;
   QLineEdit* 담당자 = nullptr;
   QLineEdit* 메모 = nullptr;
+  QListWidget* lst업체명 = nullptr;  // the client names that hold the typed text, while typing
   std::array<QPushButton*, 6> 버튼배열{};  // only 5 "추가하기" is placed
   QLineEdit* 일련번호 = nullptr;
   QLineEdit* 수신시각 = nullptr;
@@ -63,8 +65,13 @@ class popCID추가 : public ui::Form {
  protected:
   void Form_Load() override;
   void Form_Activate() override { TakeNumber(); }
+  bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
+  void SearchNames();
+  // Enter in 업체명 while its list shows: the highlighted name (if any) is taken and the focus moves on.
+  void TakeListedName();
+
   QLabel* 업체명라벨_ = nullptr;
   QLabel* 담당자라벨_ = nullptr;
 };

@@ -9,6 +9,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -519,6 +520,37 @@ TEST_P(CallerIds, TheRegistrationPopupRefusesWhatIsNoNumberAndRelabelsByKind) {
                               " and 업체명 = '서울99'"),
             1);
   EXPECT_EQ(screen->sp1->GetText(3, 1), QStringLiteral("서울99"));
+}
+
+TEST_P(CallerIds, TheCompanyBoxOffersClientNames) {
+  for (const char* name : {"ACME 1", "ACME 2", "ACME 3", "BETA"})
+    gCompanyDb->Execute("insert into 거래처정보 (거래처명) values (?)", {QString::fromUtf8(name)});
+  Open();
+  Call(1, "010-5555-6666", "2026-03-15 14:00:00", "K1");
+  emit screen->sp1->Click(2, 1);
+  popCID추가* popup = ui::Forms::FindLoaded<popCID추가>();
+  ASSERT_NE(popup, nullptr);
+  popup->activateWindow();
+  popup->업체명->setFocus();
+  QTest::keyClicks(popup->업체명, "cm");
+  ASSERT_TRUE(popup->lst업체명->isVisible());
+  EXPECT_EQ(popup->lst업체명->count(), 3);
+  QTest::keyClick(popup->업체명, Qt::Key_Down);
+  QTest::keyClick(popup->업체명, Qt::Key_Down);
+  QTest::keyClick(popup->업체명, Qt::Key_Return);
+  EXPECT_EQ(popup->업체명->text(), "ACME 2");
+  EXPECT_FALSE(popup->lst업체명->isVisible());
+  EXPECT_EQ(popup->focusWidget(), popup->담당자);
+  // Escape keeps what was typed; a name without a match shows no list.
+  popup->업체명->clear();
+  popup->업체명->setFocus();
+  QTest::keyClicks(popup->업체명, "be");
+  ASSERT_TRUE(popup->lst업체명->isVisible());
+  QTest::keyClick(popup->업체명, Qt::Key_Escape);
+  EXPECT_EQ(popup->업체명->text(), "be");
+  EXPECT_FALSE(popup->lst업체명->isVisible());
+  QTest::keyClicks(popup->업체명, "%");
+  EXPECT_FALSE(popup->lst업체명->isVisible());
 }
 
 TEST_P(CallerIds, StaffIdsComeFromTheStaffViewOfTheCompany) {
