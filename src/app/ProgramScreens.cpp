@@ -17,14 +17,20 @@
 #include "dispatch/frm배차일보.h"
 #include "transport/frm운송현황.h"
 #include "receipts_payments/frm거래대금처리.h"
+#include "receipts_payments/frm거래대금조회.h"
+#include "receipts_payments/frm수불현황.h"
+#include "receipts_payments/frm거래관리대장.h"
+#include "receipts_payments/frm일일재무현황.h"
 #include "users_company/frm사용자등록.h"
 #include "users_company/frm주선사등록.h"
 #include "clients_vehicles/frm거래처등록.h"
 #include "clients_vehicles/frm차량등록.h"
 #include "members/frm회원차량등록.h"
 #include "order_intake/frm화물오더.h"
+#include "etax/frm전자세금계산서.h"
 #include "etax/pop전자세금계산서관리.h"
 #include "messaging/CallerIdNotices.h"
+#include "statements/frm거래명세서.h"
 
 void RegisterProgramScreens() {
   // The screens the main window's commands open, from the subsystems that build them.
@@ -41,10 +47,16 @@ void RegisterProgramScreens() {
   shell::RegisterScreen("frm차량등록", [] { return ui::Forms::Get<frm차량등록>(); });
   shell::RegisterScreen("frm회원차량등록", [] { return ui::Forms::Get<frm회원차량등록>(); });
   shell::RegisterScreen("frm거래대금처리", [] { return ui::Forms::Get<frm거래대금처리>(); });
+  shell::RegisterScreen("frm거래대금조회", [] { return ui::Forms::Get<frm거래대금조회>(); });
+  shell::RegisterScreen("frm수불현황", [] { return ui::Forms::Get<frm수불현황>(); });
+  shell::RegisterScreen("frm거래관리대장", [] { return ui::Forms::Get<frm거래관리대장>(); });
+  shell::RegisterScreen("frm일일재무현황", [] { return ui::Forms::Get<frm일일재무현황>(); });
   shell::RegisterScreen("frm화물오더", [] { return ui::Forms::Get<frm화물오더>(); });
+  shell::RegisterScreen("frm전자세금계산서", [] { return ui::Forms::Get<frm전자세금계산서>(); });
   shell::RegisterScreen("pop전자세금계산서관리", [] { return ui::Forms::Get<pop전자세금계산서관리>(); });
   shell::RegisterScreen("popCID알림", [] { return ui::Forms::Get<popCID알림>(); });
   shell::RegisterScreen("popSMS알림", [] { return ui::Forms::Get<popSMS알림>(); });
+  shell::RegisterScreen("frm거래명세서", [] { return ui::Forms::Get<frm거래명세서>(); });
   // After the sign-in the main window comes up with its command bars, and the shipper order screen
   // stands in front of it as the first working window.
   gOpenFirstWindow = [] {
