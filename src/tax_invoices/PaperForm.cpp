@@ -2,6 +2,8 @@
 
 #include <QFont>
 
+#include <QTableView>
+
 #include "platform/grid/Spread.h"
 
 namespace tax::form {
@@ -36,7 +38,9 @@ class Builder {
                bool locked = true) {
     Field(col, row, lastCol, lastRow);
     g_.SetText(col, row, text);
-    g_.Cell(col, row).CellType(CellType::StaticText).TypeHAlign(align).BackColor(kCaptionBack).Lock(locked);
+    // A caption wider than its cell goes on over two lines, as on the paper form.
+    g_.Cell(col, row).CellType(CellType::StaticText).TypeHAlign(align).BackColor(kCaptionBack).Lock(locked)
+        .TypeEditMultiLine(true);
   }
   void Text(int col, int row, int lastCol, int length = kTextLength, int lastRow = 0) {
     Field(col, row, lastCol, lastRow);
@@ -67,6 +71,7 @@ void BuildPaperForm(grid::Spread& tsp) {
   tsp.SetRowHeadersShow(false);
   tsp.SetScrollBars(grid::ScrollBars::None);
   tsp.SetUserColResize(false);
+  tsp.view()->setTextElideMode(Qt::ElideNone);
   QFont f(QStringLiteral("굴림체"));
   f.setPointSizeF(9);
   tsp.setFont(f);

@@ -113,7 +113,7 @@ void frm세금계산서::BuildControls() {
   sp2->SetMaxCols(7);
   sp2->SetMaxRows(0);
   const QStringList summaryHeaders = {"거래처명", "계산서발행일자", "매출액", "매입액", "수수료", "보관료", "정산잔액"};
-  const double summaryWidths[] = {14, 10, 11, 11, 9, 9, 11};
+  const double summaryWidths[] = {14, 12.5, 11, 11, 9, 9, 11};
   for (int c = 1; c <= 7; ++c) {
     sp2->SetText(c, 0, summaryHeaders[c - 1]);
     sp2->SetColWidthUnits(c, summaryWidths[c - 1]);
@@ -136,9 +136,9 @@ void frm세금계산서::BuildControls() {
   const int lefts[] = {120, 1080, 3000, 3960, 0, 0, 0, 2040};
   for (int i : {0, 1, 2, 3, 7}) Place(버튼배열[i], lefts[i], 6330, 945, 420);
   for (int i : {4, 5, 6}) Place(버튼배열[i], 0, 6330, 1155, 420);
-  Place(버튼배열[8], 15600, 8550, 945, 420);
+  // The offsets editor is reached by its button beside the others (it was designed hidden).
+  Place(버튼배열[8], 4920, 6330, 945, 420);
   Place(버튼배열[9], 8910, 4950, 2265, 540);
-  버튼배열[8]->hide();
   버튼배열[9]->hide();
 
   rLabel2 = Named(new rLabel(backPanel), "rLabel2");
@@ -321,9 +321,14 @@ void frm세금계산서::Form_Resize() {
     for (int c = 1; c <= tsp->MaxCols(); ++c) tsp->SetColWidth(c, tsp->ColWidth(c) * boxW / totalW);
     for (int r = 1; r <= tsp->MaxRows(); ++r) tsp->SetRowHeight(r, tsp->RowHeight(r) * boxH / std::max(1, totalH));
   }
+  // The claim word stands in the gap of "이 금액을         함", a little right of the cell's middle.
   const QRect claimCell = tsp->CellRect(27, 15).united(tsp->CellRect(35, 16));
-  if (claimCell.isValid())
-    Picture2->move(tsp->mapTo(backPanel, claimCell.center()) - QPoint(Picture2->width() / 2 - 4, Picture2->height() / 2));
+  if (claimCell.isValid()) {
+    const QFontMetrics fm(tsp->font());
+    const int gap = (fm.horizontalAdvance(QStringLiteral("이 금액을")) - fm.horizontalAdvance(QStringLiteral("함"))) / 2;
+    Picture2->move(tsp->mapTo(backPanel, claimCell.center()) -
+                   QPoint(Picture2->width() / 2 - gap, Picture2->height() / 2));
+  }
 }
 
 // ---- the frame --------------------------------------------------------------------------------------
@@ -343,6 +348,9 @@ void frm세금계산서::버튼배열_Click(int index) {
       SetPeriodMonth(2);
       SearchTaxInvoices();
       break;
+    case 7: PrintSelectedTaxInvoice(); break;
+    case 8: OpenPrintOffsetEditor(); break;
+    case 9: SavePrintOffsets(); break;
     default: break;
   }
 }

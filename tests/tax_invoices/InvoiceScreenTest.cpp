@@ -4,6 +4,7 @@
 // drops unsaved input.
 #include <QTest>
 
+#include "support/DemoSignIn.h"
 #include "support/GridMouse.h"
 #include "tax_invoices/InvoiceFixture.h"
 
@@ -26,8 +27,10 @@ TEST_P(InvoiceScreen, OpensOnTheMonthWithANewSalesInvoiceOfTheOwnEntity) {
   EXPECT_EQ(At(kBuyer.name), "");
   EXPECT_EQ(w->tsp->ActiveCol(), kBuyer.name.col);
   EXPECT_EQ(w->tsp->ActiveRow(), kBuyer.name.row);
-  EXPECT_TRUE(w->버튼배열[8]->isHidden());
+  EXPECT_FALSE(w->버튼배열[8]->isHidden());  // the print offsets editor is reachable
+  EXPECT_TRUE(w->버튼배열[9]->isHidden());
   EXPECT_TRUE(dialogs->shown.isEmpty()) << dialogs->LastText().toStdString();
+  testing_support::KeepScreenshot(main, "tax-invoice-screen.png");
 
   // The kind toggle moves the own entity to the buyer side; twice brings it back.
   w->세금계산서구분->setFocus();
