@@ -121,6 +121,8 @@ void frm세금계산서::BuildControls() {
   sp2->Block(3, -1, 7, -1).CellType(grid::CellType::Number).TypeNumberSeparator(true).TypeHAlign(grid::HAlign::Right);
   sp2->Block(2, -1, 2, -1).TypeHAlign(grid::HAlign::Center);
   sp2->SetOperationMode(grid::OperationMode::SingleSelect);
+  connect(sp2, &grid::Spread::Click, this, [this](int, int row) { NewInvoiceFromSummary(row); });
+  거래처구분->Click = [this](int) { LoadFreightSummary(QString()); };
   sp2b = Named(new grid::Spread(SSPanel2), "sp2b");
   sp2b->SetMaxRows(1);
   sp2b->SetColHeadersShow(false);
@@ -180,6 +182,7 @@ void frm세금계산서::BuildControls() {
   connect(txtSel, &QLineEdit::textChanged, this, [this] { txtSel_Change(); });
   lstCode = Named(new QListWidget(this), "lstCode");
   lstCode->hide();
+  ConnectFormEvents();
 
   // The print offsets: thirteen boxes over the form, two in the strip over the title band.
   Picture3 = Named(new QFrame(backPanel), "Picture3");
@@ -508,6 +511,8 @@ void frm세금계산서::SaveInvoice() {
     }
   });
   if (!saved) return;
+  // The summary row of the counterparty, under the name the summary lists it by.
+  LoadFreightSummary(key);
   NewInvoice();
 }
 
@@ -551,6 +556,7 @@ void frm세금계산서::SearchTaxInvoices() {
   sp->SetReDraw(true);
   if (!listed) return;
   SumGridColumns(*sp, *spb);
+  LoadFreightSummary(QString());
 }
 
 void frm세금계산서::DeleteTaxInvoice() {
@@ -562,8 +568,13 @@ void frm세금계산서::DeleteTaxInvoice() {
   }
   if (!Ask(QStringLiteral("정말로 삭제하시겠습니까?"))) return;
   const qint64 id = qint64(text::Val(selected));
-  const bool deleted = RunWithErrorRule([&] { DeleteInvoice(*gCompanyDb, id); });
+  QString counterparty;
+  const bool deleted = RunWithErrorRule([&] {
+    counterparty = CounterpartyOf(*gCompanyDb, id);
+    DeleteInvoice(*gCompanyDb, id);
+  });
   if (!deleted) return;
+  LoadFreightSummary(counterparty);
   for (int row = 1; row <= sp->MaxRows(); ++row)
     if (sp->GetText(kIdCol, row).trimmed() == selected) {
       sp->RemoveRows(row, 1);

@@ -563,6 +563,13 @@ class SpreadDelegate : public QStyledItemDelegate {
     QStyledItemDelegate::paint(p, opt, idx);
   }
 
+  // The editor's keys go to the grid's KeyDown first, Escape and Tab included, then to the delegate.
+  bool eventFilter(QObject* obj, QEvent* ev) override {
+    if (ev->type() == QEvent::KeyPress && obj == sp_->editor_.data() && sp_->ReportKey(static_cast<QKeyEvent*>(ev), true))
+      return true;
+    return QStyledItemDelegate::eventFilter(obj, ev);
+  }
+
   bool editorEvent(QEvent* ev, QAbstractItemModel* m, const QStyleOptionViewItem& opt, const QModelIndex& idx) override {
     const int col = idx.column() + 1, row = idx.row() + 1;
     const SpreadState& s = *sp_->s_;
@@ -1826,27 +1833,39 @@ QRect Spread::CellRect(int col, int row) const {
   return QRect(view_->mapTo(this, QPoint(vh->geometry().left(), hh->geometry().top())), QSize(vh->width(), hh->height()));
 }
 
+bool Spread::ReportKey(QKeyEvent* ke, bool inEditor) {
+  int code = ui::KeyCodeOf(ke);
+  if (code == 0) return false;
+  if (Fire()) {
+    emit KeyDown(code, ui::ShiftOf(ke));
+    if (code == 0) return true;  // the handler swallowed the key
+  }
+  if (code != 13) return false;
+  if (s_->options.enterAction == EnterAction::Next) {
+    QMetaObject::invokeMethod(this, [this] { EnterNext(); }, Qt::QueuedConnection);
+    return true;
+  }
+  if (!inEditor) return false;
+  // Enter in the cell editor commits what was typed and closes it, once the key is through.
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        if (view_ && view_->Editing() && editor_) view_->EndEdit(editor_);
+      },
+      Qt::QueuedConnection);
+  return true;
+}
+
 bool Spread::eventFilter(QObject* obj, QEvent* ev) {
   if (!view_) return false;
   switch (ev->type()) {
     case QEvent::KeyPress: {
+      // The cell editor's keys are reported by the delegate, before it acts on them (EditorKey).
+      if (obj != view_) return false;
       // A key the cell editor did not take travels on to the view: it was reported already.
-      if (QWidget* fw = QApplication::focusWidget(); obj == view_ && fw && fw != view_ && view_->isAncestorOf(fw)) return false;
-      auto* ke = static_cast<QKeyEvent*>(ev);
-      int code = ui::KeyCodeOf(ke);
-      if (code == 0) return false;
-      if (Fire()) {
-        emit KeyDown(code, ui::ShiftOf(ke));
-        if (code == 0) return true;  // the handler swallowed the key
-      }
-      if (code == 13 && s_->options.enterAction == EnterAction::Next) {
-        // After the editor has taken the key (it commits and closes from the event queue).
-        QMetaObject::invokeMethod(this, [this] { EnterNext(); }, Qt::QueuedConnection);
-        return true;
-      }
-      // Enter in the cell editor ends there (the edit is committed from the event queue): travelling on
-      // to the view it would be reported twice.
-      return code == 13 && obj != view_;
+      if (view_->Editing() && editor_ && editor_->isVisible()) return false;
+      if (QWidget* fw = QApplication::focusWidget(); fw && fw != view_ && view_->isAncestorOf(fw)) return false;
+      return ReportKey(static_cast<QKeyEvent*>(ev), false);
     }
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:

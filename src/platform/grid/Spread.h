@@ -392,6 +392,8 @@ class Spread : public QWidget {
   void CellValueChanged(int col, int row);
   bool EnterNext();
   void KeepEditorOpen();
+  // Reports a key as KeyDown and carries out the Enter action; true when the key is used up.
+  bool ReportKey(class QKeyEvent* ke, bool inEditor);
   void OnSectionResized(int logical, int oldSize, int newSize);
   void OnSectionMoved(int logical, int oldVisual, int newVisual);
   void ShiftCols(int col, int count, bool insert);
