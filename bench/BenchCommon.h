@@ -31,13 +31,6 @@ inline int Rows() {
   return n > 0 ? n : 100000;
 }
 
-// Bytes the heap holds now, in MiB.
-inline double HeapMiB() {
-  malloc_trim(0);
-  const struct mallinfo2 m = mallinfo2();
-  return double(m.uordblks + m.hblkhd) / (1024.0 * 1024.0);
-}
-
 // The resident set's high-water mark starts again from what is resident now (Linux).
 inline void ResetPeak() {
   if (FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
@@ -58,34 +51,42 @@ inline double StatusMiB(const char* key) {
   return kb / 1024.0;
 }
 
-// One timed run per iteration of a body that returns what it made; MiB is the heap that result holds.
+// The peak of the process from now on: the high-water mark starts again from what is resident once the
+// heap has given back what it can.
+inline void StartPeak() {
+  malloc_trim(0);
+  ResetPeak();
+}
+inline double PeakMiB() { return StatusMiB("VmHWM"); }
+
+// One timed run per iteration of a body that returns what it made; MiB is the peak of the process while
+// it ran (the result is released after).
 template <class Body>
 void TimeHeld(benchmark::State& state, Body body) {
   for (auto _ : state) {
     state.PauseTiming();
-    const double before = HeapMiB();
+    StartPeak();
     state.ResumeTiming();
     auto made = body();
     state.PauseTiming();
-    state.counters["MiB"] = HeapMiB() - before;
+    state.counters["MiB"] = PeakMiB();
     benchmark::DoNotOptimize(made.get());
     made.reset();
     state.ResumeTiming();
   }
 }
 
-// One timed run per iteration; MiB is how far the resident memory rose above where it stood. The body
-// returns the pages it made or 0.
+// One timed run per iteration; MiB is the peak of the process while it ran. The body returns the pages
+// it made or 0.
 template <class Body>
 void TimePeak(benchmark::State& state, Body body) {
   for (auto _ : state) {
     state.PauseTiming();
-    const double before = StatusMiB("VmRSS");
-    ResetPeak();
+    StartPeak();
     state.ResumeTiming();
     const int pages = body();
     state.PauseTiming();
-    state.counters["MiB"] = StatusMiB("VmHWM") - before;
+    state.counters["MiB"] = PeakMiB();
     if (pages > 0) state.counters["pages"] = pages;
     state.ResumeTiming();
   }
@@ -192,29 +193,31 @@ class TableReporter : public benchmark::ConsoleReporter {
   }
 };
 
-// Runs the benchmarks (five interleaved repetitions unless the arguments say otherwise) and prints one
-// table line per pair to stdout: label | figure | floor | ratio | memory.
-inline int RunAndReport(int argc, char** argv, const std::vector<Pair>& pairs) {
+// Takes the benchmark arguments: five interleaved repetitions with their aggregates unless the arguments
+// say otherwise (BENCH_REPS sets the count).
+inline void InitBenchmarks(int argc, char** argv) {
+  static std::vector<std::string> extra;
   std::vector<char*> args(argv, argv + argc);
-  std::string reps = "--benchmark_repetitions=" + std::string(qEnvironmentVariableIsSet("BENCH_REPS") ? qgetenv("BENCH_REPS").constData() : "5");
-  std::string inter = "--benchmark_enable_random_interleaving=true";
-  std::string aggr = "--benchmark_report_aggregates_only=true";
-  std::string plain = "--benchmark_color=false";
   bool userReps = false;
   for (int i = 1; i < argc; ++i)
     if (std::string(argv[i]).rfind("--benchmark_repetitions", 0) == 0) userReps = true;
-  args.push_back(plain.data());
+  extra.push_back("--benchmark_color=false");
   if (!userReps) {
-    args.push_back(reps.data());
-    args.push_back(inter.data());
-    args.push_back(aggr.data());
+    extra.push_back("--benchmark_repetitions=" +
+                    std::string(qEnvironmentVariableIsSet("BENCH_REPS") ? qgetenv("BENCH_REPS").constData() : "5"));
+    extra.push_back("--benchmark_enable_random_interleaving=true");
+    extra.push_back("--benchmark_report_aggregates_only=true");
   }
-  int n = int(args.size());
-  args.push_back(nullptr);
-  benchmark::Initialize(&n, args.data());
-  TableReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
+  for (auto& e : extra) args.push_back(e.data());
+  static std::vector<char*> kept;
+  kept = args;
+  int n = int(kept.size());
+  kept.push_back(nullptr);
+  benchmark::Initialize(&n, kept.data());
+}
+
+// One table line per pair: label | figure | floor | ratio | memory.
+inline void PrintPairs(const TableReporter& reporter, const std::vector<Pair>& pairs) {
   for (const Pair& p : pairs) {
     auto ia = reporter.medians.find(p.project), ib = reporter.medians.find(p.floor);
     if (ia == reporter.medians.end() || ib == reporter.medians.end()) continue;
@@ -231,6 +234,15 @@ inline int RunAndReport(int argc, char** argv, const std::vector<Pair>& pairs) {
     }
   }
   std::fflush(stdout);
+}
+
+// Runs the benchmarks and prints one table line per pair.
+inline int RunAndReport(int argc, char** argv, const std::vector<Pair>& pairs) {
+  InitBenchmarks(argc, argv);
+  TableReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  PrintPairs(reporter, pairs);
   return 0;
 }
 

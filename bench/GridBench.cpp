@@ -6,30 +6,36 @@
 
 namespace {
 
-void BM_FillSpread(benchmark::State& state) {
+// A shown grid filled by `fill`, painted once.
+template <class Fill>
+void TimeFill(benchmark::State& state, Fill fill) {
   db::Recordset& rs = bench::ListRows(int(state.range(0)));
   for (auto _ : state) {
     state.PauseTiming();
-    const double before = bench::HeapMiB();
+    bench::StartPeak();
     auto sp = std::make_unique<grid::Spread>();
     sp->resize(1024, 768);
     sp->show();
     QApplication::processEvents();
     state.ResumeTiming();
-    bench::FillLikeScreens(*sp, rs);
+    fill(*sp, rs);
+    sp->repaint();
     state.PauseTiming();
-    state.counters["MiB"] = bench::HeapMiB() - before;
+    state.counters["MiB"] = bench::PeakMiB();
     benchmark::DoNotOptimize(sp->GetText(1, sp->MaxRows()));
     sp.reset();
     state.ResumeTiming();
   }
 }
 
+void BM_FillSpread(benchmark::State& state) { TimeFill(state, bench::FillLikeScreens); }
+void BM_FillSpreadOnTop(benchmark::State& state) { TimeFill(state, bench::FillOnTop); }
+
 void BM_FillTableView(benchmark::State& state) {
   db::Recordset& rs = bench::ListRows(int(state.range(0)));
   for (auto _ : state) {
     state.PauseTiming();
-    const double before = bench::HeapMiB();
+    bench::StartPeak();
     auto view = std::make_unique<QTableView>();
     auto model = std::make_unique<bench::VectorModel>();
     view->setModel(model.get());
@@ -39,8 +45,9 @@ void BM_FillTableView(benchmark::State& state) {
     state.ResumeTiming();
     model->Fill(rs);
     QApplication::processEvents();
+    view->repaint();
     state.PauseTiming();
-    state.counters["MiB"] = bench::HeapMiB() - before;
+    state.counters["MiB"] = bench::PeakMiB();
     view.reset();
     model.reset();
     state.ResumeTiming();
@@ -62,6 +69,7 @@ void BM_SortSpread(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_FillSpread)->Arg(bench::Rows() / 10)->Arg(bench::Rows())->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_FillSpreadOnTop)->Arg(bench::Rows() / 10)->Arg(bench::Rows())->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_FillTableView)->Arg(bench::Rows() / 10)->Arg(bench::Rows())->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_SortSpread)->Unit(benchmark::kMillisecond);
 
@@ -69,11 +77,16 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   const std::string big = std::to_string(bench::Rows()), small = std::to_string(bench::Rows() / 10);
-  return bench::RunAndReport(argc, argv,
-                             {{"filling a `Spread` the way screens do, " + small + " rows", "BM_FillSpread/" + small,
-                               "BM_FillTableView/" + small, "`QTableView` over a vector model", false, true},
-                              {"filling a `Spread` the way screens do", "BM_FillSpread/" + big, "BM_FillTableView/" + big,
-                               "`QTableView` over a vector model", false, true},
-                              {"grid fill, 10x the rows", "BM_FillSpread/" + big, "BM_FillSpread/" + small,
-                               "the same fill on a tenth of the rows", false, true}});
+  return bench::RunAndReport(
+      argc, argv,
+      {{"filling a `Spread` sized once, " + small + " rows", "BM_FillSpread/" + small, "BM_FillTableView/" + small,
+        "`QTableView` over a vector model", false, true},
+       {"filling a `Spread` sized once", "BM_FillSpread/" + big, "BM_FillTableView/" + big,
+        "`QTableView` over a vector model", false, true},
+       {"filling a `Spread` row by row, each on top, " + small + " rows", "BM_FillSpreadOnTop/" + small,
+        "BM_FillTableView/" + small, "`QTableView` over a vector model", false, true},
+       {"filling a `Spread` row by row, each on top", "BM_FillSpreadOnTop/" + big, "BM_FillTableView/" + big,
+        "`QTableView` over a vector model", false, true},
+       {"row by row on top, 10x the rows", "BM_FillSpreadOnTop/" + big, "BM_FillSpreadOnTop/" + small,
+        "the same fill on a tenth of the rows", false, true}});
 }

@@ -27,8 +27,8 @@ inline db::Recordset& ListRows(int rows = Rows()) {
   return cache.emplace(rows, std::move(rs)).first->second;
 }
 
-// Size, captions, column formats, then SetText cell by cell, reading each field by its name.
-inline void FillLikeScreens(grid::Spread& sp, db::Recordset& rs) {
+// Size, captions and column formats of the list.
+inline void PrepareListGrid(grid::Spread& sp) {
   const QStringList& names = ListColumns();
   sp.SetMaxRows(0);
   sp.SetMaxCols(int(names.size()));
@@ -38,11 +38,31 @@ inline void FillLikeScreens(grid::Spread& sp, db::Recordset& rs) {
     if (IsNumberColumn(c - 1))
       sp.Block(c, -1, c, -1).CellType(grid::CellType::Number).TypeNumberSeparator(true).TypeHAlign(grid::HAlign::Right);
   }
+}
+
+// One record into a row: every field read by its name, and the row's colour.
+inline void WriteListRow(grid::Spread& sp, db::Recordset& rs, int row) {
+  const QStringList& names = ListColumns();
+  for (int c = 1; c <= names.size(); ++c) sp.SetText(c, row, rs[names[c - 1]].text());
+  sp.Block(1, row, int(names.size()), row).ForeColor(rs.AbsolutePosition() % 3 ? QColor(Qt::black) : QColor(Qt::red));
+}
+
+// The grid sized once, then SetText cell by cell.
+inline void FillLikeScreens(grid::Spread& sp, db::Recordset& rs) {
+  PrepareListGrid(sp);
   sp.SetMaxRows(rs.RecordCount());
   int row = 0;
+  for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext()) WriteListRow(sp, rs, ++row);
+  QApplication::processEvents();
+}
+
+// As the order lists read row by row: the grid grows by one row and each record goes on top.
+inline void FillOnTop(grid::Spread& sp, db::Recordset& rs) {
+  PrepareListGrid(sp);
   for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext()) {
-    ++row;
-    for (int c = 1; c <= names.size(); ++c) sp.SetText(c, row, rs[names[c - 1]].text());
+    sp.SetMaxRows(sp.MaxRows() + 1);
+    sp.InsertRows(1, 1);
+    WriteListRow(sp, rs, 1);
   }
   QApplication::processEvents();
 }

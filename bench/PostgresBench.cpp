@@ -15,21 +15,27 @@ namespace {
 
 void BM_Recordset(benchmark::State& state) { bench::TimeRecordset(state, bench::PostgresUrl()); }
 
+// The floor reads in single-row mode, as Qt's driver reads a forward-only query: one result a row.
 void BM_CLoop(benchmark::State& state) {
   PGconn* conn = PQconnectdb(bench::PostgresUrl().toUtf8().constData());
   bench::TimeHeld(state, [&] {
     auto rows = std::make_unique<bench::PlainRows>();
-    PGresult* res = PQexec(conn, bench::kListQuery);
-    const int n = PQnfields(res), count = PQntuples(res);
-    std::vector<bool> integer(size_t(n), false);
-    for (int i = 0; i < n; ++i) integer[size_t(i)] = PQftype(res, i) == 20 || PQftype(res, i) == 23;  // int8, int4
-    for (int r = 0; r < count; ++r)
-      for (int i = 0; i < n; ++i) {
-        if (PQgetisnull(res, r, i)) rows->Null();
-        else if (integer[size_t(i)]) rows->Integer(std::strtoll(PQgetvalue(res, r, i), nullptr, 10));
-        else rows->Text(PQgetvalue(res, r, i), PQgetlength(res, r, i));
+    PQsendQuery(conn, bench::kListQuery);
+    PQsetSingleRowMode(conn);
+    std::vector<bool> integer;
+    while (PGresult* res = PQgetResult(conn)) {
+      if (PQresultStatus(res) == PGRES_SINGLE_TUPLE) {
+        const int n = PQnfields(res);
+        if (integer.empty())
+          for (int i = 0; i < n; ++i) integer.push_back(PQftype(res, i) == 20 || PQftype(res, i) == 23);  // int8, int4
+        for (int i = 0; i < n; ++i) {
+          if (PQgetisnull(res, 0, i)) rows->Null();
+          else if (integer[size_t(i)]) rows->Integer(std::strtoll(PQgetvalue(res, 0, i), nullptr, 10));
+          else rows->Text(PQgetvalue(res, 0, i), PQgetlength(res, 0, i));
+        }
       }
-    PQclear(res);
+      PQclear(res);
+    }
     return rows;
   });
   PQfinish(conn);
@@ -51,5 +57,5 @@ int main(int argc, char** argv) {
     bench::CreateListTable(*c, bench::Rows());
   }
   return bench::RunAndReport(
-      argc, argv, {{"PostgreSQL query into a `Recordset`", "BM_Recordset", "BM_CLoop", "a C loop on libpq"}});
+      argc, argv, {{"PostgreSQL query into a `Recordset`", "BM_Recordset", "BM_CLoop", "a C loop on libpq in single-row mode"}});
 }

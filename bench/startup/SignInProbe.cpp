@@ -1,5 +1,5 @@
-// The program's own start-up up to the sign-in window, linked like the program: ends the moment the
-// sign-in window first paints, leaving its peak memory in BENCH_PEAK_FILE.
+// The program itself up to the sign-in window: the program's own run, linked like the program, ended the
+// moment the sign-in window first paints, leaving its peak memory in BENCH_PEAK_FILE.
 #include <QFile>
 #include <QWidget>
 #include <unistd.h>
@@ -7,13 +7,10 @@
 #include "Probe.h"
 #include "app/ProgramScreens.h"
 #include "shell/Application.h"
-#include "shell/Startup.h"
 
 int main(int argc, char** argv) {
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   VerotanApplication app(argc, argv);
   bench::EndOnFirstPaint(app, QStringLiteral("frmLogin"));
-  RegisterProgramScreens();
-  if (!Main()) return 1;
-  return app.exec();
+  return RunProgram(app);
 }

@@ -1,5 +1,10 @@
 #include "app/ProgramScreens.h"
 
+#include <QApplication>
+
+#include "shell/Database.h"
+#include "users_company/Postcodes.h"
+
 #include "shell/Screens.h"
 #include "shell/Startup.h"
 #include "shell/SharedState.h"
@@ -19,6 +24,7 @@
 #include "members/frm회원차량등록.h"
 #include "order_intake/frm화물오더.h"
 #include "tax_invoices/frm세금계산서.h"
+#include "etax/pop전자세금계산서관리.h"
 
 void RegisterProgramScreens() {
   // The screens the main window's commands open, from the subsystems that build them.
@@ -37,6 +43,7 @@ void RegisterProgramScreens() {
   shell::RegisterScreen("frm거래대금처리", [] { return ui::Forms::Get<frm거래대금처리>(); });
   shell::RegisterScreen("frm화물오더", [] { return ui::Forms::Get<frm화물오더>(); });
   shell::RegisterScreen("frm세금계산서", [] { return ui::Forms::Get<frm세금계산서>(); });
+  shell::RegisterScreen("pop전자세금계산서관리", [] { return ui::Forms::Get<pop전자세금계산서관리>(); });
   // After the sign-in the main window comes up with its command bars, and the shipper order screen
   // stands in front of it as the first working window.
   gOpenFirstWindow = [] {
@@ -45,4 +52,26 @@ void RegisterProgramScreens() {
     if (frmMain* main = frmMain::Instance()) SetSharedPrintSheet(main->spp);
     ui::Forms::Get<frm화주오더등록>()->Show();
   };
+}
+
+int RunProgram(QApplication& app) {
+  RegisterProgramScreens();
+  int status = StartupExitCode();
+  if (Main()) {
+    // The embedded default starts with a sample of postal codes, so the address finders have something
+    // to find until the national file is loaded.
+    if (gCentralDb && gCentralDb->engine() == db::Engine::SQLite) {
+      try {
+        postcodes::LoadSampleIfEmpty(*gCentralDb);
+      } catch (const db::Error& e) {
+        qWarning("postal code sample: %s", qUtf8Printable(e.description()));
+      }
+    }
+    status = app.exec();
+  } else {
+    status = StartupExitCode();
+  }
+  // The connections close while Qt's SQL layer is still there.
+  CloseDatabases();
+  return status;
 }

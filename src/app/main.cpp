@@ -5,10 +5,6 @@
 
 #include "app/ProgramScreens.h"
 #include "shell/Application.h"
-#include "shell/Database.h"
-#include "shell/SharedState.h"
-#include "shell/Startup.h"
-#include "users_company/Postcodes.h"
 
 int main(int argc, char** argv) {
 #ifdef Q_OS_UNIX
@@ -20,23 +16,5 @@ int main(int argc, char** argv) {
   // for shared OpenGL contexts, which can only be set before.
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   VerotanApplication app(argc, argv);
-  RegisterProgramScreens();
-  int status = StartupExitCode();
-  if (Main()) {
-    // The embedded default starts with a sample of postal codes, so the address finders have something
-    // to find until the national file is loaded.
-    if (gCentralDb && gCentralDb->engine() == db::Engine::SQLite) {
-      try {
-        postcodes::LoadSampleIfEmpty(*gCentralDb);
-      } catch (const db::Error& e) {
-        qWarning("postal code sample: %s", qUtf8Printable(e.description()));
-      }
-    }
-    status = app.exec();
-  } else {
-    status = StartupExitCode();
-  }
-  // The connections close while Qt's SQL layer is still there.
-  CloseDatabases();
-  return status;
+  return RunProgram(app);
 }

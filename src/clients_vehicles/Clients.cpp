@@ -45,8 +45,8 @@ void InsertClient(db::Connection& company, const ClientRecord& r, const QString&
   InsertRegistration(company, "거래처정보", "거래처명", r.거래처명, kSavedColumns, SavedValues(r), today);
 }
 
-void UpdateClient(db::Connection& company, const ClientRecord& r) {
-  UpdateRegistration(company, "거래처정보", "거래처명", r.거래처명, kSavedColumns, SavedValues(r));
+int UpdateClient(db::Connection& company, const ClientRecord& r) {
+  return UpdateRegistration(company, "거래처정보", "거래처명", r.거래처명, kSavedColumns, SavedValues(r));
 }
 
 QVariant DateOrNull(const QString& d) { return d.trimmed().isEmpty() ? QVariant() : QVariant(d.trimmed()); }
@@ -63,13 +63,13 @@ void InsertRegistration(db::Connection& company, const QString& table, const QSt
                   params);
 }
 
-void UpdateRegistration(db::Connection& company, const QString& table, const QString& keyColumn, const QString& key,
-                        const QStringList& columns, const QVariantList& values) {
+int UpdateRegistration(db::Connection& company, const QString& table, const QString& keyColumn, const QString& key,
+                       const QStringList& columns, const QVariantList& values) {
   QStringList sets;
   for (const QString& c : columns) sets << c + " = ?";
   QVariantList params = values;
   params << key;
-  company.Execute("update " + table + " set " + sets.join(", ") + " where " + keyColumn + " = ?", params);
+  return company.Execute("update " + table + " set " + sets.join(", ") + " where " + keyColumn + " = ?", params);
 }
 
 const QList<NameColumn>& ClientNameColumns() {
@@ -106,10 +106,12 @@ void CarryNames(db::Connection& company, const QList<NameColumn>& columns, const
   }
 }
 
-int CarryShipperAccounts(db::Connection& central, const QString& companyId, const QString& oldName,
-                         const QString& newName) {
-  return central.Execute("update 화주아이디 set 거래처명 = ? where 회사아이디 = ? and 거래처명 = ?",
-                         {newName, companyId, oldName});
+void CarryCentralClientName(db::Connection& central, const QString& companyId, const QString& oldName,
+                            const QString& newName) {
+  db::Transaction t(central);
+  central.Execute("update 화주아이디 set 거래처명 = ? where 회사아이디 = ? and 거래처명 = ?", {newName, companyId, oldName});
+  central.Execute("update 화물오더 set 거래처명 = ? where 작성회사아이디 = ? and 거래처명 = ?", {newName, companyId, oldName});
+  t.Commit();
 }
 
 int DeleteClient(db::Connection& company, const QString& name) {

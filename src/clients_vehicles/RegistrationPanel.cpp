@@ -148,7 +148,8 @@ int AppendListRow(grid::Spread& sp) {
 SaveKey CheckSaveKey(const QString& typed, const QString& loaded, rTextBox* keyBox, const char* emptyMessage,
                      bool (*exists)(db::Connection&, const QString&), const char* takenMessage,
                      const char* changeQuestion) {
-  if (typed.isEmpty()) {
+  // A name of blanks alone names nobody: it is refused like an empty one.
+  if (typed.trimmed().isEmpty()) {
     ui::MsgBox(QString::fromUtf8(emptyMessage), ui::vbQuestion);
     keyBox->MyText1->setFocus();
     return {};

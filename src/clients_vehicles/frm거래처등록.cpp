@@ -23,6 +23,7 @@
 #include "shell/SharedState.h"
 #include "shell/TransportView.h"
 #include "shell/frmMain.h"
+#include "shell/Helpers.h"
 #include "users_company/pop주소찾기.h"
 
 namespace {
@@ -287,6 +288,8 @@ void frm거래처등록::BuildLayout() {
 void frm거래처등록::Form_Load() {
   gFormLoading = true;
   BuildLayout();
+  // What is typed fits the column it is saved into, alike on both engines.
+  LimitBoxesToColumns(this, gCompanyDb.get(), "거래처정보", {{"주소번", "사업장주소1"}, {"담당자", "담당자명"}});
   BuildListGrid(sp);
   BuildListGrid(sp_org);
   caller_ids::SetupGrid(*sp1);
@@ -323,8 +326,8 @@ void frm거래처등록::LoadClientList() {
     if (!gCompanyDb) return;
     db::Recordset rs = clients::ListClients(*gCompanyDb, 조회조건->Text(), 검색어->TextVal());
     sp->SetReDraw(false);
-    for (; !rs.IsEOF(); rs.MoveNext())
-      FillListRow(registration::AppendListRow(*sp), RecordOf(rs), rs["설치일자"].text().left(10));
+    sp->SetMaxRows(rs.RecordCount());
+    for (int row = 1; !rs.IsEOF(); rs.MoveNext(), ++row) FillListRow(row, RecordOf(rs), rs["설치일자"].text().left(10));
     sp->SetReDraw(true);
   });
   sp->SetReDraw(true);
@@ -448,12 +451,22 @@ namespace {
 
 const char* const kNameTaken = "입력하신 거래처명이 이미 존재합니다.\r\n다른 이름으로 저장해주세요.";
 
-// The company's shipper accounts follow a renamed client; a failure there is told, not hidden.
+}  // namespace
+
+QString RenamedOnlyInCompanyMessage(const QString& oldName, const QString& newName, const QString& why) {
+  return "거래처명을 " + newName + "(으)로 바꾸었습니다.\r\n회사 자료(거래처, 배차, 계산서, 수불, 월별금액)는 "
+         "바뀌었으나 중앙의 화주아이디와 화주오더의 거래처명은 " + oldName + " 그대로입니다.\r\n" + why;
+}
+
+namespace {
+
+// The central accounts and orders follow a renamed client once the company's own records have; when
+// the central catalog cannot be reached the user learns which half was renamed.
 void CarryAccounts(const QString& oldName, const QString& newName) {
   try {
-    if (gCentralDb) clients::CarryShipperAccounts(*gCentralDb, gCompanyId, oldName, newName);
+    if (gCentralDb) clients::CarryCentralClientName(*gCentralDb, gCompanyId, oldName, newName);
   } catch (const db::Error& e) {
-    ui::MsgBox("거래처명은 변경되었으나 화주아이디의 거래처명을 바꾸지 못했습니다.\r\n" + e.description(), ui::vbQuestion);
+    ui::MsgBox(RenamedOnlyInCompanyMessage(oldName, newName, e.description()), ui::vbExclamation);
   }
 }
 
@@ -470,16 +483,25 @@ void frm거래처등록::SaveClient() {
   const bool insert = check.insert;
   const bool rename = check.changed;
   const QString today = text::DateText(sys::Now().date());
+  bool gone = false;
   const bool written = RunWithErrorRule([&] {
     db::Transaction t(*gCompanyDb);
     if (insert) {
       clients::InsertClient(*gCompanyDb, r, today);
     } else {
       if (rename) clients::CarryClientName(*gCompanyDb, key, r.거래처명);
-      clients::UpdateClient(*gCompanyDb, r);
+      // The client may have been deleted at another workstation meanwhile: nothing is written then.
+      if (clients::UpdateClient(*gCompanyDb, r) == 0) {
+        gone = true;
+        return;
+      }
     }
     t.Commit();
   });
+  if (gone) {
+    ui::MsgBox("선택하신 거래처가 삭제되어 저장하지 못했습니다.", ui::vbQuestion);
+    return;
+  }
   if (!written) return;
   if (insert) {
     FillListRow(registration::AppendListRow(*sp), r, today);
@@ -502,7 +524,7 @@ void frm거래처등록::RenameClient() {
     ui::MsgBox("거래처명이 변경되지 않았습니다.", ui::vbQuestion);
     return;
   }
-  if (name.isEmpty()) {
+  if (name.trimmed().isEmpty()) {
     ui::MsgBox("거래처명을 입력하세요.", ui::vbQuestion);
     거래처명->MyText1->setFocus();
     return;

@@ -15,6 +15,9 @@
 #include "platform/ui/DTPicker.h"
 #include "platform/ui/Form.h"
 
+// What a rename says when the company's records took the new name and the central catalog did not.
+QString RenamedOnlyInCompanyMessage(const QString& oldName, const QString& newName, const QString& why);
+
 class frm거래처등록 : public ui::Form {
  public:
   frm거래처등록();

@@ -16,6 +16,7 @@
 #include "shell/Rights.h"
 #include "shell/SharedState.h"
 #include "shell/frmMain.h"
+#include "shell/Helpers.h"
 #include "users_company/pop주소찾기.h"
 
 namespace {
@@ -213,6 +214,8 @@ void frm차량등록::BuildLayout() {
 void frm차량등록::Form_Load() {
   gFormLoading = true;
   BuildLayout();
+  // What is typed fits the column it is saved into, alike on both engines.
+  LimitBoxesToColumns(this, gCompanyDb.get(), "차량정보");
   BuildListGrid(sp);
   BuildListGrid(sp_org);
   caller_ids::SetupGrid(*sp1);
@@ -253,8 +256,8 @@ void frm차량등록::ListVehicles() {
     db::Recordset rs =
         vehicles::ListVehicles(*gCompanyDb, 차량조회구분->Text(), 조회조건->Text(), 검색어->TextVal());
     sp->SetReDraw(false);
-    for (; !rs.IsEOF(); rs.MoveNext())
-      FillListRow(registration::AppendListRow(*sp), vehicles::RecordOf(rs), rs["설치일자"].text().left(10));
+    sp->SetMaxRows(rs.RecordCount());
+    for (int row = 1; !rs.IsEOF(); rs.MoveNext(), ++row) FillListRow(row, vehicles::RecordOf(rs), rs["설치일자"].text().left(10));
   });
   sp->SetReDraw(true);
 }

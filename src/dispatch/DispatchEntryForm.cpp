@@ -235,6 +235,7 @@ void DispatchEntryForm::ResetEntryPanel() {
   SetTextQuiet(매입부가세, "");
   LoadedReceiptNo = 0;
   LoadedPaymentNo = 0;
+  loadedPanel.reset();
   if (!popup_) 입력자->SetText(gUserName);
 }
 
@@ -250,8 +251,10 @@ void DispatchEntryForm::ClearEntry() {
 
 void DispatchEntryForm::ReadRecordFromRow(const db::Recordset& rs) { LoadDispatchRow(rs, record); }
 
-void DispatchEntryForm::ReadRecordFromPanel() {
-  DispatchRecord& r = record;
+void DispatchEntryForm::ReadRecordFromPanel() { record = PanelRecord(); }
+
+DispatchRecord DispatchEntryForm::PanelRecord() const {
+  DispatchRecord r;
   r.날짜 = 날짜->Value();
   r.인수증 = 인수증->Value();
   r.입금일 = 입금일->Value();
@@ -268,12 +271,34 @@ void DispatchEntryForm::ReadRecordFromPanel() {
       {&r.입금액, 입금액}, {&r.출금액, 출금액},   {&r.메모, 메모},         {&r.예금주, 예금주},
       {&r.은행명, 은행명}, {&r.계좌번호, 계좌번호}};
   for (const auto& [field, box] : values) *field = box->TextVal();
+  return r;
 }
+
+namespace {
+// The panel fills itself quietly and unpainted; its events and painting come back however the fill ends,
+// an error that the rule lets through (trapping switched off) included.
+class QuietFill {
+ public:
+  QuietFill(QWidget* panel, bool& noEvents) : panel_(panel), noEvents_(noEvents) {
+    noEvents_ = true;
+    panel_->setUpdatesEnabled(false);
+  }
+  ~QuietFill() {
+    noEvents_ = false;
+    panel_->setUpdatesEnabled(true);
+  }
+  QuietFill(const QuietFill&) = delete;
+  QuietFill& operator=(const QuietFill&) = delete;
+
+ private:
+  QWidget* panel_;
+  bool& noEvents_;
+};
+}  // namespace
 
 void DispatchEntryForm::LoadRecord() {
   if (noEvents) return;
-  noEvents = true;
-  setUpdatesEnabled(false);
+  QuietFill quiet(this, noEvents);
   RunWithErrorRule([&] {
     const QString key = txtSel->text().trimmed();
     if (key.isEmpty()) {
@@ -326,9 +351,8 @@ void DispatchEntryForm::LoadRecord() {
     상차일자->SetValue(r.상차일자);
     하차일자->SetValue(r.하차일자);
     if (!popup_) SetVatFlagsFromPanel();
+    loadedPanel = PanelRecord();
   });
-  noEvents = false;
-  setUpdatesEnabled(true);
 }
 
 namespace {
@@ -414,18 +438,29 @@ void DispatchEntryForm::ConnectReactions() {
 void DispatchEntryForm::SaveDispatch() {
   if (!HasRight(kScreenKey, "저장")) return;
   ReadRecordFromPanel();
-  if (record.매출처.isEmpty()) {
+  // A party of blanks alone would become a client of that name: it is refused like an empty one.
+  if (record.매출처.trimmed().isEmpty()) {
     ui::MsgBox("매출처가 입력되지 않았습니다.", ui::vbQuestion);
     매출처->MyText1->setFocus();
     return;
   }
+  if (!record.매입처.isEmpty() && record.매입처.trimmed().isEmpty()) {
+    ui::MsgBox("매입처에 공백만 입력되었습니다.", ui::vbQuestion);
+    매입처->MyText1->setFocus();
+    return;
+  }
   dispatch::SaveResult saved;
-  const dispatch::SaveInput input{record, txtSel->text().trimmed(), LoadedReceiptNo, LoadedPaymentNo};
+  const dispatch::SaveInput input{record, txtSel->text().trimmed(), LoadedReceiptNo, LoadedPaymentNo, loadedPanel};
   if (!RunWithErrorRule([&] {
         if (!gCompanyDb) throw db::Error(db::kErrObjectClosed, "회사 데이터베이스가 열려 있지 않습니다.");
         saved = dispatch::SaveDispatchRecord(*gCompanyDb, input, dispatch::SaveContext::Current());
       }))
     return;
+  // The panel keeps what the user typed.
+  if (!saved.refusal.isEmpty()) {
+    ui::MsgBox(saved.refusal, ui::vbQuestion);
+    return;
+  }
   RecordSaved(saved);
 }
 

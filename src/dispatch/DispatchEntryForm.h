@@ -6,6 +6,7 @@
 // the hooks below.
 #include <QMap>
 #include <QString>
+#include <optional>
 
 #include "controls/rTextBox.h"
 #include "dispatch/DatePicker.h"
@@ -44,6 +45,8 @@ class DispatchEntryForm : public ui::Form {
 
   // What the screen keeps about its panel.
   DispatchRecord record;
+  // The panel as the loaded record filled it; none for a new record.
+  std::optional<DispatchRecord> loadedPanel;
   qint64 LoadedReceiptNo = 0;
   qint64 LoadedPaymentNo = 0;
   bool noEvents = false;
@@ -55,6 +58,7 @@ class DispatchEntryForm : public ui::Form {
   void ResetEntryPanel();
   void ReadRecordFromRow(const db::Recordset& rs);
   void ReadRecordFromPanel();
+  DispatchRecord PanelRecord() const;
   // The change of txtSel: loads the record whose key it holds.
   void LoadRecord();
   void SaveDispatch();

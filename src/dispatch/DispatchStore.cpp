@@ -113,11 +113,80 @@ struct MoneySide {
   bool rewriteSetsUser;
 };
 
+// Every column of 배차일보 that names a money row.
+const char* kLinksTo = "(입금일련번호 = ? or 출금일련번호 = ? or 입금결제번호 = ? or 출금결제번호 = ?)";
+
 // True when another record than `key` links the row too (one row of a settlement of several).
 bool LinkedElsewhere(db::Connection& c, qint64 row, const QString& key) {
-  return Exists(c,
-                "select 일련번호 from 배차일보 where (입금일련번호 = ? or 출금일련번호 = ?) and 일련번호 <> ? LIMIT 1",
-                {row, row, key});
+  return Exists(c, QString("select 일련번호 from 배차일보 where %1 and 일련번호 <> ? LIMIT 1").arg(kLinksTo),
+                {row, row, row, row, key});
+}
+
+// One money side's columns in the record, and how each is compared.
+using Field = QString DispatchRecord::*;
+struct SideField {
+  const char* column;
+  Field field;
+  enum Kind { Text, Amount, Date } kind;
+};
+const SideField kReceiptSide[] = {{"매출처", &DispatchRecord::매출처, SideField::Text},
+                                  {"매출금액", &DispatchRecord::매출금액, SideField::Amount},
+                                  {"보관료", &DispatchRecord::보관료, SideField::Amount},
+                                  {"입금일", &DispatchRecord::입금일, SideField::Date},
+                                  {"입금액", &DispatchRecord::입금액, SideField::Amount}};
+const SideField kPaymentSide[] = {{"매입처", &DispatchRecord::매입처, SideField::Text},
+                                  {"차량번호", &DispatchRecord::차량번호, SideField::Text},
+                                  {"매입금액", &DispatchRecord::매입금액, SideField::Amount},
+                                  {"수수료", &DispatchRecord::수수료, SideField::Amount},
+                                  {"출금일", &DispatchRecord::출금일, SideField::Date},
+                                  {"출금액", &DispatchRecord::출금액, SideField::Amount}};
+
+QString DateOrEmpty(const QString& d) {
+  const QDate date = text::ParseDate(d.trimmed());
+  return date.isValid() ? text::DateText(date) : QString("");
+}
+
+template <size_t N>
+bool SameSide(const SideField (&side)[N], const DispatchRecord& a, const DispatchRecord& b) {
+  for (const SideField& f : side) {
+    const QString &x = a.*f.field, &y = b.*f.field;
+    const bool same = f.kind == SideField::Amount ? Amount(x) == Amount(y)
+                      : f.kind == SideField::Date ? DateOrEmpty(x) == DateOrEmpty(y)
+                                                  : x == y;
+    if (!same) return false;
+  }
+  return true;
+}
+
+template <size_t N>
+QStringList Columns(const SideField (&side)[N]) {
+  QStringList out;
+  for (const SideField& f : side) out << QString::fromUtf8(f.column);
+  return out;
+}
+
+// Before a record is replaced: a side the panel left as it was loaded takes what is stored now, with its
+// stored link; a change to a side that a settlement holds is refused. Returns the refusal, or "".
+QString FollowStoredSides(db::Connection& c, SaveInput& in, const QString& key) {
+  const db::Recordset stored = c.Query("select * from 배차일보 where 일련번호 = ?", {key});
+  if (stored.IsEOF()) return {};  // the replace reports the record as gone
+  DispatchRecord now;
+  LoadDispatchRow(stored, now);
+  now = WithoutNulls(now);
+  const DispatchRecord& base = in.loaded ? *in.loaded : now;
+  const SettledSides settled = SettledSidesOf(stored);
+  const bool receiptKept = SameSide(kReceiptSide, in.record, base);
+  const bool paymentKept = SameSide(kPaymentSide, in.record, base);
+  if ((settled.receipt && !receiptKept) || (settled.payment && !paymentKept)) return kSettledRecordRefusal;
+  if (receiptKept) {
+    for (const SideField& f : kReceiptSide) in.record.*f.field = now.*f.field;
+    in.loadedReceiptNo = stored["입금일련번호"].toInt64();
+  }
+  if (paymentKept) {
+    for (const SideField& f : kPaymentSide) in.record.*f.field = now.*f.field;
+    in.loadedPaymentNo = stored["출금일련번호"].toInt64();
+  }
+  return {};
 }
 
 void SyncSide(db::Connection& c, const MoneySide& s, const QString& key, const QString& month, const QString& memo,
@@ -153,9 +222,16 @@ void SyncSide(db::Connection& c, const MoneySide& s, const QString& key, const Q
 
 }  // namespace
 
+SettledSides SettledSidesOf(const db::Recordset& stored) {
+  return {stored["입금결제번호"].toInt64() > 0, stored["출금결제번호"].toInt64() > 0};
+}
+
+QStringList ReceiptSideColumns() { return Columns(kReceiptSide); }
+QStringList PaymentSideColumns() { return Columns(kPaymentSide); }
+
 QString ProvisionalKey() { return QString(gWorkstationId.str()).remove('-').trimmed(); }
 
-qint64 Amount(const QString& text) { return std::llround(text::Val(text)); }
+qint64 Amount(const QString& text) { return text::FieldAmount(text); }
 
 SaveContext SaveContext::Current() {
   return {ProvisionalKey(), gLoginId, gUserName, sys::Now().toString("yyyy-MM-dd HH:mm:ss")};
@@ -197,6 +273,10 @@ SaveResult SaveDispatchRecord(db::Connection& company, const SaveInput& input, c
   db::Transaction t(company);
   // A write first: on SQLite the transaction then holds the write lock from its start.
   company.Execute("delete from 배차일보 where 일련번호 = ?", {ctx.provisionalKey});
+  if (!result.isNew) {
+    result.refusal = FollowStoredSides(company, in, in.key.trimmed());
+    if (!result.refusal.isEmpty()) return result;
+  }
   result.purchaseIsVehicle = Exists(company, "select 차량번호 from 차량정보 where 차량번호 = ?", {r.매입처});
   const QVariantList values{r.날짜,
                             r.매출처,
@@ -305,12 +385,16 @@ void SyncReceiptPaymentRows(db::Connection& c, const SaveInput& in, const QStrin
     if (!r.예금주.isEmpty()) memo += "/" + r.예금주;
   }
   const QString month = r.날짜.left(7);
-  SyncSide(c, {in.loadedReceiptNo, r.입금일, Amount(r.입금액), 0, r.매출처, "입금일련번호", false}, key, month, memo,
-           ctx);
-  SyncSide(c,
-           {in.loadedPaymentNo, r.출금일, Amount(r.출금액), 1, r.매입처.isEmpty() ? r.차량번호 : r.매입처,
-            "출금일련번호", true},
-           key, month, memo, ctx);
+  const SettledSides settled =
+      SettledSidesOf(c.Query("select 입금결제번호, 출금결제번호 from 배차일보 where 일련번호 = ?", {key}));
+  if (!settled.receipt)
+    SyncSide(c, {in.loadedReceiptNo, r.입금일, Amount(r.입금액), 0, r.매출처, "입금일련번호", false}, key, month,
+             memo, ctx);
+  if (!settled.payment)
+    SyncSide(c,
+             {in.loadedPaymentNo, r.출금일, Amount(r.출금액), 1, r.매입처.isEmpty() ? r.차량번호 : r.매입처,
+              "출금일련번호", true},
+             key, month, memo, ctx);
 }
 
 void UpsertMemberVehicle(db::Connection& central, db::Connection& company, const DispatchRecord& record,
@@ -341,12 +425,16 @@ void UpsertMemberVehicle(db::Connection& central, db::Connection& company, const
 void DeleteDispatchRecord(db::Connection& company, const QString& key, qint64 receiptNo, qint64 paymentNo,
                           const QString& provisionalKey) {
   db::Transaction t(company);
+  const db::Recordset settlements =
+      company.Query("select 입금결제번호, 출금결제번호 from 배차일보 where 일련번호 = ?", {key});
+  const qint64 rows[] = {receiptNo, paymentNo, settlements["입금결제번호"].toInt64(),
+                         settlements["출금결제번호"].toInt64()};
   usp_배차일보삭제(company, provisionalKey, key);
   company.Execute("UPDATE 화주배차일보 SET 배차전표 = NULL where 배차전표 = ?", {key});
-  for (qint64 row : {receiptNo, paymentNo}) {
+  for (qint64 row : rows) {
     if (row <= 0) continue;
     // A row of a settlement of several records stays while other records link it.
-    if (!Exists(company, "select 일련번호 from 배차일보 where 입금일련번호 = ? or 출금일련번호 = ? LIMIT 1", {row, row}))
+    if (!Exists(company, QString("select 일련번호 from 배차일보 where %1 LIMIT 1").arg(kLinksTo), {row, row, row, row}))
       company.Execute("delete from 수불자료 where 일련번호 = ?", {row});
   }
   t.Commit();

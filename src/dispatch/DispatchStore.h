@@ -3,6 +3,8 @@
 // a dispatch record with the master data, rates and receipt/payment rows it carries. Each user action is
 // one transaction on the company database; the member-vehicle copy on the central catalog follows it.
 #include <QString>
+#include <QStringList>
+#include <optional>
 
 #include "dispatch/DispatchRecord.h"
 #include "platform/db/Db.h"
@@ -24,19 +26,42 @@ struct SaveContext {
   static SaveContext Current();
 };
 
+// The two money sides of a record: the receipt side of its 매출처, the payment side of its 매입처 or
+// 차량번호. A settlement of the transport status holds a side while the side's 결제번호 (입금결제번호,
+// 출금결제번호) names the settlement's money row; 입금일련번호/출금일련번호 stay the record's own rows.
+struct SettledSides {
+  bool receipt = false;
+  bool payment = false;
+  bool Any() const { return receipt || payment; }
+};
+SettledSides SettledSidesOf(const db::Recordset& stored);
+// The columns a side's settlement rests on: its party, its amounts and its receipt or payment entry.
+QStringList ReceiptSideColumns();
+QStringList PaymentSideColumns();
+
 // What the entry panel hands to a save.
 struct SaveInput {
   DispatchRecord record;       // the panel's values
   QString key;                 // the loaded record's 일련번호; empty for a new record
   qint64 loadedReceiptNo = 0;  // 입금일련번호 / 출금일련번호 as loaded, 0 when none
   qint64 loadedPaymentNo = 0;
+  // The panel as the record was loaded into it. A money side the user left as it was loaded keeps what
+  // is stored now (a settlement made meanwhile elsewhere included); without it the stored record counts
+  // as loaded.
+  std::optional<DispatchRecord> loaded;
 };
 
 struct SaveResult {
   QString key;               // the record's 일련번호 (the new number for a new record)
   bool isNew = false;
   bool purchaseIsVehicle = false;  // 차량여부
+  // Why nothing was saved: the user changed a side that a settlement holds. Empty when saved.
+  QString refusal;
 };
+
+// The refusal of a change to a settled side.
+inline const QString kSettledRecordRefusal = QStringLiteral(
+    "운송료결제 처리된 배차일보입니다.\r\n거래처, 금액, 입출금 내용을 바꾸시려면 운송현황에서 결제취소를 먼저 하세요.");
 
 // usp_배차일보저장: gives the row under the provisional key its final 'yyyymmdd-nnnn' number (the next
 // of its date) and returns it. Never gives two saves the same number; runs in the caller's transaction,
@@ -57,13 +82,15 @@ void usp_배차일보수정(db::Connection& c, const QString& provisionalKey, co
 void usp_배차일보삭제(db::Connection& c, const QString& provisionalKey, const QString& key);
 
 // The save of the entry panel, in one transaction: the record (numbered when new, replaced when
-// loaded), the linked intake rows, the master data, the rate and the receipt/payment rows. Throws
-// db::Error; nothing is written then.
+// loaded), the linked intake rows, the master data, the rate and the receipt/payment rows. A settled
+// side stays as the settlement left it; a change to it is refused (SaveResult::refusal) and nothing is
+// written. Throws db::Error; nothing is written then.
 SaveResult SaveDispatchRecord(db::Connection& company, const SaveInput& input, const SaveContext& context);
 
 // The steps of the save, each on the caller's connection and transaction.
 void RegisterEntryNames(db::Connection& c, const DispatchRecord& r);
 void UpsertRate(db::Connection& c, const DispatchRecord& r);
+// Leaves a side that a settlement holds alone.
 void SyncReceiptPaymentRows(db::Connection& c, const SaveInput& input, const QString& key,
                             const SaveContext& context);
 // Copies a vehicle registered as other (차량구분 1) with a phone number into the central member
@@ -71,8 +98,9 @@ void SyncReceiptPaymentRows(db::Connection& c, const SaveInput& input, const QSt
 void UpsertMemberVehicle(db::Connection& central, db::Connection& company, const DispatchRecord& r,
                          const QString& companyId);
 
-// Deletes a record in one transaction: the record, the intake links to it, and its receipt and payment
-// rows (a row that other records still link, made by a settlement of several, stays).
+// Deletes a record in one transaction: the record, the intake links to it, its receipt and payment
+// rows and the money rows of its settlements (a row that other records still link, made by a
+// settlement of several, stays).
 void DeleteDispatchRecord(db::Connection& company, const QString& key, qint64 receiptNo, qint64 paymentNo,
                           const QString& provisionalKey);
 

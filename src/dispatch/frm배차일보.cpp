@@ -18,6 +18,7 @@
 #include "shell/Rights.h"
 #include "shell/SharedState.h"
 #include "shell/frmMain.h"
+#include "shell/Helpers.h"
 
 namespace {
 
@@ -102,6 +103,8 @@ frm배차일보::frm배차일보() : DispatchEntryForm("frm배차일보", QStrin
 
 void frm배차일보::Form_Load() {
   gFormLoading = true;
+  // What is typed fits the column it is saved into, alike on both engines.
+  LimitBoxesToColumns(this, gCompanyDb.get(), "배차일보");
   if (frmMain* main = frmMain::Instance()) {
     const QSize client = main->ClientArea()->viewport()->size();
     resize(client);
@@ -228,10 +231,9 @@ void frm배차일보::LoadDayList(const QString& date) {
     if (!layout.found) return;
     sp->SetMaxRows(0);
     db::Recordset rs = gCompanyDb->Query("select * from 배차일보 where 날짜 = ? order by 일련번호", {date});
-    for (; !rs.IsEOF(); rs.MoveNext()) {
+    sp->SetMaxRows(rs.RecordCount());
+    for (int row = 1; !rs.IsEOF(); rs.MoveNext(), ++row) {
       ReadRecordFromRow(rs);
-      const int row = sp->MaxRows() + 1;
-      sp->SetMaxRows(row);
       FillRow(row, layout.items);
       sp->SetCellTag(1, row, rs["일련번호"].text());
     }

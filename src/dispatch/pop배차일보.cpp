@@ -11,6 +11,7 @@
 #include "shell/Rights.h"
 #include "shell/SearchList.h"
 #include "shell/SharedState.h"
+#include "shell/Helpers.h"
 
 namespace {
 constexpr int kClientWidth = 7320, kClientHeight = 8700;
@@ -46,6 +47,8 @@ pop배차일보::Outcome pop배차일보::Edit(const QString& key) {
 
 void pop배차일보::Form_Load() {
   gFormLoading = true;
+  // What is typed fits the column it is saved into, alike on both engines.
+  LimitBoxesToColumns(this, gCompanyDb.get(), "배차일보");
   if (QScreen* s = QGuiApplication::primaryScreen()) {
     QRect area = s->availableGeometry();
     move(area.center() - QPoint(width() / 2, height() / 2));

@@ -1,45 +1,61 @@
 #include "etax/BaroService_SMS.h"
 
-#include "shell/Database.h"
-
 namespace etax {
-namespace {
-const QString kDefaultUrl = QStringLiteral("http://ws.baroservice.com");
-const QString kDefaultCertKey = QStringLiteral("5E2C9B04-7A61-4F38-B2D9-86E0C3A1F754");
-}  // namespace
-
-QString BaroServiceUrl() {
-  QString v = ServerSetting("바로빌주소").trimmed();
-  if (v.isEmpty()) v = kDefaultUrl;
-  while (v.endsWith('/')) v.chop(1);
-  return v;
-}
-
-QString BaroCertKey() {
-  QString v = ServerSetting("바로빌인증키").trimmed();
-  return v.isEmpty() ? kDefaultCertKey : v;
-}
 
 BaroService_SMS::BaroService_SMS() : BaroService_SMS(BaroServiceUrl()) {}
 
-BaroService_SMS::BaroService_SMS(const QString& serviceUrl) : soap_(serviceUrl + "/SMS.asmx", kBaroNamespace) {}
+BaroService_SMS::BaroService_SMS(const QString& serviceUrl)
+    : BaroServiceClient(serviceUrl, QStringLiteral("/SMS.asmx"), QStringLiteral("BaroService_SMS"),
+                        {"Contact", "SMSMessage"}, std::make_unique<Ftry_BS_SMS>()) {}
 
-QString BaroService_SMS::SendSMSMessage(const QString& CERTKEY, const QString& CorpNum, const QString& SenderID,
-                                        const QString& FromNumber, const QString& ToName, const QString& ToNumber,
-                                        const QString& Contents, const QString& SendDT, const QString& RefKey) {
-  return soap_.CallText("SendSMSMessage", {{"CERTKEY", CERTKEY},
-                                           {"CorpNum", CorpNum},
-                                           {"SenderID", SenderID},
-                                           {"FromNumber", FromNumber},
-                                           {"ToName", ToName},
-                                           {"ToNumber", ToNumber},
-                                           {"Contents", Contents},
-                                           {"SendDT", SendDT},
-                                           {"RefKey", RefKey}});
+QString BaroService_SMS::SendSMSMessage(const QString& str_CERTKEY, const QString& str_CorpNum,
+                                        const QString& str_SenderID, const QString& str_FromNumber,
+                                        const QString& str_ToName, const QString& str_ToNumber,
+                                        const QString& str_Contents, const QString& str_SendDT,
+                                        const QString& str_RefKey) {
+  return Text("SendSMSMessage", {Str("CERTKEY", str_CERTKEY), Str("CorpNum", str_CorpNum),
+                                 Str("SenderID", str_SenderID), Str("FromNumber", str_FromNumber),
+                                 Str("ToName", str_ToName), Str("ToNumber", str_ToNumber),
+                                 Str("Contents", str_Contents), Str("SendDT", str_SendDT), Str("RefKey", str_RefKey)});
 }
 
-QString BaroService_SMS::GetErrString(const QString& CERTKEY, int ErrCode) {
-  return soap_.CallText("GetErrString", {{"CERTKEY", CERTKEY}, {"ErrCode", QString::number(ErrCode)}});
+qint32 BaroService_SMS::GetSMSSendState(const QString& str_CERTKEY, const QString& str_CorpNum,
+                                        const QString& str_SendKey) {
+  return Integer("GetSMSSendState",
+                 {Str("CERTKEY", str_CERTKEY), Str("CorpNum", str_CorpNum), Str("SendKey", str_SendKey)});
+}
+
+QString BaroService_SMS::GetSMSHistoryURL(const QString& str_CERTKEY, const QString& str_CorpNum,
+                                          const QString& str_ID, const QString& str_PWD) {
+  return Text("GetSMSHistoryURL", {Str("CERTKEY", str_CERTKEY), Str("CorpNum", str_CorpNum), Str("ID", str_ID),
+                                   Str("PWD", str_PWD)});
+}
+
+std::shared_ptr<SMSMessage> BaroService_SMS::GetSMSSendMessage(const QString& str_CERTKEY,
+                                                               const QString& str_CorpNum,
+                                                               const QString& str_SendKey) {
+  return Record<SMSMessage>("GetSMSSendMessage",
+                            {Str("CERTKEY", str_CERTKEY), Str("CorpNum", str_CorpNum), Str("SendKey", str_SendKey)});
+}
+
+QList<std::shared_ptr<SMSMessage>> BaroService_SMS::GetSMSSendMessages(const QString& str_CERTKEY,
+                                                                       const QString& str_CorpNum,
+                                                                       const QStringList& ar_SendKeyList) {
+  return List<SMSMessage>("GetSMSSendMessages", {Str("CERTKEY", str_CERTKEY), Str("CorpNum", str_CorpNum),
+                                                 Ar("SendKeyList", ar_SendKeyList)});
+}
+
+QList<std::shared_ptr<SMSMessage>> BaroService_SMS::GetSMSSendMessagesByRefKey(const QString& str_CERTKEY,
+                                                                               const QString& str_CorpNum,
+                                                                               const QString& str_RefKey) {
+  return List<SMSMessage>("GetSMSSendMessagesByRefKey",
+                          {Str("CERTKEY", str_CERTKEY), Str("CorpNum", str_CorpNum), Str("RefKey", str_RefKey)});
+}
+
+qint32 BaroService_SMS::CancelReservedSMSMessage(const QString& str_CERTKEY, const QString& str_CorpNum,
+                                                 const QString& str_SendKey) {
+  return Integer("CancelReservedSMSMessage",
+                 {Str("CERTKEY", str_CERTKEY), Str("CorpNum", str_CorpNum), Str("SendKey", str_SendKey)});
 }
 
 }  // namespace etax

@@ -1,33 +1,32 @@
 #pragma once
-// The client of the outside text-message web service: the two operations the message send uses.
-// A fault the service answers is raised as net::SoapFault (number net::kObjectError, source the
-// operation's name, description the fault text); any other failure gives an empty text.
-#include <QString>
-#include <memory>
-
-#include "platform/net/Soap.h"
+// The client of the outside text-message web service: its seven text-message operations, and the
+// operations it shares with the tax-invoice service (BaroServiceClient), reaching the text-message
+// service. Faults and failed calls are raised as net::SoapFault.
+#include "etax/BaroServiceClient.h"
 
 namespace etax {
 
-// [서버] settings of the service, with the built-in values as defaults.
-QString BaroServiceUrl();    // 바로빌주소: scheme and host of the web service
-QString BaroCertKey();       // 바로빌인증키: the program's certificate key at the service
-// The service namespace: fixed by the service, whatever host is used.
-inline const QString kBaroNamespace = QStringLiteral("http://ws.baroservice.com/");
-
-class BaroService_SMS {
+class BaroService_SMS : public BaroServiceClient {
  public:
   // Posts to <바로빌주소>/SMS.asmx.
   BaroService_SMS();
   explicit BaroService_SMS(const QString& serviceUrl);
 
-  QString SendSMSMessage(const QString& CERTKEY, const QString& CorpNum, const QString& SenderID,
-                         const QString& FromNumber, const QString& ToName, const QString& ToNumber,
-                         const QString& Contents, const QString& SendDT, const QString& RefKey);
-  QString GetErrString(const QString& CERTKEY, int ErrCode);
-
- private:
-  net::SoapClient soap_;
+  QString SendSMSMessage(const QString& str_CERTKEY, const QString& str_CorpNum, const QString& str_SenderID,
+                         const QString& str_FromNumber, const QString& str_ToName, const QString& str_ToNumber,
+                         const QString& str_Contents, const QString& str_SendDT, const QString& str_RefKey);
+  qint32 GetSMSSendState(const QString& str_CERTKEY, const QString& str_CorpNum, const QString& str_SendKey);
+  QString GetSMSHistoryURL(const QString& str_CERTKEY, const QString& str_CorpNum, const QString& str_ID,
+                           const QString& str_PWD);
+  std::shared_ptr<SMSMessage> GetSMSSendMessage(const QString& str_CERTKEY, const QString& str_CorpNum,
+                                                const QString& str_SendKey);
+  QList<std::shared_ptr<SMSMessage>> GetSMSSendMessages(const QString& str_CERTKEY, const QString& str_CorpNum,
+                                                        const QStringList& ar_SendKeyList);
+  QList<std::shared_ptr<SMSMessage>> GetSMSSendMessagesByRefKey(const QString& str_CERTKEY,
+                                                                const QString& str_CorpNum,
+                                                                const QString& str_RefKey);
+  qint32 CancelReservedSMSMessage(const QString& str_CERTKEY, const QString& str_CorpNum, const QString& str_SendKey);
+  // Ping to GetCashChargeURL: BaroServiceClient.
 };
 
 }  // namespace etax

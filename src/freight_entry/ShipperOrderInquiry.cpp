@@ -93,14 +93,16 @@ bool ListShipperOrders(grid::Spread& sp, const InquiryFilter& f, const QDateTime
       sql += " and replace(사업자번호,'-','') like ? escape '\\'";
       params << "%" + db::LikeEscape(digits) + "%";
     }
-    sql += " order by 수정일시, 기록시간";
+    sql += " order by " + kOrderListOrder;
     db::Recordset rs = c.Query(sql, params);
     const int cols = sp.MaxCols();
     int number = 0;
+    const int total = rs.RecordCount();
+    sp.SetMaxRows(total);
     for (; !rs.IsEOF(); rs.MoveNext()) {
-      sp.SetMaxRows(sp.MaxRows() + 1);
-      sp.InsertRows(1, 1);
-      sp.SetText(0, 1, QString::number(++number));
+      // Each record goes on top of those before it: the first ends at the bottom.
+      const int row = total - int(number);
+      sp.SetText(0, row, QString::number(++number));
       int statusCol = 0;
       for (int col = 1; col <= cols; ++col) {
         const QString key = sp.CellTag(col, 0);
@@ -135,13 +137,13 @@ bool ListShipperOrders(grid::Spread& sp, const InquiryFilter& f, const QDateTime
           case 22: v = rs["입력자명"].text(); break;
           default: break;
         }
-        if (!v.isEmpty()) sp.SetText(col, 1, v);
+        if (!v.isEmpty()) sp.SetText(col, row, v);
       }
       const OrderStatus s =
           DeriveOrderStatus({rs["화물취소"].text(), rs["배차차량번호"].text(), rs["상차요청일시"].text()}, now, false);
-      sp.Block(1, 1, cols, 1).ForeColor(grid::VbColor(OrderStatusColor(s)));
-      if (statusCol) sp.SetText(statusCol, 1, OrderStatusText(s));
-      sp.SetCellTag(1, 1, rs["일련번호"].text().trimmed());
+      sp.Block(1, row, cols, row).ForeColor(grid::VbColor(OrderStatusColor(s)));
+      if (statusCol) sp.SetText(statusCol, row, OrderStatusText(s));
+      sp.SetCellTag(1, row, rs["일련번호"].text().trimmed());
     }
   });
   sp.SetReDraw(true);

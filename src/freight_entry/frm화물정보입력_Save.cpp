@@ -19,7 +19,7 @@
 
 namespace {
 
-qint64 Amount(const rTextBox* box) { return static_cast<qint64>(text::Val(box->TextVal())); }
+qint64 Amount(const rTextBox* box) { return text::FieldAmount(box->TextVal()); }
 
 void Say(const QString& text) { ui::MsgBox(text, ui::vbQuestion, ui::kTitle); }
 

@@ -22,6 +22,7 @@
 #include "shell/Database.h"
 #include "shell/GridHelpers.h"
 #include "shell/GridLayout.h"
+#include "shell/Helpers.h"
 #include "shell/Rights.h"
 #include "shell/SearchList.h"
 #include "shell/SharedState.h"
@@ -267,21 +268,29 @@ void frm화주오더조회::AskSaveEditedRows() {
                  ui::kTitle) != ui::vbYes)
     return;
   if (!HasRight(RightsKey(), QStringLiteral("저장"))) return;
+  // Every typed amount is read first: one beyond the bound stops the save before anything is written.
+  QList<std::pair<QString, freight::OrderValues>> updates;
+  for (auto it = edited_.constBegin(); it != edited_.constEnd(); ++it) {
+    const int row = it.key();
+    const QString key = sp->CellTag(1, row).trimmed();
+    if (key.isEmpty()) continue;
+    freight::OrderValues values;
+    for (auto k = EditableColumns().constBegin(); k != EditableColumns().constEnd(); ++k) {
+      const int col = ColumnOfKey(*sp, k.key());
+      if (!col || !it->contains(*k)) continue;
+      const std::optional<qint64> amount = TypedAmount(sp->Value(col, row));
+      if (!amount) {
+        sp->SetActiveCell(col, row);
+        return;
+      }
+      values.append({*k, *amount});
+    }
+    if (!values.isEmpty()) updates.append({key, values});
+  }
   const bool done = RunWithErrorRule([&] {
     db::Connection& c = freight::Db(gCentralDb);
     db::Transaction t(c);
-    for (auto it = edited_.constBegin(); it != edited_.constEnd(); ++it) {
-      const int row = it.key();
-      const QString key = sp->CellTag(1, row).trimmed();
-      if (key.isEmpty()) continue;
-      freight::OrderValues values;
-      for (auto k = EditableColumns().constBegin(); k != EditableColumns().constEnd(); ++k) {
-        const int col = ColumnOfKey(*sp, k.key());
-        if (col && it->contains(*k))
-          values.append({*k, text::RoundHalfUpToInt(text::Val(sp->Value(col, row)))});
-      }
-      if (!values.isEmpty()) freight::UpdateOrder(c, key, values);
-    }
+    for (const auto& [key, values] : updates) freight::UpdateOrder(c, key, values);
     t.Commit();
   });
   // A failed save keeps the typed values and their marks.

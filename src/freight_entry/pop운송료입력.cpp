@@ -68,8 +68,8 @@ bool pop운송료입력::SaveChargeConfirmation() {
   if (ui::MsgBox(QStringLiteral("운송료를 저장하고 화물오더로 넘기시겠습니까?"), ui::vbYesNo | ui::vbQuestion, ui::kTitle) !=
       ui::vbYes)
     return false;
-  const qint64 charge = text::RoundHalfUpToInt(text::Val(운송료->TextVal()));
-  const qint64 fee = text::RoundHalfUpToInt(text::Val(수수료->TextVal()));
+  const qint64 charge = text::FieldAmount(운송료->TextVal());
+  const qint64 fee = text::FieldAmount(수수료->TextVal());
   const QString day = 날짜->Value().toString("yyyy-MM-dd");
   const bool done = RunWithErrorRule([&] {
     freight::Db(gCentralDb).Execute(

@@ -14,12 +14,14 @@
 #include "platform/sys/Sys.h"
 #include "platform/text/Text.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Form.h"
 #include "shell/Database.h"
 #include "shell/Formatting.h"
 #include "shell/GridHelpers.h"
 #include "shell/Rights.h"
 #include "shell/SharedState.h"
 #include "shell/frmMain.h"
+#include "shell/Helpers.h"
 #include "users_company/pop주소찾기.h"
 
 namespace {
@@ -317,6 +319,8 @@ void frm회원차량등록::BuildLayout() {
 void frm회원차량등록::Form_Load() {
   gFormLoading = true;
   BuildLayout();
+  // What is typed fits the column it is saved into, alike on both engines.
+  LimitBoxesToColumns(this, gCentralDb.get(), "차량관리");
   SetupGrids();
   Form_Resize();
   FillMemberLookups();
@@ -392,9 +396,8 @@ void frm회원차량등록::ListMembers(const QString& status, bool search) {
     db::Recordset rs = members::ListMembers(*gCentralDb, gCompanyId, search ? 검색구분->TextVal() : QString(),
                                             search ? 검색어->TextVal() : QString(), status);
     sp->SetReDraw(false);
-    for (; !rs.IsEOF(); rs.MoveNext()) {
-      const int row = sp->MaxRows() + 1;
-      sp->SetMaxRows(row);
+    sp->SetMaxRows(rs.RecordCount());
+    for (int row = 1; !rs.IsEOF(); rs.MoveNext(), ++row) {
       ++listed;
       const members::MemberRecord r = members::RecordOf(rs);
       for (int i = 0; i < 4; ++i)
@@ -725,8 +728,8 @@ void frm회원차량등록::SendPushToTicked() {
   }
   변수푸시메시지.clear();
   (new pop푸시메시지(this, &변수푸시메시지))->Show(true);
-  QCoreApplication::processEvents();
-  QCoreApplication::processEvents();
+  ui::DoEvents();
+  ui::DoEvents();
   if (변수푸시메시지.isEmpty()) return;
   bool failed = false;
   for (int r = 1; r <= sp->MaxRows(); ++r) {
@@ -736,7 +739,7 @@ void frm회원차량등록::SendPushToTicked() {
       sp->SetText(1, r, "0");
     else
       failed = true;
-    QCoreApplication::processEvents();
+    ui::DoEvents();
   }
   ColourMemberRows();
   if (failed)

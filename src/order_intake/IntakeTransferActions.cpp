@@ -51,6 +51,11 @@ void frm화물오더::RunTransfer(const QString& none, const QString& question, 
   }
   if (!run.refusal.isEmpty()) ui::MsgBox(run.refusal, ui::vbQuestion);
   if (run.cancelled > 0) ui::MsgBox(QString("화물취소된 내용 %1개는 넘기지 않았습니다.").arg(run.cancelled), ui::vbQuestion);
+  if (!run.keptSettled.isEmpty())
+    ui::MsgBox(QString("운송료결제 처리된 배차일보 %1개는 거래처와 금액을 바꾸지 않았습니다.\r\n"
+                       "바꾸시려면 운송현황에서 결제취소를 먼저 하세요.")
+                   .arg(run.keptSettled.size()),
+               ui::vbQuestion);
 }
 
 void frm화물오더::TransferToDispatch() {

@@ -48,6 +48,17 @@ bool IsSettled(const db::Recordset& dispatch) {
          dispatch["완결여부"].num() == 1;
 }
 
+// The copied columns that a settlement of the record holds: those of each settled side, and the vehicle
+// flag with the purchase party.
+QStringList SettledColumns(const db::Recordset& record) {
+  if (record.IsEOF()) return {};
+  const dispatch::SettledSides settled = dispatch::SettledSidesOf(record);
+  QStringList held;
+  if (settled.receipt) held << dispatch::ReceiptSideColumns();
+  if (settled.payment) held << dispatch::PaymentSideColumns() << "차량여부";
+  return held;
+}
+
 // The intake record to pass on under the key; none (at its end) when it is missing or cancelled, a
 // cancelled order being neither dispatched nor offered to vehicles.
 db::Recordset ReadTransferable(db::Connection& c, const QString& key, TransferRun& run) {
@@ -86,9 +97,24 @@ TransferRun TransferToDispatch(db::Connection& c, const QStringList& keys, const
     if (intake.IsEOF()) continue;
     const QString link = Trimmed(intake, "배차전표");
     if (!link.isEmpty()) {
-      c.Execute("UPDATE 배차일보 SET " + Assignments(kCopiedColumns + QStringList{"수정자", "수정시각"}) +
-                    " WHERE 일련번호 = ?",
-                CopiedValues(intake) + QVariantList{ctx.loginId, ctx.now, link});
+      // A side that a settlement holds keeps its party and amounts: the settlement was made of them.
+      const db::Recordset record = c.Query("select * from 배차일보 where 일련번호 = ?", {link});
+      const QStringList held = SettledColumns(record);
+      QStringList cols{"수정자", "수정시각"};
+      QVariantList values{ctx.loginId, ctx.now};
+      const QVariantList copied = CopiedValues(intake);
+      bool differs = false;
+      for (int i = 0; i < kCopiedColumns.size(); ++i) {
+        const QString& col = kCopiedColumns[i];
+        if (!held.contains(col)) {
+          cols << col;
+          values << copied[i];
+        } else if (copied[i].toString() != record[col].text()) {
+          differs = true;
+        }
+      }
+      c.Execute("UPDATE 배차일보 SET " + Assignments(cols) + " WHERE 일련번호 = ?", values << link);
+      if (differs) run.keptSettled << key;
     } else {
       InsertDispatchRecord(c, intake, ctx);
       const QString number = dispatch::usp_배차일보저장(c, ctx.provisionalKey);

@@ -26,10 +26,12 @@ struct TransferRun {
   QStringList done;       // processed: their list rows are unticked and marked
   int cancelled = 0;      // cancelled records skipped (they stay ticked)
   QString refusal;        // the message of the refusal that ended the run; empty when it ran through
+  QStringList keptSettled;  // passed on over a settled dispatch record that kept its own parties and amounts
 };
 
 // Makes a dispatch record (배차일보) from each intake record and names it in the record's 배차전표; a
-// record that names one already writes its values over that one. Missing and cancelled records are
+// record that names one already writes its values over that one, but for the parties and amounts of a
+// side that a settlement holds. Missing and cancelled records are
 // skipped. Throws db::Error; nothing is written then.
 TransferRun TransferToDispatch(db::Connection& company, const QStringList& keys, const TransferContext& ctx);
 

@@ -20,9 +20,11 @@
 #include "platform/ui/Placing.h"
 #include "printing/Layouts.h"
 #include "printing/pop양식변경ZUK.h"
+#include "shell/Catalogue.h"
 #include "shell/Database.h"
 #include "shell/SharedState.h"
 #include "shell/frmMain.h"
+#include "shell/Helpers.h"
 
 namespace {
 
@@ -167,6 +169,8 @@ frm화물오더::frm화물오더() : ui::Form("frm화물오더", QStringLiteral(
 
 void frm화물오더::Form_Load() {
   gFormLoading = true;
+  // What is typed fits the column it is saved into, alike on both engines.
+  LimitBoxesToColumns(this, gCompanyDb.get(), "화주배차일보");
   if (frmMain* main = frmMain::Instance()) {
     resize(main->ClientArea()->viewport()->size());
     connect(main->ClientArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
@@ -375,7 +379,8 @@ void frm화물오더::SetUpGridColumns() {
     for (int k = 1; k <= layout.items.size(); ++k) {
       const int c = k + kFixed;
       const int n = static_cast<int>(text::Val(layout.items[k - 1]));
-      sp->SetText(c, 0, intake::ItemCaption(n));
+      // The company's own title of the item; the catalog starts with the items' captions.
+      sp->SetText(c, 0, UserColumnTitle(n));
       // The header keeps the item number: the order is saved from it, whatever the caption reads.
       sp->SetCellTag(c, 0, QString::number(n));
       sp->SetColWidth(c, k <= layout.widths.size() ? static_cast<int>(text::Val(layout.widths[k - 1]))
@@ -407,10 +412,11 @@ void frm화물오더::LoadDayList() {
     sp->SetMaxRows(0);
     const auto rows = intake::ReadPeriod(*gCompanyDb, 조회기간[0]->Value(), 조회기간[1]->Value());
     sp->SetReDraw(false);
+    sp->SetMaxRows(static_cast<int>(rows.size()));
+    int row = 0;
     for (const intake::ListedIntake& i : rows) {
       record = i.record;
-      const int row = sp->MaxRows() + 1;
-      sp->SetMaxRows(row);
+      ++row;
       FillRow(row, layout.items);
       sp->SetText(2, row, i.posted ? "등록" : "-");
       sp->SetText(3, row, i.dispatched ? "배차" : "-");
@@ -437,9 +443,10 @@ void frm화물오더::SaveLayoutOrder() {
     order += sp->CellTag(c, 0) + ",";
     widths += QString::number(sp->ColWidth(c)) + ",";
   }
+  // Only the user's own row: a user whose list follows another user's layout stores nothing this way.
   RunWithErrorRule([&] {
-    layouts::SaveLayout(*gCompanyDb, layouts::LayoutTable::화주출력폼, gLoginId, intake::kLayoutKind,
-                        intake::kLayoutKind, order, widths);
+    layouts::UpdateLayout(*gCompanyDb, layouts::LayoutTable::화주출력폼, gLoginId, intake::kLayoutKind,
+                          intake::kLayoutKind, order, widths);
   });
 }
 
@@ -460,7 +467,7 @@ void frm화물오더::SaveIntake() {
   const std::pair<rTextBox*, const char*> required[] = {
       {매출처, "매출처가 입력되지 않았습니다."}, {상차지, "상차지를 입력하세요."}, {하차지, "하차지를 입력하세요."}};
   for (const auto& [box, message] : required) {
-    if (!box->TextVal().isEmpty()) continue;
+    if (!box->TextVal().trimmed().isEmpty()) continue;
     ui::MsgBox(QString::fromUtf8(message), ui::vbQuestion);
     box->setFocus();
     return;

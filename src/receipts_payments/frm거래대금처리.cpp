@@ -1,5 +1,6 @@
 #include "receipts_payments/frm거래대금처리.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <cmath>
 
@@ -156,15 +157,18 @@ frm거래대금처리::frm거래대금처리() : ui::Form("frm거래대금처리
     }
   };
   compname->LostFocus = [this] { HideSearchList(lstCode); };
-  connect(lstCode, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-    compname->SetText(item->text());
-    HideSearchList(lstCode);
+  // The row under the mouse is highlighted; a press takes it as Enter does.
+  ConnectSearchListMouse(lstCode, this, [this] {
+    int keyCode = 13, shift = 0;
+    compname->KeyDown(keyCode, shift);
   });
 
   makePrinter = [] { return std::shared_ptr<print::Printer>(print::Printer::ForDevice(QString())); };
 }
 
 void frm거래대금처리::Form_Load() {
+  // What is typed fits the column it is saved into, alike on both engines.
+  LimitBoxesToColumns(this, gCompanyDb.get(), "수불자료", {{"compname", "거래처명"}});
   Form_Resize();
   {
     QSignalBlocker quiet(fndEday);
@@ -319,7 +323,7 @@ void frm거래대금처리::SaveEntry() {
   e.month = 배차월->currentText();
   e.kind = 입출금구분[0]->isChecked() ? 0 : 1;
   e.party = compname->TextVal();
-  e.amount = static_cast<qint64>(text::Val(금액->TextVal()));
+  e.amount = text::FieldAmount(금액->TextVal());
   e.memo = 메모->TextVal();
   e.memo2 = 메모2->TextVal();
   const QString problem = receipts::EntryProblem(e);
@@ -385,6 +389,12 @@ void frm거래대금처리::PrintDepositReceipts() {
 
 void frm거래대금처리::RemoveActiveRow() {
   RemoveActiveListRow(*sp, kKeyCol);
+}
+
+void frm거래대금처리::Form_KeyDown(int& keyCode, int) {
+  // Enter in the entry date reads the day's list again.
+  QWidget* f = QApplication::focusWidget();
+  if (keyCode == 13 && f && (f == fndEday || fndEday->isAncestorOf(f))) data_load();
 }
 
 void frm거래대금처리::Form_KeyUp(int& keyCode, int) {

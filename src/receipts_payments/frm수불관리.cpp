@@ -10,6 +10,7 @@
 #include "receipts_payments/ReceiptScreens.h"
 #include "receipts_payments/OlderBooks.h"
 #include "shell/GridHelpers.h"
+#include "shell/Helpers.h"
 #include "shell/Ime.h"
 #include "shell/Ledger.h"
 #include "shell/SearchList.h"
@@ -20,7 +21,7 @@ constexpr int kIdCol = 7;
 void Say(const QString& text) { ui::MsgBox(text, ui::vbQuestion); }
 bool Ask(const QString& text) { return ui::MsgBox(text, ui::vbQuestion | ui::vbYesNo) == ui::vbYes; }
 QString Thousands(qint64 v) { return v == 0 ? QString() : text::FormatThousands(v); }
-qint64 Amount(const QString& cell) { return static_cast<qint64>(text::Val(QString(cell).remove(','))); }
+qint64 Amount(const QString& cell) { return text::FieldAmount(cell); }
 
 
 void SetUpColumns(grid::Spread* g) {
@@ -106,7 +107,10 @@ frm수불관리::frm수불관리() : ui::Form("frm수불관리", QStringLiteral(
   connect(sp2, &grid::Spread::Change, this, [this](int col, int) {
     if (col == 3) CodeEntered();
   });
-  connect(lstCode, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { TakeSearchPick(item->text()); });
+  // The row under the mouse is highlighted; a press takes it as Enter does.
+  ConnectSearchListMouse(lstCode, this, [this] {
+    if (lstCode->currentRow() >= 0) TakeSearchPick(lstCode->currentItem()->text());
+  });
   connect(fndEday, &QDateEdit::dateChanged, this, [this] {
     EmptyEntryRow(true);
     sp->ClearSelection();
@@ -240,7 +244,6 @@ void frm수불관리::SaveSubulRow() {
   r.id = static_cast<qint64>(text::Val(sp2->GetText(kIdCol, 1)));
   r.compname = sp2->GetText(1, 1).trimmed();
   r.sgubun = int(text::RoundHalfUp(text::Val(sp2->GetText(3, 1))));
-  r.vmoney = Amount(sp2->GetText(5, 1));
   r.vetc = sp2->GetText(6, 1).trimmed();
   r.eday = fndEday->date().toString("yyyy-MM-dd");
   r.spart = 작업구분[0]->isChecked() ? 0 : 1;
@@ -250,6 +253,12 @@ void frm수불관리::SaveSubulRow() {
     sp2->SetActiveCell(3, 1);
     return;
   }
+  const std::optional<qint64> money = TypedAmount(sp2->GetText(5, 1));
+  if (!money) {
+    sp2->SetActiveCell(5, 1);
+    return;
+  }
+  r.vmoney = *money;
   if (!RunWithSaveRule([&] { older::SaveSubul(*gCompanyDb, r); })) return;
   EmptyEntryRow(false);
   data_load();

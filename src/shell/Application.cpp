@@ -3,18 +3,54 @@
 #include <QFont>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QSocketNotifier>
 #include <QTranslator>
+
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "platform/db/Db.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Database.h"
 #include "shell/Startup.h"
+#include "shell/frmMain.h"
 
 VerotanApplication::VerotanApplication(int& argc, char** argv) : QApplication(argc, argv) {
   setApplicationName(QStringLiteral("베로탄전국화물"));
   setApplicationVersion(QString::fromLatin1(kProgramVersion));
+  UseKoreanLocale();
   LoadKoreanTranslations(*this);
   InstallFontSubstitutions();
+  EndProgramOnSessionEnd();
+}
+
+namespace {
+
+// The signal handler may only write to a pipe; the window events read it and end the program.
+int gSessionEndPipe[2] = {-1, -1};
+
+void OnSessionEnd(int) {
+  const char c = 1;
+  [[maybe_unused]] const ssize_t n = ::write(gSessionEndPipe[1], &c, 1);
+}
+
+}  // namespace
+
+void EndProgramOnSessionEnd() {
+  if (gSessionEndPipe[0] >= 0 || ::pipe2(gSessionEndPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+  auto* notifier = new QSocketNotifier(gSessionEndPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
+  QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
+    char buf[16];
+    while (::read(gSessionEndPipe[0], buf, sizeof buf) > 0) {
+    }
+    EndProgram(0);
+  });
+  struct sigaction sa {};
+  sa.sa_handler = OnSessionEnd;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART;
+  for (int sig : {SIGTERM, SIGHUP}) ::sigaction(sig, &sa, nullptr);
 }
 
 QString EscapedErrorMessage(const QString& what) {
@@ -50,6 +86,11 @@ void InstallFontSubstitutions() {
       {"바탕체", &coding},   {"BatangChe", &coding},   {"궁서체", &coding},
   };
   for (const auto& m : maps) QFont::insertSubstitution(QString::fromUtf8(m.windows), *m.nanum);
+}
+
+void UseKoreanLocale() {
+  // Calendars, date pickers and Qt's dialogs take the default locale, not the system's.
+  QLocale::setDefault(QLocale(QLocale::Korean, QLocale::SouthKorea));
 }
 
 bool LoadKoreanTranslations(QCoreApplication& app) {

@@ -9,6 +9,8 @@
 #include "platform/sys/Sys.h"
 #include "platform/text/Text.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/TextBoxes.h"
+#include "platform/db/Db.h"
 
 QString ReadIni(const QString& section, const QString& key, const QString& path) {
   return sys::ReadIniValue(path, section, key);
@@ -54,6 +56,37 @@ void EnterToTab(short& keyCode) {
 
 void ShowInfo(const QString& message) { ui::MsgBox(message, ui::vbInformation, ui::kTitle); }
 
+void LimitBoxesToColumns(QWidget* screen, db::Connection* c, const QString& table,
+                         const QHash<QString, QString>& columns) {
+  if (!screen || !c) return;
+  QHash<QString, int> lengths;
+  try {
+    lengths = c->TextColumnLengths(table);
+  } catch (const db::Error&) {
+    return;
+  }
+  for (QWidget* w : screen->findChildren<QWidget*>()) {
+    const QString column = columns.value(w->objectName(), w->objectName());
+    const auto it = lengths.constFind(column);
+    if (it != lengths.constEnd() && !w->objectName().isEmpty()) ui::SetMaxLength(w, *it);
+  }
+}
+
+void LimitBoxToColumn(QWidget* box, db::Connection* c, const QString& table, const QString& column) {
+  if (!box || !c) return;
+  try {
+    const int n = c->TextColumnLengths(table).value(column);
+    if (n > 0) ui::SetMaxLength(box, n);
+  } catch (const db::Error&) {
+  }
+}
+
+std::optional<qint64> TypedAmount(const QString& typed) {
+  const std::optional<qint64> v = text::ParseAmount(typed);
+  if (!v) ui::MsgBox(text::AmountTooLargeMessage(), ui::vbExclamation, ui::kTitle);
+  return v;
+}
+
 QStringList MonthList(const QDate& first, const QDate& last) {
   QStringList months;
   if (!first.isValid()) return months;
@@ -81,9 +114,3 @@ void EmptyAmountHook(QString& date, QString& name, double& amount) {
   Q_UNUSED(amount);
 }
 
-QString PercentEncodeUtf8(const QString& text, bool utf8) {
-  const QByteArray bytes = utf8 ? text.toUtf8() : text::ToCp949(text);
-  QString out;
-  for (unsigned char b : bytes) out += "%" + QString("%1").arg(b, 2, 16, QChar('0')).toUpper();
-  return out;
-}

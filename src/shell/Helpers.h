@@ -1,11 +1,17 @@
 #pragma once
 // The small procedures every screen calls.
 #include <QDate>
+#include <QHash>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class QComboBox;
 class QListWidget;
+class QWidget;
+namespace db {
+class Connection;
+}
 
 QString ReadIni(const QString& section, const QString& key, const QString& path);
 // False when the value could not be stored (a line break in it, or the file cannot be written).
@@ -15,9 +21,6 @@ void RegistryWrite(const QString& path, const QString& value);
 // The page as text (code page 949), empty when nothing could be fetched (30 s time-out, HTTP errors).
 QString HttpGetText(const QString& url);
 // Enter moves the focus to the next input and is swallowed (keyCode becomes 0); other keys pass.
-// Every byte of the text's UTF-8 form (utf8 true; else its code page 949 form) as "%" and two upper-case
-// hexadecimal digits, letters and digits included ("가" gives %EA%B0%80, "A 1" %41%20%31).
-QString PercentEncodeUtf8(const QString& text, bool utf8);
 void EnterToTab(short& keyCode);
 void EnterToTab(int& keyCode);
 void ShowInfo(const QString& message);
@@ -25,6 +28,16 @@ void ShowInfo(const QString& message);
 QStringList MonthList(const QDate& first, const QDate& last);
 void FillMonthList(QComboBox* list, const QDate& first, const QDate& last);
 void FillMonthList(QListWidget* list, const QDate& first, const QDate& last);
+// An amount typed into a grid cell (text::ParseAmount); beyond the bound the user is told and nullopt
+// comes back, so that nothing is stored.
+std::optional<qint64> TypedAmount(const QString& typed);
+// Every text box of `screen` named after a text column of `table` (or named in `columns`, box name to
+// column) takes at most the column's length, so that what is typed is kept alike on both engines. A
+// catalog that cannot be read leaves the boxes as they are: the save then reports the database's error.
+void LimitBoxesToColumns(QWidget* screen, db::Connection* c, const QString& table,
+                         const QHash<QString, QString>& columns = {});
+// The same for one box and the column it is saved into.
+void LimitBoxToColumn(QWidget* box, db::Connection* c, const QString& table, const QString& column);
 // Called by the money-posting code; nothing to do.
 void EmptyEntryHook(double& row);
 void EmptyAmountHook(QString& date, QString& name, double& amount);

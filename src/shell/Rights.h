@@ -10,9 +10,13 @@ class Connection;
 
 // True when the signed-in user (gLoginId) holds the right `action` ("조회", "저장", "삭제" or "출력") on
 // the menu item `screenKey` ("frm배차일보", ...): the user's row of 메뉴권한설정 on gCompanyDb with that
-// 메뉴아이디 has a non-zero value in the action's column. No row, another action, no signed-in user,
-// no company database or a failed read refuses. `flag` is accepted for the callers that pass it.
+// 메뉴아이디 has a non-zero value in the action's column. No row, another action, no signed-in user or
+// no company database refuses. A read that fails is not taken for a refusal: the error rule tells the
+// user (whatever gNoErrorTrap holds) and the action does not run. `flag` is accepted for the callers
+// that pass it.
 bool HasRight(const QString& screenKey, const QString& action, bool flag = false);
+// The same check for a caller that runs under the error rule itself: a failed read throws db::Error.
+bool RightGranted(const QString& screenKey, const QString& action);
 
 // A key a screen asks rights under. Declared at namespace scope by the screen that asks it, it is listed
 // in RightsKeysInUse(), so the rights catalogue a company is provisioned with can be checked against

@@ -15,6 +15,9 @@ class QtTcpLink : public net::TcpLink {
       const QByteArray bytes = socket_.readAll();
       if (onData && !bytes.isEmpty()) onData(bytes);
     });
+    QObject::connect(&socket_, &QAbstractSocket::errorOccurred, [this](QAbstractSocket::SocketError) {
+      if (onError) onError(socket_.errorString());
+    });
   }
   void ConnectTo(const QString& host, quint16 port) override { socket_.connectToHost(host, port); }
   void Abort() override { socket_.abort(); }

@@ -11,6 +11,7 @@
 #include "shell/Database.h"
 #include "shell/Rights.h"
 #include "shell/SharedState.h"
+#include "transport/Settlement.h"
 #include "transport/frm운송현황.h"
 
 namespace transport {
@@ -71,8 +72,9 @@ void pop날짜선택::Command2_Click() {
 }
 
 void frm운송현황::MoveRecordsToDate() {
-  const std::vector<grid::CellBlock> blocks = sp->SelectionBlocks();
-  if (blocks.empty()) {
+  // The records the settlement would take for the same selection: every keyed row of every block.
+  const QStringList keys = transport::SelectedKeys(*sp);
+  if (keys.isEmpty()) {
     ui::MsgBox("선택하신 내용이 없습니다.", ui::vbQuestion, ui::kTitle);
     return;
   }
@@ -83,11 +85,9 @@ void frm운송현황::MoveRecordsToDate() {
   picker->Show(true);
   const QString date = 선택된날짜;
   if (date.isEmpty()) return;
-  if (ui::MsgBox(QString("선택하신 %1건의 자료를 %2로 날짜변경 하시겠습니까?").arg(blocks.size()).arg(date),
+  if (ui::MsgBox(QString("선택하신 %1건의 자료를 %2로 날짜변경 하시겠습니까?").arg(keys.size()).arg(date),
                  ui::vbYesNo | ui::vbQuestion, ui::kTitle) != ui::vbYes)
     return;
-  QStringList keys;
-  for (const grid::CellBlock& b : blocks) keys << sp->CellTag(1, b.row).trimmed();
   // All records move or none: a failure leaves the list as it was.
   if (!RunWithErrorRule([&] { transport::MoveRecordsToDate(*gCompanyDb, keys, date, dispatch::ProvisionalKey()); }))
     return;

@@ -3,10 +3,12 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QPalette>
+#include <optional>
 #include <vector>
 
 #include "platform/grid/Spread.h"
 #include "platform/text/Text.h"
+#include "platform/ui/Form.h"
 #include "transport/frm운송현황.h"
 
 namespace transport {
@@ -18,14 +20,17 @@ QString SumText(double v) {
   return QString::number(v, 'f', 2);
 }
 
-// The key a row is grouped by: its cell, trimmed, in capitals.
-QString GroupKey(const grid::Spread& sp, int col, int row) { return sp.GetText(col, row).trimmed().toUpper(); }
+// Whether a row's cell in the grouping column starts a new group after `previous` (none for the first
+// row visited); keys compare as the grid's sort compares them, so each sorted run is one group.
+bool NewGroup(const std::optional<QString>& previous, const QString& key) {
+  return !previous || grid::CompareCellTexts(key, *previous) != 0;
+}
 
 // Shows the hourglass while a grouping runs; waiting events run once before it goes.
 struct BusyCursor {
   BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
   ~BusyCursor() {
-    QCoreApplication::processEvents();
+    ui::DoEvents();
     QApplication::restoreOverrideCursor();
   }
 };
@@ -77,10 +82,10 @@ void frm운송현황::스프레드그룹화(int col) {
   lastGroupColumn_ = col;
   // Upwards, so an inserted row never moves a row still to be visited; the bottom row always closes a
   // group.
-  QString previous = QStringLiteral(" ");
+  std::optional<QString> previous;
   for (int r = sp->MaxRows(); r >= 1; --r) {
-    const QString key = transport::GroupKey(*sp, col, r);
-    if (key == previous) continue;
+    const QString key = sp->GetText(col, r);
+    if (!transport::NewGroup(previous, key)) continue;
     집계줄추가(r + 1);
     previous = key;
   }
@@ -94,12 +99,12 @@ void frm운송현황::스프레드그룹화_추가(int col) {
   lastGroupColumn_ = col;
   // Existing groups are split where the key changes between two detail rows; no subtotal row goes
   // below the bottom row or next to one already there.
-  QString previous = QStringLiteral(" ");
+  std::optional<QString> previous;
   bool previousIsDetail = false;
   for (int r = sp->MaxRows(); r >= 1; --r) {
     const bool detail = !transport::IsSubtotalRow(*sp, r);
-    const QString key = transport::GroupKey(*sp, col, r);
-    if (key != previous) {
+    const QString key = sp->GetText(col, r);
+    if (transport::NewGroup(previous, key)) {
       previous = key;
       if (previousIsDetail && detail) 집계줄추가(r + 1);
     }

@@ -6,6 +6,7 @@
 #include "dispatch/DispatchStore.h"
 #include "dispatch/pop배차일보.h"
 #include "platform/text/Text.h"
+#include "platform/ui/Dialogs.h"
 #include "shell/Database.h"
 #include "shell/GridHelpers.h"
 #include "shell/Helpers.h"
@@ -43,7 +44,7 @@ bool UpdateDispatchItem(db::Connection& c, const QString& key, const QString& ca
   if (!e) return false;
   // The column comes from the fixed table above, never from the grid.
   const QString sql = QString("update 배차일보 set %1 = ? where 일련번호 = ?").arg(QString::fromUtf8(e->column));
-  const QVariant v = e->number ? QVariant(dispatch::Amount(QString(value).remove(','))) : QVariant(value.trimmed());
+  const QVariant v = e->number ? QVariant(text::ParseAmount(value).value_or(0)) : QVariant(value.trimmed());
   c.Execute(sql, {v, key});
   return true;
 }
@@ -68,8 +69,22 @@ void frm운송현황::ConnectListEvents() {
 }
 
 bool frm운송현황::배차항목수정(const QString& key, const QString& caption, const QString& value) {
+  // What the column cannot hold is refused before anything is written: an amount beyond the bound, a
+  // text longer than the column (which one engine would cut and the other refuse).
+  const transport::EditableColumn* e = transport::EditableColumnOf(caption);
+  if (e && e->number && !TypedAmount(value)) return false;
   bool written = false;
-  RunWithErrorRule([&] { written = transport::UpdateDispatchItem(*gCompanyDb, key, caption, value); });
+  RunWithErrorRule([&] {
+    if (e && !e->number) {
+      const int n = gCompanyDb->TextColumnLengths("배차일보").value(QString::fromUtf8(e->column));
+      if (n > 0 && value.trimmed().size() > n) {
+        ui::MsgBox(QStringLiteral("입력한 내용이 너무 깁니다.\r\n%1은(는) %2자까지 입력할 수 있습니다.").arg(caption).arg(n),
+                   ui::vbExclamation, ui::kTitle);
+        return;
+      }
+    }
+    written = transport::UpdateDispatchItem(*gCompanyDb, key, caption, value);
+  });
   return written;
 }
 

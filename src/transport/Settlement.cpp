@@ -30,15 +30,51 @@ db::Recordset ReadRecord(db::Connection& c, const QString& key) {
   return c.Query("select * from 배차일보 where 일련번호 = ?", {key});
 }
 
-// Only a side that is still unsettled takes the settlement.
-const char* kSettleSales =
-    "update 배차일보 set 완결여부 = 1, 입금일 = ?, 입금일련번호 = ?"
-    " where 일련번호 = ? and coalesce(length(trim(입금일)), 0) <> 10";
-const char* kSettlePayment =
-    "update 배차일보 set 완결여부 = 1, 출금일 = ?, 출금일련번호 = ?"
-    " where 일련번호 = ? and coalesce(length(trim(출금일)), 0) <> 10";
-const char* kResetSales = "update 배차일보 set 완결여부 = 0, 입금일 = NULL, 입금일련번호 = NULL where ";
-const char* kResetPayment = "update 배차일보 set 완결여부 = 0, 출금일 = NULL, 출금일련번호 = NULL where ";
+// The columns of one side of a record, spliced only from these two fixed sets.
+struct SideColumns {
+  const char* date;
+  const char* link;        // the record's own money row (the entry panel's), or the settlement's
+  const char* settlement;  // the money row of the settlement that holds the side
+};
+const SideColumns kSales{"입금일", "입금일련번호", "입금결제번호"};
+const SideColumns kPayment{"출금일", "출금일련번호", "출금결제번호"};
+
+// Only a side that is still unsettled takes the settlement. The side's link moves to the settlement's
+// row only when it names no money row of the record's own.
+QString SettleStatement(const SideColumns& s) {
+  return QString("update 배차일보 set 완결여부 = 1, %1 = ?, %3 = ?, %2 = ?"
+                 " where 일련번호 = ? and coalesce(length(trim(%1)), 0) <> 10")
+      .arg(s.date, s.link, s.settlement);
+}
+
+// Undoes the settlement `row` on the side of every record it holds: the side's date and settlement
+// number go, and its link when that names the settlement's row.
+void ResetSettledSide(db::Connection& c, const SideColumns& s, qint64 row) {
+  c.Execute(QString("update 배차일보 set 완결여부 = 0, %1 = NULL, %3 = NULL,"
+                    " %2 = case when %2 = ? then NULL else %2 end where %3 = ?")
+                .arg(s.date, s.link, s.settlement),
+            {row, row});
+  // A record that names the row only as its link (settled before the settlement numbers were kept).
+  c.Execute(QString("update 배차일보 set 완결여부 = 0, %1 = NULL, %2 = NULL where %2 = ?").arg(s.date, s.link), {row});
+}
+
+// The record's own money row of a side, when it stands: what the party has already received (a receipt
+// lowers the net) or been paid (a payment raises it) through the entry panel.
+qint64 AlreadyMoved(db::Connection& c, const db::Recordset& rs, const SideColumns& s, const QString& party) {
+  const qint64 own = rs[QString::fromUtf8(s.link)].toInt64();
+  if (own <= 0) return 0;
+  const db::Recordset m = c.Query("select 구분, 금액 from 수불자료 where 일련번호 = ? and 거래처명 = ?", {own, party});
+  if (m.IsEOF()) return 0;
+  const qint64 amount = m["금액"].toInt64();
+  return m["구분"].num() == 0 ? -amount : amount;
+}
+
+// The link a settling side keeps: its own money row when one stands, else the settlement's row.
+qint64 LinkAfterSettling(db::Connection& c, const db::Recordset& rs, const SideColumns& s, qint64 settlement) {
+  const qint64 own = rs[QString::fromUtf8(s.link)].toInt64();
+  if (own > 0 && !c.Query("select 일련번호 from 수불자료 where 일련번호 = ?", {own}).IsEOF()) return own;
+  return settlement;
+}
 
 const char* MemoSuffix(View v) {
   switch (v) {
@@ -87,13 +123,14 @@ SettlementCheck CheckSettlement(db::Connection& c, const QString& party, const Q
     else if (month != check.month) sameMonth = false;
     const PartySides sides = SidesOf(rs, party);
     bool settled = false;
+    // What the panel already received or paid on the side is not asked for again.
     if (sides.sales) {
-      check.net += Amount(rs, "매출금액") - Amount(rs, "보관료");
+      check.net += Amount(rs, "매출금액") - Amount(rs, "보관료") + AlreadyMoved(c, rs, kSales, party);
       settled = settled || IsSettledDate(rs["입금일"].text());
     }
     // A record where the party is both buyer and driver counts its purchase side once.
     if (sides.PaymentSide()) {
-      check.net += Amount(rs, "수수료") - Amount(rs, "매입금액");
+      check.net += Amount(rs, "수수료") - Amount(rs, "매입금액") + AlreadyMoved(c, rs, kPayment, party);
       settled = settled || IsSettledDate(rs["출금일"].text());
     }
     if (settled) {
@@ -128,9 +165,12 @@ SettleResult Settle(db::Connection& c, const QString& party, const QStringList& 
     db::Recordset rs = ReadRecord(c, key);
     if (rs.IsEOF()) continue;
     const PartySides sides = SidesOf(rs, party);
+    auto settle = [&](const SideColumns& side) {
+      return c.Execute(SettleStatement(side),
+                       {s.date, out.moneyKey, LinkAfterSettling(c, rs, side, out.moneyKey), key}) > 0;
+    };
     // A side that another workstation settled since the check undoes the whole batch.
-    const bool taken = (sides.sales && c.Execute(kSettleSales, {s.date, out.moneyKey, key}) == 0) ||
-                       (sides.PaymentSide() && c.Execute(kSettlePayment, {s.date, out.moneyKey, key}) == 0);
+    const bool taken = (sides.sales && !settle(kSales)) || (sides.PaymentSide() && !settle(kPayment));
     if (taken) return {SettlementCheck::Result::AlreadySettled, 0};
   }
   t.Commit();
@@ -139,28 +179,25 @@ SettleResult Settle(db::Connection& c, const QString& party, const QStringList& 
 
 int CancelSettlements(db::Connection& c, const QString& party, const QStringList& keys) {
   db::Transaction t(c);
-  QList<qint64> links;
-  auto link = [&links](qint64 n) {
-    if (n != 0 && !links.contains(n)) links << n;
-  };
+  QList<qint64> settlements;
   for (const QString& key : keys) {
     db::Recordset rs = ReadRecord(c, key);
     if (rs.IsEOF()) continue;
     const PartySides sides = SidesOf(rs, party);
-    if (sides.sales) {
-      link(static_cast<qint64>(rs["입금일련번호"].num()));
-      c.Execute(QString::fromUtf8(kResetSales) + "일련번호 = ?", {key});
-    }
-    if (sides.PaymentSide()) {
-      link(static_cast<qint64>(rs["출금일련번호"].num()));
-      c.Execute(QString::fromUtf8(kResetPayment) + "일련번호 = ?", {key});
+    if (!sides.sales && !sides.PaymentSide()) continue;
+    // A side without a settlement keeps its own receipt or payment: only the record's flag goes.
+    c.Execute("update 배차일보 set 완결여부 = 0 where 일련번호 = ?", {key});
+    for (const SideColumns* side : {sides.sales ? &kSales : nullptr, sides.PaymentSide() ? &kPayment : nullptr}) {
+      if (!side) continue;
+      const qint64 n = rs[QString::fromUtf8(side->settlement)].toInt64();
+      if (n > 0 && !settlements.contains(n)) settlements << n;
     }
   }
-  // The rest of each batch: no record keeps a link to a deleted row.
+  // The whole of each batch: no record keeps a side settled by a deleted row.
   int deleted = 0;
-  for (qint64 n : links) {
-    c.Execute(QString::fromUtf8(kResetSales) + "입금일련번호 = ?", {n});
-    c.Execute(QString::fromUtf8(kResetPayment) + "출금일련번호 = ?", {n});
+  for (qint64 n : settlements) {
+    ResetSettledSide(c, kSales, n);
+    ResetSettledSide(c, kPayment, n);
     deleted += c.Execute("delete from 수불자료 where 일련번호 = ?", {n});
   }
   t.Commit();

@@ -16,6 +16,7 @@
 #include "platform/ui/MyText.h"
 #include "shell/SharedState.h"
 #include "shell/frmMain.h"
+#include "shell/Helpers.h"
 #include "transport/Widgets.h"
 
 using transport::Named;
@@ -46,6 +47,13 @@ pop완결체크처리::pop완결체크처리() : ui::Form("pop완결체크처리
   rLabel1 = label("rLabel1", "처리금액", 3180, 120, 1395, 420);
   금액 = box("금액", 4620, 120, 2205);
   금액->SetTextType(ui::kTextAmount);
+  // The field keeps only what makes a number; anything else typed is refused aloud, not dropped unseen.
+  금액->KeyPress = [this](int& ascii) {
+    if (ascii < 32 || QChar(ascii).isDigit() || ascii == '-' || ascii == '.' || ascii == ',') return;
+    ascii = 0;
+    ui::MsgBox("처리금액은 숫자로 입력하세요.", ui::vbExclamation, ui::kTitle);
+    금액->MyText1->setFocus();
+  };
   rLabel2 = label("rLabel2", "처리내용", 120, 570, 1395, 870);
   메모 = box("메모", 1560, 570, 5265);
   메모2 = box("메모2", 1560, 1020, 5265);
@@ -62,6 +70,8 @@ pop완결체크처리::pop완결체크처리() : ui::Form("pop완결체크처리
 }
 
 void pop완결체크처리::Form_Load() {
+  // What is typed fits the column it is saved into, alike on both engines.
+  LimitBoxesToColumns(this, gCompanyDb.get(), "수불자료");
   setFixedSize(SSPanel->size());
   if (frmMain* main = frmMain::Instance()) {
     const QWidget* area = main->ClientArea();
@@ -80,10 +90,16 @@ void pop완결체크처리::버튼_Click(int index) {
 }
 
 void pop완결체크처리::ConfirmSettlement() {
+  const std::optional<qint64> amount = text::ParseAmount(금액->TextVal());
+  if (!amount) {
+    ui::MsgBox(text::AmountTooLargeMessage(), ui::vbExclamation, ui::kTitle);
+    금액->MyText1->setFocus();
+    return;
+  }
   if (ui::MsgBox("운송료 결제처리를 하시겠습니까?", ui::vbYesNo | ui::vbQuestion, ui::kTitle) != ui::vbYes) return;
   gSettleDate = text::DateText(날짜->Value());
   // An empty amount is 0: nothing is written.
-  gSettleAmount = text::Val(금액->TextVal());
+  gSettleAmount = static_cast<double>(*amount);
   gSettleMemo1 = 메모->Text();
   gSettleMemo2 = 메모2->Text();
   gSettleOk = true;

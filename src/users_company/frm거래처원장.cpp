@@ -5,8 +5,10 @@
 
 #include "platform/sys/Sys.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Form.h"
 #include "printing/GridPrintPreview.h"
 #include "receipts_payments/frm수불관리.h"
+#include "shell/frmMain.h"
 #include "shell/Database.h"
 #include "shell/GridHelpers.h"
 #include "shell/Helpers.h"
@@ -55,9 +57,10 @@ frm거래처원장::frm거래처원장()
     업체명->SetSelLength(static_cast<int>(업체명->Text().size()));
     EnterToTab(keyCode);
   };
-  connect(lstCode, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-    업체명->SetText(item->text());
-    HideSearchList(lstCode);
+  // The row under the mouse is highlighted; a press takes it as Enter does.
+  ConnectSearchListMouse(lstCode, this, [this] {
+    int keyCode = 13, shift = 0;
+    업체명->KeyDown(keyCode, shift);
   });
 }
 
@@ -150,11 +153,14 @@ void frm거래처원장::sp_DblClick(int, int row) {
   // A collection date that is no date opens nothing.
   if (!day.isValid()) return;
   auto* sheet = ui::Forms::Get<frm수불관리>();
+  // The day sheet is a screen of the main window's client area, like the ledger that opens it.
+  frmMain* main = frmMain::Instance();
+  if (main) main->PlaceScreen(sheet);
   sheet->Load();
   sheet->fndEday->setDate(day);
-  sheet->Show();
+  if (!main) sheet->Show();
   sheet->raise();
-  QApplication::processEvents();
-  QApplication::processEvents();
+  ui::DoEvents();
+  ui::DoEvents();
   sheet->data_load();
 }

@@ -7,6 +7,7 @@
 #include "shell/SearchList.h"
 #include "shell/SharedState.h"
 #include "shell/frmMain.h"
+#include "shell/Helpers.h"
 #include "users_company/UserAccounts.h"
 
 namespace {
@@ -134,6 +135,8 @@ RightsHeaderBox* frm사용자등록::HeaderBox(int col) const {
 
 void frm사용자등록::Form_Load() {
   gFormLoading = true;
+  // What is typed fits the column it is saved into, alike on both engines.
+  LimitBoxesToColumns(this, gCompanyDb.get(), "로그인");
   Form_Resize();
   LoadUserList();
   BuildRightsGrid();

@@ -1,5 +1,6 @@
 // The client screen: its list, the panel of a selected client, save in its three modes, rename, delete.
 #include <QApplication>
+#include <QClipboard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -283,6 +284,101 @@ TEST_P(ClientScreen, SavingUnderANewNameCarriesItIntoEveryRecord) {
   EXPECT_EQ(s->sp->GetText(ColumnOf(s->sp, 1), row), renamed);
   s->SelectClientRow(1, row);
   EXPECT_EQ(s->업태->Text(), QStringLiteral("운수업"));
+}
+
+// The signed-in shipper's own client renamed: the central orders that the shipper order list finds by
+// the account's client name follow, whichever of the two ways renames it; another company's orders
+// under the same name stay. When the central catalog cannot be reached the user hears which half took
+// the new name.
+TEST_P(ClientScreen, RenamingTheAccountsClientKeepsItsCentralOrdersListed) {
+  AddClient("대한물류");
+  gCentralDb->Execute("insert into 화주아이디 (화주아이디, 회사아이디, 거래처명) values ('dh1', 'acme', '대한물류')");
+  for (const char* key : {"20260315-0001", "20260315-0002", "20260315-0003"})
+    gCentralDb->Execute("insert into 화물오더 (일련번호, 작성회사아이디, 거래처명) values (?, ?, '대한물류')",
+                        {QString::fromUtf8(key), QString::fromUtf8(key).endsWith('3') ? "other" : "acme"});
+  // What the shipper order list of dh1 finds after its next sign-in.
+  auto listed = [] {
+    return gCentralDb->Scalar(
+        "select count(*) from vw_화주오더 where 작성회사아이디 = 'acme' and "
+        "거래처명 = (select 거래처명 from 화주아이디 where 화주아이디 = 'dh1')").toInt64();
+  };
+  ASSERT_EQ(listed(), 2);
+  auto* s = OpenScreen();
+  s->SelectClientRow(1, s->ListRowOf("대한물류"));
+  s->거래처명->SetText("대한로지스");
+  dialogs.msgAnswers = {ui::vbYes};
+  s->버튼_Click(1);
+  EXPECT_EQ(listed(), 2);
+  EXPECT_EQ(gCentralDb->Scalar("select count(*) from 화물오더 where 거래처명 = '대한물류'").toInt64(), 1);
+
+  s->SelectClientRow(1, s->ListRowOf("대한로지스"));
+  s->거래처명->SetText("대한종합");
+  dialogs.msgAnswers = {ui::vbYes};
+  s->버튼_Click(4);
+  EXPECT_EQ(listed(), 2);
+
+  gCentralDb->Close();
+  s->SelectClientRow(1, s->ListRowOf("대한종합"));
+  s->거래처명->SetText("대한상운");
+  dialogs.msgAnswers = {ui::vbYes};
+  s->버튼_Click(4);
+  bool told = false;
+  for (const QString& t : dialogs.Texts())
+    told = told || t.startsWith(RenamedOnlyInCompanyMessage("대한종합", "대한상운", QString()));
+  EXPECT_TRUE(told) << dialogs.Texts().join(" | ").toStdString();
+  EXPECT_EQ(Scalar("select count(*) from 거래처정보 where 거래처명 = '대한상운'"), "1");
+}
+
+// A name of blanks alone is no name, for a new client and for a rename; and every box takes at most
+// what its column holds, so that a pasted text of 10,000 characters is kept alike on both engines.
+TEST_P(ClientScreen, BlankNamesAreRefusedAndBoxesHoldWhatTheirColumnsHold) {
+  AddClient("대한물류");
+  auto* s = OpenScreen();
+  s->거래처명->SetText("   ");
+  s->버튼_Click(1);
+  EXPECT_EQ(dialogs.LastText(), QStringLiteral("거래처명을 입력하세요."));
+  s->SelectClientRow(1, s->ListRowOf("대한물류"));
+  s->거래처명->SetText("  ");
+  dialogs.msgAnswers = {ui::vbYes};
+  s->버튼_Click(4);
+  EXPECT_EQ(dialogs.LastText(), QStringLiteral("거래처명을 입력하세요."));
+  EXPECT_EQ(Scalar("select count(*) from 거래처정보"), "1");
+
+  s->버튼_Click(0);
+  QApplication::clipboard()->setText(QString(10000, QChar(0xAC00)));
+  for (rTextBox* box : {s->거래처명, s->주소번, s->업태}) {
+    box->MyText1->setFocus();
+    QTest::keyClick(box->MyText1, Qt::Key_V, Qt::ControlModifier);
+  }
+  const int shown = dialogs.shown.size();
+  s->버튼_Click(1);
+  EXPECT_EQ(dialogs.shown.size(), shown) << dialogs.LastText().toStdString();
+  db::Recordset row = gCompanyDb->Query("select * from 거래처정보 where 거래처명 <> '대한물류'");
+  ASSERT_FALSE(row.IsEOF());
+  const QHash<QString, int> lengths = gCompanyDb->TextColumnLengths("거래처정보");
+  for (const char* column : {"거래처명", "사업장주소1", "업태"})
+    EXPECT_EQ(row[QString::fromUtf8(column)].text().size(), lengths.value(QString::fromUtf8(column))) << column;
+}
+
+TEST_P(ClientScreen, AClientDeletedAtAnotherWorkstationIsNotSavedBackAndTheUserIsTold) {
+  AddClient("대한물류");
+  gCompanyDb->Execute("insert into 수불자료 (날짜, 거래처명, 금액) values ('2026-03-01', '대한물류', 1000)");
+  auto* s = OpenScreen();
+  const QString gone = QStringLiteral("선택하신 거래처가 삭제되어 저장하지 못했습니다.");
+  // Under its own name, and under a new one: nothing comes back, the records keep their name.
+  for (const char* name : {"대한물류", "새대한"}) {
+    s->SelectClientRow(1, s->ListRowOf("대한물류"));
+    gCompanyDb->Execute("delete from 거래처정보 where 거래처명 = '대한물류'");
+    s->거래처명->SetText(QString::fromUtf8(name));
+    s->업태->SetText("운수업");
+    dialogs.msgAnswers = {ui::vbYes};
+    s->버튼_Click(1);
+    EXPECT_EQ(dialogs.LastText(), gone) << name;
+    EXPECT_EQ(Scalar("select count(*) from 거래처정보"), "0") << name;
+    EXPECT_EQ(Scalar("select count(*) from 수불자료 where 거래처명 = '대한물류'"), "1") << name;
+    EXPECT_EQ(s->업태->Text(), "운수업") << "the panel keeps what was typed";
+    AddClient("대한물류");
+  }
 }
 
 TEST_P(ClientScreen, RenameButtonAndDelete) {

@@ -1,6 +1,8 @@
 // The daily dispatch report driven as a user drives it: the day list, its keys, the entry panel's
 // amounts and dates, save and delete, the memo and the layout write-back.
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDateEdit>
 #include <QPlainTextEdit>
 #include <QMdiArea>
@@ -15,6 +17,7 @@
 #include "shell/frmMain.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ShownMainWindow.h"
+#include "support/ShownScreen.h"
 #include "support/Typing.h"
 
 using dispatch_test::DispatchDb;
@@ -33,6 +36,7 @@ class DayScreen : public testing::TestWithParam<TestEngine>, public DispatchDb {
     Layout("kim", "1,2,15,13,21,23,", "1200,2000,1500,900,1100,1300,");
   }
   void TearDown() override {
+    gNoErrorTrap = false;
     ui::Forms::UnloadAll();
     QCoreApplication::processEvents();
     TearDownDb();
@@ -47,13 +51,7 @@ class DayScreen : public testing::TestWithParam<TestEngine>, public DispatchDb {
         "insert into 배차일보 (일련번호, 날짜, 매출처, 매출금액, 비고, 입금일, 입금액) values (?, ?, ?, ?, ?, '2024-03-20', 7)",
         {key, date, client, sales, plate});
   }
-  frm배차일보* Open() {
-    f = new frm배차일보();
-    f->Load();
-    f->resize(1600, 900);
-    f->show();
-    return f;
-  }
+  frm배차일보* Open() { return f = testing_support::ShowScreen<frm배차일보>(1600, 900); }
   QStringList Row(int row) {
     QStringList cells;
     for (int c = 1; c <= f->sp->MaxCols(); ++c) cells << f->sp->GetText(c, row);
@@ -128,12 +126,63 @@ TEST_P(DayScreen, ATypedRecordSavedWithF2AppearsInTheListAndThePanelEmpties) {
   EXPECT_EQ(Count("select count(*) from 배차일보 where 매출처 = '대한물류' and 매출금액 = 150000"), 1);
 }
 
+// The rights check that cannot read the database (another program holds the file, or the table, for
+// longer than a statement may wait) tells the user through the error rule; the save does not run
+// in silence, and once the hold is gone the same save goes through.
+TEST_P(DayScreen, ARightsCheckThatCannotReadTheDatabaseSaysSo) {
+  db::SetTimeouts({5, 1});
+  gCompanyDb = db::Connection::Open(companyDescription);
+  Open();
+  Type(f->매출처, "대한물류");
+  Type(f->매출금액, "150000");
+  auto holder = db::Connection::Open(companyDescription);
+  if (holder->IsPostgres()) {
+    holder->Begin();
+    holder->Execute("LOCK TABLE 메뉴권한설정 IN ACCESS EXCLUSIVE MODE");
+  } else {
+    holder->Execute("BEGIN EXCLUSIVE");
+  }
+  QTest::keyClick(f->매출금액->MyText1, Qt::Key_F2);
+  ASSERT_EQ(dialogs.shown.size(), 1);
+  EXPECT_EQ(dialogs.LastText(), LostConnectionMessage(1));
+  holder.reset();
+  db::SetTimeouts({});
+  EXPECT_EQ(Count("select count(*) from 배차일보"), 0);
+  EXPECT_EQ(f->매출처->Text(), "대한물류");
+  QTest::keyClick(f->매출금액->MyText1, Qt::Key_F2);
+  EXPECT_EQ(Count("select count(*) from 배차일보 where 매출처 = '대한물류'"), 1);
+}
+
 TEST_P(DayScreen, SaveWithoutSalesClientAsksForIt) {
   Open();
   Type(f->매출금액, "100");
   f->버튼_Click(1);
   EXPECT_EQ(dialogs.Texts(), QStringList{"매출처가 입력되지 않았습니다."});
   EXPECT_EQ(Count("select count(*) from 배차일보"), 0);
+}
+
+// A party of blanks alone is refused like an empty one (it would become a client of that name), and a
+// pasted text longer than its column is kept at the column's length on both engines.
+TEST_P(DayScreen, BlankPartiesAreRefusedAndPastedTextKeepsToItsColumn) {
+  Open();
+  Type(f->매출처, "   ");
+  f->버튼_Click(1);
+  EXPECT_EQ(dialogs.LastText(), "매출처가 입력되지 않았습니다.");
+  f->매출처->SetText(QStringLiteral("대한물류"));
+  Type(f->매입처, "  ");
+  f->버튼_Click(1);
+  EXPECT_EQ(dialogs.LastText(), "매입처에 공백만 입력되었습니다.");
+  EXPECT_EQ(Count("select count(*) from 배차일보"), 0);
+  EXPECT_EQ(Count("select count(*) from 거래처정보"), 0);
+
+  f->매입처->SetText(QString());
+  QApplication::clipboard()->setText(QString(1000, QChar(0xB098)));
+  f->상차지->MyText1->setFocus();
+  QTest::keyClick(f->상차지->MyText1, Qt::Key_V, Qt::ControlModifier);
+  const int shown = dialogs.shown.size();
+  f->버튼_Click(1);
+  EXPECT_EQ(dialogs.shown.size(), shown) << dialogs.LastText().toStdString();
+  EXPECT_EQ(At("select length(상차지) from 배차일보").toInt64(), gCompanyDb->TextColumnLengths("배차일보").value("상차지"));
 }
 
 TEST_P(DayScreen, ClickingARowLoadsTheRecordAndSavingKeepsItsStoredAmounts) {
@@ -161,6 +210,29 @@ TEST_P(DayScreen, AKeyWithoutARecordIsDropped) {
   f->txtSel->setText("20990101-0001");
   EXPECT_EQ(f->txtSel->text(), "");
   EXPECT_EQ(f->매출처->Text(), "남은값");
+}
+
+TEST_P(DayScreen, ARecordLoadThatFailsWithTrappingOffLeavesThePanelUsable) {
+  Record("20240315-0001", "2024-03-15", "대한물류", 1500);
+  Open();
+  // The company database is one without tables while the record loads, and the error goes to the caller.
+  db::ConnectionPtr company = gCompanyDb;
+  gCompanyDb = db::Connection::Open(dbs->Create("empty"));
+  gNoErrorTrap = true;
+  f->noEvents = true;
+  f->txtSel->setText("20240315-0001");
+  f->noEvents = false;
+  EXPECT_THROW(f->LoadRecord(), db::Error);
+  gNoErrorTrap = false;
+  gCompanyDb = company;
+  EXPECT_FALSE(f->noEvents);
+  EXPECT_TRUE(f->updatesEnabled());
+  // The panel reacts to typing again, and the next click loads the record.
+  Type(f->매출금액, "15");
+  EXPECT_EQ(f->매출부가세->TextVal(), "2");
+  emit f->sp->Click(2, 1);
+  EXPECT_EQ(f->매출처->Text(), "대한물류");
+  EXPECT_EQ(f->매출금액->TextVal(), "1500");
 }
 
 TEST_P(DayScreen, VatFollowsTheTypedAmount) {

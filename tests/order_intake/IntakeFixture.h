@@ -10,6 +10,7 @@
 #include "shell/Database.h"
 #include "shell/SharedState.h"
 #include "support/ScriptedDialogs.h"
+#include "support/ShownScreen.h"
 #include "support/TestDatabases.h"
 
 namespace intake_testing {
@@ -51,13 +52,7 @@ class IntakeFixture : public testing::TestWithParam<TestEngine> {
   int Count(const QString& sql, const QVariantList& p = {}) {
     return static_cast<int>(gCompanyDb->Scalar(sql, p).num());
   }
-  frm화물오더* Open() {
-    f = new frm화물오더();
-    f->Load();
-    f->resize(1600, 1000);
-    f->show();
-    return f;
-  }
+  frm화물오더* Open() { return f = testing_support::ShowScreen<frm화물오더>(1600, 1000); }
 
   std::unique_ptr<testing_support::TestDatabases> dbs;
   testing_support::ScriptedDialogs dialogs;

@@ -16,6 +16,7 @@
 #include "shell/SharedState.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestDatabases.h"
+#include "transport/Settlement.h"
 #include "IntakeFixture.h"
 
 using testing_support::EngineName;
@@ -135,6 +136,40 @@ TEST_P(Transfers, ToTheDispatchReportNewAndLinkedRecordsSkippingCancelledAndMiss
   in.record.매출처 = "보고서에서고침";
   dispatch::SaveDispatchRecord(*gCompanyDb, in, {kProvisional, "kim", "김접수", kNow});
   EXPECT_EQ(Company("select 매출처 from 화주배차일보 where 일련번호 = '20240315-0001'"), "보고서에서고침");
+}
+
+TEST_P(Transfers, APostAgainOverASettledRecordKeepsThePartyAndAmountsOfTheSettledSide) {
+  Intake("20240315-0001");
+  Open();
+  Tick({"20240315-0001"});
+  dialogs.msgAnswers = {ui::vbYes};
+  emit f->버튼[4]->Click();
+  const QString key = Company("select 배차전표 from 화주배차일보 where 일련번호 = '20240315-0001'");
+  ASSERT_FALSE(key.isEmpty());
+  // The client's side is settled in the transport status.
+  transport::Settle(*gCompanyDb, "대한물류", {key}, {"2024-03-15", 85000, "", ""}, "kim", "김접수");
+  ASSERT_GT(gCompanyDb->Scalar("select 입금결제번호 from 배차일보 where 일련번호 = ?", {key}).toInt64(), 0);
+
+  // The intake record changes its client, its amounts and its route, and is passed on again.
+  gCompanyDb->Execute("update 화주배차일보 set 매출처 = '바뀐물류', 매출금액 = 99000, 매입금액 = 1, 상차지 = '울산' "
+                      "where 일련번호 = '20240315-0001'");
+  Tick({"20240315-0001"});
+  dialogs.shown.clear();
+  emit f->버튼[4]->Click();
+  EXPECT_EQ(dialogs.LastText(), "운송료결제 처리된 배차일보 1개는 거래처와 금액을 바꾸지 않았습니다.\r\n"
+                                "바꾸시려면 운송현황에서 결제취소를 먼저 하세요.");
+  db::Recordset d = gCompanyDb->Query("select * from 배차일보 where 일련번호 = ?", {key});
+  EXPECT_EQ(d["매출처"].text(), "대한물류");
+  EXPECT_EQ(d["매출금액"].num(), 85000);
+  EXPECT_EQ(d["입금일"].text(), "2024-03-15");
+  // The unsettled side and the route follow the intake record.
+  EXPECT_EQ(d["매입금액"].num(), 1);
+  EXPECT_EQ(d["상차지"].text(), "울산");
+  EXPECT_EQ(Count("select count(*) from 수불자료 where 금액 = 85000"), 1);
+
+  // Passed on again unchanged, nothing is said.
+  gCompanyDb->Execute("update 화주배차일보 set 매출처 = '대한물류', 매출금액 = 85000 where 일련번호 = '20240315-0001'");
+  EXPECT_TRUE(intake::TransferToDispatch(*gCompanyDb, {"20240315-0001"}, ctx).keptSettled.isEmpty());
 }
 
 TEST_P(Transfers, UndoDeletesThroughTheDispatchReportAndStopsAtASettledRecord) {

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 
 #include "platform/db/Db.h"
@@ -368,6 +369,25 @@ TEST_P(Db, StoredValuesComeBackAsTheDriverGaveThem) {
   EXPECT_TRUE(named.At(7, "amount").isNull());
   rs.Close();
   EXPECT_EQ(copy.At(0, "번호").toInt64(), 2147483647);  // closing one copy leaves the other
+}
+
+// Column names as the driver gives them (quoted names, expressions), and values of expressions.
+TEST_P(Db, NamesOfExpressionsAndQuotedColumnsAreTheDriversOwn) {
+  const QString sql = "SELECT 1 AS \"따옴\"\"표\", count(*), 'x' || ? AS 붙임, 'x' || 'z', 2.5 AS 실수, NULL AS 없음 FROM (SELECT 1 AS a) t";
+  QSqlQuery plain(conn->raw());
+  ASSERT_TRUE(plain.prepare(sql));
+  plain.addBindValue(QStringLiteral("와이"));
+  ASSERT_TRUE(plain.exec() && plain.next());
+  db::Recordset rs = conn->Query(sql, {QStringLiteral("와이")});
+  ASSERT_EQ(rs.FieldCount(), plain.record().count());
+  for (int i = 0; i < rs.FieldCount(); ++i) {
+    EXPECT_EQ(rs.FieldNames()[i], plain.record().fieldName(i)) << i;
+    EXPECT_EQ(rs.Field(i).variant(), plain.value(i)) << i;
+    EXPECT_EQ(rs.Field(i).variant().metaType(), plain.value(i).metaType()) << i;
+  }
+  EXPECT_EQ(rs.Field(2).text(), QStringLiteral("x와이"));
+  // A statement with fewer values than marks fails as any other failed statement does.
+  EXPECT_THROW(conn->Query("SELECT ? || ?", {QStringLiteral("a")}), db::Error);
 }
 
 // A folder of schema steps for the tests below.

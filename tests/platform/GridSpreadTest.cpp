@@ -556,3 +556,102 @@ TEST_F(GridSpread, SaveTabFileWritesTabSeparatedRows) {
   EXPECT_EQ(rows[1][2], QStringLiteral("\"인용\""));
   EXPECT_FALSE(sp.SaveTabFile(dir.filePath("없는폴더/x.xls")));
 }
+
+// ---- growing row by row ----
+
+// The order lists add each record as a new top row of a growing grid; the grid must end as the one a
+// fill sized once gives, and each step must cost the same however many rows stand below.
+TEST_F(GridSpread, RowsGrownOneByOneOnTopEqualAGridSizedOnce) {
+  constexpr int kRows = 100000, kCols = 4;
+  const QColor status[] = {QColor(Qt::red), QColor(Qt::blue), QColor(0x80, 0x80, 0)};
+  auto prepare = [](Spread& g) {
+    g.SetMaxRows(0);
+    g.SetMaxCols(kCols);
+    g.Block(3, -1, 3, -1).CellType(CellType::Number).TypeNumberSeparator(true);
+  };
+  // Record i (from 1) into a row, as the lists write one.
+  auto write = [&](Spread& g, int row, int i) {
+    g.SetText(0, row, QString::number(i));
+    g.SetText(1, row, QStringLiteral("2024-%1").arg(i));
+    if (i % 3) g.SetText(2, row, QStringLiteral("상차지 %1").arg(i % 97));
+    g.SetText(3, row, QString::number(qint64(i) * 1000));
+    g.SetCellTag(1, row, QStringLiteral("k%1").arg(i));
+    g.Block(1, row, kCols, row).ForeColor(status[i % 3]);
+    if (i % 5 == 0) g.Block(1, row, kCols, row).ForeColor(QColor(Qt::darkGreen));  // unread
+    if (i % 7 == 0) g.Cell(2, row).BackColor(QColor(Qt::yellow));
+  };
+  prepare(sp);
+  for (int i = 1; i <= kRows; ++i) {
+    sp.SetMaxRows(sp.MaxRows() + 1);
+    sp.InsertRows(1, 1);
+    write(sp, 1, i);
+  }
+  Spread once;
+  prepare(once);
+  once.SetMaxRows(kRows);
+  for (int i = 1; i <= kRows; ++i) write(once, kRows - i + 1, i);
+  QApplication::processEvents();
+
+  ASSERT_EQ(sp.MaxRows(), kRows);
+  ASSERT_EQ(sp.view()->model()->rowCount(), kRows);
+  int differing = 0;
+  for (int r = 1; r <= kRows && differing < 5; ++r)
+    for (int c = 0; c <= kCols; ++c)
+      if (sp.GetText(c, r) != once.GetText(c, r) || sp.CellTag(c, r) != once.CellTag(c, r) ||
+          !(sp.Format(c, r) == once.Format(c, r))) {
+        ADD_FAILURE() << "col " << c << " row " << r;
+        ++differing;
+      }
+  EXPECT_EQ(sp.GetText(0, 1), QString::number(kRows));
+  EXPECT_EQ(sp.GetText(3, kRows), QStringLiteral("1,000"));
+  EXPECT_EQ(Shown(4, kRows - 4, Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::darkGreen));  // record 5
+  EXPECT_EQ(Shown(2, kRows - 6, Qt::BackgroundRole).value<QBrush>().color(), QColor(Qt::yellow));     // record 7
+  EXPECT_EQ(Shown(1, kRows - 1, Qt::ForegroundRole).value<QBrush>().color(), status[2]);              // record 2
+}
+
+// A colour given to part of a row stays with those cells when columns move, come, go or are cut off,
+// and rows with their own height keep it in the view when rows are inserted above them.
+TEST_F(GridSpread, RowColoursFollowTheirCellsAndRowHeightsTheirRows) {
+  Fill(4, 4);
+  sp.Block(1, 2, 3, 2).BackColor(QColor(Qt::red));
+  sp.Block(2, 2, 4, 3).FontBold(true);
+  auto backs = [&](int row) {
+    QString s;
+    for (int c = 1; c <= sp.MaxCols(); ++c) s += sp.Format(c, row).backColor == QColor(Qt::red) ? 'R' : '.';
+    return s;
+  };
+  EXPECT_EQ(backs(2), QStringLiteral("RRR."));
+  EXPECT_FALSE(sp.Format(1, 3).fontBold);
+  EXPECT_TRUE(sp.Format(4, 3).fontBold);
+  sp.InsertCols(2, 1);
+  EXPECT_EQ(backs(2), QStringLiteral("R.RR"));
+  EXPECT_FALSE(sp.Format(2, 3).fontBold);
+  sp.MoveCol(1, 4);
+  EXPECT_EQ(backs(2), QStringLiteral(".RRR"));
+  sp.DeleteCols(2, 1);
+  EXPECT_EQ(backs(2), QStringLiteral(".RR."));
+  sp.SetMaxCols(2);
+  sp.SetMaxCols(4);
+  EXPECT_EQ(backs(2), QStringLiteral(".R.."));
+  sp.SortRows({{2, false}});  // by the texts of rows 4, 3, 2, 1: the coloured row comes third
+  EXPECT_EQ(backs(3), QStringLiteral(".R.."));
+
+  sp.SetRowHeight(2, 600);
+  sp.SetRowHidden(3, true);
+  sp.InsertRows(1, 1);
+  auto* vh = sp.view()->verticalHeader();
+  EXPECT_EQ(vh->sectionSize(1), 24);
+  EXPECT_EQ(vh->sectionSize(2), 40);
+  EXPECT_FALSE(sp.view()->isRowHidden(2));
+  EXPECT_TRUE(sp.view()->isRowHidden(3));
+  EXPECT_TRUE(sp.RowHidden(4));
+  sp.DeleteRows(1, 2);
+  EXPECT_EQ(vh->sectionSize(0), 40);
+  EXPECT_TRUE(sp.view()->isRowHidden(1));
+  EXPECT_FALSE(sp.view()->isRowHidden(2));
+  sp.SetRowHeightUnits(-1, 15);  // a new default for every row, the hidden one stays hidden
+  EXPECT_EQ(vh->sectionSize(0), 20);
+  EXPECT_TRUE(sp.view()->isRowHidden(1));
+  sp.SetRowHidden(2, false);
+  EXPECT_EQ(vh->sectionSize(1), 20);
+}

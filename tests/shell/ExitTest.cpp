@@ -5,10 +5,14 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QHash>
 #include <QProcess>
 #include <QTcpServer>
 #include <QTemporaryDir>
 
+#include <csignal>
+
+#include "platform/db/Db.h"
 #include "shell/Helpers.h"
 
 namespace {
@@ -23,9 +27,10 @@ struct ProbeRun {
 class ProgramProcess : public ::testing::Test {
  protected:
   QString ini() const { return home.filePath("Setting.ini"); }
-  ProbeRun Run(const QString& way, int timeoutMs = 60000) {
-    QProcess p;
+  // Starts the program with the driver `way`; Finish waits for its end.
+  void Start(QProcess& p, const QString& way, const QHash<QString, QString>& extraEnv = {}) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (auto it = extraEnv.cbegin(); it != extraEnv.cend(); ++it) env.insert(it.key(), it.value());
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("VEROTAN_HOME", home.path());
     env.insert("XDG_CONFIG_HOME", home.filePath("config"));
@@ -36,22 +41,29 @@ class ProgramProcess : public ::testing::Test {
     if (env.value("QTWEBENGINE_CHROMIUM_FLAGS").isEmpty()) env.insert("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox");
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    QElapsedTimer clock;
-    clock.start();
+    clock_.start();
     p.start(QStringLiteral(VEROTAN_PROBE_PATH), {});
     EXPECT_TRUE(p.waitForStarted(10000));
+  }
+  ProbeRun Finish(QProcess& p, const QString& way, const QString& seen = {}, int timeoutMs = 60000) {
     if (!p.waitForFinished(timeoutMs)) {
       p.kill();
       p.waitForFinished(5000);
       ADD_FAILURE() << "the program did not end: " << way.toStdString();
     }
     ProbeRun r;
-    r.ms = clock.elapsed();
+    r.ms = clock_.elapsed();
     r.exitCode = p.exitCode();
     r.status = p.exitStatus();
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.out = seen + QString::fromUtf8(p.readAllStandardOutput());
     return r;
   }
+  ProbeRun Run(const QString& way, int timeoutMs = 60000, const QHash<QString, QString>& extraEnv = {}) {
+    QProcess p;
+    Start(p, way, extraEnv);
+    return Finish(p, way, {}, timeoutMs);
+  }
+  QElapsedTimer clock_;
   QTemporaryDir home;
 };
 
@@ -65,6 +77,47 @@ TEST_F(ProgramProcess, EveryWayOfEndingTheProgramReturnsZero) {
       EXPECT_TRUE(r.out.contains("MSGBOX: 프로그램을 종료하시겠습니까?")) << r.out.toStdString();
     }
   }
+}
+
+// The session asking the program to end (a shutdown's SIGTERM, a logout's SIGHUP) closes it as its exit
+// command does, without the question, its connections closed, with status 0.
+TEST_F(ProgramProcess, SessionEndSignalsCloseTheProgramAsItsExitCommandDoes) {
+  for (int sig : {SIGTERM, SIGHUP}) {
+    QProcess p;
+    Start(p, "signed-in");
+    QString seen;
+    while (!seen.contains("READY") && p.waitForReadyRead(60000)) seen += QString::fromUtf8(p.readAllStandardOutput());
+    ASSERT_TRUE(seen.contains("READY")) << seen.toStdString();
+    ::kill(static_cast<pid_t>(p.processId()), sig);
+    const ProbeRun r = Finish(p, "signed-in", seen);
+    EXPECT_EQ(r.status, QProcess::NormalExit) << sig << "\n" << r.out.toStdString();
+    EXPECT_EQ(r.exitCode, 0) << sig << "\n" << r.out.toStdString();
+    EXPECT_FALSE(r.out.contains("MSGBOX: 프로그램을 종료하시겠습니까?")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains("CONNECTIONS OPEN: 0")) << r.out.toStdString();
+  }
+}
+
+// "설정된 메뉴가 없습니다" ends the program, and whoever started it learns that from its status.
+TEST_F(ProgramProcess, NoMenuExitReturnsOne) {
+  ASSERT_EQ(Run("escape").exitCode, 0);  // the first start makes the demo company
+  {
+    auto company = db::Connection::Open("sqlite:" + home.filePath("data/DEMO.db"));
+    ASSERT_GT(company->Execute("delete from 메뉴권한설정 where 아이디 = 'demo'"), 0);
+  }
+  const ProbeRun r = Run("exit-command");
+  EXPECT_EQ(r.status, QProcess::NormalExit);
+  EXPECT_EQ(r.exitCode, 1) << r.out.toStdString();
+  EXPECT_TRUE(r.out.contains("MSGBOX: 설정된 메뉴가 없습니다. / 관리자에게 문의하세요. /  / 프로그램을 종료합니다."))
+      << r.out.toStdString();
+}
+
+// The program speaks Korean whatever the system's locale.
+TEST_F(ProgramProcess, SpeaksKoreanUnderTheCLocale) {
+  ProbeRun r = Run("locale", 60000, {{"LANG", "C.UTF-8"}, {"LC_ALL", "C.UTF-8"}, {"LANGUAGE", ""}});
+  EXPECT_EQ(r.exitCode, 0) << r.out.toStdString();
+  EXPECT_TRUE(r.out.contains("LOCALE: 1월 월 | ")) << r.out.toStdString();
+  for (const char* button : {"확인", "취소", "예", "아니요"})
+    EXPECT_TRUE(r.out.section(" | ", 1).contains(QString::fromUtf8(button))) << button << "\n" << r.out.toStdString();
 }
 
 TEST_F(ProgramProcess, MistypedCatalogPathIsNamedCreatesNothingAndEndsNonZero) {

@@ -3,6 +3,8 @@
 #include "ShipperOrderFixture.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -13,6 +15,7 @@
 #include "freight_entry/popCID추가.h"
 #include "controls/rTextBox.h"
 #include "platform/ui/DTPicker.h"
+#include "platform/ui/TextBoxes.h"
 #include "support/GridMouse.h"
 #include "support/Typing.h"
 
@@ -346,6 +349,47 @@ TEST_P(Entry, TheClientMemoIsSavedIntoTheClientRecord) {
   gCompanyDb->Execute("delete from 거래처정보");
   screen->버튼_Click(10);
   EXPECT_EQ(dialogs.LastText(), "거래처 정보가 없어 저장하지 못했습니다.");
+}
+
+// Ctrl+V in the memo tab, pressed on the focused box: an empty clipboard, or one without text (a
+// picture, a page's markup), pastes nothing and the program goes on; text goes in as plain text, as much
+// as a memo box holds. The one-line memo of the day takes what its column holds.
+TEST_P(Entry, PastingIntoTheMemoBoxesTakesOnlyTextAndOnlyWhatFits) {
+  Open();
+  screen->Show();
+  screen->SSTab1->setCurrentIndex(2);
+  QPlainTextEdit* memo = screen->하루메모;
+  memo->setPlainText(QStringLiteral("메모"));
+  memo->moveCursor(QTextCursor::End);
+  memo->setFocus();
+  auto paste = [](QWidget* box, QMimeData* data) {
+    if (data) QApplication::clipboard()->setMimeData(data);
+    else QApplication::clipboard()->clear();
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+  };
+  paste(memo, nullptr);
+  auto* picture = new QMimeData;
+  picture->setImageData(QImage(8, 8, QImage::Format_RGB32));
+  paste(memo, picture);
+  auto* markup = new QMimeData;
+  markup->setHtml(QStringLiteral("<b>굵게</b>"));
+  paste(memo, markup);
+  EXPECT_EQ(memo->toPlainText(), QStringLiteral("메모"));
+  auto* text = new QMimeData;
+  text->setText(QStringLiteral(" 추가"));
+  paste(memo, text);
+  EXPECT_EQ(memo->toPlainText(), QStringLiteral("메모 추가"));
+  QString endless;
+  for (int i = 0; i < 1000; ++i) endless += QString(79, QChar('x')) + '\n';
+  auto* huge = new QMimeData;
+  huge->setText(endless);
+  paste(memo, huge);
+  EXPECT_EQ(memo->toPlainText().size(), ui::kMemoLimit);
+  auto* again = new QMimeData;
+  again->setText(endless);
+  screen->메모2->MyText1->setFocus();
+  paste(screen->메모2->MyText1, again);
+  EXPECT_EQ(screen->메모2->Text().size(), 1000);  // 화물오더.메모2
 }
 
 TEST_P(Entry, AnUnregisteredCallerOpensTheRegistrationPopup) {

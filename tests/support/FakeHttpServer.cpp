@@ -89,7 +89,10 @@ void FakeHttpServer::Serve() {
       requests_.append(req);
     }
     HttpResponse resp = handler_(req);
-    if (resp.delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(resp.delayMs));
+    // A delay ends early when the server stops, so a test that waited out a silence does not wait again.
+    const auto answerAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(resp.delayMs);
+    while (!stop_ && std::chrono::steady_clock::now() < answerAt)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
     QByteArray out = "HTTP/1.1 " + QByteArray::number(resp.status) + " X\r\nContent-Type: " + resp.contentType +
                      "\r\nContent-Length: " + QByteArray::number(resp.body.size()) + "\r\nConnection: close\r\n\r\n" +
                      resp.body;

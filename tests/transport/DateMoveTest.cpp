@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "transport/DateMove.h"
+#include "transport/Settlement.h"
 #include "transport/TransportScreenFixture.h"
 
 using namespace transport_test;
@@ -65,6 +66,23 @@ TEST_P(DateMove, ThreeRecordsMoveToAnEmptyDayWithTheirIntakeLinksAndTheTotalsFol
                                                          dispatch_test::kProvisional);
   EXPECT_EQ(again, (QStringList{"20240210-0004", ""}));
   EXPECT_EQ(Linked("20240301-0001"), "20240210-0004");
+}
+
+TEST_P(DateMove, ABlockOfAdjacentRowsMovesEveryRecordInItAsTheSettlementWouldTakeThem) {
+  Open("거래처운송내역", "대한물산");
+  f->show();
+  ASSERT_EQ(f->sp->MaxRows(), 3);
+  ClickRow(f->sp, 1);
+  ClickRow(f->sp, 3, Qt::ShiftModifier);
+  ASSERT_EQ(f->sp->SelectionBlocks().size(), 1u);
+  EXPECT_EQ(transport::SelectedKeys(*f->sp), (QStringList{"20240301-0001", "20240305-0001", "20240320-0001"}));
+  dialogs.msgAnswers = {ui::vbYes};
+  PickDay(QDate(2024, 2, 10));
+  f->버튼배열_Click(9);
+  EXPECT_EQ(dialogs.LastText(), "선택하신 3건의 자료를 2024-02-10로 날짜변경 하시겠습니까?");
+  EXPECT_EQ(Count("select count(*) from 배차일보 where 날짜 = '2024-02-10'"), 3);
+  EXPECT_EQ(Count("select count(*) from 배차일보 where 일련번호 in ('20240210-0001', '20240210-0002', '20240210-0003')"), 3);
+  EXPECT_EQ(Keys(), QStringList{});
 }
 
 TEST_P(DateMove, NothingMovesWithoutASelectionAPickedDayOrAYes) {

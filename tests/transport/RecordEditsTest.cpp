@@ -1,8 +1,11 @@
 // Changing listed records: the record editor opened from the row header refreshes its row and the
 // totals; a double-clicked cell is written back into the column its caption shows, and only there.
+#include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 
 #include "dispatch/pop배차일보.h"
+#include "platform/text/Text.h"
 #include "transport/RecordEdits.h"
 #include "transport/TransportScreenFixture.h"
 
@@ -21,14 +24,21 @@ class RecordEdits : public TransportScreen {
     bool cancel = false;
     emit f->sp->LeaveCell(col, row, col == 1 ? 2 : 1, row, cancel);
   }
+  // The all view in a layout that shows amounts and texts the grid may write.
+  void OpenEditLayout() {
+    Layout("kim", "운송현황", "편집", "1,2,5,13,15,23,4,", "1000,1000,1000,1000,1000,1000,1000,");
+    OpenEditView();
+  }
+  void OpenEditView() {
+    Open("전체운송내역조회");
+    f->show();
+    f->cboReport->setCurrentText("편집");
+    Search();
+  }
 };
 
 TEST_P(RecordEdits, CellEditsWriteOnlyTheColumnsTheGridMayChange) {
-  Layout("kim", "운송현황", "편집", "1,2,5,13,15,23,4,", "1000,1000,1000,1000,1000,1000,1000,");
-  Open("전체운송내역조회");
-  f->show();
-  f->cboReport->setCurrentText("편집");
-  Search();
+  OpenEditLayout();
   ASSERT_EQ(Keys().first(), "20240301-0001");
   struct Case {
     int col;
@@ -75,6 +85,38 @@ TEST_P(RecordEdits, CellEditsWriteOnlyTheColumnsTheGridMayChange) {
   EditCell(3, 2, "목포");
   EXPECT_EQ(f->sp->GetText(3, 2), "인천");
   EXPECT_EQ(At("select 상차지 from 배차일보 where 일련번호 = '20240305-0001'").text(), "인천");
+}
+
+// An amount beyond what the column holds, typed and left with Down as a user does, is refused with a
+// message and nothing is stored; the client's lists keep working. The largest amount goes in.
+TEST_P(RecordEdits, AnAmountBeyondTheBoundIsRefusedAndNothingStored) {
+  OpenEditLayout();
+  ASSERT_EQ(Keys().first(), "20240301-0001");
+  ASSERT_EQ(f->sp->GetText(5, 0).trimmed(), "매출금액");
+  auto typeAndLeave = [&](const QString& typed) {
+    QWidget* viewport = f->sp->view()->viewport();
+    const QPoint at = viewport->mapFrom(f->sp, f->sp->CellRect(5, 1).center());
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, at);
+    QApplication::processEvents();
+    auto* editor = viewport->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, typed);
+    QTest::keyClick(editor, Qt::Key_Down);
+    QApplication::processEvents();
+  };
+  typeAndLeave("99999999999999999999");
+  EXPECT_EQ(dialogs.LastText(), text::AmountTooLargeMessage());
+  EXPECT_EQ(At("select 매출금액 from 배차일보 where 일련번호 = '20240301-0001'").toInt64(), 100000);
+  EXPECT_EQ(f->sp->GetText(5, 1), "100,000");
+  Open("거래처운송내역", "대한물산");
+  EXPECT_EQ(f->spb->GetText(4, 1), "170,000");
+
+  OpenEditView();
+  const int shown = dialogs.shown.size();
+  typeAndLeave("999999999999999");
+  EXPECT_EQ(dialogs.shown.size(), shown);
+  EXPECT_EQ(At("select 매출금액 from 배차일보 where 일련번호 = '20240301-0001'").toInt64(), text::kAmountLimit);
 }
 
 TEST_P(RecordEdits, TheRowHeaderOpensTheEditorAndItsRowIsReadAgain) {

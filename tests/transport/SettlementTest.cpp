@@ -57,13 +57,7 @@ class Settlement : public testing::TestWithParam<TestEngine>, public transport_t
     f->show();
     QCoreApplication::processEvents();
   }
-  // A click on a list row as a user makes it (with Shift or Ctrl to extend the selection).
-  void Click(int row, Qt::KeyboardModifiers m = {}) {
-    const QPoint p = f->sp->CellRect(1, row).center();
-    QWidget* w = f->sp->childAt(p);
-    ASSERT_NE(w, nullptr);
-    QTest::mouseClick(w, Qt::LeftButton, m, w->mapFrom(f->sp, p));
-  }
+  void Click(int row, Qt::KeyboardModifiers m = {}) { transport_test::ClickRow(f->sp, row, m); }
   // Runs the steps inside the settlement dialog once the action has opened it.
   void InDialog(std::function<void(pop완결체크처리*)> steps) {
     QTimer::singleShot(0, [this, steps] {
@@ -192,6 +186,27 @@ TEST_P(Settlement, TheConfirmedAmountsSignDecidesReceiptOrPaymentAndZeroWritesNo
     }
     f->Unload();
   }
+}
+
+// Letters typed into the dialog's amount are refused aloud and leave the amount as it was.
+TEST_P(Settlement, ANonNumericAmountIsRefusedWithAMessage) {
+  Open("거래처운송내역", "대한물산");
+  for (int r = 1; r <= f->sp->MaxRows(); ++r)
+    if (f->sp->CellTag(1, r) == "20240303-0001") Click(r);
+  QString kept;
+  int refusals = 0;
+  InDialog([&](pop완결체크처리* d) {
+    d->금액->MyText1->setFocus();
+    QTest::keyClicks(d->금액->MyText1, "abc");
+    refusals = static_cast<int>(dialogs.Texts().count("처리금액은 숫자로 입력하세요."));
+    kept = d->금액->TextVal();
+    Confirm(d);
+  });
+  f->버튼배열[4]->Click();
+  EXPECT_EQ(refusals, 3);
+  EXPECT_EQ(kept, "40000");
+  ASSERT_EQ(MoneyRows(), 1);
+  EXPECT_EQ(MoneyRow()[5], "40000");
 }
 
 TEST_P(Settlement, RefusalsWriteNothing) {

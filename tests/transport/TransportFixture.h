@@ -2,12 +2,23 @@
 // The company database of the transport tests: signed in with every right of the five transport views,
 // the settings file in a folder of its own, and no transport window left behind.
 #include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
 
 #include "dispatch/DispatchFixture.h"
+#include "platform/grid/Spread.h"
 #include "shell/SharedState.h"
 #include "platform/ui/Form.h"
 
 namespace transport_test {
+
+// A click on a list row of a shown window as a user makes it (with Shift or Ctrl to extend the selection).
+inline void ClickRow(grid::Spread* list, int row, Qt::KeyboardModifiers m = {}) {
+  const QPoint p = list->CellRect(1, row).center();
+  QWidget* w = list->childAt(p);
+  ASSERT_NE(w, nullptr);
+  QTest::mouseClick(w, Qt::LeftButton, m, w->mapFrom(list, p));
+}
 
 class TransportDb : public dispatch_test::DispatchDb {
  protected:

@@ -1,11 +1,20 @@
 // The list-visibility popup and the older rate table.
+#include <QApplication>
+#include <QListWidget>
 #include <QTest>
+#include <functional>
+
+#include <QMdiArea>
+#include <QTableView>
 
 #include "users_company/CompanyFixture.h"
+#include "shell/frmMain.h"
+#include "support/ShownMainWindow.h"
 #include "receipts_payments/frm수불관리.h"
 #include "users_company/frm거래처원장.h"
 #include "users_company/frm단가표관리.h"
 #include "users_company/pop배차구분선택.h"
+#include "support/ListMouse.h"
 
 using namespace users_test;
 
@@ -155,6 +164,42 @@ TEST_P(OlderScreens, RateTableListsSavesChangesAndDeletesRates) {
 }
 
 
+TEST_P(OlderScreens, TheNameListsMarkTheRowUnderTheMouseAndAPressTakesIt) {
+  // The rate table lists the older clients, the ledger the clients of the registry.
+  for (const char* name : {"갑상사", "갑을운수"}) {
+    AddClient(QString::fromUtf8(name), 0);
+    gCompanyDb->Execute("insert into 거래처정보 (거래처명) values (?)", {QString::fromUtf8(name)});
+  }
+  auto* rates = ui::Forms::Get<frm단가표관리>();
+  auto* ledger = ui::Forms::Get<frm거래처원장>();
+  const struct {
+    ui::Form* screen;
+    QWidget* box;
+    std::function<void(const QString&)> type;
+    std::function<QString()> text;
+    QListWidget* list;
+  } cases[] = {
+      {rates, rates->거래처명, [&](const QString& t) { rates->거래처명->SetText(t); }, [&] { return rates->거래처명->Text(); },
+       rates->lstCode},
+      {ledger, ledger->업체명->MyText1, [&](const QString& t) { ledger->업체명->SetText(t); },
+       [&] { return ledger->업체명->Text(); }, ledger->lstCode},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.screen->objectName().toStdString());
+    c.screen->resize(1100, 600);
+    c.screen->Show();
+    QApplication::setActiveWindow(c.screen);
+    QTest::mouseClick(c.box, Qt::LeftButton);
+    c.type("갑");
+    ASSERT_EQ(c.list->count(), 2);
+    testing_support::HoverListRow(c.list, 1);
+    EXPECT_EQ(c.list->currentRow(), 1);
+    testing_support::ClickListRow(c.list, 1);
+    EXPECT_EQ(c.text(), "갑을운수");
+    EXPECT_FALSE(c.list->isVisible());
+  }
+}
+
 TEST_P(OlderScreens, ClientLedgerRunsTheBalanceOverWholeMonthsAndOpensTheDaySheet) {
   struct Entry {
     const char* day;
@@ -222,6 +267,34 @@ TEST_P(OlderScreens, ClientLedgerRunsTheBalanceOverWholeMonthsAndOpensTheDayShee
   ASSERT_TRUE(sheet);
   EXPECT_EQ(sheet->fndEday->date(), QDate(2024, 2, 25));
   EXPECT_TRUE(sheet->isVisible());
+}
+
+// No Part names what opens the older client ledger; placed in the main window's client area like every
+// screen there, a double-click on a collected entry opens the older day sheet, its one opener, in the
+// same client area and over all of it.
+TEST_P(OlderScreens, TheLedgerOpensTheDaySheetInTheMainWindowsClientArea) {
+  gCompanyDb->Execute("insert into 거래처원장 (날짜, 거래처명, 순서, 수금일, 적요, 차변, 대변) "
+                      "values ('2024-02-20', '갑', 1, '2024-02-25', '운송', 1000, 0)");
+  frmMain* main = testing_support::ShowMainWindow();
+  auto* w = ui::Forms::Get<frm거래처원장>();
+  main->PlaceScreen(w);
+  w->업체명->SetText("갑");
+  w->fndEday[0]->setDate(QDate(2024, 2, 1));
+  w->fndEday[1]->setDate(QDate(2024, 2, 29));
+  w->조회();
+  ASSERT_EQ(w->sp->MaxRows(), 2);
+  QWidget* viewport = w->sp->view()->viewport();
+  QTest::mouseDClick(viewport, Qt::LeftButton, {}, viewport->mapFrom(w->sp, w->sp->CellRect(1, 2).center()));
+  QCoreApplication::processEvents();
+  auto* sheet = ui::Forms::FindLoaded<frm수불관리>();
+  ASSERT_TRUE(sheet);
+  EXPECT_TRUE(main->ClientArea()->isAncestorOf(sheet));
+  EXPECT_TRUE(sheet->isVisible());
+  EXPECT_EQ(sheet->window(), main);
+  EXPECT_EQ(sheet->size(), main->ClientArea()->viewport()->size());
+  EXPECT_EQ(sheet->fndEday->date(), QDate(2024, 2, 25));
+  ui::Forms::UnloadAll();
+  delete main;
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, OlderScreens, ::testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL),

@@ -6,6 +6,7 @@
 #include <QMap>
 #include <QSet>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -24,6 +25,7 @@
 
 #include <dlfcn.h>
 #include <libpq-fe.h>
+#include <sqlite3.h>
 #include <sys/socket.h>
 
 #include "platform/db/RecordStore.h"
@@ -86,6 +88,18 @@ std::function<void(bool)>& BusyHook() {
 }
 int gBusyDepth = 0;
 
+std::function<void(const QString&)>& StatementHook() {
+  static auto* h = new std::function<void(const QString&)>;
+  return *h;
+}
+// The statements the hook itself runs are not reported to it again.
+void BeforeStatement(const QString& sql) {
+  static bool inHook = false;
+  if (inHook || !StatementHook()) return;
+  QScopedValueRollback<bool> guard(inHook, true);
+  StatementHook()(sql);
+}
+
 // Reports the outermost wait on a database to the busy hook.
 class BusyScope {
  public:
@@ -119,6 +133,8 @@ void SetTimeouts(const Timeouts& t) {
 Timeouts CurrentTimeouts() { return {gConnectSeconds.load(), gStatementSeconds.load()}; }
 
 void SetBusyHook(std::function<void(bool)> hook) { BusyHook() = std::move(hook); }
+
+void SetStatementHook(std::function<void(const QString&)> hook) { StatementHook() = std::move(hook); }
 
 void CloseAllConnections() {
   std::set<Connection*> open;
@@ -198,16 +214,27 @@ class Watchdog {
 // The client gives up this long after the server's own time-out would have answered.
 constexpr int kWatchdogGraceSeconds = 1;
 
-// libpq's PQsocket, from the copy the PostgreSQL driver has loaded: the program does not link libpq, so a
-// start on SQLite alone never loads it. Null when no driver has loaded it.
-decltype(&PQsocket) LoadedPQsocket() {
+// A function of libpq, from the copy the PostgreSQL driver has loaded: the program does not link libpq,
+// so a start on SQLite alone never loads it. Null when no driver has loaded it.
+void* LoadedLibpqFunction(const char* name) {
   // Asked only once a driver handle is in hand, so the library is there; the reference taken here is
   // kept, so the function stays valid however the driver is later released.
-  static const auto fn = []() -> decltype(&PQsocket) {
-    void* lib = dlopen("libpq.so.5", RTLD_LAZY | RTLD_NOLOAD);
-    return lib ? reinterpret_cast<decltype(&PQsocket)>(dlsym(lib, "PQsocket")) : nullptr;
-  }();
+  static void* const lib = dlopen("libpq.so.5", RTLD_LAZY | RTLD_NOLOAD);
+  return lib ? dlsym(lib, name) : nullptr;
+}
+
+decltype(&PQsocket) LoadedPQsocket() {
+  static const auto fn = reinterpret_cast<decltype(&PQsocket)>(LoadedLibpqFunction("PQsocket"));
   return fn;
+}
+
+// The libpq connection behind a driver, or null.
+PGconn* PgConnection(QSqlDatabase& db) {
+  if (!db.driver()) return nullptr;
+  QVariant handle = db.driver()->handle();
+  // The driver names the handle's type after the struct behind libpq's PGconn.
+  if (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0) return nullptr;
+  return *static_cast<PGconn* const*>(handle.data());
 }
 
 }  // namespace
@@ -216,11 +243,8 @@ decltype(&PQsocket) LoadedPQsocket() {
 class StatementWatch {
  public:
   explicit StatementWatch(Connection& c) : c_(c) {
-    if (!c_.IsPostgres() || !c_.db_.driver()) return;
-    QVariant handle = c_.db_.driver()->handle();
-    // The driver names the handle's type after the struct behind libpq's PGconn.
-    if (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0) return;
-    PGconn* pg = *static_cast<PGconn* const*>(handle.data());
+    if (!c_.IsPostgres()) return;
+    PGconn* pg = PgConnection(c_.db_);
     const auto pqSocket = LoadedPQsocket();
     int fd = pg && pqSocket ? pqSocket(pg) : -1;
     if (fd < 0) return;
@@ -434,6 +458,8 @@ void Connection::Setup() {
   throw ConnectionLost(e.text());
 }
 
+bool Connection::DriverLost() const { return !name_.isEmpty() && !db_.isOpen(); }
+
 void Connection::Revive() {
   if (name_.isEmpty()) throw Error(kErrObjectClosed, "연결이 닫혀 있습니다.");
   // The transaction the connection held went with it: what follows must not run outside it.
@@ -469,6 +495,9 @@ void Connection::Close() {
 
 void Connection::Fail(const QSqlError& e) {
   const QString description = EngineText(e);
+  // A file that was read-only when the connection opened it stays so for that connection: the next
+  // statement opens it again, so that it writes once the file or its folder is writable again.
+  if (engine_ == Engine::SQLite && (e.nativeErrorCode().toInt() & 0xFF) == 8) lost_ = true;
   if (timedOut_) {
     timedOut_ = false;
     throw Timeout(QString("데이터베이스가 %1초 안에 응답하지 않았습니다.").arg(statementSeconds_), statementSeconds_);
@@ -497,6 +526,7 @@ QString UnitSavepoint(size_t depth) { return QString("vt_unit_%1").arg(depth); }
 }  // namespace
 
 void Connection::Control(const QString& sql) {
+  BeforeStatement(sql);
   QSqlQuery q(db_);
   StatementWatch watch(*this);
   const bool ok = q.exec(sql);
@@ -506,7 +536,13 @@ void Connection::Control(const QString& sql) {
 
 template <class F>
 auto Connection::Guarded(F&& run) -> decltype(run()) {
-  if (!IsOpen()) throw Error(kErrObjectClosed, "연결이 닫혀 있습니다.");
+  if (name_.isEmpty()) throw Error(kErrObjectClosed, "연결이 닫혀 있습니다.");
+  // The driver gave the connection up under a statement of its own (a look-up, a rollback): this is a
+  // lost connection like any other, told as one, and opened again by the next statement.
+  if (!db_.isOpen()) {
+    lost_ = true;
+    throw ConnectionLost("데이터베이스 연결이 끊어졌습니다.");
+  }
   if (!units_.empty() && !units_.back().failure.isEmpty())
     throw Error(kErrCommand, "앞선 오류로 작업이 취소되었습니다: " + units_.back().failure);
   const bool savepoint = !units_.empty() && gResumable > 0;
@@ -529,10 +565,136 @@ auto Connection::Guarded(F&& run) -> decltype(run()) {
   }
 }
 
+namespace {
+
+sqlite3* SqliteHandle(const QSqlDatabase& db) {
+  if (!db.driver()) return nullptr;
+  const QVariant h = db.driver()->handle();
+  if (qstrcmp(h.typeName(), "sqlite3*") != 0) return nullptr;
+  return *static_cast<sqlite3* const*>(h.data());
+}
+
+// The failure as the SQLite driver reports it: its own words, the engine's message and the result code.
+QSqlError SqliteError(sqlite3* h, const char* what, QSqlError::ErrorType type, int code) {
+  return QSqlError(QString::fromLatin1(what), QString::fromUtf8(sqlite3_errmsg(h)), type, QString::number(code));
+}
+
+// A bound value is NULL as the driver counts it: no value, or a null text, date or byte array.
+bool BindsNull(const QVariant& v) {
+  if (!v.isValid() || v.isNull()) return true;
+  switch (v.typeId()) {
+    case QMetaType::QString: return static_cast<const QString*>(v.constData())->isNull();
+    case QMetaType::QByteArray: return static_cast<const QByteArray*>(v.constData())->isNull();
+    case QMetaType::QDate: return v.toDate().isNull();
+    case QMetaType::QDateTime: return !v.toDateTime().isValid();
+    case QMetaType::QTime: return !v.toTime().isValid();
+    default: return false;
+  }
+}
+
+// Binds the values as the SQLite driver does; the result code of the first that fails, or SQLITE_OK.
+int SqliteBind(sqlite3_stmt* st, const QVariantList& params) {
+  for (int i = 0; i < params.size(); ++i) {
+    const QVariant& v = params[i];
+    int res = SQLITE_OK;
+    if (BindsNull(v)) {
+      res = sqlite3_bind_null(st, i + 1);
+    } else {
+      switch (v.typeId()) {
+        case QMetaType::QByteArray: {
+          const QByteArray& b = *static_cast<const QByteArray*>(v.constData());
+          res = sqlite3_bind_blob(st, i + 1, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+          break;
+        }
+        case QMetaType::Int:
+        case QMetaType::Bool: res = sqlite3_bind_int(st, i + 1, v.toInt()); break;
+        case QMetaType::Double: res = sqlite3_bind_double(st, i + 1, v.toDouble()); break;
+        case QMetaType::UInt:
+        case QMetaType::LongLong: res = sqlite3_bind_int64(st, i + 1, v.toLongLong()); break;
+        default: {
+          const QString t = v.typeId() == QMetaType::QDateTime ? v.toDateTime().toString(Qt::ISODateWithMs)
+                            : v.typeId() == QMetaType::QTime   ? v.toTime().toString(u"hh:mm:ss.zzz")
+                                                               : v.toString();
+          res = sqlite3_bind_text16(st, i + 1, t.utf16(), int(t.size() * 2), SQLITE_TRANSIENT);
+        }
+      }
+    }
+    if (res != SQLITE_OK) return res;
+  }
+  return SQLITE_OK;
+}
+
+struct StatementCloser {
+  void operator()(sqlite3_stmt* st) const { sqlite3_finalize(st); }
+};
+
+}  // namespace
+
+// The embedded engine's rows are read straight from libsqlite3: each text is copied once, as UTF-8, into
+// the recordset's block, and each number is kept as it comes (the driver would make a QVariant of every
+// value and a UTF-16 copy of every text first). Names, types, NULLs and failures are those the driver
+// gives.
+Recordset Connection::SqliteQuery(const QString& sql, const QVariantList& params) {
+  sqlite3* h = SqliteHandle(db_);
+  if (!h) throw Error(kErrObjectClosed, "연결이 닫혀 있습니다.");
+  StatementWatch watch(*this);
+  const QByteArray text = sql.toUtf8();
+  sqlite3_stmt* raw = nullptr;
+  const char* tail = nullptr;
+  int res = sqlite3_prepare_v2(h, text.constData(), int(text.size()) + 1, &raw, &tail);
+  std::unique_ptr<sqlite3_stmt, StatementCloser> st(raw);
+  if (res != SQLITE_OK) Fail(SqliteError(h, "Unable to execute statement", QSqlError::StatementError, res));
+  if (tail && !QByteArrayView(tail, text.constData() + text.size() - tail).trimmed().isEmpty())
+    Fail(SqliteError(h, "Unable to execute multiple statements at a time", QSqlError::StatementError, SQLITE_MISUSE));
+  if (!st) {
+    // Only a comment or white space: no statement, no rows.
+    auto data = std::make_shared<Recordset::Data>();
+    data->Finish({});
+    return Recordset(QStringList(), std::move(data));
+  }
+  if (sqlite3_bind_parameter_count(st.get()) != params.size())
+    Fail(QSqlError(QStringLiteral("Parameter count mismatch"), QString(), QSqlError::StatementError));
+  res = SqliteBind(st.get(), params);
+  if (res != SQLITE_OK) Fail(SqliteError(h, "Unable to bind parameters", QSqlError::StatementError, res));
+  const int cols = sqlite3_column_count(st.get());
+  QStringList names;
+  for (int i = 0; i < cols; ++i) names << QString::fromUtf8(sqlite3_column_name(st.get(), i)).remove(u'"');
+  auto data = std::make_shared<Recordset::Data>();
+  data->cols = cols;
+  for (;;) {
+    res = sqlite3_step(st.get());
+    if (res == SQLITE_DONE) break;
+    if (res != SQLITE_ROW) {
+      if (res == SQLITE_ERROR) res = sqlite3_reset(st.get());
+      Fail(SqliteError(h, "Unable to fetch row", QSqlError::ConnectionError, res));
+    }
+    for (int i = 0; i < cols; ++i) {
+      switch (sqlite3_column_type(st.get(), i)) {
+        case SQLITE_INTEGER: data->AppendInt64(sqlite3_column_int64(st.get(), i)); break;
+        case SQLITE_FLOAT: data->AppendDouble(sqlite3_column_double(st.get(), i)); break;
+        case SQLITE_NULL: data->AppendNull(quint16(QMetaType::QString)); break;
+        case SQLITE_BLOB: {
+          const void* p = sqlite3_column_blob(st.get(), i);
+          data->AppendOther(QByteArray(static_cast<const char*>(p), sqlite3_column_bytes(st.get(), i)));
+          break;
+        }
+        default: {
+          const unsigned char* t = sqlite3_column_text(st.get(), i);
+          data->AppendUtf8(reinterpret_cast<const char*>(t), size_t(sqlite3_column_bytes(st.get(), i)));
+        }
+      }
+    }
+  }
+  data->Finish(names);
+  return Recordset(std::move(names), std::move(data));
+}
+
 Recordset Connection::Query(const QString& sql, const QVariantList& params) {
-  // A connection a statement found broken is opened again first (the driver no longer counts it open).
-  if (lost_) Revive();
+  // A connection found broken, by a statement or by the driver, is opened again first.
+  if (lost_ || DriverLost()) Revive();
   return Guarded([&] {
+    BeforeStatement(sql);
+    if (engine_ == Engine::SQLite) return SqliteQuery(sql, params);
     QSqlQuery q(db_);
     q.setForwardOnly(true);
     StatementWatch watch(*this);
@@ -570,7 +732,10 @@ QString Connection::IdentityColumn(const QString& table) {
               "WHERE pk = 1 AND upper(type) = 'INTEGER' AND (SELECT count(*) FROM pragma_table_info(?) WHERE pk > 0) = 1)");
     for (int i = 0; i < 3; ++i) q.addBindValue(table);
   }
-  if (!q.exec() || !q.next()) return {};
+  if (!q.exec() || !q.next()) {
+    if (!db_.isOpen()) Fail(q.lastError());
+    return {};
+  }
   const QString column = q.value(1).toString();
   // A table that does not exist yet is asked about again once it does.
   if (q.value(0).toBool()) identity_.insert(key, column);
@@ -578,8 +743,8 @@ QString Connection::IdentityColumn(const QString& table) {
 }
 
 int Connection::Execute(const QString& sql, const QVariantList& params) {
-  // A connection a statement found broken is opened again first (the driver no longer counts it open).
-  if (lost_) Revive();
+  // A connection found broken, by a statement or by the driver, is opened again first.
+  if (lost_ || DriverLost()) Revive();
   const QString target = InsertTarget(sql);
   const QString identity = target.isEmpty() ? QString() : IdentityColumn(target);
   return Guarded([&] {
@@ -593,6 +758,7 @@ int Connection::Execute(const QString& sql, const QVariantList& params) {
       if (text.endsWith(';')) text.chop(1);
       text += " RETURNING \"" + identity + "\"";
     }
+    BeforeStatement(sql);
     StatementWatch watch(*this);
     const bool ok = Run(q, text, params);
     watch.Stop();
@@ -617,8 +783,31 @@ Value Connection::Scalar(const QString& sql, const QVariantList& params) {
   return rs.Field(0);
 }
 
+QHash<QString, int> Connection::TextColumnLengths(const QString& table) {
+  auto it = lengths_.constFind(table);
+  if (it != lengths_.constEnd()) return *it;
+  QHash<QString, int> out;
+  if (engine_ == Engine::PostgreSQL) {
+    for (Recordset rs = Query("SELECT column_name, character_maximum_length FROM information_schema.columns "
+                              "WHERE table_schema = current_schema() AND table_name = ? "
+                              "AND character_maximum_length IS NOT NULL",
+                              {table});
+         !rs.IsEOF(); rs.MoveNext())
+      out.insert(rs.Field(0).text(), static_cast<int>(rs.Field(1).toInt64()));
+  } else {
+    static const QRegularExpression sized(R"(^\s*N?(VAR)?CHAR(ACTER)?\s*\(\s*(\d+)\s*\))",
+                                          QRegularExpression::CaseInsensitiveOption);
+    for (Recordset rs = Query("SELECT name, type FROM pragma_table_info(?)", {table}); !rs.IsEOF(); rs.MoveNext()) {
+      const QRegularExpressionMatch m = sized.match(rs.Field(1).text());
+      if (m.hasMatch()) out.insert(rs.Field(0).text(), m.captured(3).toInt());
+    }
+  }
+  if (!out.isEmpty()) lengths_.insert(table, out);
+  return out;
+}
+
 void Connection::Begin() {
-  if (lost_) Revive();
+  if (lost_ || DriverLost()) Revive();
   if (!IsOpen()) throw ConnectionLost("연결이 닫혀 있습니다.");
   if (units_.empty()) {
     // SQLite: the write lock is taken (or waited for) at once, so two writers never deadlock mid-way.
@@ -662,6 +851,7 @@ void Connection::Rollback() {
   QSqlQuery q(db_);
   if (depth == 1) {
     q.exec("ROLLBACK");  // fails harmlessly when the engine has ended the transaction itself
+    if (!db_.isOpen()) lost_ = true;
     return;
   }
   if (!q.exec("ROLLBACK TO SAVEPOINT " + UnitSavepoint(depth))) {

@@ -68,6 +68,11 @@ Timeouts CurrentTimeouts();
 // program can show that it waits (a busy cursor). Calls nest: only the outermost pair is reported.
 void SetBusyHook(std::function<void(bool busy)> hook);
 
+// Called with the text of every statement (BEGIN, COMMIT and savepoints included) just before it runs on
+// any connection; the statements the hook runs itself are not reported to it. Tests use it to let another
+// workstation act between two statements of a save.
+void SetStatementHook(std::function<void(const QString& sql)> hook);
+
 // Closes every connection that is still open. The program calls it before Qt's SQL layer goes away
 // (it also runs by itself when the application object is destroyed or the process exits); a
 // Connection closed this way stays closed, and releasing it later does nothing more.
@@ -158,6 +163,9 @@ class Connection {
   qint64 LastInsertId();
   // The first column of the first row, or an empty value.
   Value Scalar(const QString& sql, const QVariantList& params = {});
+  // The declared length of each text column of a table that has one (VARCHAR(n), CHAR(n)), by column
+  // name; both engines hold the same, from the same schema steps. Read once per table.
+  QHash<QString, int> TextColumnLengths(const QString& table);
 
   // Units of work (see Transaction): the outermost Begin starts the transaction and its Commit commits
   // it; an inner Begin is a savepoint that its Commit releases and its Rollback undoes alone.
@@ -180,9 +188,12 @@ class Connection {
   template <class F>
   auto Guarded(F&& run) -> decltype(run());
   void Control(const QString& sql);  // BEGIN, COMMIT, SAVEPOINT ...; throws the engine's error
+  Recordset SqliteQuery(const QString& sql, const QVariantList& params);
   QString IdentityColumn(const QString& table);
   // Session settings made after every open (time-outs, foreign keys).
   void Setup();
+  // True when the driver no longer counts the opened connection open (the server closed it).
+  bool DriverLost() const;
   // Opens a connection that a statement found broken again; throws ConnectionLost when it cannot.
   void Revive();
   friend class StatementWatch;
@@ -196,6 +207,7 @@ class Connection {
   int statementSeconds_ = 15;
   qint64 lastInsertId_ = 0;
   QHash<QString, QString> identity_;  // table (lower case) -> its identity column, "" for none
+  QHash<QString, QHash<QString, int>> lengths_;  // table -> its text columns' lengths
 };
 
 using ConnectionPtr = std::shared_ptr<Connection>;

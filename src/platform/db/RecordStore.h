@@ -9,7 +9,7 @@
 namespace db {
 
 struct Recordset::Data {
-  enum Kind : quint8 { Null, Int64, Int32, Double, Latin1, Utf16, Other };
+  enum Kind : quint8 { Null, Int64, Int32, Double, Latin1, Utf16, Utf8, Other };
   struct Slot {
     union {
       qint64 i;
@@ -32,6 +32,28 @@ struct Recordset::Data {
   std::vector<size_t> folded;    // the case-blind hash of each column name
 
   void Append(const QVariant& v);
+  // Values straight from an engine, without a QVariant between.
+  void AppendNull(quint16 meta) {
+    Slot s{};
+    s.kind = Null;
+    s.meta = meta;
+    Put(s);
+  }
+  void AppendInt64(qint64 i) {
+    Slot s{};
+    s.kind = Int64;
+    s.i = i;
+    Put(s);
+  }
+  void AppendDouble(double d) {
+    Slot s{};
+    s.kind = Double;
+    s.d = d;
+    Put(s);
+  }
+  // A text as UTF-8 bytes: kept as they are, decoded when the field is read.
+  void AppendUtf8(const char* text, size_t bytes);
+  void AppendOther(const QVariant& v);
   size_t Rows() const { return cols > 0 ? count / size_t(cols) : 0; }
   QVariant Get(size_t index) const;
   // After the last row: trims the cells and resolves the names.
@@ -39,6 +61,12 @@ struct Recordset::Data {
 
  private:
   char* Reserve(size_t bytes);
+  void Put(const Slot& s) {
+    const size_t run = count >> kCellShift, at = count & ((size_t(1) << kCellShift) - 1);
+    if (run == cells.size()) cells.emplace_back(new Slot[size_t(1) << kCellShift]);
+    cells[run][at] = s;
+    ++count;
+  }
 };
 
 }  // namespace db

@@ -37,60 +37,64 @@ char* Recordset::Data::Reserve(size_t bytes) {
   return p;
 }
 
-void Recordset::Data::Append(const QVariant& v) {
+void Recordset::Data::AppendUtf8(const char* text, size_t bytes) {
   Slot s{};
+  s.kind = Utf8;
+  s.len = quint32(bytes);
+  char* p = Reserve(bytes);
+  if (bytes) std::memcpy(p, text, bytes);
+  s.at = reinterpret_cast<quintptr>(p);
+  Put(s);
+}
+
+void Recordset::Data::AppendOther(const QVariant& v) {
+  Slot s{};
+  s.kind = Other;
+  s.at = others.size();
+  others.push_back(v);
+  Put(s);
+}
+
+void Recordset::Data::Append(const QVariant& v) {
   const int type = v.metaType().id();
   if (v.isNull() && type >= 0 && type <= 0xFFFF) {
-    s.kind = Null;
-    s.meta = quint16(type);
-  } else {
-    switch (type) {
-      case QMetaType::LongLong:
-        s.kind = Int64;
-        s.i = *static_cast<const qlonglong*>(v.constData());
-        break;
-      case QMetaType::Int:
-        s.kind = Int32;
-        s.i = *static_cast<const int*>(v.constData());
-        break;
-      case QMetaType::Double:
-        s.kind = Double;
-        s.d = *static_cast<const double*>(v.constData());
-        break;
-      case QMetaType::QString: {
-        const QString& t = *static_cast<const QString*>(v.constData());
-        if (t.isNull()) {
-          s.kind = Other;
-          s.at = others.size();
-          others.push_back(v);
-          break;
-        }
-        const qsizetype n = t.size();
-        s.len = quint32(n);
-        if (QtPrivate::isLatin1(QStringView(t))) {
-          s.kind = Latin1;
-          char* p = Reserve(size_t(n));
-          const char16_t* src = reinterpret_cast<const char16_t*>(t.constData());
-          for (qsizetype k = 0; k < n; ++k) p[k] = char(src[k]);
-          s.at = reinterpret_cast<quintptr>(p);
-        } else {
-          s.kind = Utf16;
-          char* p = Reserve(size_t(n) * 2);
-          std::memcpy(p, t.constData(), size_t(n) * 2);
-          s.at = reinterpret_cast<quintptr>(p);
-        }
-        break;
-      }
-      default:
-        s.kind = Other;
-        s.at = others.size();
-        others.push_back(v);
-    }
+    AppendNull(quint16(type));
+    return;
   }
-  const size_t run = count >> kCellShift, at = count & ((size_t(1) << kCellShift) - 1);
-  if (run == cells.size()) cells.emplace_back(new Slot[size_t(1) << kCellShift]);
-  cells[run][at] = s;
-  ++count;
+  switch (type) {
+    case QMetaType::LongLong: AppendInt64(*static_cast<const qlonglong*>(v.constData())); return;
+    case QMetaType::Int: {
+      Slot s{};
+      s.kind = Int32;
+      s.i = *static_cast<const int*>(v.constData());
+      Put(s);
+      return;
+    }
+    case QMetaType::Double: AppendDouble(*static_cast<const double*>(v.constData())); return;
+    case QMetaType::QString: {
+      const QString& t = *static_cast<const QString*>(v.constData());
+      if (t.isNull()) break;
+      Slot s{};
+      const qsizetype n = t.size();
+      s.len = quint32(n);
+      if (QtPrivate::isLatin1(QStringView(t))) {
+        s.kind = Latin1;
+        char* p = Reserve(size_t(n));
+        const char16_t* src = reinterpret_cast<const char16_t*>(t.constData());
+        for (qsizetype k = 0; k < n; ++k) p[k] = char(src[k]);
+        s.at = reinterpret_cast<quintptr>(p);
+      } else {
+        s.kind = Utf16;
+        char* p = Reserve(size_t(n) * 2);
+        std::memcpy(p, t.constData(), size_t(n) * 2);
+        s.at = reinterpret_cast<quintptr>(p);
+      }
+      Put(s);
+      return;
+    }
+    default: break;
+  }
+  AppendOther(v);
 }
 
 QVariant Recordset::Data::Get(size_t index) const {
@@ -105,6 +109,9 @@ QVariant Recordset::Data::Get(size_t index) const {
       if (s.len == 0) return QVariant(QStringLiteral(""));
       return QVariant(QString::fromLatin1(reinterpret_cast<const char*>(s.at), qsizetype(s.len)));
     case Utf16: return QVariant(QString(reinterpret_cast<const QChar*>(s.at), qsizetype(s.len)));
+    case Utf8:
+      if (s.len == 0) return QVariant(QStringLiteral(""));
+      return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(s.at), qsizetype(s.len)));
     default: return others[s.at];
   }
 }

@@ -114,13 +114,54 @@ SpreadState::SpreadState() {
 }
 
 void SpreadState::Resize(int newRows, int newCols) {
-  rows.resize(size_t(newRows) + 1);
-  cols.resize(size_t(newCols) + 1);
-  for (auto& r : rows)
-    if (!r.cells.empty()) r.cells.resize(size_t(newCols) + 1);
+  // Rows come and go at the end; only a change of columns has to reach every row.
+  if (newRows < maxRows) rows.resize(size_t(newRows) + 1);
+  if (newCols != maxCols) {
+    for (auto& r : rows) {
+      if (!r.cells.empty()) r.cells.resize(size_t(newCols) + 1);
+      if (newCols < maxCols && r.extra && !r.extra->runs.empty()) {
+        auto& runs = r.extra->runs;
+        std::erase_if(runs, [&](const RunFormat& run) { return run.col > newCols; });
+        for (RunFormat& run : runs) run.col2 = std::min(run.col2, newCols);
+      }
+    }
+    cols.resize(size_t(newCols) + 1);
+  }
+  if (newRows > maxRows || rows.empty()) rows.resize(size_t(newRows) + 1);
   maxRows = newRows;
   maxCols = newCols;
-  std::erase_if(spans, [&](const CellBlock& b) { return b.row > maxRows || b.col > maxCols; });
+  if (!spans.empty())
+    std::erase_if(spans, [&](const CellBlock& b) { return b.row > maxRows || b.col > maxCols; });
+}
+
+namespace {
+// Every attribute of `from` that was set later than the same one of `into` replaces it.
+void TakeNewer(FormatLayer& into, const FormatLayer& from) {
+  auto take = [](auto& a, const auto& b) {
+    if (b.seq > a.seq) a = b;
+  };
+  take(into.back, from.back);
+  take(into.fore, from.fore);
+  take(into.bold, from.bold);
+  take(into.lock, from.lock);
+  take(into.type, from.type);
+  take(into.checkText, from.checkText);
+  take(into.buttonText, from.buttonText);
+  take(into.decimals, from.decimals);
+  take(into.separator, from.separator);
+  take(into.hAlign, from.hAlign);
+  take(into.vAlign, from.vAlign);
+}
+}  // namespace
+
+void SpreadState::SpreadRuns() {
+  for (int r = 1; r <= maxRows; ++r) {
+    RowExtra* e = rows[size_t(r)].extra.get();
+    if (!e || e->runs.empty()) continue;
+    for (const RunFormat& run : e->runs)
+      for (int c = run.col; c <= std::min(run.col2, maxCols); ++c) TakeNewer(Touch(c, r).Fmt(), run.fmt);
+    e->runs.clear();
+  }
 }
 
 namespace {
@@ -813,6 +854,9 @@ void Spread::ApplyFormat(int c1, int r1, int c2, int r2, M member, const T& valu
     for (int c = c1; c <= c2; ++c) s_->cols[c].fmt.*member = a;
   } else if (allCols) {
     for (int r = r1; r <= r2; ++r) s_->rows[r].Fmt().*member = a;
+  } else if (c1 >= 1 && c2 > c1 && r1 >= 1) {
+    // A run of cells in each row (a row's colour): one record a row, not one a cell.
+    for (int r = r1; r <= r2; ++r) s_->rows[r].Run(c1, c2).*member = a;
   } else {
     for (int r = r1; r <= r2; ++r)
       for (int c = c1; c <= c2; ++c) s_->Touch(c, r).Fmt().*member = a;
@@ -952,7 +996,7 @@ void Spread::SetColWidthUnits(int col, double units) { SetColWidth(col, int(std:
 int Spread::RowHeight(int row) const {
   if (row == 0) return s_->options.headerRowHeight;
   if (row < 0 || row > s_->maxRows) return s_->options.defaultRowHeight;
-  const int h = s_->rows[row].height;
+  const int h = s_->rows[row].height();
   return h < 0 ? s_->options.defaultRowHeight : h;
 }
 
@@ -965,13 +1009,15 @@ void Spread::SetRowHeight(int row, int twips) {
   }
   if (row == -1) {
     s_->options.defaultRowHeight = twips;
-    for (int r = 1; r <= s_->maxRows; ++r) s_->rows[r].height = -1;
+    if (rowsShaped_)
+      for (int r = 1; r <= s_->maxRows; ++r)
+        if (s_->rows[r].extra) s_->rows[r].extra->height = -1;
+    ApplyRowHeights();
   } else if (row >= 1 && row <= s_->maxRows) {
-    s_->rows[row].height = twips;
-  } else {
-    return;
+    s_->rows[row].Extra().height = twips;
+    rowsShaped_ = true;
+    ApplyRowHeight(row);
   }
-  ApplyRowHeights();
 }
 
 void Spread::SetRowHeightUnits(int row, double units) { SetRowHeight(row, int(std::lround(units * kTwipsPerHeightUnit))); }
@@ -982,11 +1028,13 @@ void Spread::SetColHidden(int col, bool hidden) {
   s_->cols[col].hidden = hidden;
   ApplyGeometry();
 }
-bool Spread::RowHidden(int row) const { return row >= 1 && row <= s_->maxRows && s_->rows[row].hidden; }
+bool Spread::RowHidden(int row) const { return row >= 1 && row <= s_->maxRows && s_->rows[row].hidden(); }
 void Spread::SetRowHidden(int row, bool hidden) {
   if (row < 1 || row > s_->maxRows) return;
-  s_->rows[row].hidden = hidden;
-  view_->setRowHidden(row - 1, hidden);
+  if (!hidden && !s_->rows[row].extra) return;
+  s_->rows[row].Extra().hidden = hidden;
+  if (hidden) rowsShaped_ = true;
+  ApplyRowHeight(row);
 }
 
 void Spread::ApplyGeometry() {
@@ -1000,18 +1048,50 @@ void Spread::ApplyGeometry() {
   }
   vh->setFixedWidth(Px(s_->options.rowHeaderWidth));
   hh->setFixedHeight(Px(s_->options.headerRowHeight));
-  vh->setDefaultSectionSize(Px(s_->options.defaultRowHeight));
   programmatic_ = false;
+  if (Px(s_->options.defaultRowHeight) != appliedRowPx_) ApplyRowHeights();
 }
 
+// The view holds a size for every row; only the rows that differ from the default are visited: those
+// the view shows apart (shapedRows_) and those the data says differ, looked for only while some may.
 void Spread::ApplyRowHeights() {
   auto* vh = view_->verticalHeader();
   const int def = Px(s_->options.defaultRowHeight);
-  vh->setDefaultSectionSize(def);
-  for (int r = 1; r <= s_->maxRows; ++r) {
-    const int h = s_->rows[r].height < 0 ? def : Px(s_->rows[r].height);
-    if (vh->sectionSize(r - 1) != h && !s_->rows[r].hidden) vh->resizeSection(r - 1, h);
-    if (view_->isRowHidden(r - 1) != s_->rows[r].hidden) view_->setRowHidden(r - 1, s_->rows[r].hidden);
+  if (def != appliedRowPx_) {
+    vh->setDefaultSectionSize(def);  // every section the default (the view walks them all)
+    appliedRowPx_ = def;
+    for (auto it = shapedRows_.begin(); it != shapedRows_.end();)
+      it = view_->isRowHidden(*it - 1) ? std::next(it) : shapedRows_.erase(it);
+  }
+  std::set<int> before;
+  before.swap(shapedRows_);
+  if (rowsShaped_) {
+    bool any = false;
+    for (int r = 1; r <= s_->maxRows; ++r) {
+      const RowData& row = s_->rows[r];
+      if (row.height() < 0 && !row.hidden()) continue;
+      any = true;
+      ApplyRowHeight(r);
+      before.erase(r);
+    }
+    rowsShaped_ = any;
+  }
+  for (int r : before)
+    if (r <= s_->maxRows) ApplyRowHeight(r);
+}
+
+void Spread::ApplyRowHeight(int r) {
+  auto* vh = view_->verticalHeader();
+  const RowData& row = s_->rows[r];
+  const int def = Px(s_->options.defaultRowHeight);
+  const int h = row.height() < 0 ? def : Px(row.height());
+  const bool hidden = row.hidden();
+  if (vh->sectionSize(r - 1) != h && !hidden) vh->resizeSection(r - 1, h);
+  if (view_->isRowHidden(r - 1) != hidden) view_->setRowHidden(r - 1, hidden);
+  if (h != def || hidden) {
+    shapedRows_.insert(r);
+  } else {
+    shapedRows_.erase(r);
   }
 }
 
@@ -1085,6 +1165,7 @@ void Spread::RemoveRows(int row, int count) {
 }
 
 void Spread::ShiftCols(int col, int count, bool insert) {
+  s_->SpreadRuns();
   const size_t n = size_t(s_->maxCols) + 1;
   auto shift = [&](auto& vec) {
     using V = typename std::decay_t<decltype(vec)>::value_type;
@@ -1117,6 +1198,7 @@ void Spread::DeleteCols(int col, int count) {
 
 void Spread::MoveCol(int from, int to) {
   if (from < 1 || to < 1 || from > s_->maxCols || to > s_->maxCols || from == to) return;
+  s_->SpreadRuns();
   auto move = [&](auto& vec) {
     auto x = std::move(vec[from]);
     vec.erase(vec.begin() + from);
@@ -1129,31 +1211,46 @@ void Spread::MoveCol(int from, int to) {
   AllDataChanged();
 }
 
+namespace {
+
+// A cell as the sort sees it, read once: empty, its number, or its text trimmed and case-folded.
+struct SortValue {
+  bool empty = true, number = false;
+  double value = 0;
+  QString text;
+};
+
+SortValue SortValueOf(const QString& cell) {
+  SortValue v;
+  const QString t = cell.trimmed();
+  v.empty = t.isEmpty();
+  if (v.empty) return v;
+  v.number = ParseNumber(t, &v.value);
+  if (!v.number) v.text = t.toCaseFolded();
+  return v;
+}
+
+int CompareSortValues(const SortValue& a, const SortValue& b) {
+  if (a.empty || b.empty) return a.empty == b.empty ? 0 : (a.empty ? -1 : 1);
+  if (a.number && b.number) return a.value < b.value ? -1 : (a.value > b.value ? 1 : 0);
+  if (a.number != b.number) return a.number ? -1 : 1;
+  return QString::compare(a.text, b.text);
+}
+
+}  // namespace
+
+int CompareCellTexts(const QString& a, const QString& b) { return CompareSortValues(SortValueOf(a), SortValueOf(b)); }
+
 void Spread::SortRows(const std::vector<SortKey>& keys, int row, int row2) {
   if (row2 < 0 || row2 > s_->maxRows) row2 = s_->maxRows;
   row = std::max(row, 1);
   if (row >= row2 || keys.empty()) return;
-  // Each key cell is read once: its number when it is one, else its text.
-  struct Key {
-    bool empty, number;
-    double value;
-    QString text;
-  };
   const int n = row2 - row + 1;
-  std::vector<std::vector<Key>> keyOf(static_cast<size_t>(n));
+  std::vector<std::vector<SortValue>> keyOf(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i)
-    for (const SortKey& k : keys) {
-      const QString t = (k.col >= 0 && k.col <= s_->maxCols) ? s_->Text(k.col, row + i) : QString();
-      Key key{t.isEmpty(), false, 0, t};
-      key.number = !key.empty && ParseNumber(t, &key.value);
-      keyOf[i].push_back(std::move(key));
-    }
-  auto compare = [](const Key& a, const Key& b) {
-    if (a.empty || b.empty) return a.empty == b.empty ? 0 : (a.empty ? -1 : 1);
-    if (a.number && b.number) return a.value < b.value ? -1 : (a.value > b.value ? 1 : 0);
-    if (a.number != b.number) return a.number ? -1 : 1;
-    return QString::compare(a.text, b.text);
-  };
+    for (const SortKey& k : keys)
+      keyOf[i].push_back(SortValueOf((k.col >= 0 && k.col <= s_->maxCols) ? s_->Text(k.col, row + i) : QString()));
+  const auto& compare = CompareSortValues;
   std::vector<int> order(static_cast<size_t>(n));
   std::iota(order.begin(), order.end(), 0);
   std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
@@ -1433,6 +1530,8 @@ void Spread::Load(const SpreadSnapshot& snap) {
   *s_ = src;
   s_->dataOnly = false;
   model_->endResetModel();
+  shapedRows_.clear();  // the view made its rows anew
+  rowsShaped_ = true;
   view_->guard = false;
   if (src.font) setFont(*src.font);
   ApplyLook();

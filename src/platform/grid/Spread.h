@@ -28,6 +28,7 @@
 #include <QString>
 #include <QWidget>
 #include <memory>
+#include <set>
 #include <vector>
 
 class QTableView;
@@ -86,6 +87,11 @@ struct SortKey {
   int col = 1;
   bool ascending = true;
 };
+
+// How the grid's sort orders two cell texts (negative, 0 or positive): empty or blank cells first, then
+// numbers (separators allowed) by value, then texts without regard to letter case or surrounding blanks.
+// Texts that compare 0 are one key: grouping by a column goes by the same comparison.
+int CompareCellTexts(const QString& a, const QString& b);
 
 // What printing needs of a grid; kept and copied with the grid. Pagination and the print itself
 // belong to the printing module, which reads these together with the grid's cells and widths.
@@ -259,8 +265,8 @@ class Spread : public QWidget {
   void DeleteCols(int col, int count);
   // Moves column from to position to (1-based), with its header, tags, format and width.
   void MoveCol(int from, int to);
-  // Stable sort of rows row..row2 (-1: to MaxRows) by the keys; texts that are numbers (separators
-  // allowed) compare as numbers, others as text; empty cells come first in ascending order.
+  // Stable sort of rows row..row2 (-1: to MaxRows) by the keys, each column's cells compared as
+  // CompareCellTexts does.
   void SortRows(const std::vector<SortKey>& keys, int row = 1, int row2 = -1);
 
   // --- look and behaviour ---
@@ -380,6 +386,7 @@ class Spread : public QWidget {
   void EmitCells(const QRect& cells);
   void ApplyGeometry();
   void ApplyRowHeights();
+  void ApplyRowHeight(int row);
   void ApplySpans();
   void ApplyLook();
   void AllDataChanged();
@@ -411,6 +418,9 @@ class Spread : public QWidget {
   bool eventsOn_ = true;
   bool programmatic_ = false;  // geometry changes made by the grid itself, not the user
   std::vector<int> resizedCols_;
+  std::set<int> shapedRows_;  // rows the view shows with another height than the default, or hidden
+  bool rowsShaped_ = false;   // some row of the data may have its own height or be hidden
+  int appliedRowPx_ = -1;     // the default row height the view was given
   int lastLeft_ = 1, lastTop_ = 1;
   QPoint pressCell_{-1, -1};
   QPointer<QWidget> editor_;

@@ -2,6 +2,7 @@
 // The grid's own data: cells with texts, tags and formats, row and column formats, sizes and options.
 // Copying a SpreadState copies the grid exactly.
 #include <QFont>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -73,29 +74,58 @@ struct CellData {
   }
 };
 
-struct RowData {
-  std::vector<CellData> cells;  // columns 0..maxCols once a cell of the row is written; empty before
-  std::unique_ptr<FormatLayer> fmt;  // the row's own format, once it has one
+// A format given to a run of cells of one row at once (a row's colour from one column to another): kept
+// once for the run instead of once per cell. Column operations turn runs back into cell formats.
+struct RunFormat {
+  int col = 0, col2 = 0;
+  FormatLayer fmt;
+};
+
+// What few rows have: their own format, runs, a height or a hidden flag.
+struct RowExtra {
+  std::unique_ptr<FormatLayer> fmt;  // the row's own format (all columns), once it has one
+  std::vector<RunFormat> runs;
   int height = -1;  // twips; -1: the default
   bool hidden = false;
+  RowExtra() = default;
+  RowExtra(const RowExtra& o)
+      : fmt(o.fmt ? std::make_unique<FormatLayer>(*o.fmt) : nullptr), runs(o.runs), height(o.height), hidden(o.hidden) {}
+};
+
+struct RowData {
+  std::vector<CellData> cells;  // columns 0..maxCols once a cell of the row is written; empty before
+  std::unique_ptr<RowExtra> extra;
 
   RowData() = default;
-  RowData(const RowData& o)
-      : cells(o.cells), fmt(o.fmt ? std::make_unique<FormatLayer>(*o.fmt) : nullptr), height(o.height), hidden(o.hidden) {}
+  RowData(const RowData& o) : cells(o.cells), extra(o.extra ? std::make_unique<RowExtra>(*o.extra) : nullptr) {}
   RowData(RowData&&) noexcept = default;
   RowData& operator=(const RowData& o) {
     if (this != &o) {
       cells = o.cells;
-      fmt = o.fmt ? std::make_unique<FormatLayer>(*o.fmt) : nullptr;
-      height = o.height;
-      hidden = o.hidden;
+      extra = o.extra ? std::make_unique<RowExtra>(*o.extra) : nullptr;
     }
     return *this;
   }
   RowData& operator=(RowData&&) noexcept = default;
+  const FormatLayer* fmt() const { return extra ? extra->fmt.get() : nullptr; }
+  int height() const { return extra ? extra->height : -1; }
+  bool hidden() const { return extra && extra->hidden; }
+  RowExtra& Extra() {
+    if (!extra) extra = std::make_unique<RowExtra>();
+    return *extra;
+  }
   FormatLayer& Fmt() {
-    if (!fmt) fmt = std::make_unique<FormatLayer>();
-    return *fmt;
+    RowExtra& e = Extra();
+    if (!e.fmt) e.fmt = std::make_unique<FormatLayer>();
+    return *e.fmt;
+  }
+  // The run over exactly these columns, made when there is none.
+  FormatLayer& Run(int col, int col2) {
+    RowExtra& e = Extra();
+    for (RunFormat& r : e.runs)
+      if (r.col == col && r.col2 == col2) return r.fmt;
+    e.runs.push_back({col, col2, {}});
+    return e.runs.back().fmt;
   }
 };
 
@@ -135,7 +165,8 @@ struct FormulaCell {
 struct SpreadState {
   int maxRows = 0;
   int maxCols = 0;
-  std::vector<RowData> rows;  // 0..maxRows
+  // 0..maxRows; a deque so that rows are added at the end and inserted at the top without moving the rest.
+  std::deque<RowData> rows;
   std::vector<ColData> cols;  // 0..maxCols
   FormatLayer sheet;
   quint64 seq = 0;
@@ -167,9 +198,16 @@ struct SpreadState {
     if (row >= 1 && col >= 1) {
       const Attr<T>& c = cols[col].fmt.*m;
       if (c.seq > best->seq) best = &c;
-      if (const FormatLayer* rf = rows[size_t(row)].fmt.get()) {
-        const Attr<T>& r = rf->*m;
-        if (r.seq > best->seq) best = &r;
+      if (const RowExtra* e = rows[size_t(row)].extra.get()) {
+        if (const FormatLayer* rf = e->fmt.get()) {
+          const Attr<T>& r = rf->*m;
+          if (r.seq > best->seq) best = &r;
+        }
+        for (const RunFormat& run : e->runs) {
+          if (col < run.col || col > run.col2) continue;
+          const Attr<T>& r = run.fmt.*m;
+          if (r.seq > best->seq) best = &r;
+        }
       }
     }
     if (const CellData* cell = Find(col, row))
@@ -180,6 +218,8 @@ struct SpreadState {
     return best->value;
   }
   CellFormat Format(int col, int row) const;
+  // Turns every run into the formats of its cells (before columns move or go).
+  void SpreadRuns();
 };
 
 }  // namespace grid::detail

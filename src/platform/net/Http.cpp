@@ -14,7 +14,7 @@ size_t Collect(char* data, size_t size, size_t n, void* user) {
 }
 
 HttpReply Perform(const QString& url, const QByteArray* postBody,
-                  const QList<QPair<QByteArray, QByteArray>>& headers, int timeoutSeconds) {
+                  const QList<QPair<QByteArray, QByteArray>>& headers, int timeoutSeconds, const QString& proxy = {}) {
   HttpReply reply;
   const CurlApi* c = Curl(&reply.error);
   if (!c) return reply;
@@ -29,6 +29,14 @@ HttpReply Perform(const QString& url, const QByteArray* postBody,
   c->easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
   c->easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
   SetTransferLimits(*c, curl, timeoutSeconds);
+  const QByteArray proxyAddress = proxy.toUtf8();
+  if (proxy == kUserProxy) {
+    // Without a proxy or exception list of its own, libcurl reads the environment's.
+    c->easy_setopt(curl, CURLOPT_NOPROXY, static_cast<const char*>(nullptr));
+  } else if (!proxy.isEmpty()) {
+    c->easy_setopt(curl, CURLOPT_NOPROXY, "");
+    c->easy_setopt(curl, CURLOPT_PROXY, proxyAddress.constData());
+  }
   c->easy_setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
   c->easy_setopt(curl, CURLOPT_WRITEDATA, &reply.body);
   struct curl_slist* list = nullptr;
@@ -62,8 +70,8 @@ HttpReply Perform(const QString& url, const QByteArray* postBody,
 HttpReply HttpGet(const QString& url, int timeoutSeconds) { return Perform(url, nullptr, {}, timeoutSeconds); }
 
 HttpReply HttpPost(const QString& url, const QByteArray& body, const QList<QPair<QByteArray, QByteArray>>& headers,
-                   int timeoutSeconds) {
-  return Perform(url, &body, headers, timeoutSeconds);
+                   int timeoutSeconds, const QString& proxy) {
+  return Perform(url, &body, headers, timeoutSeconds, proxy);
 }
 
 QString HttpGetText(const QString& url, int timeoutSeconds) {

@@ -16,9 +16,13 @@ struct HttpReply {
 
 constexpr int kDefaultTimeoutSeconds = 30;
 
+// A POST's proxy: empty goes straight to the server, as every other transfer does; kUserProxy takes the
+// proxy of the user's environment (http_proxy, no_proxy); anything else is the proxy's address.
+inline const QString kUserProxy = QStringLiteral("<CURRENT_USER>");
+
 HttpReply HttpGet(const QString& url, int timeoutSeconds = kDefaultTimeoutSeconds);
 HttpReply HttpPost(const QString& url, const QByteArray& body, const QList<QPair<QByteArray, QByteArray>>& headers,
-                   int timeoutSeconds = kDefaultTimeoutSeconds);
+                   int timeoutSeconds = kDefaultTimeoutSeconds, const QString& proxy = {});
 
 // The body of a page decoded from code page 949, or empty text when nothing could be fetched.
 QString HttpGetText(const QString& url, int timeoutSeconds = kDefaultTimeoutSeconds);

@@ -14,6 +14,16 @@ QDomElement FirstChildElement(const QDomNode& parent, const QString& localName) 
   return {};
 }
 
+void WriteNode(QXmlStreamWriter& w, const QString& ns, const SoapNode& n) {
+  if (!n.nested) {
+    w.writeTextElement(ns, n.name, n.text);
+    return;
+  }
+  w.writeStartElement(ns, n.name);
+  for (const SoapNode& child : n.children) WriteNode(w, ns, child);
+  w.writeEndElement();
+}
+
 }  // namespace
 
 SoapFault::SoapFault(const QString& source, const QString& faultCode, const QString& faultString)
@@ -29,7 +39,7 @@ QByteArray SoapEnvelope(const QString& ns, const QString& operation, const SoapA
   w.writeDefaultNamespace(ns);
   w.writeStartElement(ns, operation);
   // Every argument goes, empty ones as empty elements: the service counts them by name and place.
-  for (const auto& a : args) w.writeTextElement(ns, a.first, a.second);
+  for (const SoapNode& a : args) WriteNode(w, ns, a);
   w.writeEndElement();
   w.writeEndElement();
   w.writeEndElement();
@@ -67,36 +77,33 @@ SoapReply ParseSoapReply(const QByteArray& body, const QString& operation) {
   QDomElement result = FirstChildElement(response, operation + "Result");
   if (result.isNull()) result = response.firstChildElement();
   reply.result = result.isNull() ? QString() : result.text();
+  reply.resultElement = result;
+  reply.document = doc;
   reply.ok = true;
   return reply;
 }
 
-SoapClient::SoapClient(QString endpoint, QString ns, int timeoutSeconds)
-    : endpoint_(std::move(endpoint)), ns_(std::move(ns)), timeoutSeconds_(timeoutSeconds) {}
+SoapClient::SoapClient(QString endpoint, QString ns, int timeoutSeconds, QString proxy)
+    : endpoint_(std::move(endpoint)), ns_(std::move(ns)), timeoutSeconds_(timeoutSeconds), proxy_(std::move(proxy)) {}
 
 SoapReply SoapClient::Call(const QString& operation, const SoapArgs& args) const {
   QByteArray envelope = SoapEnvelope(ns_, operation, args);
   QByteArray action = '"' + (ns_ + operation).toUtf8() + '"';
   HttpReply http = HttpPost(endpoint_, envelope,
-                            {{"Content-Type", "text/xml; charset=utf-8"}, {"SOAPAction", action}}, timeoutSeconds_);
+                            {{"Content-Type", "text/xml; charset=utf-8"}, {"SOAPAction", action}}, timeoutSeconds_,
+                            proxy_);
   // A fault comes with status 500; its envelope is read all the same.
   if (http.body.isEmpty()) {
     SoapReply r;
-    r.error = http.error.isEmpty() ? QString("빈 응답입니다.") : http.error;
+    r.error = http.error.isEmpty() ? QString("빈 응답입니다.") : QString("응답이 없습니다: %1").arg(http.error);
     return r;
   }
   SoapReply r = ParseSoapReply(http.body, operation);
   if (!r.fault && !http.ok) {
     r.ok = false;
-    r.error = http.error;
+    r.error = QString("응답이 올바르지 않습니다: %1").arg(http.error);
   }
   return r;
-}
-
-QString SoapClient::CallText(const QString& operation, const SoapArgs& args) const {
-  SoapReply r = Call(operation, args);
-  if (r.fault) throw SoapFault(operation, r.faultCode, r.faultString);
-  return r.ok ? r.result : QString();
 }
 
 }  // namespace net

@@ -1,8 +1,9 @@
 #pragma once
 // A SOAP 1.1 client over HTTP: a document/literal envelope posted with its SOAPAction, the reply read
-// with QDomDocument, and a SOAP fault turned into an error for the caller.
+// with QDomDocument, and a SOAP fault or a failed call turned into an error for the caller.
+#include <QDomDocument>
+#include <QDomElement>
 #include <QList>
-#include <QPair>
 #include <QString>
 #include <stdexcept>
 
@@ -13,7 +14,9 @@ namespace net {
 // The number of an error an outside object raises (the base of object-defined errors).
 constexpr long kObjectError = -2147221504;
 
-// A fault the service answered: raised to the caller of the operation.
+// A call that did not give its result, raised to the caller of the operation with the operation's name as
+// its source: the service answered a fault (faultCode set), or the call failed without one (no answer, an
+// HTTP error, a reply that cannot be read; faultCode empty).
 class SoapFault : public std::runtime_error {
  public:
   SoapFault(const QString& source, const QString& faultCode, const QString& faultString);
@@ -21,6 +24,7 @@ class SoapFault : public std::runtime_error {
   const QString& source() const { return source_; }
   const QString& faultCode() const { return faultCode_; }
   const QString& description() const { return faultString_; }
+  bool answeredFault() const { return !faultCode_.isEmpty(); }
 
  private:
   QString source_;
@@ -28,40 +32,57 @@ class SoapFault : public std::runtime_error {
   QString faultString_;
 };
 
-// Arguments in the order the operation takes them: element name and text.
-using SoapArgs = QList<QPair<QString, QString>>;
+// One element of a request: a text, or a record or list written as its child elements.
+struct SoapNode {
+  SoapNode(QString name = {}, QString text = {}) : name(std::move(name)), text(std::move(text)) {}
+  static SoapNode Nested(QString name, QList<SoapNode> children) {
+    SoapNode n(std::move(name));
+    n.children = std::move(children);
+    n.nested = true;
+    return n;
+  }
+  QString name;
+  QString text;
+  QList<SoapNode> children;
+  bool nested = false;
+};
+
+// Arguments in the order the operation takes them.
+using SoapArgs = QList<SoapNode>;
 
 struct SoapReply {
-  bool ok = false;          // a reply envelope with a result was read
+  bool ok = false;          // a reply envelope with the operation's response was read
   bool fault = false;       // the service answered a fault
   QString faultCode;
   QString faultString;
   QString result;           // text of the operation's result element
-  QString error;            // what went wrong when there is neither a result nor a fault
+  QDomDocument document;    // the reply, which resultElement belongs to
+  QDomElement resultElement;  // <operation>Result; null when the response has none
+  QString error;            // what went wrong when there is neither a response nor a fault
 };
 
 // The request envelope of one operation: <op xmlns="ns"><arg>value</arg>...</op> in the SOAP body.
 QByteArray SoapEnvelope(const QString& ns, const QString& operation, const SoapArgs& args);
-// Reads a reply envelope: the fault, or the text of <operation>Result inside <operation>Response.
+// Reads a reply envelope: the fault, or <operation>Result inside <operation>Response.
 SoapReply ParseSoapReply(const QByteArray& body, const QString& operation);
 
 class SoapClient {
  public:
-  // endpoint: the address requests are posted to; ns: the service namespace (also the SOAPAction prefix).
-  SoapClient(QString endpoint, QString ns, int timeoutSeconds = kDefaultTimeoutSeconds);
+  // endpoint: the address requests are posted to; ns: the service namespace (also the SOAPAction prefix);
+  // proxy: as HttpPost takes it.
+  SoapClient(QString endpoint, QString ns, int timeoutSeconds = kDefaultTimeoutSeconds, QString proxy = {});
   const QString& endpoint() const { return endpoint_; }
   const QString& ns() const { return ns_; }
+  int timeoutSeconds() const { return timeoutSeconds_; }
 
   // Posts one operation and reads its reply; never throws.
   SoapReply Call(const QString& operation, const SoapArgs& args) const;
-  // The same, but a fault is raised as SoapFault with the operation as its source; any other failure
-  // gives an empty text.
-  QString CallText(const QString& operation, const SoapArgs& args) const;
 
  private:
   QString endpoint_;
   QString ns_;
   int timeoutSeconds_;
+  QString proxy_;
 };
 
 }  // namespace net

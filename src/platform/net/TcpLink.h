@@ -24,6 +24,8 @@ class TcpLink {
   std::function<void()> onConnected;
   // What arrived, as it arrives.
   std::function<void(const QByteArray&)> onData;
+  // The connection failed or broke (refused, closed by the peer, …), with the socket's reason.
+  std::function<void(const QString&)> onError;
 };
 
 // A new, unconnected link; null (and why in *error) when its library cannot be loaded.

@@ -2,6 +2,8 @@
 
 #include <iconv.h>
 
+#include <QRegularExpression>
+
 #include <cerrno>
 #include <cmath>
 #include <algorithm>
@@ -162,6 +164,29 @@ double TruncateTowardZero(double value, int digits) {
 }
 
 qint64 RoundHalfUpToInt(double value) { return static_cast<qint64>(RoundHalfUp(value, 0)); }
+
+std::optional<qint64> ParseAmount(const QString& typed, bool* number) {
+  QString s;
+  for (QChar c : typed)
+    if (c != u',' && !c.isSpace()) s += c;
+  static const QRegularExpression leading(QStringLiteral(R"(^[+-]?(\d|\.\d))"));
+  const bool found = leading.match(s).hasMatch();
+  if (number) *number = found;
+  if (!found) return 0;
+  const double v = Val(s);
+  // The bound is checked before the conversion: a double beyond the 64-bit range has no whole value.
+  if (!std::isfinite(v) || std::fabs(RoundHalfUp(v, 0)) > static_cast<double>(kAmountLimit)) return std::nullopt;
+  return RoundHalfUpToInt(v);
+}
+
+qint64 FieldAmount(const QString& typed) {
+  if (const std::optional<qint64> v = ParseAmount(typed)) return *v;
+  return Val(QString(typed).remove(u',')) < 0 ? -kAmountLimit : kAmountLimit;
+}
+
+QString AmountTooLargeMessage() {
+  return QStringLiteral("금액이 너무 큽니다.\r\n금액은 %1원까지 입력할 수 있습니다.").arg(FormatThousands(kAmountLimit));
+}
 
 QString DateText(const QDate& d) { return d.toString("yyyy-MM-dd"); }
 

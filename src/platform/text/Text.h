@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace text {
 
@@ -41,6 +42,20 @@ void AppendGroupedThousands(Out& out, QStringView digits, bool negative) {
 // The leading-number parse: blanks anywhere are skipped, reading stops at the first character that
 // cannot continue a number ("12,300" reads 12, "abc" reads 0, "1.5e3" reads 1500, "&H1F" reads 31).
 double Val(const QString& s);
+
+// Amounts are whole won. Every amount a field or a grid cell takes stays within fifteen digits, so that it
+// fits the 64-bit columns with room for the sums of many rows.
+constexpr int kAmountDigits = 15;
+constexpr qint64 kAmountLimit = 999'999'999'999'999;
+// A typed amount: its leading number with the thousands separators and blanks ignored, rounded half away
+// from zero to whole won. Text that does not begin with a number reads 0 and sets *number false; a
+// number beyond kAmountLimit either way gives nullopt.
+std::optional<qint64> ParseAmount(const QString& typed, bool* number = nullptr);
+// The same for an amount field, whose digits stop at the bound already: a value that rounding takes past
+// it is held at the bound.
+qint64 FieldAmount(const QString& typed);
+// What the user is told when a typed amount lies beyond the bound.
+QString AmountTooLargeMessage();
 
 // Rounding helpers, named by their rule.
 double RoundHalfUp(double value, int digits = 0);        // 2.5 -> 3, -2.5 -> -3 (away from zero)

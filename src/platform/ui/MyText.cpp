@@ -1,6 +1,9 @@
 #include "platform/ui/MyText.h"
 
+#include <algorithm>
+
 #include <QApplication>
+#include <QDate>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -29,7 +32,7 @@ int DigitCap(int t) {
     case kTextCorporateNumber: return 13;
     case kTextPostcode: return 6;
     case kTextDate: return 8;
-    case kTextAmount: return 15;  // stays inside a 64-bit whole number
+    case kTextAmount: return text::kAmountDigits;  // the bound of every amount
     case kTextPhone: return 11;   // twelve would no longer format
     default: return 0;
   }
@@ -139,6 +142,28 @@ QString TypedValue(int textType, const QString& shown) {
     return v;
   }
   return TypedDigits(textType, shown);
+}
+
+namespace {
+bool AllDigits(const QString& v, int length) {
+  return v.size() == length && std::all_of(v.begin(), v.end(), IsDigit);
+}
+}  // namespace
+
+bool IsValidBusinessNumber(const QString& value) {
+  if (!AllDigits(value, 10)) return false;
+  static const int weights[9] = {1, 3, 7, 1, 3, 7, 1, 3, 5};
+  int sum = 0;
+  for (int i = 0; i < 9; ++i) sum += value[i].digitValue() * weights[i];
+  sum += value[8].digitValue() * 5 / 10;
+  return (10 - sum % 10) % 10 == value[9].digitValue();
+}
+
+bool IsValidResidentNumber(const QString& value) {
+  if (!AllDigits(value, 13)) return false;
+  static const int centuries[10] = {1800, 1900, 1900, 2000, 2000, 1900, 1900, 2000, 2000, 1800};
+  const int year = centuries[value[6].digitValue()] + value.left(2).toInt();
+  return QDate(year, value.mid(2, 2).toInt(), value.mid(4, 2).toInt()).isValid();
 }
 
 // Rewrites every edit (typing, paste, deletion, text set from code) into the type's shown form and keeps

@@ -43,6 +43,13 @@ QString FormatTyped(int textType, const QString& input, int dateDevider = 1);
 // The value behind a shown text.
 QString TypedValue(int textType, const QString& shown);
 
+// The validity checks the edit offers for its number types, on a value (its digits):
+// a business registration number is ten digits whose last is the check digit of the other nine;
+// a resident registration number is thirteen digits that begin with a birth date which the seventh digit
+// places in its century (newer numbers carry no check digit, so none is asked).
+bool IsValidBusinessNumber(const QString& value);
+bool IsValidResidentNumber(const QString& value);
+
 class MyText : public QLineEdit {
  public:
   explicit MyText(QWidget* parent = nullptr);

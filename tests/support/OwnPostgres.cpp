@@ -1,0 +1,85 @@
+#include "support/OwnPostgres.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTcpServer>
+#include <unistd.h>
+
+#include "platform/db/Db.h"
+
+namespace testing_support {
+namespace {
+
+const QString kBin = QStringLiteral("/usr/lib/postgresql/15/bin/");
+
+// initdb and the server refuse to run as root: they run as the postgres user then.
+bool RunAsServerUser(const QString& program, const QStringList& args) {
+  QProcess p;
+  p.setProcessChannelMode(QProcess::MergedChannels);
+  if (::geteuid() == 0)
+    p.start(QStringLiteral("runuser"), QStringList{"-u", "postgres", "--", kBin + program} + args);
+  else
+    p.start(kBin + program, args);
+  if (!p.waitForFinished(120000)) {
+    p.kill();
+    p.waitForFinished();
+    return false;
+  }
+  return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+int FreePort() {
+  QTcpServer s;
+  return s.listen(QHostAddress::LocalHost) ? s.serverPort() : 0;
+}
+
+}  // namespace
+
+OwnPostgres::OwnPostgres() {
+  if (!QFile::exists(kBin + "initdb") || !dir_.isValid()) return;
+  const QString data = dir_.filePath("data"), sock = dir_.filePath("sock");
+  QDir().mkpath(sock);
+  if (::geteuid() == 0) {
+    QFile::setPermissions(dir_.path(), QFile::permissions(dir_.path()) | QFile::ReadOther | QFile::ExeOther);
+    QProcess::execute("chown", {"-R", "postgres:postgres", dir_.path()});
+  }
+  port_ = FreePort();
+  if (!RunAsServerUser("initdb", {"-D", data, "-U", "postgres", "-A", "trust", "-E", "UTF8", "--locale=C.UTF-8"})) return;
+  running_ = Start();
+}
+
+OwnPostgres::~OwnPostgres() {
+  if (QFile::exists(dir_.filePath("data/postmaster.pid"))) Stop("immediate");
+}
+
+bool OwnPostgres::Ctl(const QStringList& args) {
+  return RunAsServerUser("pg_ctl", QStringList{"-D", dir_.filePath("data")} + args);
+}
+
+bool OwnPostgres::Start() {
+  return Ctl({"-l", dir_.filePath("server.log"), "-w", "-o",
+              QString("-c listen_addresses=127.0.0.1 -p %1 -k %2 -c fsync=off -c synchronous_commit=off")
+                  .arg(port_)
+                  .arg(dir_.filePath("sock")),
+              "start"});
+}
+
+bool OwnPostgres::Stop(const QString& mode) { return Ctl({"-m", mode, "-w", "stop"}); }
+
+qint64 OwnPostgres::ServerPid() const {
+  QFile f(dir_.filePath("data/postmaster.pid"));
+  if (!f.open(QIODevice::ReadOnly)) return 0;
+  return f.readLine().trimmed().toLongLong();
+}
+
+QString OwnPostgres::Uri(const QString& database) const {
+  return QString("postgresql://postgres@127.0.0.1:%1/%2").arg(port_).arg(database);
+}
+
+QString OwnPostgres::Create(const QString& name) {
+  db::Connection::Open(Uri())->Execute("CREATE DATABASE " + name + " TEMPLATE template0 ENCODING 'UTF8'");
+  return Uri(name);
+}
+
+}  // namespace testing_support

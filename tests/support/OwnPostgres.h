@@ -1,0 +1,37 @@
+#pragma once
+// A PostgreSQL server of one test's own, for the tests that stop, freeze or restart the server: the
+// shared server of scripts/test serves other tests at the same time and is never touched that way.
+// Made like scripts/with-postgres makes that one (as the postgres user when run as root, 127.0.0.1, a
+// free port); the server goes with the object.
+#include <QString>
+#include <QTemporaryDir>
+
+namespace testing_support {
+
+class OwnPostgres {
+ public:
+  OwnPostgres();
+  ~OwnPostgres();
+  OwnPostgres(const OwnPostgres&) = delete;
+  OwnPostgres& operator=(const OwnPostgres&) = delete;
+
+  // False when the server binaries are missing or the server did not start.
+  bool Running() const { return running_; }
+  // The administrator's address of one database ("postgres" for the server's own).
+  QString Uri(const QString& database = QStringLiteral("postgres")) const;
+  // A new empty database; its address.
+  QString Create(const QString& name);
+  // Stops the server ("immediate" cuts every session as a crash would; "fast" ends them in order).
+  bool Stop(const QString& mode = QStringLiteral("fast"));
+  bool Start();
+  // The server's main process (for freezing it with SIGSTOP), or 0.
+  qint64 ServerPid() const;
+
+ private:
+  bool Ctl(const QStringList& args);
+  QTemporaryDir dir_;
+  int port_ = 0;
+  bool running_ = false;
+};
+
+}  // namespace testing_support
