@@ -25,6 +25,7 @@
 #include "order_intake/frm화물오더.h"
 #include "tax_invoices/frm세금계산서.h"
 #include "etax/pop전자세금계산서관리.h"
+#include "invoice_ledger/frm계산서발행원장.h"
 
 void RegisterProgramScreens() {
   // The screens the main window's commands open, from the subsystems that build them.
@@ -44,6 +45,8 @@ void RegisterProgramScreens() {
   shell::RegisterScreen("frm화물오더", [] { return ui::Forms::Get<frm화물오더>(); });
   shell::RegisterScreen("frm세금계산서", [] { return ui::Forms::Get<frm세금계산서>(); });
   shell::RegisterScreen("pop전자세금계산서관리", [] { return ui::Forms::Get<pop전자세금계산서관리>(); });
+  // No command opens the invoice ledger; it opens by its name.
+  shell::RegisterScreen("frm계산서발행원장", [] { return ui::Forms::Get<frm계산서발행원장>(); });
   // After the sign-in the main window comes up with its command bars, and the shipper order screen
   // stands in front of it as the first working window.
   gOpenFirstWindow = [] {
