@@ -9,6 +9,8 @@
 #include "invoice_ledger/frm계산서발행원장.h"
 #include "platform/print/Printer.h"
 #include "platform/sys/Sys.h"
+#include "printing/GridPrintPreview.h"
+#include "printing/pop인쇄미리보기.h"
 #include "printing/pop출력범위설정.h"
 #include "support/ModalWindows.h"
 #include "tax_invoices/TaxInvoiceRecord.h"
@@ -107,6 +109,22 @@ TEST_P(InvoiceLedger, PeriodAndNamesBySideWithTheSums) {
   EXPECT_EQ(w->S_Button->palette().color(QPalette::WindowText), QColor(255, 0, 0));
   QTest::mouseClick(w->S_Button, Qt::LeftButton);
   EXPECT_EQ(w->S_Button->text(), "예정");
+
+  // The list print: the list and its 합  계 row on the print sheet under the ledger's heading, previewed.
+  w->버튼배열_Click(0);
+  bool previewed = false;
+  WhenShown<pop인쇄미리보기>([&](pop인쇄미리보기* preview) {
+    previewed = true;
+    QTest::mouseClick(preview->SSCmd[5], Qt::LeftButton);
+  });
+  w->버튼배열_Click(1);
+  EXPECT_TRUE(previewed);
+  grid::Spread& sheet = SharedPrintSheet();
+  EXPECT_EQ(sheet.MaxRows(), 4);
+  EXPECT_EQ(sheet.GetText(1, 4), "합  계");
+  EXPECT_EQ(sheet.Print().header,
+            "/c/fn\"굴림체\"/fz\"20\"/n/n/n/n/n/c/fb0계산서 발행내역/fz\"12\"/n/c============================/n/c"
+            "(2024-05-01 - 2024-05-31)/n/n/l/r2024.05.20    ");
 
   // The export proposes the period's name (the input box answers Cancel: nothing is written).
   dialogs->shown.clear();
