@@ -27,10 +27,12 @@
 #include "clients_vehicles/frm차량등록.h"
 #include "members/frm회원차량등록.h"
 #include "order_intake/frm화물오더.h"
+#include "tax_invoices/frm세금계산서.h"
 #include "etax/frm전자세금계산서.h"
 #include "etax/pop전자세금계산서관리.h"
 #include "messaging/CallerIdNotices.h"
 #include "statements/frm거래명세서.h"
+#include "invoice_ledger/frm계산서발행원장.h"
 
 void RegisterProgramScreens() {
   // The screens the main window's commands open, from the subsystems that build them.
@@ -52,11 +54,14 @@ void RegisterProgramScreens() {
   shell::RegisterScreen("frm거래관리대장", [] { return ui::Forms::Get<frm거래관리대장>(); });
   shell::RegisterScreen("frm일일재무현황", [] { return ui::Forms::Get<frm일일재무현황>(); });
   shell::RegisterScreen("frm화물오더", [] { return ui::Forms::Get<frm화물오더>(); });
+  shell::RegisterScreen("frm세금계산서", [] { return ui::Forms::Get<frm세금계산서>(); });
   shell::RegisterScreen("frm전자세금계산서", [] { return ui::Forms::Get<frm전자세금계산서>(); });
   shell::RegisterScreen("pop전자세금계산서관리", [] { return ui::Forms::Get<pop전자세금계산서관리>(); });
   shell::RegisterScreen("popCID알림", [] { return ui::Forms::Get<popCID알림>(); });
   shell::RegisterScreen("popSMS알림", [] { return ui::Forms::Get<popSMS알림>(); });
   shell::RegisterScreen("frm거래명세서", [] { return ui::Forms::Get<frm거래명세서>(); });
+  // No command opens the invoice ledger; it opens by its name.
+  shell::RegisterScreen("frm계산서발행원장", [] { return ui::Forms::Get<frm계산서발행원장>(); });
   // After the sign-in the main window comes up with its command bars, and the shipper order screen
   // stands in front of it as the first working window.
   gOpenFirstWindow = [] {

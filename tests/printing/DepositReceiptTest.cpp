@@ -13,6 +13,7 @@
 #include "printing/DepositReceipt.h"
 #include "shell/Database.h"
 #include "shell/SharedState.h"
+#include "support/PdfSheet.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestDatabases.h"
 
@@ -327,17 +328,9 @@ TEST_P(DepositReceiptFill, APrintedSheetGoesToAPdfFile) {
     s.EndDoc();
   };
   draw(*pdf);
-  EXPECT_FALSE(pdf->JobFailed());
-  QFile f(file);
-  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-  const QByteArray bytes = f.readAll();
-  EXPECT_TRUE(bytes.startsWith("%PDF"));
-  EXPECT_GT(bytes.size(), 5000);
   // For a look by eye: VEROTAN_LOOK_DIR=<folder> keeps a PDF and a PNG of the sheet there.
-  const QString look = qEnvironmentVariable("VEROTAN_LOOK_DIR");
+  const QString look = testing_support::ExpectPdfSheet(*pdf, file, QStringLiteral("deposit-receipt.pdf"));
   if (!look.isEmpty() && GetParam() == TestEngine::SQLite) {
-    QFile::remove(look + QStringLiteral("/deposit-receipt.pdf"));
-    QFile::copy(file, look + QStringLiteral("/deposit-receipt.pdf"));
     auto img = Printer::ForImages(200);
     draw(*img);
     ASSERT_EQ(img->Pages().size(), 1);

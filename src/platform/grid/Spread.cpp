@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegularExpressionValidator>
 #include <QSaveFile>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
@@ -18,6 +19,7 @@
 #include <QVarLengthArray>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <numeric>
 
@@ -106,6 +108,8 @@ SpreadState::SpreadState() {
   sheet.separator.value = false;
   sheet.hAlign.value = HAlign::Left;
   sheet.vAlign.value = VAlign::Center;
+  sheet.maxLength.value = 0;
+  sheet.multiLine.value = false;
   Resize(0, 0);
 }
 
@@ -189,6 +193,9 @@ CellFormat SpreadState::Format(int col, int row) const {
   f.separator = Resolve(&FormatLayer::separator, col, row);
   f.hAlign = Resolve(&FormatLayer::hAlign, col, row);
   f.vAlign = Resolve(&FormatLayer::vAlign, col, row);
+  f.picMask = Resolve(&FormatLayer::picMask, col, row);
+  f.maxLength = Resolve(&FormatLayer::maxLength, col, row);
+  f.multiLine = Resolve(&FormatLayer::multiLine, col, row);
   return f;
 }
 
@@ -250,6 +257,37 @@ CellText LayOutNumber(const QString& t, int decimals, bool separator, NumberLayo
   return {out.text, &out.text};
 }
 
+// The digit places of a picture mask.
+int MaskDigits(const QString& mask) { return int(mask.count(QLatin1Char('9'))); }
+
+// A text made of digits and the mask's other characters only: a picture cell's own kind of text.
+bool FitsMask(QStringView t, const QString& mask) {
+  for (QChar c : t)
+    if (!c.isDigit() && (c == u'9' || !mask.contains(c))) return false;
+  return true;
+}
+
+QString DigitsOf(QStringView t) {
+  QString d;
+  for (QChar c : t)
+    if (c.isDigit()) d += c;
+  return d;
+}
+
+// A picture cell's digits laid into the mask's digit places, as far as they go (more digits than places
+// follow at the end).
+QString LayIntoMask(const QString& digits, const QString& mask) {
+  QString out;
+  qsizetype next = 0;
+  for (QChar m : mask) {
+    if (next >= digits.size()) break;
+    if (m == u'9') out += digits[next++];
+    else out += m;
+  }
+  out += QStringView(digits).mid(next);
+  return out;
+}
+
 const QString kChecked = QStringLiteral("1");
 const QString kUnchecked = QStringLiteral("0");
 
@@ -264,6 +302,14 @@ CellText CellView(const SpreadState& s, int col, int row, bool shown, NumberLayo
     case grid::CellType::CheckBox: {
       const QString& v = IsChecked(t) ? kChecked : kUnchecked;
       return {v, &v};
+    }
+    case grid::CellType::Pic: {
+      // Shown laid into the mask; the value (what the editor takes) is the digits. A text of another
+      // kind (a minus sign in a digit box) stands as it is.
+      const QString& mask = s.Resolve(&FormatLayer::picMask, col, row);
+      if (mask.isEmpty() || !FitsMask(t, mask)) return {t, &t};
+      n.text = shown ? LayIntoMask(DigitsOf(t), mask) : DigitsOf(t);
+      return {n.text, &n.text};
     }
     default:
       return {t, &t};
@@ -354,7 +400,8 @@ class SpreadModel : public QAbstractTableModel {
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     const int col = idx.column() + 1, row = idx.row() + 1;
     const auto t = S().Resolve(&FormatLayer::type, col, row);
-    if ((t == grid::CellType::Edit || t == grid::CellType::Number) && UserMayChange(S(), col, row))
+    if ((t == grid::CellType::Edit || t == grid::CellType::Number || t == grid::CellType::Pic) &&
+        UserMayChange(S(), col, row))
       f |= Qt::ItemIsEditable;
     return f;
   }
@@ -458,6 +505,15 @@ class SpreadView : public QTableView {
       sp_->row_ = current.row() + 1;
     }
     QTableView::currentChanged(current, previous);
+    if (current.isValid() && sp_->s_->options.editPermanent) sp_->KeepEditorOpen();
+  }
+  void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override {
+    QTableView::closeEditor(editor, hint);
+    if (sp_->s_->options.editPermanent) sp_->KeepEditorOpen();
+  }
+  void focusInEvent(QFocusEvent* e) override {
+    QTableView::focusInEvent(e);
+    if (sp_->s_->options.editPermanent) sp_->KeepEditorOpen();
   }
   void mousePressEvent(QMouseEvent* e) override {
     cancelled_ = false;
@@ -497,6 +553,14 @@ class SpreadDelegate : public QStyledItemDelegate {
     auto* e = new QLineEdit(parent);
     e->setFrame(false);
     const int col = idx.column() + 1, row = idx.row() + 1;
+    const SpreadState& s = *sp_->s_;
+    if (s.Resolve(&FormatLayer::type, col, row) == grid::CellType::Pic) {
+      const int places = MaskDigits(s.Resolve(&FormatLayer::picMask, col, row));
+      e->setValidator(new QRegularExpressionValidator(
+          QRegularExpression(places > 0 ? QStringLiteral("\\d{0,%1}").arg(places) : QStringLiteral("\\d*")), e));
+    } else if (const int most = s.Resolve(&FormatLayer::maxLength, col, row); most > 0) {
+      e->setMaxLength(most);
+    }
     QObject::connect(e, &QLineEdit::textEdited, sp_, [sp = sp_, col, row] {
       if (sp->Fire()) emit sp->EditChange(col, row);
     });
@@ -504,6 +568,14 @@ class SpreadDelegate : public QStyledItemDelegate {
     sp_->editor_ = e;
     sp_->editCell_ = QPoint(col, row);
     return e;
+  }
+
+  void initStyleOption(QStyleOptionViewItem* opt, const QModelIndex& idx) const override {
+    QStyledItemDelegate::initStyleOption(opt, idx);
+    const int col = idx.column() + 1, row = idx.row() + 1;
+    const SpreadState& s = *sp_->s_;
+    if (s.InRange(col, row) && s.Resolve(&FormatLayer::multiLine, col, row))
+      opt->features |= QStyleOptionViewItem::WrapText;
   }
 
   void paint(QPainter* p, const QStyleOptionViewItem& opt, const QModelIndex& idx) const override {
@@ -530,6 +602,13 @@ class SpreadDelegate : public QStyledItemDelegate {
       return;
     }
     QStyledItemDelegate::paint(p, opt, idx);
+  }
+
+  // The editor's keys go to the grid's KeyDown first, Escape and Tab included, then to the delegate.
+  bool eventFilter(QObject* obj, QEvent* ev) override {
+    if (ev->type() == QEvent::KeyPress && obj == sp_->editor_.data() && sp_->ReportKey(static_cast<QKeyEvent*>(ev), true))
+      return true;
+    return QStyledItemDelegate::eventFilter(obj, ev);
   }
 
   bool editorEvent(QEvent* ev, QAbstractItemModel* m, const QStyleOptionViewItem& opt, const QModelIndex& idx) override {
@@ -664,12 +743,21 @@ void Spread::SetText(int col, int row, const QString& text) {
   if (!s_->InRange(col, row)) return;
   if (text.isEmpty() && !s_->Find(col, row)) return;  // an unwritten cell is empty already
   s_->Touch(col, row).text = text;
-  if (row == 0 || col == 0) HeadersChanged();
-  else CellsChanged(col, row, col, row);
+  if (row == 0 || col == 0) {
+    HeadersChanged();
+    return;
+  }
+  CellsChanged(col, row, col, row);
+  CellValueChanged(col, row);
 }
 
 QString Spread::GetText(int col, int row) const { return s_->InRange(col, row) ? detail::Shown(*s_, col, row) : QString(); }
 QString Spread::Value(int col, int row) const { return s_->InRange(col, row) ? detail::Raw(*s_, col, row) : QString(); }
+QString Spread::EditingText(int col, int row) const {
+  if (auto* e = qobject_cast<QLineEdit*>(editor_.data()); e && view_->Editing() && editCell_ == QPoint(col, row))
+    return e->text();
+  return GetText(col, row);
+}
 QString Spread::CellTag(int col, int row) const {
   const detail::CellData* c = s_->InRange(col, row) ? s_->Find(col, row) : nullptr;
   const QString tag = c ? c->tag() : QString();
@@ -811,6 +899,9 @@ GRID_BLOCK_SETTER(TypeNumberDecimals, int, decimals, std::clamp(v, 0, 10))
 GRID_BLOCK_SETTER(TypeNumberSeparator, bool, separator, v)
 GRID_BLOCK_SETTER(TypeHAlign, HAlign, hAlign, v)
 GRID_BLOCK_SETTER(TypeVAlign, VAlign, vAlign, v)
+GRID_BLOCK_SETTER(TypePicMask, const QString&, picMask, v)
+GRID_BLOCK_SETTER(TypeMaxLength, int, maxLength, std::max(v, 0))
+GRID_BLOCK_SETTER(TypeEditMultiLine, bool, multiLine, v)
 #undef GRID_BLOCK_SETTER
 
 // --- active cell, scrolling, selection ---------------------------------------------------------------
@@ -1235,6 +1326,57 @@ void Spread::SetReDraw(bool on) {
 
 void Spread::SetEventEnabled(bool on) { eventsOn_ = on; }
 
+EnterAction Spread::EditEnterAction() const { return s_->options.enterAction; }
+void Spread::SetEditEnterAction(grid::EnterAction a) { s_->options.enterAction = a; }
+bool Spread::EditModePermanent() const { return s_->options.editPermanent; }
+void Spread::SetEditModePermanent(bool on) {
+  s_->options.editPermanent = on;
+  if (on) KeepEditorOpen();
+}
+
+void Spread::KeepEditorOpen() {
+  // Once the event that moved the cell or closed the editor is through, the active cell opens again
+  // for typing, as long as the grid has the focus and the cell may be typed in.
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        if (!view_ || !s_->options.editPermanent || view_->Editing() || !isEnabled() || !isVisible()) return;
+        QWidget* f = QApplication::focusWidget();
+        if (!f || (f != view_ && !view_->isAncestorOf(f))) return;
+        const QModelIndex i = view_->currentIndex();
+        if (i.isValid() && (model_->flags(i) & Qt::ItemIsEditable)) view_->edit(i);
+      },
+      Qt::QueuedConnection);
+}
+
+bool Spread::EnterNext() {
+  const QModelIndex cur = view_->currentIndex();
+  if (!cur.isValid()) return false;
+  if (view_->Editing() && editor_) view_->EndEdit(editor_);
+  auto spanOf = [this](int c, int r) -> const CellBlock* {
+    for (const CellBlock& b : s_->spans)
+      if (c >= b.col && c <= b.col2 && r >= b.row && r <= b.row2) return &b;
+    return nullptr;
+  };
+  int col = cur.column() + 1, row = cur.row() + 1;
+  for (int steps = 0; steps < s_->maxCols * std::max(1, s_->maxRows); ++steps) {
+    const CellBlock* here = spanOf(col, row);
+    col = (here ? here->col2 : col) + 1;
+    if (col > s_->maxCols) {
+      col = 1;
+      if (++row > s_->maxRows) return false;
+    }
+    const CellBlock* there = spanOf(col, row);
+    if (there && (there->col != col || there->row != row)) continue;  // inside a merged field
+    if (ColHidden(col) || RowHidden(row)) continue;
+    const QModelIndex next = model_->index(row - 1, col - 1);
+    if (!(model_->flags(next) & Qt::ItemIsEditable)) continue;
+    view_->setCurrentIndex(next);  // the user's move: LeaveCell may refuse it
+    return true;
+  }
+  return false;
+}
+
 bool Spread::EditMode() const { return view_->Editing(); }
 
 void Spread::SetEditMode(bool on) {
@@ -1287,16 +1429,22 @@ void Spread::ApplyLook() {
 void Spread::UserEdited(int col, int row, const QString& text) {
   if (!s_->InRange(col, row) || row == 0 || col == 0) return;
   QString value = text;
-  if (s_->Resolve(&FormatLayer::type, col, row) == grid::CellType::Number) {
+  const auto type = s_->Resolve(&FormatLayer::type, col, row);
+  if (type == grid::CellType::Number) {
     double v = 0;
     if (!value.trimmed().isEmpty() && !ParseNumber(value, &v)) return;  // not a number: the old value stays
     value.remove(QLatin1Char(','));
     value = value.trimmed();
+  } else if (type == grid::CellType::Pic) {
+    const int places = detail::MaskDigits(s_->Resolve(&FormatLayer::picMask, col, row));
+    value = detail::DigitsOf(value);
+    if (places > 0) value = value.left(places);
   }
   QString& cur = s_->Touch(col, row).text;
   if (cur == value) return;
   cur = value;
   CellsChanged(col, row, col, row);
+  CellValueChanged(col, row);
   if (Fire()) emit Change(col, row);
 }
 
@@ -1554,6 +1702,185 @@ bool Spread::SaveTabFile(const QString& file) const {
   return out.Finish();
 }
 
+// --- formulas --------------------------------------------------------------------------------------
+namespace {
+
+// Reads a formula of the A1 form; with a state it computes the value, and it lists the cells named.
+class FormulaReader {
+ public:
+  FormulaReader(QStringView text, const SpreadState* state) : t_(text), s_(state) {}
+  // False when the text is no formula of this form (the value is then not to be used).
+  bool Read(double* value) {
+    const double v = Expr();
+    Skip();
+    if (i_ != t_.size()) ok_ = false;
+    if (value) *value = v;
+    return ok_;
+  }
+  std::vector<CellBlock> refs;
+  bool divided_by_zero = false;
+
+ private:
+  void Skip() {
+    while (i_ < t_.size() && t_[i_].isSpace()) ++i_;
+  }
+  bool Take(QChar c) {
+    Skip();
+    if (i_ < t_.size() && t_[i_] == c) {
+      ++i_;
+      return true;
+    }
+    return false;
+  }
+  bool Cell(int* col, int* row) {
+    Skip();
+    qsizetype j = i_;
+    int c = 0;
+    while (j < t_.size() && t_[j].isLetter() && t_[j].toUpper() >= u'A' && t_[j].toUpper() <= u'Z')
+      c = c * 26 + (t_[j++].toUpper().unicode() - 'A' + 1);
+    if (c == 0 || j >= t_.size() || !t_[j].isDigit()) return false;
+    int r = 0;
+    while (j < t_.size() && t_[j].isDigit()) r = r * 10 + t_[j++].digitValue();
+    i_ = j;
+    *col = c;
+    *row = r;
+    return true;
+  }
+  double CellValue(int col, int row) const {
+    if (!s_ || !s_->InRange(col, row) || col < 1 || row < 1) return 0;
+    // The value as stored, not as a number cell rounds it for showing.
+    double v = 0;
+    return ParseNumber(s_->Text(col, row), &v) ? v : 0;
+  }
+  double Block(int c1, int r1, int c2, int r2) {
+    refs.push_back({std::min(c1, c2), std::min(r1, r2), std::max(c1, c2), std::max(r1, r2)});
+    double sum = 0;
+    for (int r = std::min(r1, r2); r <= std::max(r1, r2); ++r)
+      for (int c = std::min(c1, c2); c <= std::max(c1, c2); ++c) sum += CellValue(c, r);
+    return sum;
+  }
+  double Factor() {
+    Skip();
+    if (Take(u'-')) return -Factor();
+    if (Take(u'+')) return Factor();
+    if (Take(u'(')) {
+      const double v = Expr();
+      if (!Take(u')')) ok_ = false;
+      return v;
+    }
+    if (t_.mid(i_).startsWith(u"SUM(", Qt::CaseInsensitive)) {
+      i_ += 4;
+      double sum = 0;
+      do {
+        int c1 = 0, r1 = 0, c2 = 0, r2 = 0;
+        if (!Cell(&c1, &r1)) {
+          ok_ = false;
+          return 0;
+        }
+        c2 = c1, r2 = r1;
+        if (Take(u':') && !Cell(&c2, &r2)) {
+          ok_ = false;
+          return 0;
+        }
+        sum += Block(c1, r1, c2, r2);
+      } while (Take(u','));
+      if (!Take(u')')) ok_ = false;
+      return sum;
+    }
+    int col = 0, row = 0;
+    if (Cell(&col, &row)) return Block(col, row, col, row);
+    qsizetype j = i_;
+    while (j < t_.size() && (t_[j].isDigit() || t_[j] == u'.')) ++j;
+    bool ok = false;
+    const double v = t_.mid(i_, j - i_).toDouble(&ok);
+    if (!ok) {
+      ok_ = false;
+      return 0;
+    }
+    i_ = j;
+    return v;
+  }
+  double Term() {
+    double v = Factor();
+    for (;;) {
+      if (Take(u'*')) {
+        v *= Factor();
+      } else if (Take(u'/')) {
+        const double d = Factor();
+        if (d == 0) divided_by_zero = true;
+        v = d == 0 ? 0 : v / d;
+      } else {
+        return v;
+      }
+    }
+  }
+  double Expr() {
+    double v = Term();
+    for (;;) {
+      if (Take(u'+')) v += Term();
+      else if (Take(u'-')) v -= Term();
+      else return v;
+    }
+  }
+
+  QStringView t_;
+  const SpreadState* s_;
+  qsizetype i_ = 0;
+  bool ok_ = true;
+};
+
+QString FormulaResult(const detail::FormulaCell& f, const SpreadState& s) {
+  FormulaReader r(f.text, &s);
+  double v = 0;
+  if (!r.Read(&v) || r.divided_by_zero || !std::isfinite(v)) return {};
+  if (std::fabs(v) < 1e15 && v == std::floor(v)) return QString::number(qint64(v));
+  return QString::number(v, 'g', 15);
+}
+
+}  // namespace
+
+void Spread::SetFormula(int col, int row, const QString& formula) {
+  if (!s_->InRange(col, row) || col < 1 || row < 1) return;
+  std::erase_if(s_->formulas, [&](const detail::FormulaCell& f) { return f.col == col && f.row == row; });
+  if (formula.trimmed().isEmpty()) return;
+  FormulaReader reader(formula, nullptr);
+  if (!reader.Read(nullptr)) return;
+  s_->formulas.push_back({col, row, formula, reader.refs});
+  const QString v = FormulaResult(s_->formulas.back(), *s_);
+  if (s_->Text(col, row) == v) return;
+  s_->Touch(col, row).text = v;
+  CellsChanged(col, row, col, row);
+  CellValueChanged(col, row);
+}
+
+QString Spread::Formula(int col, int row) const {
+  for (const auto& f : s_->formulas)
+    if (f.col == col && f.row == row) return f.text;
+  return {};
+}
+
+void Spread::CellValueChanged(int col, int row) {
+  if (s_->formulas.empty()) return;
+  std::vector<QPoint> changed{{col, row}};
+  // Each formula result may change the cells of further formulas; a circle of formulas stops here.
+  size_t budget = s_->formulas.size() * s_->formulas.size() + 8;
+  while (!changed.empty() && budget-- > 0) {
+    const QPoint p = changed.back();
+    changed.pop_back();
+    for (const auto& f : s_->formulas) {
+      const bool names = std::any_of(f.refs.begin(), f.refs.end(), [&](const CellBlock& b) {
+        return p.x() >= b.col && p.x() <= b.col2 && p.y() >= b.row && p.y() <= b.row2;
+      });
+      if (!names || !s_->InRange(f.col, f.row)) continue;
+      const QString v = FormulaResult(f, *s_);
+      if (s_->Text(f.col, f.row) == v) continue;
+      s_->Touch(f.col, f.row).text = v;
+      CellsChanged(f.col, f.row, f.col, f.row);
+      changed.push_back({f.col, f.row});
+    }
+  }
+}
+
 // --- hit test and events ---------------------------------------------------------------------------
 QPoint Spread::CellAt(const QPoint& p) const {
   const QWidget* vp = view_->viewport();
@@ -1605,17 +1932,39 @@ QRect Spread::CellRect(int col, int row) const {
   return QRect(view_->mapTo(this, QPoint(vh->geometry().left(), hh->geometry().top())), QSize(vh->width(), hh->height()));
 }
 
+bool Spread::ReportKey(QKeyEvent* ke, bool inEditor) {
+  int code = ui::KeyCodeOf(ke);
+  if (code == 0) return false;
+  if (Fire()) {
+    emit KeyDown(code, ui::ShiftOf(ke));
+    if (code == 0) return true;  // the handler swallowed the key
+  }
+  if (code != 13) return false;
+  if (s_->options.enterAction == EnterAction::Next) {
+    QMetaObject::invokeMethod(this, [this] { EnterNext(); }, Qt::QueuedConnection);
+    return true;
+  }
+  if (!inEditor) return false;
+  // Enter in the cell editor commits what was typed and closes it, once the key is through.
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        if (view_ && view_->Editing() && editor_) view_->EndEdit(editor_);
+      },
+      Qt::QueuedConnection);
+  return true;
+}
+
 bool Spread::eventFilter(QObject* obj, QEvent* ev) {
   if (!view_) return false;
   switch (ev->type()) {
     case QEvent::KeyPress: {
+      // The cell editor's keys are reported by the delegate, before it acts on them (EditorKey).
+      if (obj != view_) return false;
       // A key the cell editor did not take travels on to the view: it was reported already.
-      if (QWidget* fw = QApplication::focusWidget(); obj == view_ && fw && fw != view_ && view_->isAncestorOf(fw)) return false;
-      auto* ke = static_cast<QKeyEvent*>(ev);
-      int code = ui::KeyCodeOf(ke);
-      if (code == 0 || !Fire()) return false;
-      emit KeyDown(code, ui::ShiftOf(ke));
-      return code == 0;  // the handler swallowed the key
+      if (view_->Editing() && editor_ && editor_->isVisible()) return false;
+      if (QWidget* fw = QApplication::focusWidget(); fw && fw != view_ && view_->isAncestorOf(fw)) return false;
+      return ReportKey(static_cast<QKeyEvent*>(ev), false);
     }
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:

@@ -35,8 +35,12 @@ class QTableView;
 
 namespace grid {
 
-// Cell types, numbered as the screens name them (1 edit, 10 check box).
-enum class CellType : int { Edit = 1, StaticText = 5, Button = 7, CheckBox = 10, Number = 13 };
+// Cell types, numbered as the screens name them (1 edit, 4 picture, 10 check box). A picture cell takes
+// the digits of its mask's "9" places ("999-99-99999", "99") and shows them laid into the mask.
+enum class CellType : int { Edit = 1, Pic = 4, StaticText = 5, Button = 7, CheckBox = 10, Number = 13 };
+// What Enter does in a cell once the KeyDown handlers let it through: nothing (the edit is committed),
+// or move to the next cell a user can type in (to the right, then on the next row).
+enum class EnterAction : int { None = 0, Next = 5 };
 enum class HAlign : int { Left = 0, Right = 1, Center = 2 };
 enum class VAlign : int { Top = 0, Bottom = 1, Center = 2 };
 // 0 normal cell work (edit, one active cell), 1 read only, 2 row mode (rows highlighted, cells
@@ -67,6 +71,9 @@ struct CellFormat {
   bool separator = false;  // number cells: thousands separators
   HAlign hAlign = HAlign::Left;
   VAlign vAlign = VAlign::Center;
+  QString picMask;     // picture cells
+  int maxLength = 0;   // edit cells: most characters typed; 0 no limit
+  bool multiLine = false;  // edit cells: the text wraps
   bool operator==(const CellFormat&) const = default;
 };
 
@@ -122,6 +129,9 @@ class BlockRef {
   BlockRef& TypeNumberSeparator(bool b);
   BlockRef& TypeHAlign(HAlign a);
   BlockRef& TypeVAlign(VAlign a);
+  BlockRef& TypePicMask(const QString& mask);
+  BlockRef& TypeMaxLength(int n);
+  BlockRef& TypeEditMultiLine(bool on);
 
  private:
   friend class Spread;
@@ -161,6 +171,9 @@ class Spread : public QWidget {
   QString GetText(int col, int row) const;
   // The value behind the text: number cells without separators; otherwise as GetText.
   QString Value(int col, int row) const;
+  // The text of a cell while the user types it: the open editor's text for the cell being edited,
+  // GetText otherwise.
+  QString EditingText(int col, int row) const;
   QString CellTag(int col, int row) const;
   void SetCellTag(int col, int row, const QString& tag);
   CellFormat Format(int col, int row) const;
@@ -286,6 +299,19 @@ class Spread : public QWidget {
   bool EditMode() const;
   void SetEditMode(bool on);
 
+  // Enter in a cell (see EnterAction).
+  grid::EnterAction EditEnterAction() const;
+  void SetEditEnterAction(grid::EnterAction a);
+  // Permanent edit mode: the active cell, when it may be typed in, always has its editor open.
+  bool EditModePermanent() const;
+  void SetEditModePermanent(bool on);
+
+  // Cell formulas, recomputed whenever a cell they name changes (by the program or the user): cells in
+  // the A1 form (column letters, row number), ranges "A1:B4" inside SUM(...), numbers, + - * / and
+  // parentheses. An empty text removes the formula. The result is written into the cell as its value.
+  void SetFormula(int col, int row, const QString& formula);
+  QString Formula(int col, int row) const;
+
   PrintSettings& Print();
   const PrintSettings& Print() const;
 
@@ -369,6 +395,12 @@ class Spread : public QWidget {
   void UserEdited(int col, int row, const QString& text);
   void UserToggled(int col, int row);
   void UserPressedButton(int col, int row);
+  // Formulas naming a changed cell are computed again, and those naming their results in turn.
+  void CellValueChanged(int col, int row);
+  bool EnterNext();
+  void KeepEditorOpen();
+  // Reports a key as KeyDown and carries out the Enter action; true when the key is used up.
+  bool ReportKey(class QKeyEvent* ke, bool inEditor);
   void OnSectionResized(int logical, int oldSize, int newSize);
   void OnSectionMoved(int logical, int oldVisual, int newVisual);
   void ShiftCols(int col, int count, bool insert);

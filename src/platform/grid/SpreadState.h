@@ -29,6 +29,9 @@ struct FormatLayer {
   Attr<bool> separator;
   Attr<HAlign> hAlign;
   Attr<VAlign> vAlign;
+  Attr<QString> picMask;
+  Attr<int> maxLength;
+  Attr<bool> multiLine;
   bool operator==(const FormatLayer&) const = default;
 };
 
@@ -147,6 +150,16 @@ struct Options {
   int defaultColWidth = 945;   // twips (9 characters)
   int headerRowHeight = 360;
   int rowHeaderWidth = 600;
+  EnterAction enterAction = EnterAction::None;
+  bool editPermanent = false;
+};
+
+// A cell formula: its text, and the cells it names (each range as a block), so that a change of one of
+// them finds the formulas to compute again.
+struct FormulaCell {
+  int col = 0, row = 0;
+  QString text;
+  std::vector<CellBlock> refs;
 };
 
 struct SpreadState {
@@ -158,6 +171,7 @@ struct SpreadState {
   FormatLayer sheet;
   quint64 seq = 0;
   std::vector<CellBlock> spans;
+  std::vector<FormulaCell> formulas;
   Options options;
   PrintSettings print;
   bool dataOnly = false;  // a snapshot holding only size, texts and tags
