@@ -346,6 +346,8 @@ void frmLogin::LoadCompanyValues() {
           gOwnBankName = bank.section('/', 0, 0).trimmed();
           gOwnAccountHolder = bank.contains('/') ? bank.section('/', 1).trimmed() : own["사업자명"].text().trimmed();
           gOwnAccountNumber = own["계좌번호"].text().trimmed();
+          // Where a withdrawal's notice goes.
+          gOwnMobileNumber = own["휴대폰번호"].text().trimmed();
         }
       },
       ErrorTrap::Always);

@@ -11,6 +11,7 @@
 #include "shell/SharedState.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestDatabases.h"
+#include "virtual_accounts/VacsCatalog.h"
 #include "virtual_accounts/VirtualAccount.h"
 #include "virtual_accounts/frm가상계좌출금.h"
 
@@ -19,36 +20,16 @@ using testing_support::TestEngine;
 
 namespace {
 
-const QString kAccount = "56211000123456";
+using vacs_test::kAccount;
 
-class Ledger : public testing::TestWithParam<TestEngine> {
+class Ledger : public vacs_test::VacsCatalog {
  protected:
-  void SetUp() override {
-    if (GetParam() == TestEngine::PostgreSQL && !testing_support::PostgresAvailable())
-      GTEST_SKIP() << "no PostgreSQL server";
-    dbs_ = std::make_unique<testing_support::TestDatabases>(GetParam());
-    gVacsDb = db::Connection::Open(dbs_->Create("vacs"));
-    CreateCatalog(*gVacsDb, "vacs");
-    gVirtualAccount = kAccount;
-    sys::SetClock([] { return QDateTime(QDate(2026, 3, 15), QTime(14, 0)); });
-  }
-  void TearDown() override {
-    ui::Forms::UnloadAll();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    sys::SetClock({});
-    gVacsDb.reset();
-    gVirtualAccount.clear();
-    dbs_.reset();
-  }
   void Move(const QString& day, const QString& time, const QVariant& from, const QVariant& to, qint64 amount,
             const QString& remark = {}) {
     gVacsDb->Execute(
         "insert into vacs_transfer (tr_il, tr_si, iacct_from, iacct_to, tr_amt, v_start, cont) values (?, ?, ?, ?, ?, ?, ?)",
         {day, time, from, to, amount, QStringLiteral("서울"), remark});
   }
-
-  std::unique_ptr<testing_support::TestDatabases> dbs_;
-  testing_support::ScriptedDialogs dialogs;
 };
 
 TEST_P(Ledger, BalanceIsWhatCameInLessWhatWentOut) {

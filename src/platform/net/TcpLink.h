@@ -24,6 +24,10 @@ class TcpLink {
   std::function<void()> onConnected;
   // What arrived, as it arrives.
   std::function<void(const QByteArray&)> onData;
+  // The peer closed the connection (after everything it sent was handed to onData).
+  std::function<void()> onDisconnected;
+  // The connection could not be made or broke; the socket's own words.
+  std::function<void(const QString&)> onError;
 };
 
 // A new, unconnected link; null (and why in *error) when its library cannot be loaded.
