@@ -20,6 +20,8 @@
 #include "shell/Database.h"
 #include "shell/Helpers.h"
 #include "shell/SharedState.h"
+#include "etax/SendBaroSms.h"
+#include "support/FakeSoapService.h"
 #include "support/ModalWindows.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestDatabases.h"
@@ -415,6 +417,57 @@ TEST_P(Withdrawal, AnAcceptedTransferThatCannotBeStoredIsKeptAndStoredLater) {
   QTest::mouseClick(ledger->버튼배열[1], Qt::LeftButton);
   EXPECT_EQ(vacs::UnrecordedTransfers(), 0);
   EXPECT_EQ(gVacsDb->Scalar("select tr_amt from vacs_transfer where user_num = '0000001'").toInt64(), 25350);
+}
+
+TEST_P(Withdrawal, AnAcceptedWithdrawalIsToldToTheMobileNumber) {
+  testing_support::FakeSoapService sms;
+  WriteIni("서버", "바로빌주소", sms.Url(), gSettingsPath);
+  WriteIni("서버", "이체알림발신번호", "1588-0000", gSettingsPath);
+  etax::MainSmsClient().reset();
+  gOwnMobileNumber = "010-1234-5678";
+  relay.answer = [](QTcpSocket* s, const QByteArray& t) { s->write(ReplyTo(t, "0000")); };
+  struct Case {
+    const char* name;
+    bool member;
+    const char* answer;
+    const char* message;  // empty: nothing shown, the ledger listed again
+  };
+  const Case cases[] = {
+      {"sent", true, "1", ""},
+      {"refused", true, "-10", "-10\r\n\r\n발신번호가 등록되지 않았습니다."},
+      {"no membership", false, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    gBaroCorpNum = c.member ? "1234567890" : "";
+    gBaroUserId = c.member ? "baro_user" : "";
+    sms.Answer("SendSMSMessage", c.answer);
+    sms.Answer("GetErrString", "발신번호가 등록되지 않았습니다.");
+    const int calls = sms.Operations().count("SendSMSMessage");
+    const int rows = ledger->sp->MaxRows();
+    relay.received.clear();
+    relay.answered = false;
+    dialogs.shown.clear();
+    Withdraw();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Waiting(); }, 5000));
+    EXPECT_EQ(gVacsDb->Scalar("select count(*) from vacs_transfer where user_num = ?", {Counter()}).toInt64(), 1);
+    if (c.member) {
+      ASSERT_EQ(sms.Operations().count("SendSMSMessage"), calls + 1);
+      const testing_support::SoapCall call = sms.Calls()[sms.Operations().lastIndexOf("SendSMSMessage")];
+      EXPECT_EQ(call.values.mid(3, 4), QStringList({"1588-0000", "", "01012345678", "계좌이체요청이 정상적으로 처리되었습니다."}));
+    } else {
+      EXPECT_EQ(sms.Operations().count("SendSMSMessage"), calls);
+    }
+    if (*c.message) {
+      EXPECT_EQ(dialogs.LastText(), QString::fromUtf8(c.message));
+      EXPECT_EQ(ledger->sp->MaxRows(), rows) << "not listed again";
+    } else {
+      EXPECT_EQ(dialogs.Texts(), QStringList{"출금 요청 하시겠습니까?"});
+      // Listed again: the brought-forward row and every movement of the month.
+      EXPECT_EQ(ledger->sp->MaxRows(), 1 + gVacsDb->Scalar("select count(*) from vacs_transfer").toInt64());
+    }
+  }
+  etax::MainSmsClient().reset();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Transfers, testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL), EngineName);
