@@ -92,7 +92,7 @@ TEST_P(Points, PayoutDatesAndNotesOfTwoRowsAreSaved) {
   ASSERT_NE(screen, nullptr);
   EXPECT_EQ(screen->windowTitle(), "포인트관리");
   QApplication::processEvents();
-  if (screen->sp->MaxRows() == 0) screen->menu_find();  // the activation lists an empty screen
+  // The activation lists an empty screen.
   grid::Spread& sp = *screen->sp;
   ASSERT_EQ(testing_support::RowTags(sp), (QStringList{QString::number(a), QString::number(b), QString::number(c)}));
   EXPECT_EQ(CellOfColumnKey(sp, 1, 2), "대한상사");
@@ -148,7 +148,7 @@ TEST_P(Points, AStoredColumnOrderMovesTheItemsAndTheSaveReadsThemByItem) {
   auto* screen = ui::Forms::FindLoaded<frm적립금관리>();
   ASSERT_NE(screen, nullptr);
   QApplication::processEvents();
-  if (screen->sp->MaxRows() == 0) screen->menu_find();
+
   grid::Spread& sp = *screen->sp;
   ASSERT_EQ(sp.MaxRows(), 1);
   TypeInCell(sp, 9, 1, "note");         // item 10 stands in column 9

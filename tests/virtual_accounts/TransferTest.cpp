@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QLabel>
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -329,7 +330,7 @@ TEST_P(Withdrawal, RepliesOfTheRelay) {
          s->disconnectFromHost();
        },
        "알 수 없는 오류가 발생했습니다.\r\n개발사에 문의해주세요.\r\n\r\n에러코드: "},
-      {"no reply", [](QTcpSocket*, const QByteArray&) {},
+      {"no reply", nullptr,
        "이체 중계서버의 응답이 없습니다.\r\n이체가 처리되었는지 잠시 후 가상계좌내역에서 확인하세요."},
   };
   int rows = ledger->sp->MaxRows(), expectedNumber = 0;
@@ -341,6 +342,14 @@ TEST_P(Withdrawal, RepliesOfTheRelay) {
     dialogs.shown.clear();
     Withdraw();
     ++expectedNumber;
+    if (!c.answer) {
+      // While the relay keeps silent the wait window stands over the screen.
+      ASSERT_TRUE(QTest::qWaitFor([&] { return relay.answered; }, 5000));
+      popWait* wait = ui::Forms::FindLoaded<popWait>();
+      ASSERT_NE(wait, nullptr);
+      EXPECT_TRUE(wait->isVisible());
+      EXPECT_EQ(wait->SSPanel7->text(), "응답을 기다리는 중입니다. 잠시만 기다려주세요.");
+    }
     ASSERT_TRUE(QTest::qWaitFor([&] { return !Waiting(); }, 5000));
     // The number was taken and stored before the send, whatever the reply.
     EXPECT_EQ(Counter(), QString::number(expectedNumber).rightJustified(7, '0'));
