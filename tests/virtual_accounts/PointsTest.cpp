@@ -148,7 +148,6 @@ TEST_P(Points, AStoredColumnOrderMovesTheItemsAndTheSaveReadsThemByItem) {
   auto* screen = ui::Forms::FindLoaded<frm적립금관리>();
   ASSERT_NE(screen, nullptr);
   QApplication::processEvents();
-
   grid::Spread& sp = *screen->sp;
   ASSERT_EQ(sp.MaxRows(), 1);
   TypeInCell(sp, 9, 1, "note");         // item 10 stands in column 9
