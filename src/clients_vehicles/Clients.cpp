@@ -45,8 +45,8 @@ void InsertClient(db::Connection& company, const ClientRecord& r, const QString&
   InsertRegistration(company, "거래처정보", "거래처명", r.거래처명, kSavedColumns, SavedValues(r), today);
 }
 
-void UpdateClient(db::Connection& company, const ClientRecord& r) {
-  UpdateRegistration(company, "거래처정보", "거래처명", r.거래처명, kSavedColumns, SavedValues(r));
+int UpdateClient(db::Connection& company, const ClientRecord& r) {
+  return UpdateRegistration(company, "거래처정보", "거래처명", r.거래처명, kSavedColumns, SavedValues(r));
 }
 
 QVariant DateOrNull(const QString& d) { return d.trimmed().isEmpty() ? QVariant() : QVariant(d.trimmed()); }
@@ -63,13 +63,13 @@ void InsertRegistration(db::Connection& company, const QString& table, const QSt
                   params);
 }
 
-void UpdateRegistration(db::Connection& company, const QString& table, const QString& keyColumn, const QString& key,
-                        const QStringList& columns, const QVariantList& values) {
+int UpdateRegistration(db::Connection& company, const QString& table, const QString& keyColumn, const QString& key,
+                       const QStringList& columns, const QVariantList& values) {
   QStringList sets;
   for (const QString& c : columns) sets << c + " = ?";
   QVariantList params = values;
   params << key;
-  company.Execute("update " + table + " set " + sets.join(", ") + " where " + keyColumn + " = ?", params);
+  return company.Execute("update " + table + " set " + sets.join(", ") + " where " + keyColumn + " = ?", params);
 }
 
 const QList<NameColumn>& ClientNameColumns() {

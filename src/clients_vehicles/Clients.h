@@ -31,8 +31,9 @@ bool ClientExists(db::Connection& company, const QString& name);
 
 // A new client; 설치일자 is the given day ('yyyy-mm-dd').
 void InsertClient(db::Connection& company, const ClientRecord& r, const QString& today);
-// Writes every column of the save but the name, on the row of r.거래처명.
-void UpdateClient(db::Connection& company, const ClientRecord& r);
+// Writes every column of the save but the name, on the row of r.거래처명; the rows changed (0 when the
+// client is no longer there).
+int UpdateClient(db::Connection& company, const ClientRecord& r);
 
 // The records of the company database that name a client: table, column, and the condition that picks
 // a client's rows beside the name (empty when the name is enough).
@@ -65,8 +66,8 @@ int DeleteClient(db::Connection& company, const QString& name);
 // The table and column names are the program's own, never typed.
 void InsertRegistration(db::Connection& company, const QString& table, const QString& keyColumn, const QString& key,
                         const QStringList& columns, const QVariantList& values, const QString& today);
-void UpdateRegistration(db::Connection& company, const QString& table, const QString& keyColumn, const QString& key,
-                        const QStringList& columns, const QVariantList& values);
+int UpdateRegistration(db::Connection& company, const QString& table, const QString& keyColumn, const QString& key,
+                       const QStringList& columns, const QVariantList& values);
 // A date column's value: the trimmed date, or null for a blank one.
 QVariant DateOrNull(const QString& d);
 

@@ -483,16 +483,25 @@ void frm거래처등록::SaveClient() {
   const bool insert = check.insert;
   const bool rename = check.changed;
   const QString today = text::DateText(sys::Now().date());
+  bool gone = false;
   const bool written = RunWithErrorRule([&] {
     db::Transaction t(*gCompanyDb);
     if (insert) {
       clients::InsertClient(*gCompanyDb, r, today);
     } else {
       if (rename) clients::CarryClientName(*gCompanyDb, key, r.거래처명);
-      clients::UpdateClient(*gCompanyDb, r);
+      // The client may have been deleted at another workstation meanwhile: nothing is written then.
+      if (clients::UpdateClient(*gCompanyDb, r) == 0) {
+        gone = true;
+        return;
+      }
     }
     t.Commit();
   });
+  if (gone) {
+    ui::MsgBox("선택하신 거래처가 삭제되어 저장하지 못했습니다.", ui::vbQuestion);
+    return;
+  }
   if (!written) return;
   if (insert) {
     FillListRow(registration::AppendListRow(*sp), r, today);

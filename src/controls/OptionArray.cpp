@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QKeyEvent>
+#include <QScopedValueRollback>
 
 #include "platform/ui/Form.h"
 
@@ -10,16 +11,20 @@ QRadioButton* OptionArray::Add(QWidget* container, const QString& caption) {
   auto* b = new QRadioButton(caption, container);
   const QString name = QString("%1(%2)").arg(name_).arg(i);
   b->setObjectName(name);
-  b->setAccessibleName(name);
   b->setAutoExclusive(false);
   b->installEventFilter(this);
-  connect(b, &QRadioButton::clicked, this, [this, i] { UserClicked(i); });
+  // Whatever changes an option besides the program counts as the user's click: the mouse, the space
+  // key, and assistive technology, which presses or toggles the option without a click.
+  connect(b, &QRadioButton::toggled, this, [this, i] {
+    if (!programSets_) UserClicked(i);
+  });
   options_ << b;
   return b;
 }
 
 void OptionArray::SetValue(int i, bool on) {
   if (i < 0 || i >= options_.size()) return;
+  const QScopedValueRollback<bool> byProgram(programSets_, true);
   if (on)
     for (QRadioButton* o : options_)
       if (o != options_[i] && o->parentWidget() == options_[i]->parentWidget()) o->setChecked(false);
@@ -27,6 +32,7 @@ void OptionArray::SetValue(int i, bool on) {
 }
 
 void OptionArray::ClearAll() {
+  const QScopedValueRollback<bool> byProgram(programSets_, true);
   for (QRadioButton* o : options_) o->setChecked(false);
 }
 

@@ -2,7 +2,8 @@
 // A control array of option buttons (one handler receiving the index). Options placed in the same
 // container are one choice: switching one on switches the others of that container off; options in
 // different containers are independent, as the screens' tonnage rows are. An option switched by the
-// program raises nothing; Click reports the user's click only.
+// program raises nothing; Click reports the user's change only, however it was made (mouse, keyboard,
+// assistive technology).
 #include <QObject>
 #include <QRadioButton>
 #include <QVector>
@@ -40,4 +41,5 @@ class OptionArray : public QObject {
   void UserClicked(int i);
   QString name_;
   QVector<QRadioButton*> options_;
+  bool programSets_ = false;
 };

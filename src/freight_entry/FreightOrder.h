@@ -49,6 +49,10 @@ int UpdateOrder(db::Connection& c, const QString& key, const OrderValues& values
 // The trimmed vehicle number of an order, empty when it is not dispatched or there is no such order.
 QString DispatchedVehicle(db::Connection& c, const QString& key);
 
+// The ORDER BY of the broker's order lists: by last change with the orders never changed (NULL) first,
+// then by record time; the key settles orders of the same second, so both engines list alike.
+inline const QString kOrderListOrder = QStringLiteral("수정일시 nulls first, 기록시간 nulls first, 일련번호");
+
 // The display status of an order as the order lists derive it.
 enum class OrderStatus { Cancelled, Dispatched, Held, Reserved, Open };
 struct OrderStatusInput {

@@ -98,15 +98,12 @@ void MapSearch::ShowMapPage(QString x, QString y) {
   if (web::Engine* engine = web::LoadEngine()) engine->PostForm(view_, QUrl(mapUrl_), mapPost_);
 }
 
-void MapSearch::PrepareMapBrowser() {
-  if (!view_) return;
-  // Script messages and errors of the page stay silent.
-  if (web::Engine* engine = web::LoadEngine())
-    engine->AddDocumentScript(view_, QStringLiteral("silent"),
-                              QStringLiteral("window.alert=function(){};window.confirm=function(){return false;};"
-                                             "window.prompt=function(){return null;};"
-                                             "window.onerror=function(){return true;};"));
+void SilenceBrowser(QWebEngineView* view) {
+  if (!view) return;
+  if (web::Engine* engine = web::LoadEngine()) engine->SetSilent(view);
 }
+
+void MapSearch::PrepareMapBrowser() { SilenceBrowser(view_); }
 
 void MapSearch::TakeRow(int row) {
   if (row < 1 || row > aSp_->MaxRows()) return;

@@ -27,6 +27,9 @@ void AppendTextValues(const QDomNodeList& nodes, QString& out);
 // + "&encoding=utf-8&coord=tm128&query=" + the word's UTF-8 bytes form-encoded.
 QString GeocodeUrl(const QString& word);
 
+// The map browser runs silent: its pages' alert, confirm and prompt boxes and script errors show nothing.
+void SilenceBrowser(QWebEngineView* view);
+
 class MapSearch : public QObject {
  public:
   MapSearch(rTextBox* searchBox, grid::Spread* results, QWebEngineView* view, QObject* parent);

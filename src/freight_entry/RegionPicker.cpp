@@ -104,13 +104,22 @@ bool Exists(db::Connection& c, const QString& s, const QString& g, const QString
   return !c.Query("select SIDO from 우편주소 where SIDO = ? and GUGUN = ? and DONG = ?", {s, g, d}).IsEOF();
 }
 
-// A place a user of this company adds: the region row and the note of who added it, together.
-void InsertUserPlace(db::Connection& c, const QString& s, const QString& g, const QString& d) {
-  db::Transaction t(c);
-  c.Execute("INSERT INTO 우편주소 (SIDO, GUGUN, DONG, 삭제가능) VALUES (?, ?, ?, 1)", {s, g, d});
-  c.Execute("INSERT INTO 우편주소등록 (SIDO, GUGUN, DONG, 회사아이디) VALUES (?, ?, ?, ?)", {s, g, d, gCompanyId});
-  t.Commit();
+// A place a user of this company adds: the region row and the note of who added it, together. False,
+// with nothing written, when another workstation registered the place meanwhile.
+bool InsertUserPlace(db::Connection& c, const QString& s, const QString& g, const QString& d) {
+  try {
+    db::Transaction t(c);
+    c.Execute("INSERT INTO 우편주소 (SIDO, GUGUN, DONG, 삭제가능) VALUES (?, ?, ?, 1)", {s, g, d});
+    c.Execute("INSERT INTO 우편주소등록 (SIDO, GUGUN, DONG, 회사아이디) VALUES (?, ?, ?, ?)", {s, g, d, gCompanyId});
+    t.Commit();
+  } catch (const db::Error& e) {
+    if (e.number() != db::kErrDuplicateKey) throw;
+    return false;
+  }
+  return true;
 }
+
+void SayKnownPlace() { ui::MsgBox(QStringLiteral("이미 존재하는 지역입니다."), ui::vbQuestion, ui::kTitle); }
 }  // namespace
 
 void RegionPicker::PlaceUnder(QWidget* w, rTextBox* field) {
@@ -180,11 +189,10 @@ void RegionPicker::AddRegionRow(int row) {
   RunWithErrorRule(
       [&] {
         db::Connection& c = Db(gCentralDb);
-        if (Exists(c, s, g, d)) {
-          ui::MsgBox(QStringLiteral("이미 존재하는 지역입니다."), ui::vbQuestion, ui::kTitle);
+        if (Exists(c, s, g, d) || !InsertUserPlace(c, s, g, d)) {
+          SayKnownPlace();
           return;
         }
-        InsertUserPlace(c, s, g, d);
         const int r = fSP->MaxRows() + 1;
         fSP->SetMaxRows(r);
         fSP->SetText(1, r, s);
@@ -216,9 +224,14 @@ void RegionPicker::DeleteRegionRow(int row) {
         }
         if (ui::MsgBox(QStringLiteral("정말로 삭제하시겠습니까?"), ui::vbYesNo | ui::vbQuestion, ui::kTitle) != ui::vbYes)
           return;
+        // Only this company's note goes; the place goes with it unless another company noted it too.
         db::Transaction t(c);
-        c.Execute("DELETE FROM 우편주소 where SIDO = ? and GUGUN = ? and DONG = ? and 삭제가능 = 1", {s, g, d});
-        c.Execute("DELETE FROM 우편주소등록 where SIDO = ? and GUGUN = ? and DONG = ?", {s, g, d});
+        c.Execute("DELETE FROM 우편주소등록 where SIDO = ? and GUGUN = ? and DONG = ? and 회사아이디 = ?",
+                  {s, g, d, gCompanyId});
+        c.Execute("DELETE FROM 우편주소 where SIDO = ? and GUGUN = ? and DONG = ? and 삭제가능 = 1 and not exists"
+                  " (select 1 from 우편주소등록 m where m.SIDO = 우편주소.SIDO and m.GUGUN = 우편주소.GUGUN"
+                  " and m.DONG = 우편주소.DONG)",
+                  {s, g, d});
         t.Commit();
         fSP->DeleteRows(row, 1);
         fSP->SetMaxRows(fSP->MaxRows() - 1);
@@ -262,13 +275,18 @@ void RegionPicker::AddRegion() {
   bool known = false;
   if (!RunWithErrorRule([&] { known = Exists(Db(gCentralDb), a, c, n); }, ErrorTrap::Always)) return;
   if (known) {
-    ui::MsgBox(QStringLiteral("이미 존재하는 지역입니다."), ui::vbQuestion, ui::kTitle);
+    SayKnownPlace();
     return;
   }
   const QString question = n.isEmpty() ? c + " 을(를) " + a + "로 등록하시겠습니까?"
                                        : n + " 을(를) " + a + " " + c + "로 등록하시겠습니까?";
   if (ui::MsgBox(question, ui::vbYesNo | ui::vbQuestion, ui::kTitle) != ui::vbYes) return;
-  if (!RunWithErrorRule([&] { InsertUserPlace(Db(gCentralDb), a, c, n); }, ErrorTrap::Always)) return;
+  bool inserted = false;
+  if (!RunWithErrorRule([&] { inserted = InsertUserPlace(Db(gCentralDb), a, c, n); }, ErrorTrap::Always)) return;
+  if (!inserted) {
+    SayKnownPlace();
+    return;
+  }
   const Target& t = Current();
   t.province->SetText(a);
   t.place->SetText(c + " " + n);

@@ -93,7 +93,7 @@ bool ListShipperOrders(grid::Spread& sp, const InquiryFilter& f, const QDateTime
       sql += " and replace(사업자번호,'-','') like ? escape '\\'";
       params << "%" + db::LikeEscape(digits) + "%";
     }
-    sql += " order by 수정일시, 기록시간";
+    sql += " order by " + kOrderListOrder;
     db::Recordset rs = c.Query(sql, params);
     const int cols = sp.MaxCols();
     int number = 0;

@@ -43,6 +43,7 @@ const ScreenRightsKey kScreen("frm화물정보입력");
 const QColor kLightBlue(13, 192, 255);
 const QColor kPink(255, 183, 255);
 const QColor kGrey(192, 192, 192);
+const QColor kLightYellow(255, 255, 213);
 
 void Paint(QWidget* w, const QColor& background, const QColor& text = Qt::black) {
   QPalette p = w->palette();
@@ -73,6 +74,13 @@ frm화물정보입력::frm화물정보입력() : ui::Form(kScreen, QStringLitera
   WireEntryEvents();
   WireListEvents();
   WireTabs();
+  // The input boxes' colours are their inner edits': light yellow, the disabled ones grey, and the counts
+  // of held and cancelled orders green and red.
+  // (The input box class carries no meta-object of its own: it is told apart by its C++ type.)
+  for (QWidget* w : findChildren<QWidget*>())
+    if (auto* b = dynamic_cast<rTextBox*>(w)) freight::ColourBox(b, b->Enabled() ? kLightYellow : kGrey, Qt::black);
+  freight::ColourBox(상태판[4], QColor(0, 128, 0), Qt::white);
+  freight::ColourBox(상태판[5], QColor(255, 0, 0), Qt::white);
 }
 
 frm화물정보입력::~frm화물정보입력() = default;
@@ -92,7 +100,6 @@ void frm화물정보입력::BuildCommandBar() {
   rLabel7[6] = LabelAt(SSPanel7, "rLabel7(6)", "가상계좌잔액", 7620, 660, 1395, 345);
   가상계좌잔액 = Box(SSPanel7, "가상계좌잔액", 9060, 660, 1275, 345, ui::kTextAmount);
   가상계좌잔액->SetEnabled(false);
-  Paint(가상계좌잔액, kGrey);
   cmdArr[4] = ImageButton(SSPanel7, "cmdArr(4)", "    가상계좌내역", 10380, 660, 1605, 345);
 }
 
@@ -111,10 +118,7 @@ void frm화물정보입력::BuildEntryPanel() {
   caption("rLabel하차지", "하차지", 120, 480);
   하차권역 = Box(p, "하차권역", 1560, 480, 735, 345);
   하차지 = Box(p, "하차지", 2340, 480, 3555, 345);
-  for (rTextBox* b : {상차권역, 하차권역}) {
-    b->SetEnabled(false);
-    Paint(b, kGrey);
-  }
+  for (rTextBox* b : {상차권역, 하차권역}) b->SetEnabled(false);
   caption("rLabel운송료", "운송료", 120, 840, 1395, 345, kPink);
   후불 = Box(p, "후불", 1560, 840, 1425, 345, ui::kTextAmount);
   caption("rLabel수수료", "수수료", 3030, 840, 1395, 345, kPink);
@@ -146,7 +150,6 @@ void frm화물정보입력::BuildEntryPanel() {
   caption("rLabel화물정보", "화물정보", 120, 2280);
   화물정보1 = Box(p, "화물정보1", 1560, 2280, 4005, 345);
   화물정보1->SetEnabled(false);
-  Paint(화물정보1, kGrey);
   SSPanel6 = Panel(p, "SSPanel6", 5640, 2280, 1875, 375);
   결제구분 = new OptionArray("결제구분", this);
   결제구분->Add(SSPanel6, "인수");
@@ -190,8 +193,6 @@ void frm화물정보입력::BuildListArea() {
     rLabel7[i] = LabelAt(p, Indexed("rLabel7", i), QString::fromUtf8(counters[i]), lefts[i], 4290, 975, 345);
     상태판 << Box(p, Indexed("상태판", i), lefts[i], 4650, 975, 345, ui::kTextAmount);
   }
-  Paint(상태판[4], QColor(0, 128, 0), Qt::white);
-  Paint(상태판[5], QColor(255, 0, 0), Qt::white);
   rLabel9 = LabelAt(p, "rLabel9", "조회기간", 120, 4650, 1215, 345);
   조회기간 = {Put(new ui::DTPicker("조회기간(0)", false, p), 1380, 4650, 1455, 345),
             Put(new ui::DTPicker("조회기간(1)", false, p), 3180, 4650, 1455, 345)};

@@ -54,9 +54,9 @@ void frm화물정보입력::불러오기(bool keepEntry) {
   std::optional<freight::RedrawOff> redraw(std::in_place, *sp);
   const bool done = Rule([&] {
     db::Connection& c = freight::Db(gCentralDb);
-    상태판[0]->SetText(QString::number(c.Scalar("select count(*) as vCnt from 차량관리").toInt64()));
-    상태판[1]->SetText(
-        QString::number(c.Scalar("select count(*) as vCnt from 차량관리 where 소속회사 = ?", {gCompanyId}).toInt64()));
+    freight::ShowCount(상태판[0], c.Scalar("select count(*) as vCnt from 차량관리").toInt64(), false);
+    freight::ShowCount(상태판[1], c.Scalar("select count(*) as vCnt from 차량관리 where 소속회사 = ?", {gCompanyId}).toInt64(),
+                       false);
     qint64 cancelled = 0, dispatched = 0, held = 0, open = 0, all = 0, number = 0;
 
     // The company's own orders and those its shipper accounts wrote.
@@ -75,7 +75,7 @@ void frm화물정보입력::불러오기(bool keepEntry) {
     const QString sql = "select * from vw_화물오더 where (" + owners +
                         " and substr(기록시간,1,10) >= ? and substr(기록시간,1,10) <= ?) or (" + owners +
                         " and substr(상차요청일시,1,10) >= ? and substr(상차요청일시,1,10) <= ?)"
-                        " order by 수정일시, 기록시간";
+                        " order by " + freight::kOrderListOrder;
     QVariantList params = ownerParams;
     params << from << to;
     params += ownerParams;
@@ -136,11 +136,10 @@ void frm화물정보입력::불러오기(bool keepEntry) {
       }
       ++all;
     }
-    auto emptyWhenZero = [](qint64 n) { return n == 0 ? QString() : QString::number(n); };
-    상태판[2]->SetText(emptyWhenZero(all));
-    상태판[3]->SetText(emptyWhenZero(dispatched));
-    상태판[4]->SetText(emptyWhenZero(held));
-    상태판[5]->SetText(emptyWhenZero(cancelled));
+    freight::ShowCount(상태판[2], all, true);
+    freight::ShowCount(상태판[3], dispatched, true);
+    freight::ShowCount(상태판[4], held, true);
+    freight::ShowCount(상태판[5], cancelled, true);
     일반오더상태->setText(QString("일반오더 (%1)건").arg(open));
     배차완료상태->setText(QString("배차완료 (%1)건").arg(dispatched));
     화물취소상태->setText(QString("화물취소 (%1)건").arg(cancelled));

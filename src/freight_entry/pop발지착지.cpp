@@ -1,5 +1,6 @@
 #include "freight_entry/pop발지착지.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -126,6 +127,16 @@ void pop발지착지::Form_Activate() {
   SearchPickerPlaces(true);
 }
 
+bool pop발지착지::eventFilter(QObject* watched, QEvent* e) {
+  // The name box takes the focus with its whole text selected, also from a click (selected once the
+  // click has placed the caret).
+  if (watched == 지역명 && e->type() == QEvent::FocusIn)
+    QTimer::singleShot(0, 지역명, [edit = 지역명] {
+      if (edit->hasFocus()) edit->selectAll();
+    });
+  return ui::Form::eventFilter(watched, e);
+}
+
 void pop발지착지::Form_KeyDown(int& keyCode, int) {
   if (keyCode != 27) return;
   keyCode = 0;
@@ -145,7 +156,7 @@ void pop발지착지::SearchPickerPlaces(bool silent) {
       [&] {
         db::Recordset rs = freight::Db(gCentralDb).Query(
             "select COMPID, SIDO, GUGUN, DONG from vw_발지착지정보 where (COMPID = '' or COMPID = ?) "
-            "and 검색어 like ? escape '\\' order by SIDO, GUGUN, DONG",
+            "and 검색어 like ? escape '\\' order by SIDO, GUGUN, DONG, COMPID",
             {gCompanyId, "%" + db::LikeEscape(word) + "%"});
         for (; !rs.IsEOF(); rs.MoveNext()) {
           const int r = sp->MaxRows() + 1;
@@ -258,16 +269,21 @@ bool pop새로운지역추가::SaveCompanyPlace() {
   RunWithErrorRule(
       [&] {
         db::Connection& c = freight::Db(gCentralDb);
+        auto duplicate = [] { ui::MsgBox(QStringLiteral("중복된 지역입니다."), ui::vbOKOnly, ui::kTitle); };
         if (!c.Query("select COMPID from vw_발지착지정보 where (COMPID = '' or COMPID = ?) and SIDO = ? and "
                      "GUGUN = ? and DONG = ?",
                      {gCompanyId, 시도, 구군, place})
-                 .IsEOF()) {
-          ui::MsgBox(QStringLiteral("중복된 지역입니다."), ui::vbOKOnly, ui::kTitle);
-          return;
-        }
+                 .IsEOF())
+          return duplicate();
         if (ui::MsgBox(QStringLiteral("새로운 지역을 등록하시겠습니까?"), ui::vbYesNo, ui::kTitle) != ui::vbYes) return;
-        c.Execute("insert into 발지착지사용자 (COMPID, SIDO, GUGUN, DONG) values (?, ?, ?, ?)",
-                  {gCompanyId, 시도, 구군, place});
+        try {
+          c.Execute("insert into 발지착지사용자 (COMPID, SIDO, GUGUN, DONG) values (?, ?, ?, ?)",
+                    {gCompanyId, 시도, 구군, place});
+        } catch (const db::Error& e) {
+          // Another workstation of the company registered it meanwhile: the one row stands.
+          if (e.number() != db::kErrDuplicateKey) throw;
+          return duplicate();
+        }
         saved = true;
       },
       ErrorTrap::Always);

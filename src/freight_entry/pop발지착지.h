@@ -50,6 +50,7 @@ class pop발지착지 : public ui::Form {
   void Form_Activate() override;
   void Form_KeyDown(int& keyCode, int shift) override;
   void Form_QueryUnload(int& cancel, int unloadMode) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
   QString TargetName() const;

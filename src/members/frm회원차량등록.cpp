@@ -14,6 +14,7 @@
 #include "platform/sys/Sys.h"
 #include "platform/text/Text.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Form.h"
 #include "shell/Database.h"
 #include "shell/Formatting.h"
 #include "shell/GridHelpers.h"
@@ -727,8 +728,8 @@ void frm회원차량등록::SendPushToTicked() {
   }
   변수푸시메시지.clear();
   (new pop푸시메시지(this, &변수푸시메시지))->Show(true);
-  QCoreApplication::processEvents();
-  QCoreApplication::processEvents();
+  ui::DoEvents();
+  ui::DoEvents();
   if (변수푸시메시지.isEmpty()) return;
   bool failed = false;
   for (int r = 1; r <= sp->MaxRows(); ++r) {
@@ -738,7 +739,7 @@ void frm회원차량등록::SendPushToTicked() {
       sp->SetText(1, r, "0");
     else
       failed = true;
-    QCoreApplication::processEvents();
+    ui::DoEvents();
   }
   ColourMemberRows();
   if (failed)

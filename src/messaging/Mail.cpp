@@ -1,5 +1,7 @@
 #include "messaging/Mail.h"
+#include "messaging/Push.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -7,7 +9,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include "platform/net/Ftp.h"
@@ -16,6 +17,8 @@
 #include "platform/ui/Dialogs.h"
 #include "shell/Database.h"
 #include "shell/SharedState.h"
+#include "shell/frmMain.h"
+#include "shell/frmProg.h"
 
 namespace messaging {
 
@@ -28,6 +31,63 @@ QString Setting(const QString& key, const QString& fallback) {
 
 constexpr int kMailPageTimeoutSeconds = 30;
 
+struct MailUpload {
+  QString base;    // the account's base folder
+  QString folder;  // the user's folder in it
+};
+
+// Logs in to the mail account and makes the user's folder (it usually is there already).
+MailUpload StartMailUpload() {
+  MailUpload m;
+  m.folder = gCompanyId + "_" + gLoginId;
+  const QString user = ServerSetting("메일FTP아이디");
+  m.base = "/" + user;
+  auto ftp = frmMain::OpenUploadClient(MailServer(), ServerSetting("메일FTP포트"), user, ServerSetting("메일FTP비밀번호"),
+                                       m.base);
+  gUploadStartTime = double(TickCount());
+  ftp->CreateFTPDirectory(m.folder);
+  gUploadState = 0;
+  return m;
+}
+
+bool Upload(const MailUpload& m, const QString& localPath, const QString& fileName) {
+  QString local = localPath, remote = m.base + "/" + m.folder + "/" + fileName;
+  const bool ok = frmMain::mFTP->FTPUploadFile(local, remote);
+  if (!ok && gUploadState == 0) gUploadState = 1;
+  return ok;
+}
+
+// The outcome of the upload; true when the mail page is to be asked.
+bool UploadOutcome() {
+  if (gUploadState == 2) {
+    ui::MsgBox("첨부파일 전송을 취소하셨습니다.", ui::vbQuestion);
+    return false;
+  }
+  if (gUploadState == 1) {
+    ui::MsgBox("첨부파일전송이 실패했습니다.\r\n잠시후 다시 시도해 보십시오.", ui::vbQuestion);
+    return false;
+  }
+  return true;
+}
+
+QString MailPageQuery(const QString& page, const QString& folder, const QString& mailTo, const QString& mailFrom,
+                      const QString& mailFromName, const QString& day1, const QString& day2, const QString& files) {
+  return Setting("메일페이지주소", "http://" + MailServer()) + page + "?txtid=" + EncodeUrlText(folder) +
+         "&mailto=" + PercentEncodeAnsi(mailTo) + "&mailfrom=" + EncodeUrlText(mailFrom) +
+         "&mailfromName=" + EncodeUrlText(mailFromName) + "&eday1=" + PercentEncodeAnsi(day1) + "&eday2=" + PercentEncodeAnsi(day2) +
+         "&mailFile=" + PercentEncodeAnsi(files) + "&title=" + EncodeUrlText(gMailTitle);
+}
+
+// Asks the mail page; only "OK" exactly is a mail sent. A failure is told (with the page's own answer
+// first, in a plain box, when `showAnswer`).
+bool MailPageSent(const QString& url, bool showAnswer) {
+  const QString answer = net::HttpGetText(url, kMailPageTimeoutSeconds);
+  if (answer == "OK") return true;
+  if (showAnswer) ui::MsgBox(answer, ui::vbOKOnly, ui::AppTitle());
+  ui::MsgBox("메일발송이 실패했습니다.\r\n잠시후 다시 시도해 보십시오.", ui::vbQuestion);
+  return false;
+}
+
 }  // namespace
 
 QString MailServer() { return ServerSetting("메일서버").trimmed(); }
@@ -37,7 +97,10 @@ QString MailDomain() { return Setting("메일도메인", "verotan.co.kr"); }
 QString EncodeUrlText(const QString& text) {
   QString out;
   for (int i = text.size() - 1; i >= 0; --i) {
-    const QByteArray bytes = text::ToCp949(QString(text[i]));
+    // A character outside the basic plane is one character to the page: its two halves go together.
+    QString ch(text[i]);
+    if (text[i].isLowSurrogate() && i > 0 && text[i - 1].isHighSurrogate()) ch = text.mid(--i, 2);
+    const QByteArray bytes = text::ToCp949(ch);
     unsigned code = '?';
     if (bytes.size() == 1) code = static_cast<unsigned char>(bytes[0]);
     else if (bytes.size() == 2) code = (static_cast<unsigned char>(bytes[0]) << 8) | static_cast<unsigned char>(bytes[1]);
@@ -49,30 +112,37 @@ QString EncodeUrlText(const QString& text) {
 void MailOneAttachment(const QString& fileName, const QString& localPath, const QString& mailTo,
                        const QString& mailFrom, const QString& mailFromName, const QString& day1,
                        const QString& day2, const QString&) {
-  const QString folder = gCompanyId + "_" + gLoginId;
-  net::FtpAccount account;
-  account.host = MailServer();
-  account.port = Setting("메일FTP포트", "21").toInt();
-  account.user = Setting("메일FTP아이디", "Morvik2004_mail_user");
-  account.password = Setting("메일FTP비밀번호", "plumtreebox");
-  const QString base = "/" + account.user;
-  const bool uploaded = net::FtpUpload(account, base + "/" + folder + "/" + fileName, localPath);
-  if (QFile::exists(localPath)) QFile::remove(localPath);
-  if (!uploaded) {
-    ui::MsgBox("첨부파일전송이 실패했습니다.\r\n잠시후 다시 시도해 보십시오.", ui::vbQuestion);
+  const MailUpload m = StartMailUpload();
+  Upload(m, localPath, fileName);
+  frmMain::ReleaseUploadClient();
+  if (!UploadOutcome()) return;
+  if (!MailPageSent(
+          MailPageQuery("/cs/send_mail_verotan.asp", m.folder, mailTo, mailFrom, mailFromName, day1, day2, fileName),
+          false))
     return;
+  // Only a mail that went out takes its file along; otherwise it stays for another try.
+  QFile::remove(localPath);
+  ui::MsgBox("메일발송이 성공했습니다.", ui::vbQuestion);
+}
+
+void MailAttachments(const QString& fileList, const QString& localFolder, const QString& mailTo,
+                     const QString& mailFrom, const QString& mailFromName, const QString& day1, const QString& day2) {
+  const MailUpload m = StartMailUpload();
+  const QStringList names = fileList.isEmpty() ? QStringList() : fileList.split(';');
+  const QDir folder(localFolder);
+  for (const QString& name : names) {
+    // Once one failed or was cancelled the mail cannot go: the rest are not sent for nothing.
+    if (gUploadState != 0) break;
+    Upload(m, folder.filePath(name), name);
   }
-  // Every value is encoded for the URL (the page reads the encoded ones back itself).
-  auto plain = [](const QString& v) { return QString::fromUtf8(QUrl::toPercentEncoding(v)); };
-  const QString page = Setting("메일페이지주소", "http://" + account.host);
-  const QString url = page + "/cs/send_mail_verotan.asp?txtid=" + EncodeUrlText(folder) + "&mailto=" + plain(mailTo) +
-                      "&mailfrom=" + EncodeUrlText(mailFrom) + "&mailfromName=" + EncodeUrlText(mailFromName) +
-                      "&eday1=" + plain(day1) + "&eday2=" + plain(day2) + "&mailFile=" + plain(fileName) +
-                      "&title=" + EncodeUrlText(gMailTitle);
-  if (net::HttpGetText(url, kMailPageTimeoutSeconds) == "OK")
-    ui::MsgBox("메일발송이 성공했습니다.", ui::vbQuestion);
-  else
-    ui::MsgBox("메일발송이 실패했습니다.\r\n잠시후 다시 시도해 보십시오.", ui::vbQuestion);
+  frmMain::ReleaseUploadClient();
+  if (!UploadOutcome()) return;
+  if (!MailPageSent(
+          MailPageQuery("/cs/send_mail_fax_decode2.asp", m.folder, mailTo, mailFrom, mailFromName, day1, day2, fileList),
+          true))
+    return;
+  for (const QString& name : names) QFile::remove(folder.filePath(name));
+  ui::MsgBox("메일발송이 성공했습니다.", ui::vbQuestion);
 }
 
 }  // namespace messaging

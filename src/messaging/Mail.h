@@ -14,19 +14,23 @@ namespace messaging {
 
 // The mail server's address: Setting.ini [서버] 메일서버 (FTP on 메일FTP포트, 21 by default; its mail
 // pages under 메일페이지주소, "http://" and the server's address by default). The mail account's login
-// is 메일FTP아이디 / 메일FTP비밀번호.
+// is 메일FTP아이디 / 메일FTP비밀번호, its base folder "/" and the login.
 QString MailServer();
 // The domain of the fallback sender address ([서버] 메일도메인).
 QString MailDomain();
 // The text as the mail pages read it: reversed, each character as four hexadecimal digits of its code
 // page 949 code ("?" for a character the code page lacks).
 QString EncodeUrlText(const QString& text);
-// Uploads the file under its name into the user's folder (gCompanyId_gLoginId) of the mail account,
-// deletes the local file whatever the outcome, and asks the mail page to send it with gMailTitle as the
-// subject; tells the user the outcome in a message. The last argument is not used.
+// Uploads the file under its name into the user's folder (gCompanyId_gLoginId) of the mail account
+// and asks the mail page to send it with gMailTitle as the subject; tells the user the outcome in a
+// message. The local file is deleted once the mail went out. The last argument is not used.
 void MailOneAttachment(const QString& fileName, const QString& localPath, const QString& mailTo,
                        const QString& mailFrom, const QString& mailFromName, const QString& day1,
                        const QString& day2, const QString& unused = {});
+// The same for the files of `fileList` (names joined by ";") in `localFolder`, through the mail page that
+// takes several; a failed or cancelled upload stops there and nothing is mailed.
+void MailAttachments(const QString& fileList, const QString& localFolder, const QString& mailTo,
+                     const QString& mailFrom, const QString& mailFromName, const QString& day1, const QString& day2);
 
 }  // namespace messaging
 

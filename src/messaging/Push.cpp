@@ -35,6 +35,8 @@ QString UrlEncodeBytes(const QByteArray& bytes) {
 }
 }  // namespace
 
+QString PercentEncodeAnsi(const QString& text) { return QString::fromLatin1(text::ToCp949(text).toPercentEncoding()); }
+
 QString UrlEncodeAnsi(const QString& text) { return UrlEncodeBytes(text::ToCp949(text)); }
 QString UrlEncodeUtf8(const QString& text) { return UrlEncodeBytes(text.toUtf8()); }
 

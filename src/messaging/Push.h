@@ -13,7 +13,10 @@ constexpr int kPushTimeoutSeconds = 15;
 // The text's code page 949 bytes: digits and ASCII letters kept, a blank as "+", every other byte as "%"
 // and two upper-case hexadecimal digits.
 QString UrlEncodeAnsi(const QString& text);
-// The same rule over the text's UTF-8 bytes, for services that declare UTF-8.
+// A value of a query to the service's pages: its code page 949 bytes, unreserved characters (letters,
+// digits, "-", ".", "_", "~") kept, every other byte as "%XX".
+QString PercentEncodeAnsi(const QString& text);
+// The same rule as UrlEncodeAnsi over the text's UTF-8 bytes, for services that declare UTF-8.
 QString UrlEncodeUtf8(const QString& text);
 // Every byte of the text as "%" and two upper-case hexadecimal digits: its UTF-8 bytes, or with
 // utf8 false its UTF-16 little-endian bytes.

@@ -4,6 +4,7 @@
 
 #include "platform/ui/Form.h"
 
+class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -14,8 +15,12 @@ class pop푸시메시지 : public ui::Form {
 
   QPlainTextEdit* 메시지 = nullptr;
   QPushButton* 버튼 = nullptr;  // element 0: "푸시 발송"
+  QLineEdit* Text1 = nullptr;
 
   void SubmitPushText();
+
+ protected:
+  void Form_Load() override;
 
  private:
   QString* handBack_;

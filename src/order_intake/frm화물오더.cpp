@@ -20,6 +20,7 @@
 #include "platform/ui/Placing.h"
 #include "printing/Layouts.h"
 #include "printing/pop양식변경ZUK.h"
+#include "shell/Catalogue.h"
 #include "shell/Database.h"
 #include "shell/SharedState.h"
 #include "shell/frmMain.h"
@@ -378,7 +379,8 @@ void frm화물오더::SetUpGridColumns() {
     for (int k = 1; k <= layout.items.size(); ++k) {
       const int c = k + kFixed;
       const int n = static_cast<int>(text::Val(layout.items[k - 1]));
-      sp->SetText(c, 0, intake::ItemCaption(n));
+      // The company's own title of the item; the catalog starts with the items' captions.
+      sp->SetText(c, 0, UserColumnTitle(n));
       // The header keeps the item number: the order is saved from it, whatever the caption reads.
       sp->SetCellTag(c, 0, QString::number(n));
       sp->SetColWidth(c, k <= layout.widths.size() ? static_cast<int>(text::Val(layout.widths[k - 1]))
@@ -441,9 +443,10 @@ void frm화물오더::SaveLayoutOrder() {
     order += sp->CellTag(c, 0) + ",";
     widths += QString::number(sp->ColWidth(c)) + ",";
   }
+  // Only the user's own row: a user whose list follows another user's layout stores nothing this way.
   RunWithErrorRule([&] {
-    layouts::SaveLayout(*gCompanyDb, layouts::LayoutTable::화주출력폼, gLoginId, intake::kLayoutKind,
-                        intake::kLayoutKind, order, widths);
+    layouts::UpdateLayout(*gCompanyDb, layouts::LayoutTable::화주출력폼, gLoginId, intake::kLayoutKind,
+                          intake::kLayoutKind, order, widths);
   });
 }
 

@@ -8,6 +8,7 @@
 
 #include "platform/grid/Spread.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Form.h"
 #include "shell/Database.h"
 #include "shell/SharedState.h"
 
@@ -131,9 +132,9 @@ void LayoutEditor::Form_Activate() {
 
 void LayoutEditor::제목_Click(int index) {
   // Lets the click's own painting finish before the grid changes under it.
-  QCoreApplication::processEvents();
+  ui::DoEvents();
   QThread::msleep(100);
-  QCoreApplication::processEvents();
+  ui::DoEvents();
 
   const LayoutTarget* t = Target();
   if (!t) return;

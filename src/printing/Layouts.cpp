@@ -54,23 +54,27 @@ bool LayoutExists(db::Connection& c, LayoutTable table, const QString& user, con
   return ReadLayout(c, table, user, kind, title).found;
 }
 
+int UpdateLayout(db::Connection& c, LayoutTable table, const QString& user, const QString& kind, const QString& title,
+                 const QString& order, const QString& widths) {
+  return c.Execute("update " + TableName(table) +
+                       " set 순서배열 = ?, 길이배열 = ? where 구분 = ? and 제목 = ? and 사용자 = ?",
+                   {Trimmed(order), Trimmed(widths), Trimmed(kind), Trimmed(title), Trimmed(user)});
+}
+
 void SaveLayout(db::Connection& c, LayoutTable table, const QString& user, const QString& kind, const QString& title,
                 const QString& order, const QString& widths) {
-  const QString t = TableName(table);
-  const QVariantList key{Trimmed(kind), Trimmed(title), Trimmed(user)};
-  const QString update = "update " + t + " set 순서배열 = ?, 길이배열 = ? where 구분 = ? and 제목 = ? and 사용자 = ?";
-  const QVariantList updateParams{Trimmed(order), Trimmed(widths), key[0], key[1], key[2]};
-  if (ReadLayout(c, table, user, kind, title).found && c.Execute(update, updateParams) > 0) return;
+  if (ReadLayout(c, table, user, kind, title).found && UpdateLayout(c, table, user, kind, title, order, widths) > 0)
+    return;
   try {
     // Its own unit, so that losing the race below leaves a surrounding transaction usable.
     db::Transaction insert(c);
-    c.Execute("insert into " + t + " (사용자, 구분, 제목, 순서배열, 길이배열) values (?, ?, ?, ?, ?)",
-              {key[2], key[0], key[1], Trimmed(order), Trimmed(widths)});
+    c.Execute("insert into " + TableName(table) + " (사용자, 구분, 제목, 순서배열, 길이배열) values (?, ?, ?, ?, ?)",
+              {Trimmed(user), Trimmed(kind), Trimmed(title), Trimmed(order), Trimmed(widths)});
     insert.Commit();
   } catch (const db::Error& e) {
     // Another workstation of the same user made the row in between: the key keeps one row, ours updates it.
     if (e.number() != db::kErrDuplicateKey) throw;
-    if (c.Execute(update, updateParams) == 0)
+    if (UpdateLayout(c, table, user, kind, title, order, widths) == 0)
       throw db::Error(e.number(), e.description());  // and removed it again: report the refusal as it was
   }
 }

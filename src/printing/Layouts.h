@@ -42,6 +42,9 @@ LayoutEntries ReadLayoutEntries(db::Connection& c, LayoutTable table, const QStr
 QStringList LayoutTitles(db::Connection& c, LayoutTable table, const QString& user, const QString& kind);
 bool LayoutExists(db::Connection& c, LayoutTable table, const QString& user, const QString& kind,
                   const QString& title);
+// Updates the two lists of the user's own row; the rows changed (0 when the user has none).
+int UpdateLayout(db::Connection& c, LayoutTable table, const QString& user, const QString& kind, const QString& title,
+                 const QString& order, const QString& widths);
 // Inserts the row, or updates its two lists when the user already has it.
 void SaveLayout(db::Connection& c, LayoutTable table, const QString& user, const QString& kind, const QString& title,
                 const QString& order, const QString& widths);

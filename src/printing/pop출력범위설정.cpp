@@ -18,6 +18,7 @@
 #include "platform/print/Printer.h"
 #include "platform/text/Text.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Form.h"
 
 namespace {
 
@@ -145,7 +146,7 @@ void pop출력범위설정::cbxPrinters_Click() {
   if (filling_) return;
   const QString name = cbxPrinters->currentText();
   SetDefaultPrinter(name);
-  QApplication::processEvents();
+  ui::DoEvents();
   lblStatus->setText(name == startingPrinter_ ? QStringLiteral("기본프린터; 준비됨") : QStringLiteral("준비됨"));
   ShowPort();
 }
@@ -161,7 +162,12 @@ void pop출력범위설정::Prt_Property_Click() {
   QPrinter qp(name == print::kPdfPrinterName ? QPrinterInfo() : QPrinterInfo::printerInfo(name));
   if (name == print::kPdfPrinterName) qp.setOutputFormat(QPrinter::PdfFormat);
   QPageSetupDialog dialog(&qp, this);
-  if (dialog.exec() == QDialog::Accepted) {
+  int answer = QDialog::Rejected;
+  {
+    ui::NestedLoop loop;
+    answer = dialog.exec();
+  }
+  if (answer == QDialog::Accepted) {
     const QPageLayout layout = qp.pageLayout();
     p.SetOrientation(layout.orientation() == QPageLayout::Landscape ? print::vbPRORLandscape : print::vbPRORPortrait);
   }

@@ -22,11 +22,12 @@ SubulRow FromRow(const db::Recordset& rs) {
 }
 
 // The sum of the month columns a1 .. a<months> of the rows the condition selects; the column names come
-// from the fixed pattern a1 .. a12.
+// from the fixed pattern a1 .. a12. A row with an empty month among them counts nothing: its sum is
+// empty and the total passes over it.
 qint64 MonthSum(db::Connection& c, int months, const QString& condition, const QVariantList& params) {
   if (months <= 0) return 0;
   QStringList cols;
-  for (int m = 1; m <= months; ++m) cols << QString("coalesce(a%1, 0)").arg(m);
+  for (int m = 1; m <= months; ++m) cols << QString("a%1").arg(m);
   return c.Scalar("select coalesce(sum(" + cols.join(" + ") + "), 0) from compMoney where " + condition, params)
       .toInt64();
 }

@@ -39,9 +39,10 @@ frm개별거래처수불현황::frm개별거래처수불현황()
     compname->selectAll();
     EnterToTab(keyCode);
   };
-  connect(lstCode, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-    Pick(item->text());
-    HideSearchList(lstCode);
+  // The row under the mouse is highlighted; a press takes it as Enter does.
+  ConnectSearchListMouse(lstCode, this, [this] {
+    int keyCode = 13, shift = 0;
+    compname->KeyDown(keyCode, shift);
   });
 }
 

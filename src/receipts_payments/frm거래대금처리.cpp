@@ -1,5 +1,6 @@
 #include "receipts_payments/frm거래대금처리.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <cmath>
 
@@ -156,9 +157,10 @@ frm거래대금처리::frm거래대금처리() : ui::Form("frm거래대금처리
     }
   };
   compname->LostFocus = [this] { HideSearchList(lstCode); };
-  connect(lstCode, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-    compname->SetText(item->text());
-    HideSearchList(lstCode);
+  // The row under the mouse is highlighted; a press takes it as Enter does.
+  ConnectSearchListMouse(lstCode, this, [this] {
+    int keyCode = 13, shift = 0;
+    compname->KeyDown(keyCode, shift);
   });
 
   makePrinter = [] { return std::shared_ptr<print::Printer>(print::Printer::ForDevice(QString())); };
@@ -387,6 +389,12 @@ void frm거래대금처리::PrintDepositReceipts() {
 
 void frm거래대금처리::RemoveActiveRow() {
   RemoveActiveListRow(*sp, kKeyCol);
+}
+
+void frm거래대금처리::Form_KeyDown(int& keyCode, int) {
+  // Enter in the entry date reads the day's list again.
+  QWidget* f = QApplication::focusWidget();
+  if (keyCode == 13 && f && (f == fndEday || fndEday->isAncestorOf(f))) data_load();
 }
 
 void frm거래대금처리::Form_KeyUp(int& keyCode, int) {

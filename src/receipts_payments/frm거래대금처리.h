@@ -64,6 +64,7 @@ class frm거래대금처리 : public ui::Form {
   void Form_Load() override;
   void Form_Activate() override;
   void Form_Unload(int& cancel) override;
+  void Form_KeyDown(int& keyCode, int shift) override;
   void Form_KeyUp(int& keyCode, int shift) override;
 
  private:

@@ -107,7 +107,10 @@ frm수불관리::frm수불관리() : ui::Form("frm수불관리", QStringLiteral(
   connect(sp2, &grid::Spread::Change, this, [this](int col, int) {
     if (col == 3) CodeEntered();
   });
-  connect(lstCode, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { TakeSearchPick(item->text()); });
+  // The row under the mouse is highlighted; a press takes it as Enter does.
+  ConnectSearchListMouse(lstCode, this, [this] {
+    if (lstCode->currentRow() >= 0) TakeSearchPick(lstCode->currentItem()->text());
+  });
   connect(fndEday, &QDateEdit::dateChanged, this, [this] {
     EmptyEntryRow(true);
     sp->ClearSelection();

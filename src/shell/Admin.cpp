@@ -4,8 +4,10 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QUrl>
+#include <algorithm>
 
 #include "platform/db/Db.h"
+#include "shell/CompanyAccount.h"
 #include "shell/Database.h"
 #include "shell/Password.h"
 #include "shell/Provision.h"
@@ -20,6 +22,7 @@ QString AdminUsage() {
       "  create-catalogs   중앙 카탈로그와 가상계좌 카탈로그(데이터베이스)를 만들고 테이블을 만듭니다.\n"
       "  add-company       회원사를 등록합니다: 회사 데이터베이스를 만들고, 중앙 거래처 행,\n"
       "                    기본 자사 정보, 첫 화주 계정과 모든 권한을 가진 사용자를 씁니다.\n"
+      "  set-account       등록된 회원사의 가상계좌와 계좌 정보를 바꿉니다 (주지 않은 것은 그대로 둡니다).\n"
       "\n"
       "공통 옵션:\n"
       "  --server URL         postgresql://사용자[:비밀번호]@호스트[:포트] (비밀번호는 PGPASSWORD로도 줄 수 있음)\n"
@@ -36,6 +39,12 @@ QString AdminUsage() {
       "  --company-db NAME    회사 데이터베이스 이름 (기본 verotan_<회사아이디>)\n"
       "  --db-user USER       회사 데이터베이스 전용 로그인 (기본: 회사 데이터베이스 이름)\n"
       "  --db-host HOST:PORT  프로그램이 회사 데이터베이스에 접속할 주소 (기본: --server의 호스트)\n"
+      "\n"
+      "add-company, set-account 의 계좌 옵션:\n"
+      "  --virtual-account N       회사의 가상계좌 번호 (화물오더 저장과 출금에 씁니다)\n"
+      "  --virtual-account-bank B  가상계좌의 은행\n"
+      "  --bank \"은행/예금주\"      회사의 출금 계좌 은행과 예금주\n"
+      "  --account-number N        회사의 출금 계좌 번호\n"
       "\n"
       "create-catalogs 옵션:\n"
       "  --app-user USER      프로그램이 중앙·가상계좌 카탈로그에 쓰는 로그인 (기본 verotan_app)\n"
@@ -145,11 +154,12 @@ struct Options {
   QString error;
 };
 
-const QStringList kCommands = {"create-catalogs", "add-company"};
+const QStringList kCommands = {"create-catalogs", "add-company", "set-account"};
 const QStringList kCommonOptions = {"server", "central", "vacs"};
 const QStringList kCatalogOptions = {"app-user"};
 const QStringList kCompanyOptions = {"company-id", "company-name", "account", "password",    "client",
                                      "address",    "company-db",   "db-user", "db-password", "db-host"};
+const QStringList kAccountOptions = {"virtual-account", "virtual-account-bank", "bank", "account-number"};
 
 Options Parse(const QStringList& args) {
   Options o;
@@ -161,7 +171,8 @@ Options Parse(const QStringList& args) {
     }
     if (a.startsWith("-")) {
       const QString name = a.mid(2);
-      if (!a.startsWith("--") || !(kCommonOptions.contains(name) || kCatalogOptions.contains(name) || kCompanyOptions.contains(name))) {
+      if (!a.startsWith("--") || !(kCommonOptions.contains(name) || kCatalogOptions.contains(name) ||
+                                   kCompanyOptions.contains(name) || kAccountOptions.contains(name))) {
         o.error = "알 수 없는 옵션입니다: " + a;
         return o;
       }
@@ -180,12 +191,77 @@ Options Parse(const QStringList& args) {
   if (o.error.isEmpty() && !o.command.isEmpty() && !kCommands.contains(o.command))
     o.error = "알 수 없는 명령입니다: " + o.command;
   if (o.error.isEmpty() && o.command == "create-catalogs")
-    for (const QString& name : kCompanyOptions)
+    for (const QString& name : kCompanyOptions + kAccountOptions)
       if (o.values.contains(name)) o.error = "--" + name + " 옵션은 add-company 에만 씁니다.";
-  if (o.error.isEmpty() && o.command == "add-company")
+  if (o.error.isEmpty() && (o.command == "add-company" || o.command == "set-account"))
     for (const QString& name : kCatalogOptions)
       if (o.values.contains(name)) o.error = "--" + name + " 옵션은 create-catalogs 에만 씁니다.";
+  if (o.error.isEmpty() && o.command == "set-account")
+    for (const QString& name : kCompanyOptions)
+      if (name != "company-id" && o.values.contains(name)) o.error = "--" + name + " 옵션은 add-company 에만 씁니다.";
   return o;
+}
+
+// The account options given, over `account`; an error text when one is too long for its column.
+QString TakeAccountOptions(const Options& o, CompanyAccount& account) {
+  const struct {
+    const char* option;
+    QString* value;
+  } fields[] = {{"virtual-account", &account.virtualAccount},
+                {"virtual-account-bank", &account.virtualAccountBank},
+                {"bank", &account.bank},
+                {"account-number", &account.accountNumber}};
+  for (const auto& f : fields) {
+    const QString name = QString::fromLatin1(f.option);
+    if (!o.values.contains(name)) continue;
+    const QString value = o.values.value(name).trimmed();
+    if (value.size() > 100) return "--" + name + " 는 100자까지 씁니다.";
+    *f.value = value;
+  }
+  return {};
+}
+
+// set-account: the accounts of a registered company, in its registry row and, for the bank details, in
+// its default entity too (the own-company screen copies that entity into the row at every save).
+int SetAccount(const Options& o, const QString& server, const QString& central, QTextStream& out, QTextStream& err) {
+  const QString companyId = o.values.value("company-id").trimmed();
+  if (companyId.isEmpty()) {
+    err << "--company-id 는 꼭 주어야 합니다.\n";
+    return 2;
+  }
+  if (!std::any_of(kAccountOptions.begin(), kAccountOptions.end(), [&](const QString& n) { return o.values.contains(n); })) {
+    err << "바꿀 계좌 옵션(--virtual-account, --virtual-account-bank, --bank, --account-number)을 주십시오.\n";
+    return 2;
+  }
+  auto centralDb = db::Connection::Open(Database(server, central));
+  CreateCatalog(*centralDb, "central");
+  std::optional<CompanyAccount> account = ReadCompanyAccount(*centralDb, companyId);
+  if (!account) {
+    err << "등록되지 않은 회원사입니다: " << companyId << "\n";
+    return 1;
+  }
+  const QString tooLong = TakeAccountOptions(o, *account);
+  if (!tooLong.isEmpty()) {
+    err << tooLong << "\n";
+    return 2;
+  }
+  if (o.values.contains("bank") || o.values.contains("account-number")) {
+    const QString dbName = centralDb->Scalar("select 디비명 from 거래처 where 회사아이디 = ?", {companyId}).text().trimmed();
+    if (!ValidDatabaseName(dbName)) {
+      err << "회원사의 데이터베이스 이름이 올바르지 않습니다: " << dbName << "\n";
+      return 1;
+    }
+    auto companyDb = db::Connection::Open(Database(server, dbName));
+    CreateCatalog(*companyDb, "company");
+    companyDb->Execute("update 주선사정보 set 은행 = ?, 계좌번호 = ? where 기본사용자 = 1",
+                       {account->bank, account->accountNumber});
+  }
+  WriteCompanyAccount(*centralDb, companyId, *account);
+  out << "회원사 " << companyId << " 의 계좌: 가상계좌 " << (account->virtualAccount.isEmpty() ? "(없음)" : account->virtualAccount)
+      << (account->virtualAccountBank.isEmpty() ? "" : " (" + account->virtualAccountBank + ")") << ", 출금 계좌 "
+      << (account->bank.isEmpty() && account->accountNumber.isEmpty() ? "(없음)" : account->bank + " " + account->accountNumber)
+      << "\n";
+  return 0;
 }
 
 }  // namespace
@@ -234,8 +310,13 @@ int RunAdmin(const QStringList& args, QTextStream& out, QTextStream& err) {
           << SettingLines(server, central, vacs, appUser, password);
       return 0;
     }
+    if (o.command == "set-account") return SetAccount(o, server, central, out, err);
     // add-company: everything is checked before anything is made.
     MemberCompany m;
+    if (const QString tooLong = TakeAccountOptions(o, m.account); !tooLong.isEmpty()) {
+      err << tooLong << "\n";
+      return 2;
+    }
     m.companyId = o.values.value("company-id").trimmed();
     m.companyName = o.values.value("company-name").trimmed();
     m.accountId = o.values.value("account").trimmed();
@@ -351,6 +432,9 @@ int RunAdmin(const QStringList& args, QTextStream& out, QTextStream& err) {
       out << "화주 계정 " << m.accountId << " 은(는) 이미 있어 비밀번호를 바꾸지 않았습니다.\n";
     else if (!passwordGiven)
       out << "화주 계정의 비밀번호: " << m.accountPassword << "\n(이 비밀번호는 다시 표시되지 않습니다.)\n";
+    if (!done.companyAdded &&
+        std::any_of(kAccountOptions.begin(), kAccountOptions.end(), [&](const QString& n) { return o.values.contains(n); }))
+      out << "이미 등록된 회원사의 계좌는 바꾸지 않았습니다: set-account 로 바꿉니다.\n";
     return 0;
   } catch (const db::Error& e) {
     err << "실패: " << e.description() << "\n";

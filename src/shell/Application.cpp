@@ -19,6 +19,7 @@
 VerotanApplication::VerotanApplication(int& argc, char** argv) : QApplication(argc, argv) {
   setApplicationName(QStringLiteral("베로탄전국화물"));
   setApplicationVersion(QString::fromLatin1(kProgramVersion));
+  UseKoreanLocale();
   LoadKoreanTranslations(*this);
   InstallFontSubstitutions();
   EndProgramOnSessionEnd();
@@ -85,6 +86,11 @@ void InstallFontSubstitutions() {
       {"바탕체", &coding},   {"BatangChe", &coding},   {"궁서체", &coding},
   };
   for (const auto& m : maps) QFont::insertSubstitution(QString::fromUtf8(m.windows), *m.nanum);
+}
+
+void UseKoreanLocale() {
+  // Calendars, date pickers and Qt's dialogs take the default locale, not the system's.
+  QLocale::setDefault(QLocale(QLocale::Korean, QLocale::SouthKorea));
 }
 
 bool LoadKoreanTranslations(QCoreApplication& app) {

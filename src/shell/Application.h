@@ -1,6 +1,7 @@
 #pragma once
-// The program's application object: Korean Qt dialogs, the Windows font names of the screens mapped to
-// the Korean fonts of this system, and errors that escape an event handler shown instead of ending the run.
+// The program's application object: Korean Qt dialogs and calendars whatever the system's locale, the
+// Windows font names of the screens mapped to the Korean fonts of this system, and errors that escape an
+// event handler shown instead of ending the run.
 #include <QApplication>
 
 class VerotanApplication : public QApplication {
@@ -15,6 +16,8 @@ void EndProgramOnSessionEnd();
 
 // The Windows font names the screens ask for, mapped to the Nanum fonts (monospaced where they are).
 void InstallFontSubstitutions();
+// The program speaks Korean whatever the system's locale: month and day names of calendars and dates.
+void UseKoreanLocale();
 // Qt's own Korean texts (예/아니요/확인/취소); false when the translation file is missing.
 bool LoadKoreanTranslations(QCoreApplication& app);
 // What an error that escaped an event handler shows.

@@ -14,6 +14,7 @@
 #include "platform/net/Soap.h"
 #include "platform/sys/Sys.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Form.h"
 #include "shell/Helpers.h"
 #include "shell/SharedState.h"
 
@@ -40,6 +41,21 @@ constexpr ServerDefault kServerDefaults[] = {
     {"DB응답제한시간", "15"},
     // The program's key for the geocoding service of the order entry screen's map.
     {"지오코딩키", "9a1e7d40b2c85f6e13d097ab4c62e8f1"},
+    // The service's mail account on its mail server (FTP), and the seal account on its FTP server.
+    {"메일FTP포트", "21"},
+    {"메일FTP아이디", "Morvik2004_mail_user"},
+    {"메일FTP비밀번호", "plumtreebox"},
+    {"도장FTP포트", "21"},
+    {"도장FTP아이디", "Morvik2004_stampuser"},
+    {"도장FTP비밀번호", "plumtreebox"},
+    // The e-tax-invoice service's FTP port for invoice attachments.
+    {"바로빌FTP포트", "9030"},
+    // The backup file server's port, and who to call when it does not answer.
+    {"백업포트", "586"},
+    {"고객지원전화", "고객센터"},
+    // The message gate's domain and the access address its account queries carry.
+    {"크로샷도메인", "xroshot.com"},
+    {"크로샷접속IP", "0.0.0.0"},
     // The electronic tax-invoice and text-message service: its web-service host, the program's
     // certificate key there, the proxy its calls take, the seconds a call may wait, and the business
     // number under which the program asks the service as its partner.
@@ -206,7 +222,7 @@ void ReconnectDatabase(short& counter) {
       gRs4 = db::Recordset();
       gConnected = true;
       gLastFailure = {};
-      QCoreApplication::processEvents();
+      ui::DoEvents();
       return;
     } catch (const std::exception& e) {
       const auto* dbError = dynamic_cast<const db::Error*>(&e);
@@ -218,7 +234,7 @@ void ReconnectDatabase(short& counter) {
       ++counter;
       if (counter > 2) return;
       // The windows repaint between attempts; what the user does waits until the attempts are over.
-      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+      ui::DoEvents(QEventLoop::ExcludeUserInputEvents);
     }
   }
 }
@@ -239,17 +255,18 @@ void DatabaseErrorHook(short code, const QString& text) {
   Q_UNUSED(text);
 }
 
+QString LocalDataFile(const QString& key) {
+  QString p = ReadIni("데이타", key, gSettingsPath);
+  if (p.startsWith('.')) p = sys::ProgramFolder() + p.mid(1);
+  p.replace('\\', '/');
+  return p;
+}
+
 void OpenLocalDatabase() {
   if (gCompanyDb) gCompanyDb->Close();
   gCompanyDb.reset();
-  auto localPath = [](const QString& stored) {
-    QString p = stored;
-    if (p.startsWith('.')) p = sys::ProgramFolder() + p.mid(1);
-    p.replace('\\', '/');
-    return p;
-  };
-  QString companyFile = localPath(ReadIni("데이타", "파일위치", gSettingsPath));
-  QString postcodeFile = localPath(ReadIni("데이타", "우편번호", gSettingsPath));
+  const QString companyFile = LocalDataFile("파일위치");
+  const QString postcodeFile = LocalDataFile("우편번호");
   gRs = db::Recordset();
   gRs2 = db::Recordset();
   try {

@@ -17,6 +17,9 @@ void CloseDatabases();
 // Called by the error rule right after a reconnect; it has nothing to do.
 void DatabaseErrorHook(short code, const QString& text);
 
+// A file of Setting.ini [데이타] (파일위치, 우편번호); a value beginning with "." is taken from the program folder.
+QString LocalDataFile(const QString& key);
+
 // Puts the local database file of [데이타] 파일위치 in the company database's place (a restored backup)
 // and opens the [데이타] 우편번호 file beside it. gConnected tells the outcome.
 void OpenLocalDatabase();

@@ -7,6 +7,7 @@
 
 #include "platform/text/Text.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Form.h"
 #include "shell/GridHelpers.h"
 #include "shell/Helpers.h"
 #include "shell/SharedState.h"
@@ -58,11 +59,16 @@ bool LoadGridLayout(grid::Spread& sp, const QString& layoutName, const ColumnKey
     }
   }
   if (!fits) return false;
+  // A column hidden by design stays hidden under its key wherever the stored order puts it.
+  QSet<QString> hidden;
+  for (int c = 1; c <= n; ++c)
+    if (sp.ColHidden(c)) hidden.insert(QString::number(c));
   for (int i = 0; i < widths.size(); ++i) sp.SetColWidthUnits(i + 1, widths[i].trimmed().toDouble());
   for (int i = 0; i < titles.size(); ++i) sp.SetText(i + 1, 0, titles[i]);
   for (int i = 0; i < order.size(); ++i) {
     const int col = i + 1;
     sp.SetCellTag(col, 0, order[i]);
+    sp.SetColHidden(col, hidden.contains(order[i]));
     auto f = formats.constFind(order[i]);
     if (f == formats.constEnd()) continue;
     grid::BlockRef block = sp.Block(col, -1, col, -1);
@@ -109,6 +115,6 @@ bool ResetGridLayout(QWidget* window, grid::Spread& sp, const grid::Spread& desi
   sp.Block(1, -1, sp.MaxCols(), -1).FontBold(false);
   sp.SetReDraw(true);
   if (window) window->setUpdatesEnabled(true);
-  QCoreApplication::processEvents();
+  ui::DoEvents();
   return true;
 }

@@ -24,7 +24,8 @@ void TagGridColumns(grid::Spread& sp);
 // Restores the stored arrangement: widths, keys ("1".."N" first), titles, and the stored order with each
 // column formatted by its key. A stored arrangement that does not fit the grid (an order that is not a
 // permutation of 1..N, a list of another length, as a title with a comma gives, a width that is not a
-// number) is ignored as a whole: the grid keeps its design layout. True when a stored one was applied.
+// number) is ignored as a whole: the grid keeps its design layout. A column the design hides stays hidden
+// under its key, wherever the stored order puts it. True when a stored one was applied.
 bool LoadGridLayout(grid::Spread& sp, const QString& layoutName, const ColumnKeyFormats& formats);
 
 // Writes the widths, the titles and the keys of columns 1..N.

@@ -7,7 +7,6 @@
 
 #include "platform/net/Http.h"
 #include "platform/sys/Sys.h"
-#include "platform/text/Text.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/TextBoxes.h"
 #include "platform/db/Db.h"
@@ -114,9 +113,3 @@ void EmptyAmountHook(QString& date, QString& name, double& amount) {
   Q_UNUSED(amount);
 }
 
-QString PercentEncodeUtf8(const QString& text, bool utf8) {
-  const QByteArray bytes = utf8 ? text.toUtf8() : text::ToCp949(text);
-  QString out;
-  for (unsigned char b : bytes) out += "%" + QString("%1").arg(b, 2, 16, QChar('0')).toUpper();
-  return out;
-}

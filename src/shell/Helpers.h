@@ -21,9 +21,6 @@ void RegistryWrite(const QString& path, const QString& value);
 // The page as text (code page 949), empty when nothing could be fetched (30 s time-out, HTTP errors).
 QString HttpGetText(const QString& url);
 // Enter moves the focus to the next input and is swallowed (keyCode becomes 0); other keys pass.
-// Every byte of the text's UTF-8 form (utf8 true; else its code page 949 form) as "%" and two upper-case
-// hexadecimal digits, letters and digits included ("가" gives %EA%B0%80, "A 1" %41%20%31).
-QString PercentEncodeUtf8(const QString& text, bool utf8);
 void EnterToTab(short& keyCode);
 void EnterToTab(int& keyCode);
 void ShowInfo(const QString& message);

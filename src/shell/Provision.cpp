@@ -51,7 +51,8 @@ Registration RegisterMemberCompany(db::Connection& central, db::Connection& comp
   {
     db::Transaction t(company);
     if (!Exists(company, "select 1 from 주선사정보 where 기본사용자 = 1", {}))
-      company.Execute("insert into 주선사정보 (사용자상호, 설치일자, 기본사용자) values (?, ?, 1)", {Text(m.companyName), today});
+      company.Execute("insert into 주선사정보 (사용자상호, 은행, 계좌번호, 설치일자, 기본사용자) values (?, ?, ?, ?, 1)",
+                      {Text(m.companyName), Text(m.account.bank), Text(m.account.accountNumber), today});
     if (!Exists(company, "select 1 from 거래처정보 where 거래처명 = ?", {m.clientName}))
       company.Execute(
           "insert into 거래처정보 (거래처명, 사업장주소1, 거래처구분, 부가세사용, 화주사용여부, 화주아이디, 설치일자) "
@@ -72,10 +73,12 @@ Registration RegisterMemberCompany(db::Connection& central, db::Connection& comp
       done.renamedFrom = row["거래처명"].text();
       central.Execute("update 거래처 set 거래처명 = ? where 회사아이디 = ?", {Text(m.companyName), m.companyId});
     }
-    if (done.companyAdded)
+    if (done.companyAdded) {
       central.Execute("insert into 거래처 (회사아이디, 거래처명, 디비주소, 디비명, 디비아이디, 디비비밀번호) "
                       "values (?, ?, ?, ?, ?, ?)",
                       {Text(m.companyId), Text(m.companyName), Text(m.dbAddress), Text(m.dbName), Text(m.dbUser), Text(m.dbPassword)});
+      WriteCompanyAccount(central, m.companyId, m.account);
+    }
     done.accountAdded = !Exists(central, "select 1 from 화주아이디 where 화주아이디 = ?", {m.accountId});
     if (done.accountAdded)
       central.Execute("insert into 화주아이디 (화주아이디, 회사아이디, 거래처명, 화주비밀번호, 휴대폰, 전화번호, 등록일시) "
@@ -96,5 +99,10 @@ MemberCompany DemoCompany() {
   m.accountId = "demo";
   m.clientName = QStringLiteral("데모화주");
   m.businessAddress = QStringLiteral("서울특별시 중구 세종대로 110");
+  // A demo account, so that orders can be saved on a fresh installation; nothing is ever paid into it.
+  m.account.virtualAccount = QStringLiteral("99900000000001");
+  m.account.virtualAccountBank = QStringLiteral("국민은행");
+  m.account.bank = QStringLiteral("국민은행/베로탄 데모물류");
+  m.account.accountNumber = QStringLiteral("000-00-0000-000");
   return m;
 }

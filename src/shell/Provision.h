@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "platform/db/Db.h"
+#include "shell/CompanyAccount.h"
 
 struct MemberCompany {
   QString companyId;        // 회사아이디
@@ -16,6 +17,7 @@ struct MemberCompany {
   QString accountPassword;  // empty: the first sign-in asks for one
   QString clientName;       // the account's client in 거래처정보
   QString businessAddress;  // the client's 사업장주소1
+  CompanyAccount account;   // the virtual account and bank details a new company starts with
 };
 
 // The connection description of a company database from its registry row's address and name.
@@ -34,7 +36,8 @@ struct Registration {
 
 // Creates the company catalog's tables and writes every row above (each database in one transaction;
 // the company database first). Rows that exist already are left as they are, but for the company's
-// registered name, which takes the name given. Throws (having written nothing) when RegistrationRefusal
+// registered name, which takes the name given. The accounts go into a new registry row (and the bank
+// details into a new default entity too, which the own-company screen copies into the row). Throws (having written nothing) when RegistrationRefusal
 // has a reason.
 Registration RegisterMemberCompany(db::Connection& central, db::Connection& company, const MemberCompany& m);
 

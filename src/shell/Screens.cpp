@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "shell/SharedState.h"
@@ -72,6 +73,18 @@ PlaceholderScreen::PlaceholderScreen(const QString& name, const QString& caption
   note_->setObjectName("lblCaption");
   note_->setAlignment(Qt::AlignCenter);
   layout->addWidget(note_);
+  // It can always be closed, wherever it stands: by its own button, by Escape, by its window's frame.
+  auto* close = new QPushButton(QStringLiteral("닫기"), this);
+  close->setObjectName("cmd닫기");
+  layout->addWidget(close, 0, Qt::AlignHCenter);
+  connect(close, &QPushButton::clicked, this, [this] { Unload(); });
+  KeyPreview = true;
+}
+
+void PlaceholderScreen::Form_KeyDown(int& keyCode, int) {
+  if (keyCode != 27) return;
+  keyCode = 0;
+  Unload();
 }
 
 void PlaceholderScreen::Form_Load() {

@@ -28,7 +28,8 @@ ui::Form* ScreenInstance(const QString& name);
 // The caption of a screen the main window opens, as its placeholder shows it.
 QString ScreenCaption(const QString& name);
 
-// A screen that is not built yet: a window of the screen's name and caption offering Form_Resize.
+// A screen that is not built yet: a window of the screen's name and caption offering Form_Resize, with a
+// 닫기 button (and Escape) that closes it.
 class PlaceholderScreen : public ui::Form {
  public:
   PlaceholderScreen(const QString& name, const QString& caption);
@@ -38,6 +39,7 @@ class PlaceholderScreen : public ui::Form {
  protected:
   void Form_Load() override;
   void Form_Unload(int& cancel) override;
+  void Form_KeyDown(int& keyCode, int shift) override;
 
  private:
   QLabel* note_ = nullptr;

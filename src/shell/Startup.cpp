@@ -20,6 +20,7 @@
 #include "shell/Database.h"
 #include "shell/Helpers.h"
 #include "shell/Provision.h"
+#include "shell/RegionSample.h"
 #include "shell/SharedState.h"
 #include "shell/Updater.h"
 
@@ -235,7 +236,7 @@ QString PrepareEmbeddedDefault() {
     }
     current = &central;
     if (!atDefault(central, "중앙DB") || QFileInfo::exists(central.description.mid(7))) return {};
-    // A brand-new central catalog at the default place gets the demo member company.
+    // A brand-new central catalog at the default place gets the demo member company and a sample of regions.
     QDir().mkpath(QFileInfo(central.description.mid(7)).absolutePath());
     NewCatalogFile madeCentral(central.description.mid(7));
     MemberCompany demo = DemoCompany();
@@ -247,6 +248,7 @@ QString PrepareEmbeddedDefault() {
       auto companyDb = newCompany ? madeCompany.Open("company")
                                   : OpenExistingCatalog({"sqlite:" + companyFile, {}, {}, {}});
       RegisterMemberCompany(*centralDb, *companyDb, demo);
+      LoadRegionSampleIfEmpty(*centralDb);
     }
     if (newCompany) madeCompany.Commit();
     madeCentral.Commit();

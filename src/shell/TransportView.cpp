@@ -33,7 +33,7 @@ ui::Form* OpenTransportWindow(ui::Form* w, const QString& caption, const QString
     if (!guard) return nullptr;
     view->하단조회();
   }
-  QCoreApplication::processEvents();
+  ui::DoEvents();
   if (!guard) return nullptr;
   if (frmMain* main = frmMain::Instance()) main->PlaceScreen(w);
   else w->Show();

@@ -12,6 +12,7 @@
 
 #include "platform/net/Http.h"
 #include "platform/sys/Sys.h"
+#include "platform/ui/Form.h"
 #include "shell/Helpers.h"
 #include "shell/SharedState.h"
 
@@ -108,9 +109,9 @@ UpdaterOutcome RunVerifiedUpdater(const UpdaterLaunch& launch, QString* message)
   }
   QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::ExeOwner | QFileDevice::ExeUser);
 
-  QCoreApplication::processEvents();
+  ui::DoEvents();
   if (launch.pauseMs > 0) QThread::msleep(launch.pauseMs);
-  QCoreApplication::processEvents();
+  ui::DoEvents();
   const bool started =
       launch.start ? launch.start(target, launch.arguments) : sys::StartProcess(target, launch.arguments);
   if (!started) return fail(UpdaterOutcome::StartFailed, QStringLiteral("업데이트 프로그램을 실행하지 못했습니다."));

@@ -27,6 +27,10 @@ class Engine {
   virtual void PostForm(QWebEngineView* view, const QUrl& url, const QByteArray& body) = 0;
   // A script that runs in every page and frame of the view once its document is ready.
   virtual void AddDocumentScript(QWebEngineView* view, const QString& name, const QString& source) = 0;
+  // Silent mode, set first (the view gets a page of its own, so scripts and handlers come after it): its
+  // pages' alert, confirm and prompt boxes show nothing (a confirm answers no, a prompt is cancelled) and
+  // their script errors are not reported.
+  virtual void SetSilent(QWebEngineView* view) = 0;
   // Called when a page in the view asks to close its window (a script's window.close()); the view itself
   // closes nothing.
   virtual void OnCloseRequested(QWebEngineView* view, std::function<void()> handler) = 0;

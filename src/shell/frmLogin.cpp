@@ -13,7 +13,9 @@
 #include <QWindow>
 
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Form.h"
 #include "platform/ui/Placing.h"
+#include "shell/CompanyAccount.h"
 #include "shell/Database.h"
 #include "shell/Helpers.h"
 #include "shell/Password.h"
@@ -298,7 +300,11 @@ bool frmLogin::OpenCompanyDatabase() {
             user = rs["디비아이디"].text().trimmed();
             pass = rs["디비비밀번호"].text().trimmed();
             gCompanyName = rs["거래처명"].text();
-            gVirtualAccount = rs["가상계좌"].text();
+            // The company's accounts are kept in its row (the own-company screen and verotan-admin
+            // write them there).
+            UseCompanyAccount({rs["가상계좌"].text().trimmed(), rs["가상계좌은행"].text().trimmed(),
+                               rs["은행"].text().trimmed(), rs["계좌번호"].text().trimmed(),
+                               rs["사업자명"].text().trimmed()});
             gBaroCorpNum = rs["바로빌사업자"].text();
             gBaroUserId = rs["바로빌아이디"].text();
             gBaroPassword = rs["바로빌비밀번호"].text();
@@ -340,14 +346,16 @@ void frmLogin::LoadCompanyValues() {
         db::Recordset rs = gCompanyDb->Query("select * from 거래처정보 where 거래처명 = ?", {gUserName});
         if (!rs.IsEOF()) gBusinessAddress = rs["사업장주소1"].text().trimmed();
         db::Recordset own = gCompanyDb->Query("select * from 주선사정보 where 기본사용자 = 1 order by 일련번호", {});
+        // Where a withdrawal's notice goes.
+        if (!own.IsEOF()) gOwnMobileNumber = own["휴대폰번호"].text().trimmed();
+        // A row that never received a copy of the default entity: its bank details are the entity's own.
+        if (!gOwnBankName.isEmpty() || !gOwnAccountNumber.isEmpty()) return;
         if (!own.IsEOF()) {
           // 은행 holds "bank/holder" as the entity screen labels it.
           QString bank = own["은행"].text().trimmed();
           gOwnBankName = bank.section('/', 0, 0).trimmed();
           gOwnAccountHolder = bank.contains('/') ? bank.section('/', 1).trimmed() : own["사업자명"].text().trimmed();
           gOwnAccountNumber = own["계좌번호"].text().trimmed();
-          // Where a withdrawal's notice goes.
-          gOwnMobileNumber = own["휴대폰번호"].text().trimmed();
         }
       },
       ErrorTrap::Always);
@@ -381,7 +389,7 @@ void frmLogin::ShowUnreadNotices() {
           gNoticePopups.append(pop);
           pop->SetCaption(QStringLiteral("공지사항"));
           pop->Load();
-          QCoreApplication::processEvents();
+          ui::DoEvents();
           pop->vIno = rs["INO"].text().trimmed();
           QString day = rs["EDAY2"].text();
           QDate d = QDate::fromString(day.left(10), "yyyy-MM-dd");

@@ -10,19 +10,21 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPainterPath>
+#include <QProxyStyle>
 #include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
 #include <QThread>
-#include <QToolButton>
 #include <QUrl>
 #include <QWindow>
 #include <cstdlib>
 #include <limits>
 
 #include "platform/grid/Spread.h"
+#include "platform/net/Ftp.h"
 #include "platform/sys/Sys.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Form.h"
 #include "shell/Browser.h"
 #include "shell/CommandCatalogue.h"
 #include "shell/Database.h"
@@ -68,6 +70,16 @@ class EnableOnClose : public QObject {
 };
 
 int gEndStatus = 0;
+
+// The menu bar's look: entries after a separator stand at its right end, and Alt alone moves into the bar.
+class MenuBarStyle : public QProxyStyle {
+ public:
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* returnData) const override {
+    if (hint == SH_DrawMenuBarSeparator || hint == SH_MenuBar_AltKeyNavigation) return 1;
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+  }
+};
 
 void DefaultEndProgram(int status) {
   if (QThread::currentThread()->loopLevel() > 0) {
@@ -143,6 +155,9 @@ frmMain::frmMain() {
     if (auto* screen = sub ? dynamic_cast<ui::Form*>(sub->widget()) : nullptr) screen->Activated();
   });
   resize(ui::Px(15240), ui::Px(8370));
+  auto* barStyle = new MenuBarStyle;
+  barStyle->setParent(menuBar());
+  menuBar()->setStyle(barStyle);
 
   // Hidden objects: they never show, other screens use them.
   hidden_ = new QWidget(this);
@@ -349,10 +364,15 @@ void frmMain::PlaceScreen(ui::Form* s, bool showFirst) {
   }
   mdiArea_->setActiveSubWindow(sub);
   sub->raise();
+  // Its activation ended its load: it lays itself out for the area it now has, also on its first opening
+  // (its own resizes came while it was still loading).
+  s->Form_Resize();
 }
 
 void frmMain::ShowOwned(ui::Form* popup, bool disableMain) {
   if (!popup) return;
+  // A window standing in for one not built yet has nothing to protect the main window from.
+  if (dynamic_cast<shell::PlaceholderScreen*>(popup)) disableMain = false;
   if (disableMain) setEnabled(false);
   // A window of its own that stays above the main window; it is not a Qt child, so disabling the main
   // window leaves it usable.
@@ -431,17 +451,13 @@ void frmMain::메뉴설정신형() {
   });
   if (!built) return;
 
-  if (!exitButton_) {
-    exitButton_ = new QToolButton(bar);
-    exitButton_->setObjectName("cmd프로그램종료");
-    exitButton_->setText(kExitCaption);
-    // Found by its caption like the commands of the menus, without the blanks that pad it on the bar.
-    exitButton_->setAccessibleName(kExitCaption.trimmed());
-    exitButton_->setAutoRaise(true);
-    QObject::connect(exitButton_, &QToolButton::clicked, this, [this] { CommandBars_Execute(kExitCommandId); });
-  }
-  bar->setCornerWidget(exitButton_, Qt::TopRightCorner);
-  exitButton_->show();
+  // The exit command stands at the right end of the bar, after a separator: an entry of the bar itself,
+  // so that the keyboard's menu navigation and assistive technology reach it like the menus.
+  bar->addSeparator();
+  exitCommand_ = bar->addAction(kExitCaption);
+  exitCommand_->setObjectName("cmd프로그램종료");
+  exitCommand_->setData(kExitCommandId);
+  QObject::connect(exitCommand_, &QAction::triggered, this, [this] { CommandBars_Execute(kExitCommandId); });
 
   mdiArea_->setViewMode(QMdiArea::TabbedView);
   mdiArea_->setDocumentMode(true);
@@ -483,35 +499,46 @@ void frmMain::StatusBar_PaneClick(int paneId) {
   }
 }
 
-frmProg* frmMain::ProgressWindow() {
-  if (!prog_) prog_ = new frmProg();
-  prog_->Load();
-  if (!prog_->isVisible()) prog_->show();
-  return prog_;
-}
+frmProg* frmMain::ProgressWindow() { return TransferProgressWindow(); }
 
 void frmMain::mFTP_FileTransferProgress(qint64 lCurrentBytes, qint64 lTotalBytes) {
-  const qint64 elapsed = TickCount() - qint64(gUploadStartTime);
-  const ProgressFigures f = UploadProgress(lCurrentBytes, lTotalBytes, elapsed, transferSpeed_);
-  transferSpeed_ = float(f.speedKbps);
-  frmProg* p = ProgressWindow();
-  // The bar holds int values; large files are shown in kilobytes so the bar does not overflow.
-  const bool kb = lTotalBytes > std::numeric_limits<int>::max();
-  p->ProgressBar1->setMaximum(int(kb ? lTotalBytes / 1024 : lTotalBytes));
-  p->ProgressBar1->setMinimum(0);
-  QCoreApplication::processEvents();
-  if (!prog_) return;
-  p->ProgressBar1->setValue(int(kb ? lCurrentBytes / 1024 : lCurrentBytes));
-  QCoreApplication::processEvents();
-  if (!prog_) return;
-  p->lbCelkem->setText(f.total);
-  p->lbFar->setText(f.done);
-  p->lbLeft->setText(f.left);
-  p->lbLeft->repaint();
-  p->lbSpeed->setText(f.speed);
-  p->lbTime->setText(f.time);
-  p->lbTimeLeft->setText(f.timeLeft);
-  QCoreApplication::processEvents();
+  ShowTransferProgress(lCurrentBytes, lTotalBytes);
+}
+
+std::shared_ptr<net::cFTP> frmMain::OpenUploadClient(const QString& server, const QString& port, const QString& user,
+                                                     const QString& password, const QString& folder) {
+  mFTP = std::make_shared<net::cFTP>();
+  mFTP->FileTransferProgress = [](qint64 current, qint64 total) {
+    if (frmMain* m = Instance())
+      m->mFTP_FileTransferProgress(current, total);
+    else
+      ShowTransferProgress(current, total);
+  };
+  mFTP->TransferState = [] { return gUploadState; };
+  if (mFTP->OpenConnection(server, port, user, password)) {
+    mFTP->SetModePassive();
+    mFTP->SetTransferBinary();
+    mFTP->SetFTPDirectory(folder);
+  }
+  return mFTP;
+}
+
+void frmMain::ReleaseUploadClient() {
+  UnloadTransferProgressWindow();
+  if (mFTP) mFTP->CloseConnection();
+  mFTP.reset();
+}
+
+bool frmMain::Upload_BaroBillFile(const QString& sfile, const QString& sFullName) {
+  auto ftp = OpenUploadClient(ServerSetting("바로빌FTP서버"), ServerSetting("바로빌FTP포트"), gBaroUserId, gBaroPassword,
+                              "/");
+  gUploadStartTime = double(TickCount());
+  gUploadState = 0;
+  TransferProgressWindow()->SetCaption(QStringLiteral("파일전송"));
+  QString local = sFullName, remote = "/" + sfile;
+  if (!ftp->FTPUploadFile(local, remote) && gUploadState == 0) gUploadState = 1;
+  ReleaseUploadClient();
+  return gUploadState == 0;
 }
 
 // ---- commands ----
@@ -593,7 +620,7 @@ void frmMain::CommandBars_Execute(int id) {
           break;
         }
         sub->setGeometry(QRect(QPoint(0, 0), mdiArea_->viewport()->size()));
-        QCoreApplication::processEvents();
+        ui::DoEvents();
         PlaceScreen(s);
         break;
       }
@@ -609,9 +636,9 @@ void frmMain::CommandBars_Execute(int id) {
         RunOnDemandUpdate();
         break;
       case 1706: {
-        QCoreApplication::processEvents();
+        ui::DoEvents();
         OpenUrlInBrowser(ServiceHomePage());
-        QCoreApplication::processEvents();
+        ui::DoEvents();
         break;
       }
       case 1806: {
@@ -628,8 +655,8 @@ void frmMain::CommandBars_Execute(int id) {
       case kExitCommandId:
         if (ui::MsgBox(QStringLiteral("프로그램을 종료하시겠습니까?"), ui::vbYesNo | ui::vbQuestion, ui::kTitle) ==
             ui::vbYes) {
-          QCoreApplication::processEvents();
-          QCoreApplication::processEvents();
+          ui::DoEvents();
+          ui::DoEvents();
           EndProgram();
         }
         break;

@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <functional>
+#include <memory>
 
 #include "platform/ui/Form.h"
 #include "platform/ui/MyText.h"
@@ -21,8 +22,11 @@ class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
-class QToolButton;
+class QAction;
 class frmProg;
+namespace net {
+class cFTP;
+}
 
 // The version the status bar shows (major.minor.revision).
 QString ProgramVersion();
@@ -52,6 +56,18 @@ class frmMain : public QMainWindow {
   // One progress event of the running upload.
   void mFTP_FileTransferProgress(qint64 lCurrentBytes, qint64 lTotalBytes);
 
+  // The FTP client of the running upload (one at a time, on this thread).
+  static inline std::shared_ptr<net::cFTP> mFTP;
+  // Puts a new client into mFTP, its progress shown in frmProg and its stop read from gUploadState, and
+  // logs in; only when that worked it is made passive and binary and moved to `folder`.
+  static std::shared_ptr<net::cFTP> OpenUploadClient(const QString& server, const QString& port, const QString& user,
+                                                     const QString& password, const QString& folder);
+  // After an upload: unloads frmProg, closes the connection and releases the client.
+  static void ReleaseUploadClient();
+  // Puts one file onto the e-tax-invoice service's FTP server under the company's account there, in its
+  // root folder as `sfile`; true exactly when it was uploaded (a cancel counts as not). No message.
+  static bool Upload_BaroBillFile(const QString& sfile, const QString& sFullName);
+
   // Puts a screen over the whole client area, shows it and brings it to the front.
   void PlaceScreen(ui::Form* screen, bool showFirst = false);
   // Shows a window owned by this one, non-modal, where it is; with `disableMain` the main window takes
@@ -66,7 +82,8 @@ class frmMain : public QMainWindow {
   // Status-bar panes by id (0 the version, 101 the caller id); nullptr when the bars are not built.
   QLabel* Pane(int id) const { return panes_.value(id); }
   QList<int> PaneIds() const { return panes_.keys(); }
-  QToolButton* ExitButton() const { return exitButton_; }
+  // The exit command " 프로그램종료 " at the right end of the menu bar; nullptr before the bars are built.
+  QAction* ExitCommand() const { return exitCommand_; }
   frmProg* ProgressWindow();
 
   // Public members other screens use.
@@ -111,12 +128,10 @@ class frmMain : public QMainWindow {
   QWidget* hidden_ = nullptr;
   QImage picSource_;
   QMap<int, QLabel*> panes_;
-  QToolButton* exitButton_ = nullptr;
-  QPointer<frmProg> prog_;
+  QPointer<QAction> exitCommand_;
   bool loaded_ = false;
   int lastWidth_ = 0;
   int lastHeight_ = 0;
-  float transferSpeed_ = 0;
   QDateTime lastCallEventTime_;
   QDateTime lastMessageEventTime_;
 };

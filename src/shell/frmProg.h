@@ -1,7 +1,8 @@
 #pragma once
-// The upload progress window: its bar and labels are filled by the main window's progress handler,
-// its cancel button tells the running upload to stop after the current block.
+// The transfer progress window: its bar and labels are filled by the progress event of the running
+// upload, its cancel button tells the upload to stop after the current block (gUploadState 2).
 #include <QLabel>
+#include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -16,11 +17,26 @@ class frmProg : public ui::Form {
  public:
   frmProg();
   QProgressBar* ProgressBar1;
+  QLabel* Label1;
   QLabel* lbCelkem;
   QLabel* lbFar;
   QLabel* lbLeft;
   QLabel* lbSpeed;
   QLabel* lbTime;
   QLabel* lbTimeLeft;
-  QPushButton* cmdCancel;
+  QPushButton* Command3;  // "자료전송"
+  QPushButton* Command1;  // "취  소"
+  QListWidget* List1;
+  QListWidget* List2;
+
+ protected:
+  void Form_Load() override;
+  void Form_Unload(int& cancel) override;
 };
+
+// The progress window of the run, loaded (and so shown) by its first use.
+frmProg* TransferProgressWindow();
+// Unloads it when it is there (the uploaders do after each upload).
+void UnloadTransferProgressWindow();
+// One progress event of the running upload, as the window shows it.
+void ShowTransferProgress(qint64 lCurrentBytes, qint64 lTotalBytes);

@@ -15,6 +15,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include "controls/OptionArray.h"
 #include "controls/rButton.h"
@@ -250,6 +251,9 @@ void frm화주오더등록::BuildTabArea() {
   for (int i = 0; i < 3; ++i) {
     pages[i] = Named(new QWidget(SSTab1), QString("SSTab1.tab(%1)").arg(i));
     SSTab1->addTab(pages[i], QString::fromUtf8(captions[i]));
+    // Each page's one control fills it whatever size the tab takes, from the first showing on.
+    auto* fill = new QVBoxLayout(pages[i]);
+    fill->setContentsMargins(ui::Px(30), ui::Px(30), ui::Px(30), ui::Px(30));
   }
   // The map, the caller-id list and the client memo fill their pages; the search row of each tab sits
   // in the strip beside the tab captions and is shown with its tab.
@@ -264,7 +268,9 @@ void frm화주오더등록::BuildTabArea() {
   }
   Named(지도, "지도");
   지도->setContextMenuPolicy(Qt::NoContextMenu);
+  pages[0]->layout()->addWidget(지도);
   sp1 = Named(new grid::Spread(pages[1]), "sp1");
+  pages[1]->layout()->addWidget(sp1);
   // The caller-id popup writes a registered caller's company, contact and memo into columns 3 to 5.
   sp1->SetMaxCols(5);
   sp1->SetMaxRows(0);
@@ -274,6 +280,7 @@ void frm화주오더등록::BuildTabArea() {
   sp1->SetColWidthUnits(2, 13);
   sp1->SetOperationMode(grid::OperationMode::ExtendedSelect);
   하루메모 = Named(new QPlainTextEdit(pages[2]), "하루메모");
+  pages[2]->layout()->addWidget(하루메모);
   rLabel6 = LabelAt(SSTab1, "rLabel6", "검색어", 2250, 20, 750, 330);
   지도검색 = Box(SSTab1, "지도검색", 3050, 20, 1700, 330);
   cmdArr[1] = ImageButton(SSTab1, "cmdArr(1)", "    조회", 4860, 0, 1350, 370);
@@ -489,11 +496,6 @@ void frm화주오더등록::Form_Resize() {
   setLeft(cmdArr[1], tabW - 1635);
   const int spH = H - 6660, spW = W - 255;
   if (spH > 0 && spW > 0) sp->resize(ui::Px(spW), ui::Px(spH));
-  QWidget* page = SSTab1->widget(0);
-  const QSize inner(std::max(0, page->width() - ui::Px(60)), std::max(0, page->height() - ui::Px(60)));
-  지도->setGeometry(ui::Px(30), ui::Px(30), inner.width(), inner.height());
-  sp1->setGeometry(ui::Px(30), ui::Px(30), inner.width(), inner.height());
-  하루메모->setGeometry(ui::Px(30), ui::Px(30), inner.width(), inner.height());
   setW(rLabel10, tabW - 2415 - 2250 + 150);
   setLeft(통화수, tabW - 2265);
   setLeft(버튼[4], tabW - 1545);
@@ -503,13 +505,18 @@ void frm화주오더등록::Form_Resize() {
   setLeft(버튼[10], tabW - 1515);
   setLeft(cmdArr[3], ui::Twips(sp->x() + sp->width()) - ui::Twips(cmdArr[3]->width()));
   setLeft(cmdArr[5], ui::Twips(cmdArr[3]->x()) - 1580);
-  // The place results lie exactly over the map.
-  aSp->setGeometry(QRect(지도->mapTo(SSPanel7, QPoint(0, 0)), 지도->size()));
+  PlaceResultsOverMap();
   sp->SetReDraw(false);
   sp->SetRowHeightUnits(-1, rowHeight_);
   sp->SetReDraw(true);
   freight::FitColumnToGrid(*aSp, 380, 1, rowHeight_);
   freight::FitColumnToGrid(*sp1, 420, 3, rowHeight_);
+}
+
+void frm화주오더등록::PlaceResultsOverMap() {
+  // The tab lays its pages out when it is shown or resized, which may come after this screen's resize.
+  if (QWidget* page = SSTab1->widget(0); page->layout()) page->layout()->activate();
+  aSp->setGeometry(QRect(지도->mapTo(SSPanel7, QPoint(0, 0)), 지도->size()));
 }
 
 void frm화주오더등록::TabChanged(int tab) {

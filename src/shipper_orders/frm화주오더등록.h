@@ -162,6 +162,8 @@ class frm화주오더등록 : public ui::Form {
   void PlaceByTaskbar();
   void FillEntryLists();
   void TabChanged(int tab);
+  // Lays the place results exactly over the map.
+  void PlaceResultsOverMap();
   void LookupPaymentOfLastOrder();
   void LookupDayMemo();
   void ApplyArrivalKind(int option, bool moveFocus);

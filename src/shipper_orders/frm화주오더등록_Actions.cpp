@@ -7,6 +7,7 @@
 #include "freight_entry/FreightOrder.h"
 #include "freight_entry/MapSearch.h"
 #include "freight_entry/OrderActions.h"
+#include "messaging/Push.h"
 #include "platform/grid/Spread.h"
 #include "platform/net/Http.h"
 #include "platform/text/Text.h"
@@ -99,7 +100,7 @@ void frm화주오더등록::SearchPlace() {
   }
   const QString url = ServerSetting("지도검색서버") +
                       "/req/search?service=search&version=2.0&request=search&key=" + ServerSetting("지도검색키") +
-                      "&format=xml&size=50&page=1&query=" + PercentEncodeUtf8(지도검색->TextVal(), true) +
+                      "&format=xml&size=50&page=1&query=" + messaging::PercentEncodeUtf8(지도검색->TextVal(), true) +
                       "&type=place&crs=epsg:4326";
   const net::HttpReply reply =
       net::HttpPost(url, QByteArray(), {{"Content-Type", "application/x-www-form-urlencoded"}}, freight::MapSearchTimeoutSeconds());
@@ -124,6 +125,7 @@ void frm화주오더등록::SearchPlace() {
     aSp->SetText(2, r, path(item, "point", "y"));
     aSp->SetText(3, r, path(item, "point", "x"));
   }
+  PlaceResultsOverMap();
   aSp->show();
   aSp->raise();
   if (aSp->MaxRows() > 0) aSp->SetActiveCell(1, 1);
@@ -172,5 +174,6 @@ void frm화주오더등록::WireMapEvents() {
     }
   });
   // The browser shows no dialogs of its own and no menus.
+  freight::SilenceBrowser(mapView_);
   지도->setContextMenuPolicy(Qt::NoContextMenu);
 }

@@ -126,10 +126,11 @@ void frm화주오더등록::SyncArrivalKind() {
 void frm화주오더등록::LookupLastPostpaid() {
   if (거래처명->TextVal().isEmpty() || 상차지->TextVal().isEmpty() || 하차지->TextVal().isEmpty()) return;
   const QString tonnage = 톤수배열->SelectedCaption(0, 10);
-  // The client's last order of the route and tonnage, among this company's orders.
+  // The client's last order of the route and tonnage, among this company's orders: the one changed last,
+  // a never-changed order counting from when it was recorded.
   db::Recordset rs = freight::Db(gCentralDb).Query(
       "select 후불 from 화물오더 where 작성회사아이디 = ? and 거래처명 = ? and 상차지 = ? and 하차지 = ?"
-      " and coalesce(차량톤수,'') = ? order by 수정일시 desc LIMIT 1",
+      " and coalesce(차량톤수,'') = ? order by coalesce(수정일시, 기록시간) desc nulls last, 일련번호 desc LIMIT 1",
       {gCompanyId, 거래처명->TextVal(), 상차지->TextVal(), 하차지->TextVal(), tonnage});
   후불->SetText(rs.IsEOF() ? QString() : rs["후불"].text());
 }
@@ -371,16 +372,15 @@ bool frm화주오더등록::화물정보갱신_직접() {
   const bool ran = Rule([&] {
     db::Connection& c = freight::Db(gCentralDb);
     db::Transaction t(c);
-    if (!freight::DispatchedVehicle(c, key).isEmpty()) {
-      // A vehicle has taken the order: only its payment and invoice dates change.
-      const freight::OrderValues all = OrderValues(false);
+    const freight::OrderValues all = OrderValues(false);
+    // The vehicle test is part of the update, so a vehicle assigned meanwhile is not overwritten; such an
+    // order (a vehicle has taken it) changes only its payment and invoice dates.
+    if (freight::UpdateOrder(c, key, all, true) == 0 && !freight::DispatchedVehicle(c, key).isEmpty()) {
       freight::OrderValues dates;
       for (const auto& v : all)
         if (v.first == "결제일" || v.first == "계산서발행일") dates << v;
       freight::UpdateOrder(c, key, dates);
       datesOnly = true;
-    } else {
-      freight::UpdateOrder(c, key, OrderValues(false));
     }
     SaveDayMemo();
     t.Commit();

@@ -106,8 +106,8 @@ void frm화주오더등록::불러오기(bool keepEntry) {
     qint64 allMembers = 0, ownMembers = 0;
     allMembers = freight::Db(gCentralDb).Scalar("select count(*) as vCnt from 차량관리").toInt64();
     ownMembers = freight::Db(gCentralDb).Scalar("select count(*) as vCnt from 차량관리 where 소속회사 = ?", {gCompanyId}).toInt64();
-    상태판[0]->SetText(QString::number(allMembers));
-    상태판[1]->SetText(QString::number(ownMembers));
+    freight::ShowCount(상태판[0], allMembers, false);
+    freight::ShowCount(상태판[1], ownMembers, false);
     qint64 cancelled = 0, dispatched = 0, held = 0, open = 0, all = 0, number = 0;
     qint64 postpaid = 0;
 
@@ -139,11 +139,12 @@ void frm화주오더등록::불러오기(bool keepEntry) {
       second = " and substr(상차요청일시,1,10) <= ?";
       secondParams = {to};
     }
-    // The signed-in company's orders of the client: recorded in the period, or loading in it.
+    // The signed-in company's orders of the client: recorded in the period, or loading in it. A NULL sorts
+    // as the lowest value on both engines; the key settles orders of the same second.
     const QString sql =
         "select * from vw_화주오더 where 거래처명 = ? and 작성회사아이디 = ? and ("
         "(substr(기록시간,1,10) >= ?" + first + " and substr(기록시간,1,10) <= ?) or "
-        "(substr(상차요청일시,1,10) >= ?" + second + ")) order by 기록시간, 수정일시 desc";
+        "(substr(상차요청일시,1,10) >= ?" + second + ")) order by 기록시간 nulls first, 수정일시 desc nulls last, 일련번호";
     QVariantList params{clientName_, gCompanyId, from};
     params += firstParams;
     params << to << from;
@@ -216,10 +217,10 @@ void frm화주오더등록::불러오기(bool keepEntry) {
       if (text::Val(rs["읽음"].text()) == 0) sp->Block(1, row, cols, row).ForeColor(grid::VbColor(freight::kUnreadColor));
     }
     auto emptyWhenZero = [](qint64 n) { return n == 0 ? QString() : QString::number(n); };
-    상태판[2]->SetText(emptyWhenZero(all));
-    상태판[3]->SetText(emptyWhenZero(dispatched));
-    상태판[4]->SetText(emptyWhenZero(held));
-    상태판[5]->SetText(emptyWhenZero(cancelled));
+    freight::ShowCount(상태판[2], all, true);
+    freight::ShowCount(상태판[3], dispatched, true);
+    freight::ShowCount(상태판[4], held, true);
+    freight::ShowCount(상태판[5], cancelled, true);
     일반오더상태->setText(QString("일반오더 (%1)건").arg(open));
     배차완료상태->setText(QString("배차완료 (%1)건").arg(dispatched));
     화물취소상태->setText(QString("화물취소 (%1)건").arg(cancelled));

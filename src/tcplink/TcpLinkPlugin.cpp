@@ -15,12 +15,11 @@ class QtTcpLink : public net::TcpLink {
       const QByteArray bytes = socket_.readAll();
       if (onData && !bytes.isEmpty()) onData(bytes);
     });
+    QObject::connect(&socket_, &QAbstractSocket::errorOccurred, [this](QAbstractSocket::SocketError) {
+      if (onError) onError(socket_.errorString());
+    });
     QObject::connect(&socket_, &QTcpSocket::disconnected, [this] {
       if (onDisconnected) onDisconnected();
-    });
-    QObject::connect(&socket_, &QTcpSocket::errorOccurred, [this](QAbstractSocket::SocketError e) {
-      // The peer's orderly close is reported as disconnected, not as a fault.
-      if (e != QAbstractSocket::RemoteHostClosedError && onError) onError(socket_.errorString());
     });
   }
   void ConnectTo(const QString& host, quint16 port) override { socket_.connectToHost(host, port); }

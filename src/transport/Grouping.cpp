@@ -8,6 +8,7 @@
 
 #include "platform/grid/Spread.h"
 #include "platform/text/Text.h"
+#include "platform/ui/Form.h"
 #include "transport/frm운송현황.h"
 
 namespace transport {
@@ -29,7 +30,7 @@ bool NewGroup(const std::optional<QString>& previous, const QString& key) {
 struct BusyCursor {
   BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
   ~BusyCursor() {
-    QCoreApplication::processEvents();
+    ui::DoEvents();
     QApplication::restoreOverrideCursor();
   }
 };

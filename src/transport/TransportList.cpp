@@ -101,8 +101,10 @@ Statement ListStatement(const ListFilter& f) {
   s.sql += f.extraSql;
   s.params += f.extraParams;
   const QString column = CaptionToColumnName(f.sortCaption);
+  // An empty value sorts as the lowest on both engines, and rows alike in the column keep their key order.
   if (!f.sortCaption.isEmpty() && IsSortColumn(column))
-    s.sql += QString(" order by 날짜, %1 %2").arg(column, f.sortDirection == "DESC" ? "DESC" : "ASC");
+    s.sql += QString(" order by 날짜, %1 %2, 일련번호")
+                 .arg(column, f.sortDirection == "DESC" ? "DESC NULLS LAST" : "ASC NULLS FIRST");
   else
     s.sql += " order by 날짜, 일련번호";
   return s;

@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QRadioButton>
+#include <algorithm>
 
 #include "controls/rButton.h"
 #include "controls/rTextBox.h"
@@ -18,6 +19,7 @@
 #include "platform/text/Text.h"
 #include "platform/ui/DTPicker.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Form.h"
 #include "printing/Layouts.h"
 #include "printing/pop양식변경.h"
 #include "printing/pop출력폼추가.h"
@@ -129,7 +131,7 @@ void frm운송현황::BuildControls() {
   connect(chk전체, &QCheckBox::clicked, this, [this] {
     if (noEvents || !chk전체->isChecked()) return;
     compname->SetText("");
-    QCoreApplication::processEvents();
+    ui::DoEvents();
     조회("", "");
     하단조회();
   });
@@ -161,9 +163,12 @@ void frm운송현황::BuildControls() {
   AddLabel(SSPanel2, "rLabel3", "결제여부", 4500, 570, 1005);
   const char* states[] = {"전체", "완결", "미결"};
   auto* settledGroup = new QButtonGroup(this);
-  for (int i = 0; i < 3; ++i) {
+  // Each option is as wide as its caption needs on this system's font, at least its designed width.
+  for (int i = 0, left = 5550; i < 3; ++i) {
     조회구분[i] = Named(new QRadioButton(QString::fromUtf8(states[i]), SSPanel2), QString("조회구분(%1)").arg(i));
-    Place(조회구분[i], 5550 + i * 570, 570, 555);
+    const int width = std::max(555, ui::Twips(조회구분[i]->sizeHint().width()));
+    Place(조회구분[i], left, 570, width);
+    left += width + 15;
     settledGroup->addButton(조회구분[i], i);
     connect(조회구분[i], &QRadioButton::clicked, this, [this] { 조회("", ""); });
   }
@@ -379,8 +384,8 @@ void frm운송현황::PartyKeyDown(int& keyCode) {
   if (!gSearchListShown) return;
   if (!SearchListKeyDown(lstCode, keyCode, [this](const QString& t) { ChooseLookupRow(t); }) || keyCode != 13) return;
   EnterToTab(keyCode);
-  QCoreApplication::processEvents();
-  QCoreApplication::processEvents();
+  ui::DoEvents();
+  ui::DoEvents();
   조회("", "");
   하단조회();
 }

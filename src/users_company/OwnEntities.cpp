@@ -51,21 +51,22 @@ SaveOutcome SaveEntity(db::Connection& c, const Entity& e) {
   SaveOutcome out;
   QVariantList values;
   for (const QString& col : kEntityColumns) values << db::NotNull(e.Field(col));
-  values << DateValue(e.installDate) << (e.isDefault ? 1 : 0);
+  values << DateValue(e.installDate) << (e.isDefault ? 1 : 0) << db::NotNull(e.virtualBank)
+         << db::NotNull(e.virtualAccount);
   db::Transaction t(c);
   if (e.isDefault) c.Execute("update 주선사정보 set 기본사용자 = 0");
   // The column names come from the fixed list above.
   if (e.key == 0) {
     QStringList marks;
     for (int i = 0; i < values.size(); ++i) marks << "?";
-    c.Execute("insert into 주선사정보 (" + kEntityColumns.join(", ") + ", 설치일자, 기본사용자) values (" +
+    c.Execute("insert into 주선사정보 (" + kEntityColumns.join(", ") + ", 설치일자, 기본사용자, 가상계좌은행, 가상계좌) values (" +
                   marks.join(", ") + ")",
               values);
     out.key = c.LastInsertId();
   } else {
     QStringList sets;
     for (const QString& col : kEntityColumns) sets << col + " = ?";
-    sets << "설치일자 = ?" << "기본사용자 = ?";
+    sets << "설치일자 = ?" << "기본사용자 = ?" << "가상계좌은행 = ?" << "가상계좌 = ?";
     values << e.key;
     c.Execute("update 주선사정보 set " + sets.join(", ") + " where 일련번호 = ?", values);
     out.key = e.key;

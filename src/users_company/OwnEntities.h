@@ -21,7 +21,7 @@ struct Entity {
   QMap<QString, QString> fields;  // kEntityColumns by name
   QString installDate;            // 'yyyy-mm-dd', empty for none (NULL)
   bool isDefault = false;
-  QString virtualBank;            // shown only
+  QString virtualBank;            // the entity's own; the company's account is the registry row's
   QString virtualAccount;
   QString Field(const QString& column) const { return fields.value(column); }
 };

@@ -5,6 +5,7 @@
 
 #include "platform/sys/Sys.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Form.h"
 #include "printing/GridPrintPreview.h"
 #include "receipts_payments/frm수불관리.h"
 #include "shell/frmMain.h"
@@ -56,9 +57,10 @@ frm거래처원장::frm거래처원장()
     업체명->SetSelLength(static_cast<int>(업체명->Text().size()));
     EnterToTab(keyCode);
   };
-  connect(lstCode, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-    업체명->SetText(item->text());
-    HideSearchList(lstCode);
+  // The row under the mouse is highlighted; a press takes it as Enter does.
+  ConnectSearchListMouse(lstCode, this, [this] {
+    int keyCode = 13, shift = 0;
+    업체명->KeyDown(keyCode, shift);
   });
 }
 
@@ -158,7 +160,7 @@ void frm거래처원장::sp_DblClick(int, int row) {
   sheet->fndEday->setDate(day);
   if (!main) sheet->Show();
   sheet->raise();
-  QApplication::processEvents();
-  QApplication::processEvents();
+  ui::DoEvents();
+  ui::DoEvents();
   sheet->data_load();
 }

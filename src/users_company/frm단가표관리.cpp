@@ -106,12 +106,10 @@ frm단가표관리::frm단가표관리() : ui::Form("frm단가표관리", QStrin
     ListClientRates();
     EnterToTab(keyCode);
   };
-  connect(lstCode, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-    loading_ = true;
-    거래처명->SetText(item->text());
-    loading_ = false;
-    HideSearchList(lstCode);
-    ListClientRates();
+  // The row under the mouse is highlighted; a press takes it as Enter does.
+  ConnectSearchListMouse(lstCode, this, [this] {
+    int keyCode = 13, shift = 0;
+    거래처명->KeyDown(keyCode, shift);
   });
 }
 

@@ -5,6 +5,7 @@
 #include "platform/sys/Sys.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Placing.h"
+#include "shell/CompanyAccount.h"
 #include "shell/Database.h"
 #include "shell/Rights.h"
 #include "shell/SearchList.h"
@@ -239,6 +240,7 @@ void frm주선사등록::LoadEntityList() {
 }
 
 void frm주선사등록::ClearEntityFields() {
+  registryAccountShown_ = false;
   for (rTextBox* b : fields) b->SetText(QString());
   가상계좌->SetText(QString());
   가상계좌은행->SetTextVal(QString());
@@ -288,6 +290,7 @@ void frm주선사등록::LoadSelectedEntity() {
     if (auto va = entities::ReadRegistryVirtualAccount(*gCentralDb, gCompanyId)) {
       가상계좌은행->SetTextVal(va->bank);
       가상계좌->SetText(va->number);
+      registryAccountShown_ = true;
     }
   });
 }
@@ -306,6 +309,10 @@ void frm주선사등록::SaveEntity() {
     e.fields[it.key()] = it.value()->TextType() != 0 ? it.value()->Text() : it.value()->TextVal();
   e.installDate = InstallDate();
   e.isDefault = chk기본사용자->isChecked();
+  e.virtualBank = 가상계좌은행->TextVal().trimmed();
+  e.virtualAccount = 가상계좌->TextVal().trimmed();
+  // The account shown for the default entity is the company's: what the user left there is kept there.
+  const bool companyAccount = registryAccountShown_;
   bool exists = false;
   if (!RunWithErrorRule([&] { exists = entities::NameExists(*gCompanyDb, name); })) return;
   if (e.key == 0 && exists) {
@@ -319,6 +326,15 @@ void frm주선사등록::SaveEntity() {
   if (gCentralDb) {
     try {
       entities::CopyDefaultEntityToRegistry(*gCompanyDb, *gCentralDb, gCompanyId);
+      if (auto account = ReadCompanyAccount(*gCentralDb, gCompanyId)) {
+        if (companyAccount) {
+          account->virtualAccountBank = e.virtualBank;
+          account->virtualAccount = e.virtualAccount;
+          WriteCompanyAccount(*gCentralDb, gCompanyId, *account);
+        }
+        // The orders and withdrawals of this session go on with the accounts as saved.
+        UseCompanyAccount(*account);
+      }
     } catch (const db::Error& err) {
       Say("자사 정보는 저장했지만 회사 등록정보에 반영하지 못했습니다.\r\n" + err.description());
     }

@@ -60,4 +60,6 @@ class frm주선사등록 : public ui::Form {
   void AddressKeyDown(const QString& code, rTextBox* areaBox, rTextBox* postcodeBox, int& keyCode);
   void SetInstallDate(const QString& date);
   QString InstallDate() const;
+
+  bool registryAccountShown_ = false;  // the virtual account fields show the company's (registry) account
 };

@@ -9,6 +9,17 @@
 
 namespace {
 
+class SilentPage : public QWebEnginePage {
+ public:
+  using QWebEnginePage::QWebEnginePage;
+
+ protected:
+  void javaScriptAlert(const QUrl&, const QString&) override {}
+  bool javaScriptConfirm(const QUrl&, const QString&) override { return false; }
+  bool javaScriptPrompt(const QUrl&, const QString&, const QString&, QString*) override { return false; }
+  void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int, const QString&) override {}
+};
+
 class QtWebEngine : public web::Engine {
  public:
   web::View CreateView(QWidget* parent) override {
@@ -21,6 +32,10 @@ class QtWebEngine : public web::Engine {
     request.setHeader("Content-Type", "application/x-www-form-urlencoded");
     request.setPostData(body);
     view->load(request);
+  }
+  void SetSilent(QWebEngineView* view) override {
+    if (dynamic_cast<SilentPage*>(view->page())) return;
+    view->setPage(new SilentPage(view->page()->profile(), view));
   }
   void AddDocumentScript(QWebEngineView* view, const QString& name, const QString& source) override {
     QWebEngineScript script;

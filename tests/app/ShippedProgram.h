@@ -39,8 +39,10 @@ class ShippedProgram : public testing::Test {
       return true;
     };
     main->updatePauseMs = 0;
-    main->showNormal();
-    main->resize(1400, 900);
+    if (normalSize) {
+      main->showNormal();
+      main->resize(1400, 900);
+    }
     QCoreApplication::processEvents();
     gFormLoading = false;
   }
@@ -61,6 +63,9 @@ class ShippedProgram : public testing::Test {
     return sub ? dynamic_cast<ui::Form*>(sub->widget()) : nullptr;
   }
 
+  // False keeps the windows as the sign-in left them (maximised on the screen), for a fixture that looks
+  // at them as they first open.
+  bool normalSize = true;
   QTemporaryDir home;
   testing_support::ScriptedDialogs dialogs;
   UrlCatcher browser;

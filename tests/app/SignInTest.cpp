@@ -20,7 +20,9 @@ using SignIn = ShippedProgram;
 
 TEST_F(SignIn, DemoAccountReachesTheMainWindowAndTheShipperOrderScreen) {
   EXPECT_EQ(main->windowTitle(), "베로탄 도르벤  [사용자 : 데모화주]");
-  EXPECT_EQ(main->menuBar()->actions().size(), 9);
+  // The nine menus, then the exit command at the right end after its separator.
+  EXPECT_EQ(main->menuBar()->actions().size(), 11);
+  EXPECT_EQ(main->menuBar()->actions().last(), main->ExitCommand());
   EXPECT_TRUE(main->statusBar()->isVisible());
   EXPECT_EQ(main->Pane(101)->text(), "CID 꺼짐");
   EXPECT_EQ(ended, 0);

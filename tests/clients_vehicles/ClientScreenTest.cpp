@@ -360,6 +360,27 @@ TEST_P(ClientScreen, BlankNamesAreRefusedAndBoxesHoldWhatTheirColumnsHold) {
     EXPECT_EQ(row[QString::fromUtf8(column)].text().size(), lengths.value(QString::fromUtf8(column))) << column;
 }
 
+TEST_P(ClientScreen, AClientDeletedAtAnotherWorkstationIsNotSavedBackAndTheUserIsTold) {
+  AddClient("대한물류");
+  gCompanyDb->Execute("insert into 수불자료 (날짜, 거래처명, 금액) values ('2026-03-01', '대한물류', 1000)");
+  auto* s = OpenScreen();
+  const QString gone = QStringLiteral("선택하신 거래처가 삭제되어 저장하지 못했습니다.");
+  // Under its own name, and under a new one: nothing comes back, the records keep their name.
+  for (const char* name : {"대한물류", "새대한"}) {
+    s->SelectClientRow(1, s->ListRowOf("대한물류"));
+    gCompanyDb->Execute("delete from 거래처정보 where 거래처명 = '대한물류'");
+    s->거래처명->SetText(QString::fromUtf8(name));
+    s->업태->SetText("운수업");
+    dialogs.msgAnswers = {ui::vbYes};
+    s->버튼_Click(1);
+    EXPECT_EQ(dialogs.LastText(), gone) << name;
+    EXPECT_EQ(Scalar("select count(*) from 거래처정보"), "0") << name;
+    EXPECT_EQ(Scalar("select count(*) from 수불자료 where 거래처명 = '대한물류'"), "1") << name;
+    EXPECT_EQ(s->업태->Text(), "운수업") << "the panel keeps what was typed";
+    AddClient("대한물류");
+  }
+}
+
 TEST_P(ClientScreen, RenameButtonAndDelete) {
   AddClient("대한물류");
   AddClient("한대상사");

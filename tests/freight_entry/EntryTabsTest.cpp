@@ -26,6 +26,7 @@
 #include "shell/Database.h"
 #include "shell/Helpers.h"
 #include "shell/SharedState.h"
+#include "support/AnotherWorkstation.h"
 #include "support/FakeHttpServer.h"
 #include "support/OrderCatalogs.h"
 #include "support/ScriptedDialogs.h"
@@ -212,6 +213,58 @@ TEST_P(Regions, ListedPlacesAreAddedOnceAndDeletedOnlyWhenTheOwnCompanyAddedThem
   EXPECT_EQ(Places("서울", "금천구", "가산동"), 1);
   EXPECT_EQ(Listed(*R().fSP, 3), (QStringList{"서울/금천구/가산동", "서울/금천구/독산동"}));
   EXPECT_TRUE(R().fSP->isVisible());
+}
+
+TEST_P(Regions, APlaceTwoWorkstationsRegisterIsOneRowAndADeleteTakesOnlyTheOwnCompanysNote) {
+  Open();
+  // Another company's workstation registers 가산동 just as this one's registration begins.
+  Enter(screen->하차지, QStringLiteral("없는곳"));
+  R().권역->SetText(QStringLiteral("서울"));
+  R().시->SetText(QStringLiteral("금천구"));
+  R().지역명->SetText(QStringLiteral("가산동"));
+  dialogs.msgAnswers = {ui::vbYes};
+  {
+    testing_support::AnotherWorkstation other(
+        gCentralDb, [](const QString& sql) { return sql.startsWith("BEGIN"); },
+        [](db::Connection& c) {
+          c.Execute("insert into 우편주소 (SIDO, GUGUN, DONG, 삭제가능) values ('서울', '금천구', '가산동', 1)");
+          c.Execute("insert into 우편주소등록 (SIDO, GUGUN, DONG, 회사아이디) values ('서울', '금천구', '가산동', 'other')");
+        });
+    screen->버튼_Click(2);
+    ASSERT_TRUE(other.Acted());
+  }
+  EXPECT_EQ(dialogs.LastText(), "이미 존재하는 지역입니다.");
+  EXPECT_EQ(Places("서울", "금천구", "가산동"), 1);
+  EXPECT_EQ(Count(gCentralDb, "select count(*) from 우편주소등록 where 회사아이디 = 'acme'"), 0);
+  // The same through a listed row's 추가 button.
+  Enter(screen->상차지, QStringLiteral("금천"));
+  ASSERT_EQ(Listed(*R().fSP, 3), (QStringList{"서울/금천구/가산동", "서울/금천구/독산동"}));
+  dialogs.inputAnswers = {QStringLiteral("시흥동")};
+  {
+    testing_support::AnotherWorkstation other(
+        gCentralDb, [](const QString& sql) { return sql.startsWith("BEGIN"); },
+        [](db::Connection& c) {
+          c.Execute("insert into 우편주소 (SIDO, GUGUN, DONG, 삭제가능) values ('서울', '금천구', '시흥동', 1)");
+          c.Execute("insert into 우편주소등록 (SIDO, GUGUN, DONG, 회사아이디) values ('서울', '금천구', '시흥동', 'other')");
+        });
+    emit R().fSP->ButtonClicked(4, 2, 0);
+  }
+  EXPECT_EQ(dialogs.LastText(), "이미 존재하는 지역입니다.");
+  EXPECT_EQ(Places("서울", "금천구", "시흥동"), 1);
+  EXPECT_EQ(R().fSP->MaxRows(), 2);
+
+  // A place this company and another both noted (an older program let two workstations register it):
+  // deleting it here takes this company's note; the place stays for the other company.
+  dialogs.inputAnswers = {QStringLiteral("독산1동")};
+  emit R().fSP->ButtonClicked(4, 2, 0);
+  ASSERT_EQ(Places("서울", "금천구", "독산1동"), 1);
+  gCentralDb->Execute("insert into 우편주소등록 (SIDO, GUGUN, DONG, 회사아이디) values ('서울', '금천구', '독산1동', 'other')");
+  ASSERT_EQ(R().fSP->GetText(3, 3), QStringLiteral("독산1동"));
+  dialogs.msgAnswers = {ui::vbYes};
+  emit R().fSP->ButtonClicked(5, 3, 0);
+  EXPECT_EQ(Places("서울", "금천구", "독산1동"), 1);
+  EXPECT_EQ(Count(gCentralDb, "select count(*) from 우편주소등록 where DONG = ? and 회사아이디 = 'other'", {QStringLiteral("독산1동")}), 1);
+  EXPECT_EQ(Count(gCentralDb, "select count(*) from 우편주소등록 where DONG = ? and 회사아이디 = 'acme'", {QStringLiteral("독산1동")}), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Regions, testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL), EngineName);

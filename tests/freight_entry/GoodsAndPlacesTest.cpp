@@ -1,11 +1,13 @@
 // The goods-name popup and search list, and the origin and destination picker with its add popup.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTableView>
+#include <QTest>
 
 #include "freight_entry/pop매출처별품목.h"
 #include "freight_entry/pop발지착지.h"
@@ -13,6 +15,7 @@
 #include "shell/Database.h"
 #include "shell/SearchList.h"
 #include "shell/SharedState.h"
+#include "support/AnotherWorkstation.h"
 #include "support/OrderCatalogs.h"
 #include "support/ScriptedDialogs.h"
 
@@ -213,6 +216,38 @@ TEST_P(GoodsAndPlaces, PlaceAddedCanBeDeletedAgain) {
   p->DeleteCompanyPlace(1);
   EXPECT_EQ(Places(), 1);
   EXPECT_EQ(Places("COMPID = 'other'"), 1);
+}
+
+TEST_P(GoodsAndPlaces, APlaceTwoWorkstationsAddIsStoredOnce) {
+  Region("경기", "", "");
+  pop새로운지역추가 add;
+  add.시도 = "경기";
+  add.구군 = "";
+  add.지역명->setText(QStringLiteral("우리창고"));
+  dialogs.msgAnswers = {ui::vbYes};
+  // Another workstation of the company stores the same place after this one looked for it.
+  testing_support::AnotherWorkstation other(
+      gCentralDb, [](const QString& sql) { return sql.startsWith("insert into 발지착지사용자"); },
+      [](db::Connection& c) {
+        c.Execute("insert into 발지착지사용자 (COMPID, SIDO, GUGUN, DONG) values ('acme', '경기', '', '우리창고')");
+      });
+  EXPECT_FALSE(add.SaveCompanyPlace());
+  EXPECT_TRUE(other.Acted());
+  EXPECT_EQ(dialogs.LastText(), "중복된 지역입니다.");
+  EXPECT_EQ(Places(), 1);
+}
+
+TEST_P(GoodsAndPlaces, ThePickersNameBoxSelectsItsTextWhenItGetsTheFocus) {
+  if (GetParam() != TestEngine::SQLite) GTEST_SKIP() << "no database in it";
+  auto* p = OpenPicker("발지", QStringLiteral("강남"));
+  p->show();
+  QApplication::setActiveWindow(p);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(p));
+  p->sp->setFocus();
+  QTest::mouseClick(p->지역명, Qt::LeftButton, {}, QPoint(5, p->지역명->height() / 2));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(p->지역명->hasFocus());
+  EXPECT_EQ(p->지역명->selectedText(), QStringLiteral("강남"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, GoodsAndPlaces,

@@ -84,9 +84,9 @@ TEST_P(OrderEntry, EmptyPeriodShowsZeroCountsAndVehicleCounts) {
   Order("20260301-0001", "acme", "broker1", "2026-03-01 10:00:00", "2026-03-01 10:00");
   Open();
   EXPECT_EQ(screen->sp->MaxRows(), 0);
-  // The member counts are written also when 0, which an amount box shows empty.
-  EXPECT_EQ(screen->상태판[0]->Text(), "");
-  EXPECT_EQ(screen->상태판[1]->Text(), "");
+  // The member counts show also when 0; the order counts are empty then.
+  EXPECT_EQ(screen->상태판[0]->Text(), "0");
+  EXPECT_EQ(screen->상태판[1]->Text(), "0");
   for (int i = 2; i <= 5; ++i) EXPECT_EQ(screen->상태판[i]->TextVal(), "") << i;
   EXPECT_EQ(screen->전체오더상태->text(), "전체오더 (0)건");
   EXPECT_EQ(screen->오더보류상태->text(), "오더보류 (0)건");

@@ -222,6 +222,29 @@ TEST_P(IntakeDb, TheColumnOrderIsSavedFromTheItemNumbersWhateverTheTitles) {
   EXPECT_EQ(layout.widths, (QStringList{"1500", "1200", "2000"}));
 }
 
+TEST_P(IntakeDb, ItemColumnsCarryTheCompanysOwnTitles) {
+  Layout("kim", "1,2,16,", "1200,2000,1500,");
+  gCompanyDb->Execute("update 주선사타이틀 set T2 = '화주', T16 = '청구액'");
+  Open();
+  EXPECT_EQ(Row(0), (QStringList{"S", "오더상태", "배차상태", "날짜", "화주", "청구액"}));
+}
+
+TEST_P(IntakeDb, AUserFollowingAnotherUsersLayoutStoresNothingByMovingOrWidening) {
+  // kim has no layout of his own: his list follows the company's default layout.
+  const auto followed = intake::ReadListLayout(*gCompanyDb, "kim");
+  ASSERT_TRUE(followed.found);
+  Open();
+  ASSERT_EQ(f->sp->MaxCols(), 3 + followed.items.size());
+  f->sp->MoveCol(6, 4);
+  emit f->sp->ColumnMoved(6, 4);
+  f->sp->SetColWidth(5, 3000);
+  emit f->sp->ColWidthChange(5, 5);
+  EXPECT_EQ(Count("select count(*) from 화주출력폼 where 사용자 = 'kim'"), 0);
+  const auto after = intake::ReadListLayout(*gCompanyDb, "kim");
+  EXPECT_EQ(after.items, followed.items);
+  EXPECT_EQ(after.widths, followed.widths);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, IntakeDb, testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL), EngineName);
 
 }  // namespace

@@ -1,10 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
+#include <QEventLoop>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <functional>
 
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
 
 namespace {
@@ -88,6 +96,166 @@ TEST(Form, KeyPreviewSeesKeysFirstAndCanSwallowThem) {
   s.KeyPreview = false;
   QTest::keyClick(s.edit, Qt::Key_X);
   EXPECT_EQ(s.edit->text(), "ax");
+  s.Unload();
+}
+
+// Answers the real message boxes as they come up: `onBox` gets each box and its number (from 1).
+class BoxAnswerer {
+ public:
+  explicit BoxAnswerer(std::function<void(QMessageBox*, int)> onBox) : onBox_(std::move(onBox)) {
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box || box == last_) return;
+      last_ = box;
+      onBox_(box, ++count_);
+    });
+    timer_.start(10);
+  }
+  int count() const { return count_; }
+
+ private:
+  std::function<void(QMessageBox*, int)> onBox_;
+  QTimer timer_;
+  QPointer<QMessageBox> last_;
+  int count_ = 0;
+};
+
+// Runs `body` as a handler of the program's event loop does (the program's handlers all run in one).
+void InEventLoop(const std::function<void()>& body) {
+  QEventLoop loop;
+  QTimer::singleShot(0, &loop, [&] {
+    body();
+    loop.quit();
+  });
+  loop.exec();
+}
+
+// A screen whose save asks twice, working on the screen between the two questions.
+class Asking : public ui::Form {
+ public:
+  struct Seen {
+    bool aliveBetween = false, aliveAfter = false;
+    QString captionBetween;
+  };
+  explicit Asking(Seen& seen) : ui::Form("frm물음", "물음"), seen_(seen) {
+    auto* l = new QVBoxLayout(this);
+    save = new QPushButton("저장", this);
+    shut = new QPushButton("닫기", this);
+    l->addWidget(save);
+    l->addWidget(shut);
+    connect(save, &QPushButton::clicked, this, [this] { Save(); });
+    connect(shut, &QPushButton::clicked, this, [this] { Unload(); });
+  }
+  QPushButton *save, *shut;
+
+ private:
+  void Save() {
+    Seen& seen = seen_;
+    QPointer<Asking> self(this);
+    ui::MsgBox("상차지를 입력해 주십시오.");
+    seen.aliveBetween = self;
+    if (self) seen.captionBetween = windowTitle();
+    ui::MsgBox("하차지를 입력해 주십시오.");
+    seen.aliveAfter = self;
+  }
+  Seen& seen_;
+};
+
+TEST(FormClose, ClosedWhileItsMessageBoxIsUpGoesOnlyAfterTheHandlerEnds) {
+  // The screen is closed the way assistive technology closes it (its 닫기 pressed) while the first box
+  // is up; the box is answered and the handler asks again.
+  Asking::Seen seen;
+  auto* screen = new Asking(seen);
+  screen->Show();
+  QPointer<Asking> guard(screen);
+  BoxAnswerer answer([&](QMessageBox* box, int n) {
+    if (n == 1 && guard) {
+      QAccessibleInterface* close = QAccessible::queryAccessibleInterface(guard->shut);
+      close->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+      // The press lands while the box is still up.
+      QEventLoop wait;
+      QTimer::singleShot(300, &wait, &QEventLoop::quit);
+      wait.exec();
+    }
+    box->button(QMessageBox::Ok)->click();
+  });
+  InEventLoop([&] { QTest::mouseClick(screen->save, Qt::LeftButton); });
+  EXPECT_EQ(answer.count(), 2);
+  EXPECT_TRUE(seen.aliveBetween);
+  EXPECT_EQ(seen.captionBetween, "물음");
+  EXPECT_TRUE(seen.aliveAfter);
+  EXPECT_EQ(ui::Forms::Find("frm물음"), nullptr);
+  QApplication::processEvents();
+  EXPECT_TRUE(guard.isNull());
+}
+
+TEST(FormClose, ClosedDuringDoEventsOrItsOwnModalShowGoesAfterwards) {
+  Asking::Seen seen;
+  QPointer<Asking> screen = new Asking(seen);
+  screen->Show();
+  // A handler that lets events run twice; the screen is closed during the first.
+  bool aliveAfter = false;
+  QObject::connect(screen->save, &QPushButton::pressed, [&] {
+    QTimer::singleShot(0, screen.data(), [&] { screen->close(); });
+    ui::DoEvents();
+    ui::DoEvents();
+    aliveAfter = !screen.isNull();
+  });
+  InEventLoop([&] { QTest::mousePress(screen->save, Qt::LeftButton); });
+  EXPECT_TRUE(aliveAfter);
+  QApplication::processEvents();
+  EXPECT_TRUE(screen.isNull());
+
+  // A modal screen that unloads itself is still there for its opener to read.
+  QPointer<Asking> popup = new Asking(seen);
+  QTimer::singleShot(0, popup.data(), [&] { popup->Unload(); });
+  popup->Show(true);
+  ASSERT_FALSE(popup.isNull());
+  EXPECT_EQ(popup->windowTitle(), "물음");
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(popup.isNull());
+}
+
+// A screen whose F3 asks, with the focus deep in its panels.
+class Previewing : public ui::Form {
+ public:
+  Previewing() : ui::Form("frm미리보기", "미리보기") {
+    auto* outer = new QWidget(this);
+    auto* inner = new QWidget(outer);
+    edit = new QLineEdit(inner);
+    (new QVBoxLayout(this))->addWidget(outer);
+    (new QVBoxLayout(outer))->addWidget(inner);
+    (new QVBoxLayout(inner))->addWidget(edit);
+    KeyPreview = true;
+  }
+  QLineEdit* edit;
+  int asked = 0;
+
+ protected:
+  void Form_KeyDown(int& keyCode, int) override {
+    if (keyCode == 114) {
+      ++asked;
+      ui::MsgBox("저장되었습니다.");
+    }
+  }
+};
+
+TEST(Form, KeyPreviewRunsOncePerKeyPressHoweverFarTheKeyClimbs) {
+  Previewing s;
+  s.Show();
+  QApplication::setActiveWindow(&s);
+  s.edit->setFocus();
+  // The box is answered with Enter, a key of its own, while the F3 that opened it waits to climb on.
+  BoxAnswerer answer([](QMessageBox* box, int) { QTest::keyClick(box, Qt::Key_Return); });
+  for (int i = 1; i <= 2; ++i) {
+    QTest::keyClick(s.edit, Qt::Key_F3);
+    EXPECT_EQ(s.asked, i);
+    EXPECT_EQ(answer.count(), i);
+  }
+  const int runs = s.KeyDownRuns();
+  QTest::keyClick(s.edit, Qt::Key_F7);
+  QTest::keyClick(&s, Qt::Key_F7);
+  EXPECT_EQ(s.KeyDownRuns(), runs + 2);
   s.Unload();
 }
 

@@ -1,22 +1,28 @@
 // The program itself with a driver that ends it one way or another, for the tests that start it as a
 // process of its own and read how it ended. VEROTAN_PROBE names the way:
 //   escape        Escape on the sign-in window
-//   exit-command  sign in, then the exit command at the right of the menu bar, answered 예
+//   exit-command  sign in, then the exit command at the right of the menu bar (pressed through the
+//                 accessibility tree), answered 예
 //   close-main    sign in, then close the main window
+//   locale        print what a date picker's calendar and a dialog's standard buttons say ("LOCALE: ...")
 //   signed-in     sign in, print "READY" and wait (for a signal from the test)
 //   (anything else: no driver; the program runs as it would)
 // Every message box is answered OK/예 and printed on stdout as "MSGBOX: <text>" (line breaks as " / ");
 // input and password boxes are answered with VEROTAN_PROBE_INPUT. Last the probe prints how many
 // database connections the program left open ("CONNECTIONS OPEN: n").
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QDateEdit>
+#include <QDialogButtonBox>
 #include <QMenuBar>
 #include <QSqlDatabase>
 #include <QTest>
 #include <QTimer>
-#include <QToolButton>
 #include <cstdio>
 
+#include "platform/ui/DTPicker.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/frmLogin.h"
 #include "shell/frmMain.h"
@@ -46,14 +52,13 @@ class PrintedDialogs : public ui::DialogService {
   QString SaveFileName(const QString&, const QString&, const QString&) override { return {}; }
 };
 
-// The widget assistive technology finds under a name, as a screen reader or a GUI robot would.
-QWidget* FindByAccessibleName(const QString& name) {
-  for (QWidget* top : QApplication::topLevelWidgets())
-    for (QWidget* w : top->findChildren<QWidget*>()) {
-      if (!w->isVisible()) continue;
-      QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
-      if (a && a->text(QAccessible::Name) == name) return w;
-    }
+// What assistive technology finds under a name (trimmed) walking down from a window, as a screen reader
+// or a GUI robot would.
+QAccessibleInterface* FindAccessible(QAccessibleInterface* from, const QString& name) {
+  if (!from) return nullptr;
+  if (from->text(QAccessible::Name).trimmed() == name) return from;
+  for (int i = 0; i < from->childCount(); ++i)
+    if (QAccessibleInterface* found = FindAccessible(from->child(i), name)) return found;
   return nullptr;
 }
 
@@ -67,6 +72,21 @@ void Drive() {
   }
   if (way == "escape") {
     QTest::keyClick(login, Qt::Key_Escape);
+    return;
+  }
+  if (way == "locale") {
+    ui::DTPicker picker("날짜", false);
+    QCalendarWidget* calendar = picker.edit()->calendarWidget();
+    const QLocale shown = calendar->locale();
+    QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Yes |
+                             QDialogButtonBox::No);
+    QStringList texts;
+    for (QAbstractButton* b : buttons.buttons()) texts << b->text();
+    std::printf("LOCALE: %s %s | %s\n",
+                qUtf8Printable(shown.standaloneMonthName(1)), qUtf8Printable(shown.dayName(1, QLocale::ShortFormat)),
+                qUtf8Printable(texts.join(",")));
+    std::fflush(stdout);
+    QCoreApplication::exit(0);
     return;
   }
   if (way != "exit-command" && way != "close-main" && way != "signed-in") return;
@@ -91,13 +111,14 @@ void Drive() {
       main->close();
       return;
     }
-    auto* exit = qobject_cast<QToolButton*>(FindByAccessibleName(QStringLiteral("프로그램종료")));
-    if (!exit) {
+    QAccessibleInterface* exit =
+        FindAccessible(QAccessible::queryAccessibleInterface(main), QStringLiteral("프로그램종료"));
+    if (!exit || !exit->actionInterface()) {
       std::printf("PROBE: no exit command\n");
       QCoreApplication::exit(4);
       return;
     }
-    exit->click();
+    exit->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
   });
 }
 

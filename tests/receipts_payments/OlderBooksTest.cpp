@@ -1,6 +1,7 @@
 // The older day sheet of receipts and payments on subul, and the balance rule of the older client tables.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QTableView>
@@ -13,6 +14,8 @@
 #include "receipts_payments/frm전체거래처수불현황.h"
 #include "shell/Database.h"
 #include "shell/SharedState.h"
+#include "shell/SearchList.h"
+#include "support/ListMouse.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestDatabases.h"
 
@@ -52,7 +55,9 @@ class OlderBooks : public ::testing::TestWithParam<TestEngine> {
 
 TEST_P(OlderBooks, BroughtForwardTakesOpeningMonthsAndTheDaysBeforeTheStart) {
   gCompanyDb->Execute("insert into codecomp (compname, defmoney1, defmoney2) values ('갑', 1000, 300)");
-  gCompanyDb->Execute("insert into compMoney (compname, yy, a1, a2, a12) values ('갑', '2023', 100, 200, 400)");
+  gCompanyDb->Execute("insert into compMoney (compname, yy, a1, a2, a3, a4, a5, a6, a7, a8, a9, a10, a11, a12) "
+                      "values ('갑', '2023', 100, 200, 0, 0, 0, 0, 0, 0, 0, 0, 0, 400)");
+  gCompanyDb->Execute("insert into compMoney (compname, yy, a1, a2, a12) values ('갑', '2022', 5, 6, 7)");  // months empty
   gCompanyDb->Execute("insert into compMoney (compname, yy, a1, a2, a3, a5) values ('갑', '2024', 10, 20, NULL, 9999)");
   Trip("2024-05-03", "갑", "을", 5000, 1000, 0, 0);  // 갑 as shipper: +5000 -1000
   Trip("2024-05-04", "을", "갑", 0, 0, 700, 200);    // 갑 as carrier: +200 -700
@@ -65,9 +70,10 @@ TEST_P(OlderBooks, BroughtForwardTakesOpeningMonthsAndTheDaysBeforeTheStart) {
   };
   const qint64 opening = 700, earlier = 700;
   const QList<Case> cases = {
-      {QDate(2024, 1, 1), opening + earlier},
-      {QDate(2024, 5, 1), opening + earlier + 30},  // a1..a4 of 2024, a NULL month counts nothing
-      {QDate(2024, 5, 10), opening + earlier + 30 + 4000 - 500 - 600 + 80},
+      {QDate(2024, 1, 1), opening + earlier},       // a row with an empty month counts nothing (2022)
+      {QDate(2024, 3, 1), opening + earlier + 30},  // a1..a2 of 2024
+      {QDate(2024, 5, 1), opening + earlier},       // a1..a4 of 2024: a3 is empty, so the row counts nothing
+      {QDate(2024, 5, 10), opening + earlier + 4000 - 500 - 600 + 80},
   };
   for (const Case& c : cases)
     EXPECT_EQ(older::BroughtForward(*gCompanyDb, "갑", c.start), c.expected) << c.start.toString().toStdString();
@@ -92,7 +98,7 @@ TEST_P(OlderBooks, BroughtForwardTakesOpeningMonthsAndTheDaysBeforeTheStart) {
   QStringList names;
   for (const auto& s : all) names << s.client;
   EXPECT_EQ(names, (QStringList{"갑", "마바"}));  // 을 and 다라 come to nothing
-  EXPECT_EQ(all[0].Balance(), opening + earlier + 30 + sum);
+  EXPECT_EQ(all[0].Balance(), opening + earlier + sum);
   EXPECT_EQ(all[1].Balance(), 500);
 }
 
@@ -178,10 +184,17 @@ TEST_P(OlderBooks, DaySheetEnterWalksTheEntryRowAndSavesFromTheRemark) {
   w->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(w));
   w->sp2->SetActiveCell(1, 1);
-  // The pick from the search list brings the client's balance into column 2.
+  // The row under the mouse is marked; a press on it picks it and brings the client's balance into
+  // column 2.
   w->lstCode->clear();
-  w->lstCode->addItem("한빛상사");
-  emit w->lstCode->itemClicked(w->lstCode->item(0));
+  w->lstCode->addItems({"다른상사", "한빛상사"});
+  w->lstCode->setGeometry(10, 10, 200, 100);
+  w->lstCode->show();
+  gSearchListShown = true;
+  HoverListRow(w->lstCode, 1);
+  EXPECT_EQ(w->lstCode->currentRow(), 1);
+  ClickListRow(w->lstCode, 1);
+  EXPECT_FALSE(w->lstCode->isVisible());
   EXPECT_EQ(w->sp2->GetText(1, 1), "한빛상사");
   EXPECT_EQ(w->sp2->GetText(2, 1), "7,000");
   EXPECT_EQ(w->sp2->ActiveCol(), 3);
@@ -242,6 +255,25 @@ TEST_P(OlderBooks, StatusScreensShowTheRunningBalanceAndTheSummaryByName) {
   EXPECT_EQ(all->sp->GetText(5, 2), "-700");
   EXPECT_EQ(all->sp->GetText(7, 2), "-700");
   EXPECT_EQ(all->spb->GetText(7, 1), "");
+}
+
+TEST_P(OlderBooks, TheStatusNameListMarksTheRowUnderTheMouseAndAPressTakesItsNameAndPhone) {
+  gCompanyDb->Execute("insert into codecomp (compname, tel) values ('갑상사', '02-111-2222')");
+  gCompanyDb->Execute("insert into codecomp (compname, tel) values ('갑을운수', '02-333-4444')");
+  auto* w = ui::Forms::Get<frm개별거래처수불현황>();
+  w->resize(1100, 600);
+  w->Show();
+  QApplication::setActiveWindow(w);
+  QTest::mouseClick(w->compname, Qt::LeftButton);
+  w->compname->SetText("갑");
+  ASSERT_EQ(w->lstCode->count(), 2);
+  HoverListRow(w->lstCode, 1);
+  EXPECT_EQ(w->lstCode->currentRow(), 1);
+  EXPECT_EQ(gSearchListIndex, 1);
+  ClickListRow(w->lstCode, 1);
+  EXPECT_EQ(w->compname->Text(), "갑을운수");
+  EXPECT_EQ(w->txtTel->Text(), "02-333-4444");
+  EXPECT_FALSE(w->lstCode->isVisible());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, OlderBooks, ::testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL), EngineName);

@@ -3,6 +3,7 @@
 // receipts of the selected rows.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QMap>
@@ -13,7 +14,9 @@
 #include "receipts_payments/ReceiptsPayments.h"
 #include "receipts_payments/frm거래대금처리.h"
 #include "shell/Database.h"
+#include "shell/SearchList.h"
 #include "shell/SharedState.h"
+#include "support/ListMouse.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestDatabases.h"
 
@@ -290,6 +293,32 @@ TEST_P(ReceiptsScreen, TypingAPartyListsClientsByTheirStartAndVehiclesByAnyPart)
   w->compname->SetText("");
   QTest::mouseClick(w->compname->MyText1, Qt::LeftButton);
   EXPECT_EQ(listed().size(), 4);
+}
+
+TEST_P(ReceiptsScreen, TheListMarksTheRowUnderTheMouseAPressTakesItAndEnterInTheDateReloads) {
+  gCompanyDb->Execute("insert into 거래처정보 (거래처명) values ('서울상사')");
+  QApplication::setActiveWindow(w);
+  QTest::mouseClick(w->compname->MyText1, Qt::LeftButton);
+  w->compname->SetText("서울");
+  ASSERT_EQ(w->lstCode->count(), 2);
+  HoverListRow(w->lstCode, 1);
+  EXPECT_EQ(w->lstCode->currentRow(), 1);
+  EXPECT_EQ(gSearchListIndex, 1);
+  ClickListRow(w->lstCode, 1);
+  EXPECT_EQ(w->compname->Text(), "서울상사");
+  EXPECT_FALSE(w->lstCode->isVisible());
+  EXPECT_FALSE(w->compname->MyText1->hasFocus()) << "the focus moves on as with Enter";
+
+  // Another workstation records a receipt of the day; Enter in the date box reads the day again.
+  receipts::Entry e;
+  e.date = "2024-05-20";
+  e.party = "한빛상사";
+  e.amount = 7000;
+  receipts::SaveReceiptPayment(*gCompanyDb, e, "lee", "이담당");
+  w->fndEday->setFocus();
+  ASSERT_TRUE(w->fndEday->hasFocus());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_EQ(w->sp->GetText(2, 1), "한빛상사");
 }
 
 TEST(DepositReceiptAmounts, SupplyIsTheAmountOverOnePointOneRoundedAndTaxTheRest) {

@@ -5,7 +5,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
-#include <QToolButton>
+#include <QApplication>
+#include <QTest>
 
 #include "MainWindowFixture.h"
 #include "shell/CommandCatalogue.h"
@@ -23,16 +24,26 @@ class CommandBars : public ::testing::TestWithParam<TestEngine>, public MainWind
   }
   void TearDown() override { TearDownMain(); }
 
-  // The menu bar as a user reads it: "menu: command, command" per menu.
+  // The menus of the bar as a user reads them: "menu: command, command" per menu.
   QStringList Bar() const {
     QStringList out;
     for (QAction* a : main->menuBar()->actions()) {
+      if (!a->menu()) continue;
       QStringList cmds;
-      if (a->menu())
-        for (QAction* c : a->menu()->actions()) cmds << c->text();
+      for (QAction* c : a->menu()->actions()) cmds << c->text();
       out << a->text() + ": " + cmds.join(", ");
     }
     return out;
+  }
+
+  // The accessible objects under `from` whose name, trimmed, is `name` (a depth-first walk of the tree
+  // assistive technology sees).
+  static QAccessibleInterface* FindAccessible(QAccessibleInterface* from, const QString& name) {
+    if (!from) return nullptr;
+    if (from->text(QAccessible::Name).trimmed() == name) return from;
+    for (int i = 0; i < from->childCount(); ++i)
+      if (QAccessibleInterface* found = FindAccessible(from->child(i), name)) return found;
+    return nullptr;
   }
 };
 
@@ -53,16 +64,16 @@ TEST_P(CommandBars, AllRightsShowEveryMenuInCatalogueOrder) {
                     "베로탄 홈페이지, 환경설정(CID등록), CID수신목록");
   EXPECT_EQ(bar[8], "화물오더: 오더등록, 화주오더등록, 화주오더조회, 포인트관리, 포인트조회, 회원모집, 지도검색, 차량관제");
   int commands = 0;
-  for (QAction* a : main->menuBar()->actions()) commands += a->menu()->actions().size();
+  for (QAction* a : main->menuBar()->actions())
+    if (a->menu()) commands += a->menu()->actions().size();
   EXPECT_EQ(commands, 41);
-  // The exit command stands at the right end with its blanks.
-  EXPECT_EQ(main->menuBar()->cornerWidget(Qt::TopRightCorner), main->ExitButton());
-  EXPECT_EQ(main->ExitButton()->text(), " 프로그램종료 ");
-  // Assistive technology finds it under its caption, as it finds the menus' commands.
-  QAccessibleInterface* exitAccessible = QAccessible::queryAccessibleInterface(main->ExitButton());
-  ASSERT_TRUE(exitAccessible);
-  EXPECT_EQ(exitAccessible->text(QAccessible::Name), "프로그램종료");
-  EXPECT_EQ(exitAccessible->role(), QAccessible::Button);
+  // The exit command is the bar's last entry, with its blanks, at the right end of the bar.
+  ASSERT_TRUE(main->ExitCommand());
+  EXPECT_EQ(main->menuBar()->actions().last(), main->ExitCommand());
+  EXPECT_EQ(main->ExitCommand()->text(), " 프로그램종료 ");
+  const QRect exitRect = main->menuBar()->actionGeometry(main->ExitCommand());
+  EXPECT_GE(exitRect.right(), main->menuBar()->width() - 20);
+  EXPECT_GT(exitRect.left(), main->menuBar()->actionGeometry(main->menuBar()->actions()[8]).right());
   // Status bar: the version pane and the caller-id pane, blue and centred.
   EXPECT_EQ(main->PaneIds(), (QList<int>{0, 101}));
   EXPECT_TRUE(main->Pane(0)->text().startsWith(" 베로탄 도르벤 프로그램 버전 "));
@@ -84,7 +95,10 @@ TEST_P(CommandBars, RebuildGivesTheSameBarWithoutDuplicates) {
   EXPECT_EQ(main->PaneIds(), (QList<int>{0, 101}));
   EXPECT_EQ(main->StatusBar->findChildren<QLabel*>("pane101").size(), 1);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  EXPECT_EQ(main->menuBar()->findChildren<QMenu*>(Qt::FindDirectChildrenOnly).size(), 9);
+  int menus = 0;
+  for (QMenu* m : main->menuBar()->findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
+    menus += m->objectName().startsWith("menu");
+  EXPECT_EQ(menus, 9);
 }
 
 TEST_P(CommandBars, PartialRightsShowExactlyTheGrantedCommands) {
@@ -156,7 +170,31 @@ TEST_P(CommandBars, ChoosingACommandReachesTheDispatch) {
   cmd->trigger();
   EXPECT_NE(ui::Forms::Find("frm배차일보"), nullptr);
   dialogs->msgAnswers = {ui::vbNo};
-  main->ExitButton()->click();
+  main->ExitCommand()->trigger();
+  EXPECT_EQ(dialogs->LastText(), "프로그램을 종료하시겠습니까?");
+  EXPECT_EQ(endCalls, 0);
+}
+
+TEST_P(CommandBars, ExitIsReachedThroughTheAccessibilityTreeAndTheKeyboard) {
+  GrantAll();
+  OpenMain();
+  main->메뉴설정신형();
+  // Assistive technology walks from the window down to the command and presses it.
+  QAccessibleInterface* exit = FindAccessible(QAccessible::queryAccessibleInterface(main), "프로그램종료");
+  ASSERT_TRUE(exit);
+  ASSERT_TRUE(exit->actionInterface());
+  dialogs->msgAnswers = {ui::vbNo, ui::vbNo};
+  exit->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  EXPECT_EQ(dialogs->shown.size(), 1);
+  EXPECT_EQ(dialogs->LastText(), "프로그램을 종료하시겠습니까?");
+  // The keyboard: Alt enters the bar at its first menu, Left goes round to the exit at its right end.
+  main->activateWindow();
+  QApplication::setActiveWindow(main);
+  QTest::keyClick(main, Qt::Key_Alt);
+  QTest::keyClick(main->menuBar(), Qt::Key_Left);
+  EXPECT_EQ(main->menuBar()->activeAction(), main->ExitCommand());
+  QTest::keyClick(main->menuBar(), Qt::Key_Return);
+  EXPECT_EQ(dialogs->shown.size(), 2);
   EXPECT_EQ(dialogs->LastText(), "프로그램을 종료하시겠습니까?");
   EXPECT_EQ(endCalls, 0);
 }

@@ -74,7 +74,9 @@ TEST_P(CompanyQueries, BalanceIsZeroWhenTheLedgerCannotBeRead) {
 }
 
 TEST_P(CompanyQueries, UserColumnTitleReadsTheFirstRowAndAcceptsOnlyNumbers) {
-  EXPECT_EQ(UserColumnTitle(3), QString());  // no row yet
+  EXPECT_EQ(UserColumnTitle(2), QStringLiteral("거래처명"));  // a new company's titles are the items' captions
+  gCompanyDb->Execute("delete from 주선사타이틀");
+  EXPECT_EQ(UserColumnTitle(3), QString());  // no row
   gCompanyDb->Execute("insert into 주선사타이틀 (T1, T3, T25) values (?, ?, ?)",
                       {QStringLiteral("일자"), QStringLiteral("화주명"), QStringLiteral("메모란")});
   EXPECT_EQ(UserColumnTitle(1), "일자");

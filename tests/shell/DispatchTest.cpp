@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTest>
 
 #include "MainWindowFixture.h"
 #include "UpdateSigner.h"
@@ -154,7 +156,12 @@ TEST_F(Dispatch, CommandsWithoutAnEntryChangeNothing) {
   EXPECT_TRUE(main->isEnabled());
 }
 
-TEST_F(Dispatch, SettingsPopupsDisableTheMainWindowUntilTheyClose) {
+TEST_F(Dispatch, SettingsWindowsDisableTheMainWindowUntilTheyClose) {
+  struct Settings : ui::Form {
+    explicit Settings(const QString& name) : ui::Form(name, QStringLiteral("설정")) {}
+  };
+  for (const QString name : {"frm회선관리", "pop전자세금계산서관리"})
+    shell::RegisterScreen(name, [name] { return new Settings(name); });
   for (int id : {1501, 5, 1703}) {
     main->CommandBars_Execute(id);
     const QString name = id == 1703 ? "pop전자세금계산서관리" : "frm회선관리";
@@ -166,10 +173,44 @@ TEST_F(Dispatch, SettingsPopupsDisableTheMainWindowUntilTheyClose) {
     popup->close();
     EXPECT_TRUE(main->isEnabled()) << id;
   }
+  for (const QString name : {"frm회선관리", "pop전자세금계산서관리"}) shell::UnregisterScreen(name);
   // The caller-id console is shown owned, without disabling anything.
   main->CommandBars_Execute(1502);
   ASSERT_NE(ui::Forms::Find("popCID큰창"), nullptr);
   EXPECT_TRUE(main->isEnabled());
+}
+
+TEST_F(Dispatch, PlaceholdersNeverDisableTheMainWindowAndAlwaysClose) {
+  // Owned windows (the settings not built yet) and a screen over the client area, closed each way.
+  const struct {
+    int id;
+    const char* name;
+    const char* how;
+  } cases[] = {{1501, "frm회선관리", "button"}, {5, "frm회선관리", "escape"},
+               {1703, "pop전자세금계산서관리", "frame"}, {1202, "frm거래관리대장", "escape"},
+               {1202, "frm거래관리대장", "button"}};
+  for (const auto& c : cases) {
+    main->CommandBars_Execute(c.id);
+    auto* placeholder = dynamic_cast<shell::PlaceholderScreen*>(ui::Forms::Find(c.name));
+    ASSERT_NE(placeholder, nullptr) << c.id;
+    EXPECT_TRUE(main->isEnabled()) << c.id;
+    EXPECT_TRUE(placeholder->isVisible()) << c.id;
+    const QString how = c.how;
+    if (how == "button") {
+      auto* close = placeholder->findChild<QPushButton*>("cmd닫기");
+      ASSERT_NE(close, nullptr);
+      EXPECT_EQ(close->text(), "닫기");
+      QTest::mouseClick(close, Qt::LeftButton);
+    } else if (how == "escape") {
+      QTest::keyClick(placeholder->focusWidget() ? placeholder->focusWidget() : placeholder, Qt::Key_Escape);
+    } else {
+      placeholder->close();
+    }
+    EXPECT_EQ(ui::Forms::Find(c.name), nullptr) << c.id << " " << c.how;
+    EXPECT_TRUE(main->isEnabled()) << c.id;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  EXPECT_TRUE(dialogs->shown.isEmpty());
 }
 
 TEST_F(Dispatch, ShipperOrderScreenIsAWindowOfItsOwnOverTheClientArea) {

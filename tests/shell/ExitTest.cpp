@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QHash>
 #include <QProcess>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -27,8 +28,9 @@ class ProgramProcess : public ::testing::Test {
  protected:
   QString ini() const { return home.filePath("Setting.ini"); }
   // Starts the program with the driver `way`; Finish waits for its end.
-  void Start(QProcess& p, const QString& way) {
+  void Start(QProcess& p, const QString& way, const QHash<QString, QString>& extraEnv = {}) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (auto it = extraEnv.cbegin(); it != extraEnv.cend(); ++it) env.insert(it.key(), it.value());
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("VEROTAN_HOME", home.path());
     env.insert("XDG_CONFIG_HOME", home.filePath("config"));
@@ -56,9 +58,9 @@ class ProgramProcess : public ::testing::Test {
     r.out = seen + QString::fromUtf8(p.readAllStandardOutput());
     return r;
   }
-  ProbeRun Run(const QString& way, int timeoutMs = 60000) {
+  ProbeRun Run(const QString& way, int timeoutMs = 60000, const QHash<QString, QString>& extraEnv = {}) {
     QProcess p;
-    Start(p, way);
+    Start(p, way, extraEnv);
     return Finish(p, way, {}, timeoutMs);
   }
   QElapsedTimer clock_;
@@ -107,6 +109,15 @@ TEST_F(ProgramProcess, NoMenuExitReturnsOne) {
   EXPECT_EQ(r.exitCode, 1) << r.out.toStdString();
   EXPECT_TRUE(r.out.contains("MSGBOX: 설정된 메뉴가 없습니다. / 관리자에게 문의하세요. /  / 프로그램을 종료합니다."))
       << r.out.toStdString();
+}
+
+// The program speaks Korean whatever the system's locale.
+TEST_F(ProgramProcess, SpeaksKoreanUnderTheCLocale) {
+  ProbeRun r = Run("locale", 60000, {{"LANG", "C.UTF-8"}, {"LC_ALL", "C.UTF-8"}, {"LANGUAGE", ""}});
+  EXPECT_EQ(r.exitCode, 0) << r.out.toStdString();
+  EXPECT_TRUE(r.out.contains("LOCALE: 1월 월 | ")) << r.out.toStdString();
+  for (const char* button : {"확인", "취소", "예", "아니요"})
+    EXPECT_TRUE(r.out.section(" | ", 1).contains(QString::fromUtf8(button))) << button << "\n" << r.out.toStdString();
 }
 
 TEST_F(ProgramProcess, MistypedCatalogPathIsNamedCreatesNothingAndEndsNonZero) {

@@ -158,6 +158,19 @@ TEST_P(SignIn, RightPasswordOpensTheCompanyDatabaseFromItsRegistryRowAndFillsThe
   EXPECT_FALSE(login->IsLoaded());
 }
 
+TEST_P(SignIn, TheAccountsComeFromTheCompanysRegistryRow) {
+  // The row's bank details win over the entity's (the entity screen copies its default into the row).
+  gCentralDb->Execute("update 거래처 set 가상계좌 = ?, 가상계좌은행 = ?, 은행 = ?, 계좌번호 = ? where 회사아이디 = 'c1'",
+                      {"56211000999999", "기업은행", "신한은행/김철수", "110-999"});
+  Type("kim", "pass1234");
+  login->DoLogin();
+  ASSERT_EQ(firstWindows, 1) << dialogs.LastText().toStdString();
+  EXPECT_EQ(gVirtualAccount, "56211000999999");
+  EXPECT_EQ(gOwnBankName, "신한은행");
+  EXPECT_EQ(gOwnAccountHolder, "김철수");
+  EXPECT_EQ(gOwnAccountNumber, "110-999");
+}
+
 TEST_P(SignIn, FirstPasswordIsAskedTwiceMaskedAndRefusalsWriteNothing) {
   const QString differ = "두 번 입력한 비밀번호가 서로 다릅니다.\r\n다시 시도해 주십시오.";
   struct Attempt {

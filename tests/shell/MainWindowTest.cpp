@@ -273,7 +273,7 @@ TEST_P(MainWindowScreen, ProgressWindowShowsTheTransfer) {
   EXPECT_EQ(p->lbLeft->text(), "614,400 Bytes");
   EXPECT_TRUE(p->lbSpeed->text().endsWith(" Kbps"));
   gUploadState = 0;
-  p->cmdCancel->click();
+  p->Command1->click();
   EXPECT_EQ(gUploadState, 2);
 }
 

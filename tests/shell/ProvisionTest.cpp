@@ -99,6 +99,13 @@ TEST_F(ProgramHome, FirstStartCreatesTheCatalogsAndTheDemoCompanyThatSignsIn) {
   EXPECT_EQ(firstWindows, 1);
   ASSERT_TRUE(gCompanyDb);
   EXPECT_FALSE(gBusinessAddress.isEmpty());
+  // The demo company has an account, so that its orders can be saved.
+  EXPECT_EQ(gVirtualAccount, "99900000000001");
+  EXPECT_EQ(gOwnBankName, "국민은행");
+  EXPECT_EQ(gOwnAccountHolder, "베로탄 데모물류");
+  EXPECT_EQ(gOwnAccountNumber, "000-00-0000-000");
+  // And a sample of the regions, every province among them.
+  EXPECT_EQ(gCentralDb->Scalar("select count(distinct SIDO) from 우편주소").toInt64(), 17);
 
   // A second start keeps what the first made.
   ui::Forms::UnloadAll();
@@ -215,6 +222,7 @@ TEST(Admin, HelpExplainsAndBadArgumentsAreRefused) {
   EXPECT_EQ(RunAdmin({"--help"}, out, err), 0);
   EXPECT_TRUE(o.contains("create-catalogs"));
   EXPECT_TRUE(o.contains("add-company"));
+  EXPECT_TRUE(o.contains("set-account"));
   EXPECT_EQ(RunAdmin({"add-company", "--server", "sqlite:x"}, out, err), 2);
   EXPECT_EQ(RunAdmin({"add-company", "--server", "postgresql://h", "--company-id", "a"}, out, err), 2);
   EXPECT_EQ(RunAdmin({"create-catalogs", "--server", "postgresql://h", "--central", "x; drop"}, out, err), 2);
@@ -250,6 +258,13 @@ TEST(Admin, CommandLineAndIdsAreCheckedBeforeAnythingIsMade) {
       {{"add-company", "--server", server, "--company-id", "acme", "--company-name", "n", "--account", "a",
         "--company-db", "verotan"},
        "회사 데이터베이스 이름으로 쓸 수 없습니다", false},
+      {{"add-company", "--server", server, "--company-id", "acme", "--company-name", "n", "--account", "a",
+        "--virtual-account", QString(101, '1')},
+       "--virtual-account 는 100자까지", false},
+      {{"set-account", "--server", server, "--virtual-account", "1"}, "--company-id 는 꼭", false},
+      {{"set-account", "--server", server, "--company-id", "acme"}, "바꿀 계좌 옵션", false},
+      {{"set-account", "--server", server, "--company-id", "acme", "--account", "a"},
+       "--account 옵션은 add-company 에만 씁니다.", true},
   };
   for (const Case& c : cases) {
     QString o, e;
@@ -389,11 +404,22 @@ TEST_F(ProgramHome, AdminSetsUpAServerThatTheProgramSignsInTo) {
       << "running it again changes nothing: " << e.toStdString();
   ASSERT_EQ(RunAdmin({"add-company", "--server", server, "--central", central, "--company-id", "acme", "--company-name",
                       "에이스물류", "--account", "acme1", "--client", "에이스상사", "--address", "대전광역시 유성구",
-                      "--company-db", company, "--password", "acme-pass"},
+                      "--company-db", company, "--password", "acme-pass", "--virtual-account", "56211000123456",
+                      "--virtual-account-bank", "기업은행"},
                      out, err),
             0)
       << e.toStdString();
   EXPECT_FALSE(o.contains("acme-pass"));
+  // The bank details of a registered company are set afterwards; an unknown company is refused.
+  ASSERT_EQ(RunAdmin({"set-account", "--server", server, "--central", central, "--company-id", "acme", "--bank",
+                      "신한은행/에이스물류", "--account-number", "110-222-333"},
+                     out, err),
+            0)
+      << e.toStdString();
+  EXPECT_EQ(RunAdmin({"set-account", "--server", server, "--central", central, "--company-id", "nobody",
+                      "--virtual-account", "1"},
+                     out, err),
+            1);
   // Without --password one is made and shown once; a too short one is refused before anything is made.
   o.clear();
   ASSERT_EQ(RunAdmin({"add-company", "--server", server, "--central", central, "--company-id", "beta", "--company-name",
@@ -469,6 +495,12 @@ TEST_F(ProgramHome, AdminSetsUpAServerThatTheProgramSignsInTo) {
   ASSERT_TRUE(gCompanyDb);
   EXPECT_TRUE(gCompanyDb->IsPostgres());
   EXPECT_EQ(gBusinessAddress, "대전광역시 유성구");
+  EXPECT_EQ(gVirtualAccount, "56211000123456");
+  EXPECT_EQ(gOwnBankName, "신한은행");
+  EXPECT_EQ(gOwnAccountHolder, "에이스물류");
+  EXPECT_EQ(gOwnAccountNumber, "110-222-333");
+  // The default entity holds the bank details too: the own-company screen's next save keeps them.
+  EXPECT_EQ(gCompanyDb->Scalar("select 계좌번호 from 주선사정보 where 기본사용자 = 1").text(), "110-222-333");
   EXPECT_EQ(gCompanyDb->Scalar("select count(*) from 메뉴권한설정 where 아이디 = 'acme1' and 저장 = 1").toInt64(),
             gCompanyDb->Scalar("select count(distinct 메뉴아이디) from 메뉴구성신형").toInt64());
 }

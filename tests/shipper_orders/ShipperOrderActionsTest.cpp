@@ -9,6 +9,7 @@
 #include "controls/rComboBox.h"
 #include "controls/rTextBox.h"
 #include "freight_entry/RegionPicker.h"
+#include "messaging/Push.h"
 #include "platform/ui/DTPicker.h"
 #include "platform/sys/Sys.h"
 #include "shell/Helpers.h"
@@ -365,10 +366,10 @@ TEST_P(PlaceSearch, ErrorsAndSilenceAreReportedAndTheListKept) {
 INSTANTIATE_TEST_SUITE_P(Engines, PlaceSearch, testing::Values(TestEngine::SQLite), EngineName);
 
 TEST(PercentEncoding, EveryByteOfTheUtf8Form) {
-  EXPECT_EQ(PercentEncodeUtf8("서울역", true), "%EC%84%9C%EC%9A%B8%EC%97%AD");
-  EXPECT_EQ(PercentEncodeUtf8("A 1", true), "%41%20%31");
-  EXPECT_EQ(PercentEncodeUtf8("   ", true), "%20%20%20");
-  EXPECT_EQ(PercentEncodeUtf8("", true), "");
+  EXPECT_EQ(messaging::PercentEncodeUtf8("서울역", true), "%EC%84%9C%EC%9A%B8%EC%97%AD");
+  EXPECT_EQ(messaging::PercentEncodeUtf8("A 1", true), "%41%20%31");
+  EXPECT_EQ(messaging::PercentEncodeUtf8("   ", true), "%20%20%20");
+  EXPECT_EQ(messaging::PercentEncodeUtf8("", true), "");
 }
 
 }  // namespace

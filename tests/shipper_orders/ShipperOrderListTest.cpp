@@ -141,6 +141,8 @@ TEST_P(List, AnEmptyListShowsZeroCountsAndADatabaseErrorIsReportedWithTheScreenU
   Open();
   EXPECT_EQ(screen->sp->MaxRows(), 0);
   EXPECT_EQ(screen->전체오더상태->text(), "전체오더 (0)건");
+  EXPECT_EQ(screen->상태판[0]->Text(), "0");  // the member counts, 0 included
+  EXPECT_EQ(screen->상태판[1]->Text(), "0");
   EXPECT_EQ(screen->상태판[2]->Text(), "");
   EXPECT_EQ(screen->운송료합계->Text(), "");
   gCentralDb->Execute("DROP VIEW vw_화주오더");

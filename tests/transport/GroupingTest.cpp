@@ -1,5 +1,7 @@
 // Sorting by a header click, and grouping the listed rows with subtotal rows.
+#include "dispatch/DispatchStore.h"
 #include "transport/Grouping.h"
+#include "transport/Settlement.h"
 #include "transport/TransportScreenFixture.h"
 
 using namespace transport_test;
@@ -44,6 +46,31 @@ TEST_P(Grouping, HeaderClickSortsWithinEachDateAlternatingTheDirection) {
   PressHeader(0);  // the corner: the list's own order, and the direction still turns
   EXPECT_EQ(Keys(), (QStringList{"20240301-0001", "20240305-0001", "20240305-0002", "20240305-0003", "20240320-0001"}));
   EXPECT_EQ(f->sortDirection, "DESC");
+}
+
+TEST_P(Grouping, AnEmptyValueSortsLowestOnBothEngines) {
+  // Three trips of one day as the program leaves them: saved by the dispatch report, one settled, one
+  // settled and cancelled again (no 입금일 then), one never settled (an empty 입금일).
+  for (int i = 0; i < 3; ++i) {
+    DispatchRecord r;
+    r.날짜 = "2024-03-06";
+    r.매출처 = QStringLiteral("갑상사");
+    dispatch::SaveDispatchRecord(*gCompanyDb, {r, {}, 0, 0}, {"0f0e0d0c0b0a09080706050403020100", "kim", "김", "2024-03-06 09:00:00"});
+  }
+  for (const char* key : {"20240306-0001", "20240306-0002"})
+    transport::Settle(*gCompanyDb, QStringLiteral("갑상사"), {QString::fromLatin1(key)}, {"2024-03-08", 1000, "", ""}, "kim", "김");
+  transport::CancelSettlements(*gCompanyDb, QStringLiteral("갑상사"), {"20240306-0002"});
+  ASSERT_TRUE(gCompanyDb->Scalar("select 입금일 from 배차일보 where 일련번호 = '20240306-0002'").isNull());
+  Layout("kim", "운송현황", "입금", "1,21,", "1500,1500,");
+  Open("전체운송내역조회");
+  f->show();
+  f->cboReport->setCurrentText("입금");
+  Search();
+  const QStringList before{"20240301-0001", "20240305-0001"};
+  PressHeader(2);  // 입금일 ascending: none, empty, a date
+  EXPECT_EQ(Keys(), before + QStringList({"20240306-0002", "20240306-0003", "20240306-0001", "20240320-0001"}));
+  PressHeader(2);  // descending: a date, empty, none
+  EXPECT_EQ(Keys(), before + QStringList({"20240306-0001", "20240306-0003", "20240306-0002", "20240320-0001"}));
 }
 
 TEST_P(Grouping, OneAndTwoKeysWithSubtotalRows) {

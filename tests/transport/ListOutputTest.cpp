@@ -3,11 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
-#include <QTcpServer>
-#include <QTcpSocket>
-#include <QThread>
 
 #include "messaging/Fax.h"
 #include "messaging/Mail.h"
@@ -16,10 +12,12 @@
 #include "printing/GridPrintPreview.h"
 #include "printing/pop인쇄미리보기.h"
 #include "support/FakeHttpServer.h"
+#include "support/FtpServer.h"
 #include "transport/TransportScreenFixture.h"
 
 using namespace transport_test;
 using testing_support::FakeHttpServer;
+using testing_support::FtpServer;
 using testing_support::HttpRequest;
 using testing_support::HttpResponse;
 
@@ -179,43 +177,13 @@ INSTANTIATE_TEST_SUITE_P(Engines, ListOutput, testing::Values(TestEngine::SQLite
 
 // ---- mail ----
 
-// A throw-away FTP server (Debian's pyftpdlib) on a free port of 127.0.0.1 with the mail account.
-class FtpServer {
- public:
-  explicit FtpServer(const QString& root) {
-    QDir().mkpath(root + "/Morvik2004_mail_user");
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    port = probe.serverPort();
-    probe.close();
-    // Debian's interpreter, which has the package, whatever else stands first on the PATH.
-    process.start(QFile::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3", {"-m", "pyftpdlib", "-i", "127.0.0.1", "-p", QString::number(port), "-w", "-d", root, "-u",
-                              "Morvik2004_mail_user", "-P", "plumtreebox"});
-    for (int i = 0; i < 100 && process.state() != QProcess::NotRunning; ++i) {
-      QTcpSocket s;
-      s.connectToHost(QHostAddress::LocalHost, port);
-      if (s.waitForConnected(100)) {
-        up = true;
-        return;
-      }
-      QThread::msleep(50);
-    }
-  }
-  ~FtpServer() {
-    process.kill();
-    process.waitForFinished(3000);
-  }
-  QProcess process;
-  int port = 0;
-  bool up = false;
-};
-
 class Mail : public TransportScreen {
  protected:
   void SetUp() override {
     TransportScreen::SetUp();
     if (IsSkipped()) return;
-    ftp = std::make_unique<FtpServer>(ftpRoot.path());
+    QDir().mkpath(ftpRoot.filePath("Morvik2004_mail_user"));
+    ftp = std::make_unique<FtpServer>(ftpRoot.path(), "Morvik2004_mail_user", "plumtreebox");
     if (!ftp->up) GTEST_SKIP() << "no FTP server (python3-pyftpdlib)";
     WriteIni("서버", "메일서버", "127.0.0.1", gSettingsPath);
     WriteIni("서버", "메일FTP포트", QString::number(ftp->port), gSettingsPath);
@@ -292,7 +260,7 @@ TEST_P(Mail, NothingIsSentWithoutAPartyARecipientOrAYes) {
   f->버튼배열_Click(6);
   EXPECT_EQ(dialogs.LastText(), "첨부파일전송이 실패했습니다.\r\n잠시후 다시 시도해 보십시오.");
   EXPECT_TRUE(page.Requests().isEmpty());
-  EXPECT_FALSE(QFile::exists(home.filePath("email.csv")));
+  EXPECT_TRUE(QFile::exists(home.filePath("email.csv"))) << "kept for another try";
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Mail, testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL), EngineName);

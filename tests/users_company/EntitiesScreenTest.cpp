@@ -169,6 +169,38 @@ TEST_P(EntitiesScreen, DefaultShowsTheRegistryVirtualAccountOthersTheirOwn) {
   EXPECT_EQ(w->가상계좌은행->TextVal(), "");
 }
 
+TEST_P(EntitiesScreen, TheDefaultEntitySetsTheCompanysAccounts) {
+  Fill("한빛물류", "021111111", true);
+  w->fields["은행"]->SetText("국민은행/홍길동");
+  w->fields["계좌번호"]->SetText("123-45");
+  w->버튼_Click(1);
+  // The default entity shows the company's virtual account; what the user sets there is the company's.
+  w->sp_Click(2, ListRow("한빛물류"));
+  w->가상계좌은행->SetTextVal("신한은행");
+  w->가상계좌->SetText("56211000123456");
+  w->버튼_Click(1);
+  EXPECT_TRUE(dialogs->shown.isEmpty()) << dialogs->LastText().toStdString();
+  EXPECT_EQ(Registry("가상계좌"), "56211000123456");
+  EXPECT_EQ(Registry("가상계좌은행"), "신한은행");
+  // This session's orders and withdrawals go on with them at once.
+  EXPECT_EQ(gVirtualAccount, "56211000123456");
+  EXPECT_EQ(gOwnBankName, "국민은행");
+  EXPECT_EQ(gOwnAccountHolder, "홍길동");
+  EXPECT_EQ(gOwnAccountNumber, "123-45");
+  // A new entity, default or not, leaves the company's account as it is.
+  Fill("둘째상사", "022222222", true);
+  w->버튼_Click(1);
+  EXPECT_EQ(Registry("가상계좌"), "56211000123456");
+  // Without the right to save, nothing changes.
+  gCompanyDb->Execute("update 메뉴권한설정 set 저장 = 0 where 메뉴아이디 = 'frm주선사등록'");
+  w->sp_Click(2, ListRow("둘째상사"));
+  w->가상계좌->SetText("999");
+  w->버튼_Click(1);
+  EXPECT_EQ(Registry("가상계좌"), "56211000123456");
+  EXPECT_EQ(gVirtualAccount, "56211000123456");
+  for (QString* s : {&gVirtualAccount, &gOwnBankName, &gOwnAccountHolder, &gOwnAccountNumber}) s->clear();
+}
+
 TEST_P(EntitiesScreen, EnterInAnAddressBoxWithOneWordOpensTheFinder) {
   QStringList calls;
   w->findAddress = [&](const QString& code, ui::MyText* area, ui::MyText* postcode) {

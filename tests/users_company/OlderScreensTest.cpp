@@ -1,5 +1,8 @@
 // The list-visibility popup and the older rate table.
+#include <QApplication>
+#include <QListWidget>
 #include <QTest>
+#include <functional>
 
 #include <QMdiArea>
 #include <QTableView>
@@ -11,6 +14,7 @@
 #include "users_company/frm거래처원장.h"
 #include "users_company/frm단가표관리.h"
 #include "users_company/pop배차구분선택.h"
+#include "support/ListMouse.h"
 
 using namespace users_test;
 
@@ -159,6 +163,42 @@ TEST_P(OlderScreens, RateTableListsSavesChangesAndDeletesRates) {
   EXPECT_EQ(w->sp->MaxRows(), 1);
 }
 
+
+TEST_P(OlderScreens, TheNameListsMarkTheRowUnderTheMouseAndAPressTakesIt) {
+  // The rate table lists the older clients, the ledger the clients of the registry.
+  for (const char* name : {"갑상사", "갑을운수"}) {
+    AddClient(QString::fromUtf8(name), 0);
+    gCompanyDb->Execute("insert into 거래처정보 (거래처명) values (?)", {QString::fromUtf8(name)});
+  }
+  auto* rates = ui::Forms::Get<frm단가표관리>();
+  auto* ledger = ui::Forms::Get<frm거래처원장>();
+  const struct {
+    ui::Form* screen;
+    QWidget* box;
+    std::function<void(const QString&)> type;
+    std::function<QString()> text;
+    QListWidget* list;
+  } cases[] = {
+      {rates, rates->거래처명, [&](const QString& t) { rates->거래처명->SetText(t); }, [&] { return rates->거래처명->Text(); },
+       rates->lstCode},
+      {ledger, ledger->업체명->MyText1, [&](const QString& t) { ledger->업체명->SetText(t); },
+       [&] { return ledger->업체명->Text(); }, ledger->lstCode},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.screen->objectName().toStdString());
+    c.screen->resize(1100, 600);
+    c.screen->Show();
+    QApplication::setActiveWindow(c.screen);
+    QTest::mouseClick(c.box, Qt::LeftButton);
+    c.type("갑");
+    ASSERT_EQ(c.list->count(), 2);
+    testing_support::HoverListRow(c.list, 1);
+    EXPECT_EQ(c.list->currentRow(), 1);
+    testing_support::ClickListRow(c.list, 1);
+    EXPECT_EQ(c.text(), "갑을운수");
+    EXPECT_FALSE(c.list->isVisible());
+  }
+}
 
 TEST_P(OlderScreens, ClientLedgerRunsTheBalanceOverWholeMonthsAndOpensTheDaySheet) {
   struct Entry {

@@ -162,8 +162,9 @@ TEST_P(UsersScreen, SavingTheSignedInUserRebuildsTheCommandBarsAndOthersDoNot) {
   EXPECT_EQ(Rights("boss", "frm사용자등록"), "1100");
   EXPECT_EQ(Rights("boss", "frm차량등록"), "none");
   QStringList menus;
-  for (QAction* a : main->menuBar()->actions()) menus << a->text();
-  EXPECT_EQ(menus.size(), 2) << menus.join(",").toStdString();
+  for (QAction* a : main->menuBar()->actions())
+    if (a->menu()) menus << a->text();
+  EXPECT_EQ(menus, (QStringList{"배차관리", "기초정보"}));
   EXPECT_TRUE(HasRight("frm배차일보", "출력"));
   EXPECT_FALSE(HasRight("frm차량등록", "조회"));
   delete main;

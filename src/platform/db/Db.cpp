@@ -6,6 +6,7 @@
 #include <QMap>
 #include <QSet>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -87,6 +88,18 @@ std::function<void(bool)>& BusyHook() {
 }
 int gBusyDepth = 0;
 
+std::function<void(const QString&)>& StatementHook() {
+  static auto* h = new std::function<void(const QString&)>;
+  return *h;
+}
+// The statements the hook itself runs are not reported to it again.
+void BeforeStatement(const QString& sql) {
+  static bool inHook = false;
+  if (inHook || !StatementHook()) return;
+  QScopedValueRollback<bool> guard(inHook, true);
+  StatementHook()(sql);
+}
+
 // Reports the outermost wait on a database to the busy hook.
 class BusyScope {
  public:
@@ -120,6 +133,8 @@ void SetTimeouts(const Timeouts& t) {
 Timeouts CurrentTimeouts() { return {gConnectSeconds.load(), gStatementSeconds.load()}; }
 
 void SetBusyHook(std::function<void(bool)> hook) { BusyHook() = std::move(hook); }
+
+void SetStatementHook(std::function<void(const QString&)> hook) { StatementHook() = std::move(hook); }
 
 void CloseAllConnections() {
   std::set<Connection*> open;
@@ -511,6 +526,7 @@ QString UnitSavepoint(size_t depth) { return QString("vt_unit_%1").arg(depth); }
 }  // namespace
 
 void Connection::Control(const QString& sql) {
+  BeforeStatement(sql);
   QSqlQuery q(db_);
   StatementWatch watch(*this);
   const bool ok = q.exec(sql);
@@ -677,6 +693,7 @@ Recordset Connection::Query(const QString& sql, const QVariantList& params) {
   // A connection found broken, by a statement or by the driver, is opened again first.
   if (lost_ || DriverLost()) Revive();
   return Guarded([&] {
+    BeforeStatement(sql);
     if (engine_ == Engine::SQLite) return SqliteQuery(sql, params);
     QSqlQuery q(db_);
     q.setForwardOnly(true);
@@ -741,6 +758,7 @@ int Connection::Execute(const QString& sql, const QVariantList& params) {
       if (text.endsWith(';')) text.chop(1);
       text += " RETURNING \"" + identity + "\"";
     }
+    BeforeStatement(sql);
     StatementWatch watch(*this);
     const bool ok = Run(q, text, params);
     watch.Stop();

@@ -68,6 +68,11 @@ Timeouts CurrentTimeouts();
 // program can show that it waits (a busy cursor). Calls nest: only the outermost pair is reported.
 void SetBusyHook(std::function<void(bool busy)> hook);
 
+// Called with the text of every statement (BEGIN, COMMIT and savepoints included) just before it runs on
+// any connection; the statements the hook runs itself are not reported to it. Tests use it to let another
+// workstation act between two statements of a save.
+void SetStatementHook(std::function<void(const QString& sql)> hook);
+
 // Closes every connection that is still open. The program calls it before Qt's SQL layer goes away
 // (it also runs by itself when the application object is destroyed or the process exits); a
 // Connection closed this way stays closed, and releasing it later does nothing more.

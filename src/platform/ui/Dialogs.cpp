@@ -6,12 +6,44 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "platform/ui/Form.h"
+
 namespace ui {
 namespace {
 DialogService gRealDialogs;
 DialogService* gService = nullptr;
 
 QWidget* ActiveParent() { return QApplication::activeWindow(); }
+
+// Every dialog is a nested loop inside the handler that asks (the scripted ones of the tests stand for
+// one), whichever service shows it.
+class NestedDialogs : public DialogService {
+ public:
+  int MsgBox(const QString& text, int style, const QString& title) override {
+    NestedLoop loop;
+    return In().MsgBox(text, style, title);
+  }
+  QString InputBox(const QString& prompt, const QString& title, const QString& defaultText) override {
+    NestedLoop loop;
+    return In().InputBox(prompt, title, defaultText);
+  }
+  std::optional<QString> PasswordBox(const QString& prompt, const QString& title) override {
+    NestedLoop loop;
+    return In().PasswordBox(prompt, title);
+  }
+  QString OpenFileName(const QString& caption, const QString& folder, const QString& filter) override {
+    NestedLoop loop;
+    return In().OpenFileName(caption, folder, filter);
+  }
+  QString SaveFileName(const QString& caption, const QString& folder, const QString& filter) override {
+    NestedLoop loop;
+    return In().SaveFileName(caption, folder, filter);
+  }
+
+ private:
+  static DialogService& In() { return gService ? *gService : gRealDialogs; }
+};
+NestedDialogs gNestedDialogs;
 }  // namespace
 
 QString AppTitle() {
@@ -19,7 +51,7 @@ QString AppTitle() {
   return name.isEmpty() ? kTitle : name;
 }
 
-DialogService& Dialogs() { return gService ? *gService : gRealDialogs; }
+DialogService& Dialogs() { return gNestedDialogs; }
 
 void SetDialogService(DialogService* service) { gService = service; }
 

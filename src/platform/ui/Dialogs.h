@@ -35,7 +35,8 @@ class DialogService {
   virtual QString SaveFileName(const QString& caption, const QString& folder, const QString& filter);
 };
 
-// The service in force (the real dialogs unless a test installed its own).
+// The service in force (the real dialogs unless a test installed its own); each dialog it shows counts as
+// a nested loop (ui::NestedLoop).
 DialogService& Dialogs();
 void SetDialogService(DialogService* service);  // nullptr restores the real dialogs
 

@@ -8,7 +8,63 @@
 #include <QPointer>
 #include <QResizeEvent>
 
+#include "platform/ui/SpokenNames.h"
+
 namespace ui {
+
+namespace {
+
+int gNestedLoops = 0;
+
+// Screens closed while a nested loop ran, deleted once the outermost one has ended.
+QList<QPointer<Form>>& DeletionsWaiting() {
+  static QList<QPointer<Form>> waiting;
+  return waiting;
+}
+
+// A key event climbs from the control it was sent to up through that control's parents while none of
+// them accepts it, passing the application's event filters at every step; a screen previews it once,
+// where it was sent. A few deliveries are remembered, since one may be suspended in a handler's message
+// box while others start and end; an event is known by its address only while it is delivered, so a
+// newer event at the same address replaces what was remembered of the older one.
+struct KeyDelivery {
+  const QEvent* event;
+  QEvent::Type type;
+  int key;
+  QPointer<QWidget> receiver;
+};
+
+bool KeyIsClimbing(const QKeyEvent* e, QWidget* w) {
+  static QList<KeyDelivery> deliveries;
+  for (const KeyDelivery& d : deliveries)
+    if (d.event == e && d.type == e->type() && d.key == e->key() && d.receiver && d.receiver != w &&
+        w->isAncestorOf(d.receiver))
+      return true;
+  deliveries.removeIf([e](const KeyDelivery& d) { return d.event == e || !d.receiver; });
+  deliveries.append({e, e->type(), e->key(), w});
+  if (deliveries.size() > 8) deliveries.removeFirst();
+  return false;
+}
+
+}  // namespace
+
+NestedLoop::NestedLoop() { ++gNestedLoops; }
+
+NestedLoop::~NestedLoop() {
+  if (--gNestedLoops > 0) return;
+  // Posted here, in the handler that opened the loop, the deletions wait until that handler returns.
+  const QList<QPointer<Form>> waiting = DeletionsWaiting();
+  DeletionsWaiting().clear();
+  for (const QPointer<Form>& f : waiting)
+    if (f) f->deleteLater();
+}
+
+bool NestedLoop::Running() { return gNestedLoops > 0; }
+
+void DoEvents(QEventLoop::ProcessEventsFlags flags) {
+  NestedLoop loop;
+  QCoreApplication::processEvents(flags);
+}
 
 int KeyCodeOf(const QKeyEvent* e) {
   int k = e->key();
@@ -75,7 +131,8 @@ Form::~Form() {
 }
 
 void Form::Load() {
-  if (loaded_) return;
+  // A screen on its way out is not loaded again by a handler that still runs on it.
+  if (loaded_ || unloading_) return;
   loaded_ = true;
   Forms::List().append(this);
   Form_Load();
@@ -96,7 +153,10 @@ void Form::Show(bool modal) {
   QEventLoop loop;
   modalLoop_ = &loop;
   QPointer<Form> self(this);
-  loop.exec();
+  {
+    NestedLoop nested;
+    loop.exec();
+  }
   if (self) {
     modalLoop_ = nullptr;
     setWindowModality(Qt::NonModal);
@@ -118,7 +178,8 @@ bool Form::Unload() {
     modalLoop_->quit();
     modalLoop_ = nullptr;
   }
-  deleteLater();
+  if (NestedLoop::Running()) DeletionsWaiting().append(this);
+  else deleteLater();
   return true;
 }
 
@@ -136,6 +197,7 @@ void Form::Move(int left, int top, int width, int height) {
 
 bool Form::event(QEvent* e) {
   if (e->type() == QEvent::WindowActivate) Activated();
+  if (e->type() == QEvent::Show) NameAsShown(this);
   if (e->type() == QEvent::Hide && modalLoop_) {
     modalLoop_->quit();
   }
@@ -164,10 +226,12 @@ bool Form::eventFilter(QObject* watched, QEvent* e) {
   if (!w || (w != this && !isAncestorOf(w))) return false;
   auto* ke = static_cast<QKeyEvent*>(e);
   if (type == QEvent::ShortcutOverride) return false;
+  if (KeyIsClimbing(ke, w)) return false;
   if (type == QEvent::KeyPress) {
     int code = KeyCodeOf(ke);
     int shift = ShiftOf(ke);
     if (code) {
+      ++keyDownRuns_;
       Form_KeyDown(code, shift);
       if (code == 0) return true;
     }

@@ -1,13 +1,13 @@
 #pragma once
 // The base of every screen and popup: loaded on first use, activated, resized and unloaded the way the
 // screens expect, with positions and sizes in twips (15 to a pixel) and an optional key preview.
+#include <QEventLoop>
 #include <QList>
 #include <QString>
 #include <QWidget>
 #include <functional>
 
 class QKeyEvent;
-class QEventLoop;
 
 namespace ui {
 
@@ -23,6 +23,22 @@ int ShiftOf(const QKeyEvent* e);
 // The character code of a character-key event (13 Enter, 8 Backspace, 27 Escape, else the character).
 int KeyAsciiOf(const QKeyEvent* e);
 
+// A nested event loop of the program's own is running while one of these lives: a message box, an input
+// box, a file dialog, a modal screen, DoEvents. The handler that opened it still runs on its screen, so a
+// screen closed meanwhile is deleted only after the outermost such loop has ended and that handler has
+// returned.
+class NestedLoop {
+ public:
+  NestedLoop();
+  ~NestedLoop();
+  NestedLoop(const NestedLoop&) = delete;
+  NestedLoop& operator=(const NestedLoop&) = delete;
+  static bool Running();
+};
+
+// Lets the pending window events run (a nested loop of the program's own).
+void DoEvents(QEventLoop::ProcessEventsFlags flags = QEventLoop::AllEvents);
+
 class Form : public QWidget {
  public:
   explicit Form(const QString& name, const QString& caption = {}, QWidget* parent = nullptr);
@@ -34,9 +50,13 @@ class Form : public QWidget {
   // Loads and shows the screen; a modal show returns when the screen is hidden or unloaded.
   void Show(bool modal = false);
   // Asks Form_QueryUnload and Form_Unload; when neither cancels, the screen is hidden, leaves the
-  // registry and is deleted later. Returns false when the unload was cancelled.
+  // registry and is deleted later (after any nested loop that runs meanwhile). Returns false when the
+  // unload was cancelled.
   bool Unload();
   bool IsModalShown() const { return modalLoop_ != nullptr; }
+  // How many key presses the screen has previewed (Form_KeyDown runs), once each however far the key
+  // travels up the controls.
+  int KeyDownRuns() const { return keyDownRuns_; }
 
   QString Caption() const { return windowTitle(); }
   void SetCaption(const QString& caption) { setWindowTitle(caption); }
@@ -79,6 +99,7 @@ class Form : public QWidget {
   bool loaded_ = false;
   bool unloading_ = false;
   QEventLoop* modalLoop_ = nullptr;
+  int keyDownRuns_ = 0;
 };
 
 // The screens that are loaded, in the order they were loaded.

@@ -1,0 +1,165 @@
+// The first hour of a new user on a fresh embedded default: the screens open laid out, the broker's
+// order is saved with one F2, a province is taken for a typed place, a screen closed while its message is
+// up goes quietly, and assistive technology hears what the user sees. VEROTAN_SCREENSHOT_DIR keeps
+// pictures of the two order screens as they first open.
+#include <QDateEdit>
+#include <QEventLoop>
+#include <QLabel>
+#include <QMdiArea>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTimer>
+
+#include "NewUser.h"
+#include "controls/OptionArray.h"
+#include "controls/rButton.h"
+#include "controls/rTextBox.h"
+#include "freight_entry/RegionPicker.h"
+#include "freight_entry/frm화물정보입력.h"
+#include "platform/grid/Spread.h"
+#include "platform/ui/DTPicker.h"
+
+
+namespace app_test {
+namespace {
+
+// True when `inner` fills `outer` but for a margin of a few pixels on each side.
+::testing::AssertionResult Fills(const QWidget* inner, const QWidget* outer) {
+  const QSize gap = outer->size() - inner->size();
+  if (gap.width() >= 0 && gap.width() <= 6 && gap.height() >= 0 && gap.height() <= 6)
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << inner->objectName().toStdString() << " " << inner->width() << "x"
+                                       << inner->height() << " in " << outer->width() << "x" << outer->height();
+}
+
+void Wait(int ms) {
+  QEventLoop wait;
+  QTimer::singleShot(ms, &wait, &QEventLoop::quit);
+  wait.exec();
+}
+
+}  // namespace
+
+TEST_F(NewUser, OrderScreensOpenLaidOutForTheirWindow) {
+  // The shipper screen, as the sign-in shows it: its tabs' pages are filled, its lists reach its edges.
+  ASSERT_TRUE(shipper->isVisible());
+  for (int tab : {0, 1, 2}) {
+    QWidget* page = shipper->SSTab1->widget(tab);
+    QWidget* filling[] = {shipper->지도, shipper->sp1, shipper->하루메모};
+    if (tab > 0) {
+      shipper->SSTab1->setCurrentIndex(tab);
+      QApplication::processEvents();
+    }
+    EXPECT_TRUE(Fills(filling[tab], page)) << "tab " << tab;
+  }
+  shipper->SSTab1->setCurrentIndex(0);
+  QApplication::processEvents();
+  EXPECT_NEAR(shipper->SSTab1->geometry().right(), shipper->width() - ui::Px(135), 2);
+  EXPECT_NEAR(shipper->sp->width(), shipper->width() - ui::Px(255), 2);
+  testing_support::KeepScreenshot(shipper, "shipper-order-screen-first-open.png");
+
+  // The broker's order entry from its command, in the main window's client area.
+  auto* broker = Command<frm화물정보입력>(1801);
+  ASSERT_NE(broker, nullptr);
+  const QSize client = main->ClientArea()->viewport()->size();
+  EXPECT_EQ(broker->size(), client);
+  EXPECT_NEAR(broker->sp->width(), client.width() - ui::Px(255), 2);
+  EXPECT_NEAR(broker->sp->height(), client.height() - ui::Px(5250), 2);
+  EXPECT_NEAR(broker->SSTab1->width(), client.width() - ui::Px(12225), 2);
+  EXPECT_TRUE(dialogs.shown.isEmpty()) << dialogs.Texts().join(" | ").toStdString();
+  main->raise();
+  main->activateWindow();
+  testing_support::KeepScreenshot(main, "order-entry-first-open.png");
+}
+
+TEST_F(NewUser, TheBrokersOrderIsSavedWithOneF2OnAFreshInstallation) {
+  auto* broker = Command<frm화물정보입력>(1801);
+  ASSERT_NE(broker, nullptr);
+  broker->상차지->SetText(QStringLiteral("서울 가산동"));
+  broker->하차지->SetText(QStringLiteral("부산 녹산동"));
+  broker->후불->SetText("150000");
+  for (OptionArray* choice : {broker->톤수배열, broker->차종배열, broker->상하차배열, broker->적재구분})
+    QTest::mouseClick((*choice)[0], Qt::LeftButton);
+  broker->상차지->MyText1->setFocus();
+  Press(broker, Qt::Key_F2);
+  EXPECT_EQ(Orders(), 1);
+  EXPECT_LE(dialogs.shown.size(), 1) << dialogs.Texts().join(" | ").toStdString();
+  EXPECT_FALSE(dialogs.Texts().join('|').contains(QStringLiteral("가상계좌"))) << dialogs.Texts().join('|').toStdString();
+  // The panel is ready for the next order; one more F2 on it only says what is missing, once.
+  dialogs.shown.clear();
+  Press(broker, Qt::Key_F2);
+  EXPECT_EQ(Orders(), 1);
+  EXPECT_EQ(dialogs.Texts(), QStringList{QStringLiteral("상차지를 입력해 주십시오.")});
+}
+
+TEST_F(NewUser, AProvinceIsTakenForATypedPlaceOnFirstUse) {
+  shipper->상차지->SetText(QStringLiteral("경기새공단"));
+  shipper->regions->지역검색대상 = QStringLiteral("상차지");
+  QTest::mouseClick(shipper->버튼배열[4]->isButton1(), Qt::LeftButton);
+  EXPECT_TRUE(dialogs.shown.isEmpty()) << dialogs.Texts().join(" | ").toStdString();
+  EXPECT_EQ(shipper->상차권역->Text(), QStringLiteral("경기"));
+  EXPECT_EQ(shipper->상차지->Text(), QStringLiteral("새공단"));
+}
+
+TEST_F(NewUser, AScreenClosedWhileItsMessageIsUpGoesQuietly) {
+  // F2 on an empty panel says what is missing; while it is up, assistive technology presses 닫기.
+  QPointer<frm화주오더등록> screen = shipper;
+  QPushButton* close = shipper->버튼[3];
+  int shown = 0;
+  dialogs.whileShown = [&](const QString&) {
+    if (++shown > 1) return;
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(close);
+    a->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    Wait(300);  // the press lands while the box is up, as with a real box
+  };
+  shipper->상차지->MyText1->setFocus();
+  Press(shipper, Qt::Key_F2);
+  EXPECT_EQ(dialogs.Texts(), QStringList{QStringLiteral("상차지를 입력해 주십시오.")});
+  EXPECT_EQ(ui::Forms::FindLoaded<frm화주오더등록>(), nullptr);
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(screen.isNull());
+  // The program goes on: the screen opens again from its command.
+  dialogs.whileShown = nullptr;
+  EXPECT_NE(Command<frm화주오더등록>(1806), nullptr);
+}
+
+TEST_F(NewUser, AssistiveTechnologyHearsWhatTheUserSees) {
+  shipper->SSTab1->setCurrentIndex(0);
+  QApplication::processEvents();
+  // Buttons by their captions, inputs by the captions beside them, the edit inside a framed box too.
+  EXPECT_EQ(Spoken(shipper->버튼[1]), "저장[F2]");
+  EXPECT_EQ(Spoken(shipper->버튼[0]), "신규[F4]");
+  EXPECT_EQ(Spoken(shipper->버튼배열[4]->isButton1()), "입력한 명칭 사용");
+  EXPECT_EQ(Spoken(shipper->상차지->MyText1), "상차지");
+  EXPECT_EQ(Spoken(shipper->하차지주소->MyText1), "하차지 주소");
+  EXPECT_EQ(Spoken(shipper->화물중량->MyText1), "중량");
+  EXPECT_EQ(Spoken(shipper->상차희망일->edit()), "상차일시");
+  EXPECT_EQ(Spoken(shipper->지도검색->MyText1), "검색어");
+  EXPECT_EQ(Spoken((*shipper->톤수배열)[3]), "3.5t");
+  // The status counts read as they show.
+  EXPECT_EQ(Spoken(shipper->일반오더상태).rfind("일반오더 (", 0), 0u) << Spoken(shipper->일반오더상태);
+  // The object names stay what the program and its tests find the controls by.
+  EXPECT_EQ(shipper->버튼[1]->objectName(), "버튼(1)");
+  EXPECT_EQ(shipper->상차지->objectName(), "상차지");
+
+  // An option changed through the accessibility interface runs the rules of a click: 3.5t and 다마스
+  // are never on together.
+  OptionArray& tonnage = *shipper->톤수배열;
+  QTest::mouseClick(tonnage[12], Qt::LeftButton);
+  ASSERT_EQ(tonnage[12]->text(), QStringLiteral("다마스"));
+  ASSERT_TRUE(tonnage.Value(12));
+  QAccessible::queryAccessibleInterface(tonnage[3])->actionInterface()->doAction(
+      QAccessibleActionInterface::toggleAction());
+  EXPECT_TRUE(tonnage.Value(3));
+  EXPECT_FALSE(tonnage.Value(12));
+  QAccessible::queryAccessibleInterface(tonnage[12])->actionInterface()->doAction(
+      QAccessibleActionInterface::pressAction());
+  Wait(300);  // a press is an animated click
+  EXPECT_TRUE(tonnage.Value(12));
+  EXPECT_FALSE(tonnage.Value(3));
+}
+
+}  // namespace app_test

@@ -1,0 +1,185 @@
+// The FTP client against a real FTP server on 127.0.0.1: block uploads with their progress events, a cancel
+// inside an event, the error texts, and the folder, file and download operations.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "platform/net/Ftp.h"
+#include "support/FtpServer.h"
+
+using testing_support::FtpServer;
+
+namespace {
+
+QByteArray Pattern(qint64 size) {
+  QByteArray b(int(size), '\0');
+  for (int i = 0; i < b.size(); ++i) b[i] = char((i * 7 + i / 251) & 0xFF);
+  return b;
+}
+
+class FtpClient : public testing::Test {
+ protected:
+  void SetUp() override {
+    server = std::make_unique<FtpServer>(root.path(), "ftpuser", "secret");
+    if (!server->up) GTEST_SKIP() << "no FTP server (python3-pyftpdlib)";
+  }
+  bool Connect(net::cFTP& ftp, const QString& password = "secret") {
+    return ftp.OpenConnection("127.0.0.1", QString::number(server->port), "ftpuser", password);
+  }
+  QString Local(const QString& name, const QByteArray& bytes) {
+    const QString path = local.filePath(name);
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(bytes);
+    return path;
+  }
+  QByteArray Remote(const QString& path) {
+    QFile f(root.filePath(path));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+  }
+  QTemporaryDir root, local;
+  std::unique_ptr<FtpServer> server;
+};
+
+using Events = QList<QPair<qint64, qint64>>;
+
+TEST_F(FtpClient, AnUploadTellsItsProgressAfterEveryBlock) {
+  const struct {
+    qint64 size;
+    Events events;
+  } cases[] = {
+      {0, {{0, 0}}},
+      {100, {{100, 100}}},
+      {81920, {{40960, 81920}, {81920, 81920}, {81920, 81920}}},
+      {100000, {{40960, 100000}, {81920, 100000}, {100000, 100000}}},
+  };
+  for (const auto& c : cases) {
+    net::cFTP ftp;
+    ASSERT_TRUE(Connect(ftp)) << ftp.GetLastErrorMessage().toStdString();
+    ftp.SetTransferBinary();
+    Events events;
+    ftp.FileTransferProgress = [&](qint64 cur, qint64 total) { events << qMakePair(cur, total); };
+    ftp.TransferState = [] { return 0; };
+    const QByteArray bytes = Pattern(c.size);
+    QString from = "  " + Local("up.bin", bytes) + " ", to = QString(" /f%1.bin ").arg(c.size);
+    EXPECT_TRUE(ftp.FTPUploadFile(from, to)) << c.size;
+    EXPECT_EQ(to, QString("/f%1.bin").arg(c.size)) << "the names come back trimmed";
+    EXPECT_EQ(events, c.events) << c.size;
+    EXPECT_EQ(Remote(QString("f%1.bin").arg(c.size)), bytes) << c.size;
+  }
+}
+
+TEST_F(FtpClient, ACancelInsideAnEventStopsAfterTheNextBlock) {
+  int state = 0;
+  Events events;
+  net::cFTP ftp;
+  ASSERT_TRUE(Connect(ftp));
+  ftp.SetTransferBinary();
+  ftp.TransferState = [&] { return state; };
+  ftp.FileTransferProgress = [&](qint64 cur, qint64 total) {
+    events << qMakePair(cur, total);
+    state = 2;  // what the progress window's cancel does inside the event
+  };
+  QString from = Local("big.bin", Pattern(5 * 40960)), to = "/big.bin";
+  EXPECT_FALSE(ftp.FTPUploadFile(from, to));
+  EXPECT_EQ(events, (Events{{40960, 204800}})) << "no event after the stop";
+  EXPECT_EQ(state, 2);
+
+  // Cancelled inside the last event the upload is complete all the same.
+  events.clear();
+  state = 0;
+  from = Local("small.bin", Pattern(100));
+  to = "/small.bin";
+  EXPECT_TRUE(ftp.FTPUploadFile(from, to));
+  EXPECT_EQ(events, (Events{{100, 100}}));
+  EXPECT_EQ(state, 2);
+  EXPECT_EQ(Remote("small.bin"), Pattern(100));
+
+  // A state that is not 0 from the start writes one block and stops without an event.
+  events.clear();
+  from = Local("big.bin", Pattern(3 * 40960));
+  to = "/again.bin";
+  EXPECT_FALSE(ftp.FTPUploadFile(from, to));
+  EXPECT_TRUE(events.isEmpty());
+}
+
+TEST_F(FtpClient, FailuresLeaveTheirTexts) {
+  {
+    net::cFTP ftp;
+    EXPECT_FALSE(Connect(ftp, "wrong"));
+    EXPECT_TRUE(ftp.GetLastErrorMessage().startsWith("530 ")) << "the server's own answer alone: "
+                                                              << ftp.GetLastErrorMessage().toStdString();
+    EXPECT_EQ(ftp.GetFTPFileSize("/x"), -2);
+    EXPECT_TRUE(ftp.GetLastErrorMessage().startsWith("FtpFindFirstFile error code: ")) << ftp.GetLastErrorMessage().toStdString();
+    EXPECT_EQ(ftp.GetFTPDirectory(), "");
+    EXPECT_TRUE(ftp.GetLastErrorMessage().startsWith("FtpGetCurrentDirectory error code: "));
+    QString from = Local("a.txt", "a"), to = "/a.txt";
+    EXPECT_FALSE(ftp.FTPUploadFile(from, to));
+  }
+  {
+    net::cFTP ftp;
+    EXPECT_FALSE(ftp.OpenConnection("127.0.0.1", QString::number(testing_support::UnusedPort()), "ftpuser", "secret"));
+    EXPECT_TRUE(ftp.GetLastErrorMessage().startsWith("InternetConnect error code: 7 Message: ")) << ftp.GetLastErrorMessage().toStdString();
+    EXPECT_FALSE(ftp.OpenConnection("127.0.0.1", "70000", "ftpuser", "secret"));
+    EXPECT_TRUE(ftp.GetLastErrorMessage().startsWith("InternetConnect error code: "));
+  }
+  net::cFTP ftp;
+  EXPECT_EQ(ftp.GetLastErrorMessage(), "");
+  ASSERT_TRUE(Connect(ftp));
+  EXPECT_EQ(ftp.GetFTPFileSize("/missing.bin"), -1);
+  EXPECT_EQ(ftp.GetLastErrorMessage(), "") << "a missing file is no error";
+  EXPECT_FALSE(ftp.SetFTPDirectory("/nowhere"));
+  EXPECT_TRUE(ftp.GetLastErrorMessage().startsWith("550 ")) << ftp.GetLastErrorMessage().toStdString();
+  EXPECT_TRUE(ftp.CreateFTPDirectory("made"));
+  EXPECT_FALSE(ftp.CreateFTPDirectory("made")) << "it is there already";
+  EXPECT_TRUE(ftp.GetLastErrorMessage().startsWith("550 ")) << ftp.GetLastErrorMessage().toStdString();
+  QString blank = "   ", to = "/x.bin";
+  EXPECT_FALSE(ftp.FTPUploadFile(blank, to));
+  QString missing = local.filePath("not-there.bin");
+  EXPECT_FALSE(ftp.FTPUploadFile(missing, to));
+  EXPECT_FALSE(QFile::exists(root.filePath("x.bin")));
+}
+
+TEST_F(FtpClient, FoldersFilesAndDownloads) {
+  net::cFTP ftp;
+  ftp.SetModeActive();  // every connection is passive all the same
+  ASSERT_TRUE(Connect(ftp));
+  EXPECT_EQ(ftp.GetFTPDirectory(), "/");
+  ftp.SetTransferBinary();
+  ASSERT_TRUE(ftp.CreateFTPDirectory("box"));
+  ASSERT_TRUE(ftp.SetFTPDirectory("box"));
+  EXPECT_EQ(ftp.GetFTPDirectory(), "/box");
+  QString from = Local("one.bin", Pattern(90000)), to = "one.bin";
+  ASSERT_TRUE(ftp.FTPUploadFile(from, to));
+  EXPECT_EQ(Remote("box/one.bin"), Pattern(90000));
+  EXPECT_EQ(ftp.GetFTPFileSize("one.bin"), 90000);
+  EXPECT_TRUE(ftp.RenameFTPFile("one.bin", "/box/two.bin"));
+  EXPECT_EQ(ftp.GetFTPFileSize("/box/two.bin"), 90000);
+
+  // A longer local file is cut to what arrives.
+  const QString back = Local("back.bin", Pattern(200000));
+  EXPECT_TRUE(ftp.FTPDownloadFile(back, "two.bin"));
+  QFile f(back);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), Pattern(90000));
+  EXPECT_FALSE(ftp.FTPDownloadFile(back, "none.bin"));
+  EXPECT_TRUE(ftp.SimpleFTPPutFile(Local("three.txt", "line\n"), "three.txt"));
+  EXPECT_TRUE(ftp.SimpleFTPGetFile(local.filePath("three.back"), "/box/three.txt"));
+  QFile three(local.filePath("three.back"));
+  ASSERT_TRUE(three.open(QIODevice::ReadOnly));
+  EXPECT_EQ(three.readAll(), "line\n");
+
+  EXPECT_TRUE(ftp.DeleteFTPFile("two.bin"));
+  EXPECT_TRUE(ftp.DeleteFTPFile("/box/three.txt"));
+  EXPECT_FALSE(QFile::exists(root.filePath("box/two.bin")));
+  ASSERT_TRUE(ftp.SetFTPDirectory("/"));
+  EXPECT_TRUE(ftp.RemoveFTPDirectory("box"));
+  EXPECT_FALSE(QDir(root.filePath("box")).exists());
+  ftp.CloseConnection();
+  EXPECT_FALSE(ftp.CreateFTPDirectory("again"));
+  EXPECT_TRUE(Connect(ftp)) << "a closed client connects again";
+}
+
+}  // namespace

@@ -1,0 +1,198 @@
+// Mail with attachments through a real FTP server and a fake mail page on 127.0.0.1, the cancel button of the
+// progress window during an upload, the invoice attachment upload, and the encoders of the mail pages.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "messaging/Mail.h"
+#include "messaging/Push.h"
+#include "platform/sys/Sys.h"
+#include "platform/ui/Form.h"
+#include "shell/Helpers.h"
+#include "shell/SharedState.h"
+#include "shell/frmMain.h"
+#include "shell/frmProg.h"
+#include "support/FakeHttpServer.h"
+#include "support/FtpServer.h"
+#include "support/ScriptedDialogs.h"
+
+using testing_support::FakeHttpServer;
+using testing_support::FtpServer;
+using testing_support::HttpRequest;
+using testing_support::HttpResponse;
+
+namespace {
+
+const char kAccount[] = "Morvik2004_mail_user";
+
+class Mail : public testing::Test {
+ protected:
+  void SetUp() override {
+    QDir().mkpath(ftpRoot.filePath(kAccount));
+    ftp = std::make_unique<FtpServer>(ftpRoot.path(), kAccount, "plumtreebox");
+    if (!ftp->up) GTEST_SKIP() << "no FTP server (python3-pyftpdlib)";
+    gSettingsPath = home.filePath("Setting.ini");
+    WriteIni("서버", "메일서버", "127.0.0.1", gSettingsPath);
+    WriteIni("서버", "메일FTP포트", QString::number(ftp->port), gSettingsPath);
+    WriteIni("서버", "메일페이지주소", page.Url(""), gSettingsPath);
+    gCompanyId = "C01";
+    gLoginId = "kim";
+    gMailTitle = "거래명세서 [2024-03]";
+  }
+  void TearDown() override {
+    gSettingsPath.clear();
+    gCompanyId.clear();
+    gLoginId.clear();
+    gMailTitle.clear();
+    ui::Forms::UnloadAll();
+  }
+  QString Page(const QString& name, qint64 size) {
+    QFile f(pages.filePath(name));
+    f.open(QIODevice::WriteOnly);
+    f.write(QByteArray(int(size), char('a' + size % 26)));
+    return f.fileName();
+  }
+  QByteArray Uploaded(const QString& name) {
+    QFile f(ftpRoot.filePath(QString(kAccount) + "/C01_kim/" + name));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+  }
+  QString LastPath() const { return page.Requests().isEmpty() ? QString() : QString::fromUtf8(page.Requests().last().path); }
+
+  QTemporaryDir home, ftpRoot, pages;
+  std::unique_ptr<FtpServer> ftp;
+  QByteArray answer = "OK";
+  FakeHttpServer page{[this](const HttpRequest&) { return HttpResponse{200, "text/html", answer}; }};
+  testing_support::ScriptedDialogs dialogs;
+};
+
+TEST_F(Mail, OneFileGoesUpAndThePageSendsIt) {
+  const QString file = Page("email.csv", 100);
+  messaging::MailOneAttachment("email.csv", file, "boss@client.test", "kim@verotan.co.kr", "김 대리", "2024-03-01",
+                               "2024-03-31", "대한물산");
+  EXPECT_EQ(dialogs.LastText(), "메일발송이 성공했습니다.");
+  EXPECT_EQ(Uploaded("email.csv").size(), 100);
+  EXPECT_FALSE(QFile::exists(file));
+  ASSERT_EQ(page.Requests().size(), 1);
+  EXPECT_EQ(LastPath(), "/cs/send_mail_verotan.asp?txtid=" + messaging::EncodeUrlText("C01_kim") +
+                            "&mailto=boss%40client.test&mailfrom=" + messaging::EncodeUrlText("kim@verotan.co.kr") +
+                            "&mailfromName=" + messaging::EncodeUrlText("김 대리") +
+                            "&eday1=2024-03-01&eday2=2024-03-31&mailFile=email.csv&title=" +
+                            messaging::EncodeUrlText("거래명세서 [2024-03]"));
+  EXPECT_EQ(ui::Forms::FindLoaded<frmProg>(), nullptr) << "the progress window goes with the upload";
+  EXPECT_EQ(frmMain::mFTP, nullptr);
+
+  // The user's folder is there now: the next mail goes out the same way.
+  messaging::MailOneAttachment("email.csv", Page("email.csv", 50), "a&b=c@x.test", "", "", "", "", "");
+  EXPECT_EQ(dialogs.LastText(), "메일발송이 성공했습니다.");
+  EXPECT_EQ(Uploaded("email.csv").size(), 50);
+  EXPECT_TRUE(LastPath().contains("&mailto=a%26b%3Dc%40x.test&")) << "every value of the query is encoded";
+}
+
+TEST_F(Mail, ThreeFilesAndWhatThePageAnswers) {
+  const struct {
+    QByteArray answer;
+    bool sent;
+  } cases[] = {{"OK", true}, {"OK\n", false}, {"", false}};
+  for (const auto& c : cases) {
+    answer = c.answer;
+    dialogs.shown.clear();
+    for (const char* name : {"print_1.jpg", "print_2.jpg", "print_3.jpg"}) Page(name, 50000);
+    messaging::MailAttachments("print_1.jpg;print_2.jpg;print_3.jpg", pages.path(), "boss@client.test", "kim@x.test",
+                               "김", "2024-03-01", "2024-03-31");
+    EXPECT_EQ(Uploaded("print_3.jpg").size(), 50000);
+    EXPECT_TRUE(LastPath().startsWith("/cs/send_mail_fax_decode2.asp?txtid="));
+    EXPECT_TRUE(LastPath().contains("&mailFile=print_1.jpg%3Bprint_2.jpg%3Bprint_3.jpg&title="));
+    if (c.sent) {
+      EXPECT_EQ(dialogs.Texts(), QStringList{"메일발송이 성공했습니다."});
+      EXPECT_TRUE(QDir(pages.path()).isEmpty());
+    } else {
+      // The page's own answer first, in a plain box, then the failure; the pages stay for another try.
+      ASSERT_EQ(dialogs.shown.size(), 2) << c.answer.toStdString();
+      EXPECT_EQ(dialogs.shown[0].text, QString::fromLatin1(c.answer));
+      EXPECT_EQ(dialogs.shown[0].style, ui::vbOKOnly);
+      EXPECT_EQ(dialogs.shown[1].text, "메일발송이 실패했습니다.\r\n잠시후 다시 시도해 보십시오.");
+      EXPECT_EQ(QDir(pages.path()).entryList(QDir::Files).size(), 3);
+    }
+  }
+}
+
+TEST_F(Mail, CancelDuringTheSecondOfThreePages) {
+  Page("print_1.jpg", 100000);
+  Page("print_2.jpg", 120000);
+  Page("print_3.jpg", 100000);
+  // The cancel button of the progress window, pressed while the second page goes up.
+  QTimer press;
+  bool pressed = false;
+  QObject::connect(&press, &QTimer::timeout, [&] {
+    auto* p = ui::Forms::FindLoaded<frmProg>();
+    if (pressed || !p || p->ProgressBar1->maximum() != 120000) return;
+    pressed = true;
+    QTest::mouseClick(p->Command1, Qt::LeftButton);
+  });
+  press.start(0);
+  messaging::MailAttachments("print_1.jpg;print_2.jpg;print_3.jpg", pages.path(), "boss@client.test", "", "", "", "");
+  EXPECT_TRUE(pressed);
+  EXPECT_EQ(gUploadState, 2);
+  EXPECT_EQ(dialogs.LastText(), "첨부파일 전송을 취소하셨습니다.");
+  EXPECT_TRUE(page.Requests().isEmpty());
+  EXPECT_EQ(Uploaded("print_1.jpg").size(), 100000);
+  EXPECT_EQ(Uploaded("print_3.jpg"), "<missing>");
+  EXPECT_EQ(QDir(pages.path()).entryList(QDir::Files).size(), 3) << "nothing was mailed: the pages stay";
+}
+
+TEST_F(Mail, AFailedUploadAsksNoPage) {
+  WriteIni("서버", "메일FTP비밀번호", "wrong", gSettingsPath);
+  const QString file = Page("email.csv", 10);
+  messaging::MailOneAttachment("email.csv", file, "boss@client.test", "", "", "", "", "");
+  EXPECT_EQ(dialogs.LastText(), "첨부파일전송이 실패했습니다.\r\n잠시후 다시 시도해 보십시오.");
+  EXPECT_EQ(gUploadState, 1);
+  EXPECT_TRUE(page.Requests().isEmpty());
+  EXPECT_TRUE(QFile::exists(file));
+}
+
+TEST_F(Mail, InvoiceAttachmentUpload) {
+  QTemporaryDir baroRoot;
+  FtpServer baro(baroRoot.path(), "baro-user", "baro-pw");
+  ASSERT_TRUE(baro.up);
+  gBaroUserId = "baro-user";
+  gBaroPassword = "baro-pw";
+  WriteIni("서버", "바로빌FTP서버", "127.0.0.1", gSettingsPath);
+  WriteIni("서버", "바로빌FTP포트", QString::number(baro.port), gSettingsPath);
+  const QString file = Page("계약서.pdf", 45000);
+  EXPECT_TRUE(frmMain::Upload_BaroBillFile("20240301_a.pdf", file));
+  QFile up(baroRoot.filePath("20240301_a.pdf"));
+  EXPECT_EQ(up.size(), 45000);
+  EXPECT_TRUE(QFile::exists(file)) << "the local file stays";
+  WriteIni("서버", "바로빌FTP포트", QString::number(testing_support::UnusedPort()), gSettingsPath);
+  EXPECT_FALSE(frmMain::Upload_BaroBillFile("20240301_b.pdf", file));
+  EXPECT_TRUE(dialogs.shown.isEmpty());
+  EXPECT_TRUE(QFile::exists(file));
+  gBaroUserId.clear();
+  gBaroPassword.clear();
+}
+
+TEST(MailEncoding, TheEncodersOnATable) {
+  const struct {
+    QString (*encode)(const QString&);
+    QString in, out;
+  } cases[] = {
+      {messaging::EncodeUrlText, "abc", "006300620061"},
+      {messaging::EncodeUrlText, "가", "B0A1"},
+      {messaging::EncodeUrlText, "a가", "B0A10061"},
+      {messaging::EncodeUrlText, "", ""},
+      {messaging::EncodeUrlText, "\u00e9", "003F"},  // not in code page 949
+      {messaging::UrlEncodeAnsi, "a b-가", "a+b%2D%B0%A1"},
+      {messaging::UrlEncodeAnsi, "\t", "%09"},
+      {[](const QString& t) { return messaging::PercentEncodeUtf8(t); }, "가", "%EA%B0%80"},
+      {[](const QString& t) { return messaging::PercentEncodeUtf8(t, false); }, "A", "%41%00"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.encode(c.in), c.out) << c.in.toStdString();
+  // A long title is encoded whole.
+  EXPECT_EQ(messaging::EncodeUrlText(QString(300, 'x')).size(), 1200);
+}
+
+}  // namespace
