@@ -7,6 +7,7 @@
 
 #include "platform/net/Http.h"
 #include "platform/sys/Sys.h"
+#include "platform/text/Text.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/TextBoxes.h"
 #include "platform/db/Db.h"
