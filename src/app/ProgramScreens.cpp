@@ -25,7 +25,9 @@
 #include "clients_vehicles/frm차량등록.h"
 #include "members/frm회원차량등록.h"
 #include "order_intake/frm화물오더.h"
+#include "etax/frm전자세금계산서.h"
 #include "etax/pop전자세금계산서관리.h"
+#include "statements/frm거래명세서.h"
 
 void RegisterProgramScreens() {
   // The screens the main window's commands open, from the subsystems that build them.
@@ -45,7 +47,9 @@ void RegisterProgramScreens() {
   shell::RegisterScreen("frm회원차량등록", [] { return ui::Forms::Get<frm회원차량등록>(); });
   shell::RegisterScreen("frm거래대금처리", [] { return ui::Forms::Get<frm거래대금처리>(); });
   shell::RegisterScreen("frm화물오더", [] { return ui::Forms::Get<frm화물오더>(); });
+  shell::RegisterScreen("frm전자세금계산서", [] { return ui::Forms::Get<frm전자세금계산서>(); });
   shell::RegisterScreen("pop전자세금계산서관리", [] { return ui::Forms::Get<pop전자세금계산서관리>(); });
+  shell::RegisterScreen("frm거래명세서", [] { return ui::Forms::Get<frm거래명세서>(); });
   // After the sign-in the main window comes up with its command bars, and the shipper order screen
   // stands in front of it as the first working window.
   gOpenFirstWindow = [] {

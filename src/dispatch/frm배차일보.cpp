@@ -50,6 +50,24 @@ void FormatDispatchColumn(grid::Spread& sp, int c, int n) {
         .TypeVAlign(grid::VAlign::Center);
 }
 
+void SetUpDispatchColumns(grid::Spread& sp, const QStringList& items, const QStringList& widths) {
+  const int headerHeight = sp.RowHeight(0);
+  const bool redraw = sp.ReDraw();
+  sp.SetReDraw(false);
+  sp.SetMaxCols(static_cast<int>(items.size()));
+  for (int c = 1; c <= items.size(); ++c) {
+    const QString item = items[c - 1];
+    sp.SetText(c, 0, FieldCaption(item));
+    bool ok = false;
+    const double width = c <= widths.size() ? widths[c - 1].trimmed().toDouble(&ok) : 0;
+    sp.SetColWidth(c, ok ? static_cast<int>(width) : layouts::kNewColumnWidth);
+    FormatDispatchColumn(sp, c, static_cast<int>(text::Val(item)));
+  }
+  sp.SetRowHeightUnits(-1, gGridRowHeight > 0 ? gGridRowHeight : 18);
+  sp.SetRowHeight(0, headerHeight);
+  sp.SetReDraw(redraw);
+}
+
 frm배차일보::frm배차일보() : DispatchEntryForm("frm배차일보", QStringLiteral("배차일보"), false) {
   backPanel = new QFrame(this);
   backPanel->setObjectName("backPanel");
@@ -196,23 +214,10 @@ void frm배차일보::SaveDailyMemo() {
 void frm배차일보::SetUpGridColumns() {
   sp->SetMaxRows(0);
   sp->SetMaxCols(0);
+  sp->SetReDraw(false);
   RunWithErrorRule([&] {
     const layouts::LayoutEntries layout = ReadDayListLayout(*gCompanyDb, gLoginId);
-    if (!layout.found) return;
-    const int headerHeight = sp->RowHeight(0);
-    sp->SetReDraw(false);
-    sp->SetMaxCols(static_cast<int>(layout.items.size()));
-    for (int c = 1; c <= layout.items.size(); ++c) {
-      const QString item = layout.items[c - 1];
-      sp->SetText(c, 0, FieldCaption(item));
-      // A layout short of widths gives its further columns the width a new column gets.
-      const int width = c <= layout.widths.size() ? static_cast<int>(text::Val(layout.widths[c - 1]))
-                                                  : layouts::kNewColumnWidth;
-      sp->SetColWidth(c, width);
-      FormatDispatchColumn(*sp, c, static_cast<int>(text::Val(item)));
-    }
-    sp->SetRowHeightUnits(-1, gGridRowHeight > 0 ? gGridRowHeight : 18);
-    sp->SetRowHeight(0, headerHeight);
+    if (layout.found) SetUpDispatchColumns(*sp, layout.items, layout.widths);
   });
   sp->SetReDraw(true);
 }

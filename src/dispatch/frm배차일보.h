@@ -2,6 +2,7 @@
 // The daily dispatch report: the entry panel for one dispatch record, the list of one day's records
 // in the user's column layout, the day's memo and the command buttons.
 #include <QMap>
+#include <QStringList>
 
 #include "dispatch/DispatchEntryForm.h"
 #include "platform/grid/Spread.h"
@@ -51,3 +52,7 @@ class frm배차일보 : public DispatchEntryForm {
 // Gives column col the cells of a dispatch item: amounts as right-aligned whole numbers with separators,
 // dates, the receipt, the vehicle number and the writer centred, other texts left-aligned.
 void FormatDispatchColumn(grid::Spread& sp, int col, int item);
+// Gives the grid the columns of a layout without repainting between: the item captions as titles, the
+// widths in twips (a missing or unreadable width takes a new column's), each column formatted for its
+// item, every row at the shared row height and the header row as it was.
+void SetUpDispatchColumns(grid::Spread& sp, const QStringList& items, const QStringList& widths);

@@ -44,6 +44,23 @@ LayoutEditor::LayoutEditor(const QString& name, Config config, QWidget* parent)
   });
 }
 
+QString DeleteChosenLayout(QComboBox* cboReport, const QString& kind) {
+  const QString title = cboReport->currentText().trimmed();
+  if (title.isEmpty()) {
+    ui::MsgBox("삭제할 양식을 선택하세요.", ui::vbQuestion, ui::kTitle);
+    return {};
+  }
+  if (title == kDefaultTitle) {
+    ui::MsgBox("기본출력폼은 삭제할 수 없습니다.", ui::vbQuestion, ui::kTitle);
+    return {};
+  }
+  if (ui::MsgBox(cboReport->currentText() + " 양식을 삭제하시겠습니까?", ui::vbYesNo | ui::vbQuestion,
+                 QCoreApplication::applicationName()) != ui::vbYes)
+    return {};
+  RunWithErrorRule([&] { DeleteLayout(*gCompanyDb, LayoutTable::출력폼, gLoginId, kind, title); });
+  return title;
+}
+
 LayoutTarget LayoutTargetOf(grid::Spread* sp, bool* noEvents, QComboBox* cboReport) {
   LayoutTarget t;
   t.noEvents = noEvents;

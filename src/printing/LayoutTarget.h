@@ -26,4 +26,9 @@ struct LayoutTarget {
 // The target of a list screen whose list grid is a Spread: the header row is row 0.
 LayoutTarget LayoutTargetOf(grid::Spread* sp, bool* noEvents, QComboBox* cboReport);
 
+// The "-" of a list screen's layout list: refuses an empty title and the default layout, asks, and deletes
+// the signed-in user's layout of the chosen title in 출력폼 (another user's of that title stays). Returns
+// the title deleted, empty when nothing was.
+QString DeleteChosenLayout(QComboBox* cboReport, const QString& kind);
+
 }  // namespace layouts

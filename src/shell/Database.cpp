@@ -64,6 +64,8 @@ constexpr ServerDefault kServerDefaults[] = {
     {"바로빌프록시", "<CURRENT_USER>"},
     {"바로빌제한시간", "30"},
     {"바로빌파트너사업자", "6150287394"},
+    // The service's web site, where a company not yet a member signs up.
+    {"바로빌사이트", "https://www.baroservice.com"},
     // The bank-transfer relay of the withdrawals: its host (none until one is set), its port, the
     // service's eight-digit institution code there, the seconds a request waits for the reply, and the
     // sender number of the text message that tells of an accepted withdrawal.

@@ -20,6 +20,7 @@
 #include "platform/ui/DTPicker.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
+#include "printing/LayoutTarget.h"
 #include "printing/Layouts.h"
 #include "printing/pop양식변경.h"
 #include "printing/pop출력폼추가.h"
@@ -544,20 +545,8 @@ void frm운송현황::LayoutChosen() {
 }
 
 void frm운송현황::SetUpGridColumns(const QStringList& order, const QStringList& widths) {
-  const int headerHeight = sp->RowHeight(0);
   sp->SetReDraw(false);
-  for (int c = 1; c <= order.size(); ++c) {
-    sp->SetMaxCols(c);
-    const QString item = order[c - 1];
-    sp->SetText(c, 0, FieldCaption(item));
-    // A layout short of widths gives its further columns the width a new column gets.
-    bool ok = false;
-    const double width = c <= widths.size() ? widths[c - 1].trimmed().toDouble(&ok) : layouts::kNewColumnWidth;
-    sp->SetColWidth(c, static_cast<int>(c <= widths.size() && !ok ? layouts::kNewColumnWidth : width));
-    FormatDispatchColumn(*sp, c, static_cast<int>(text::Val(item)));
-  }
-  sp->SetRowHeightUnits(-1, gGridRowHeight > 0 ? gGridRowHeight : 18);
-  sp->SetRowHeight(0, headerHeight);
+  SetUpDispatchColumns(*sp, order, widths);
   sp->SetReDraw(true);
 }
 
@@ -596,22 +585,8 @@ void frm운송현황::AddLayout() {
 }
 
 void frm운송현황::DeleteLayout() {
-  const QString title = cboReport->currentText().trimmed();
-  if (title.isEmpty()) {
-    ui::MsgBox("삭제할 양식을 선택하세요.", ui::vbQuestion, ui::kTitle);
-    return;
-  }
-  if (title == layouts::kDefaultTitle) {
-    ui::MsgBox("기본출력폼은 삭제할 수 없습니다.", ui::vbQuestion, ui::kTitle);
-    return;
-  }
-  if (ui::MsgBox(cboReport->currentText() + " 양식을 삭제하시겠습니까?", ui::vbYesNo | ui::vbQuestion,
-                 QCoreApplication::applicationName()) != ui::vbYes)
-    return;
-  RunWithErrorRule([&] {
-    layouts::DeleteLayout(*gCompanyDb, layouts::LayoutTable::출력폼, gLoginId, QString::fromUtf8(ViewInfo().layoutKind),
-                          title);
-  });
+  const QString title = layouts::DeleteChosenLayout(cboReport, QString::fromUtf8(ViewInfo().layoutKind));
+  if (title.isEmpty()) return;
   FillLayoutList(title);
   if (cboReport->count() > 0) cboReport->setCurrentIndex(0);
 }

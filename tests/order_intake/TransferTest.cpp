@@ -381,7 +381,7 @@ TEST_P(Transfers, ConsignmentReceiptOfThePanelTakesTheVehiclesKeptAddress) {
   const std::pair<QPair<int, int>, QString> vehicle[] = {
       {{6, 1}, "2024-03-01"}, {{3, 3}, "베로탄물류"},   {{6, 3}, "111-11-11111"}, {{3, 4}, "서울 본사"},
       {{3, 5}, "홍길동"},     {{6, 5}, "444-44-44444"}, {{3, 6}, "인천시 남동구"}, {{3, 7}, "48500"},
-      {{6, 7}, ""},           {{6, 13}, ""},            {{6, 14}, "1"},           {{3, 8}, "부산"},
+      {{6, 7}, ""},           {{6, 13}, "0"},           {{6, 14}, "1"},           {{3, 8}, "부산"},
       {{6, 8}, "서울"},       {{3, 9}, "대한물류"},     {{6, 9}, "222-22-22222"}, {{3, 10}, "부산시 중구"},
       {{3, 12}, "10t"}};
   for (const auto& [cell, value] : vehicle) EXPECT_EQ(seen.value(cell), value) << cell.first << "," << cell.second;
@@ -395,7 +395,7 @@ TEST_P(Transfers, ConsignmentReceiptOfThePanelTakesTheVehiclesKeptAddress) {
   EXPECT_EQ(seen.value({3, 6}), "서울시 ");
   EXPECT_EQ(seen.value({3, 7}), "50000");
   EXPECT_EQ(seen.value({6, 13}), "1");
-  EXPECT_EQ(seen.value({6, 14}), "");
+  EXPECT_EQ(seen.value({6, 14}), "0");  // an un-ticked box
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Transfers, testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL), EngineName);

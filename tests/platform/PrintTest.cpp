@@ -176,6 +176,30 @@ TEST(Printer, DrawsPagesAsImages) {
   EXPECT_EQ(DarkPixels(p->Pages()[1], mm(10, 30, 30, 8)), 0);
 }
 
+TEST(Printer, APictureTakesItsOwnUnitsAndIsClearedOnDemand) {
+  // A picture of 200 x 100 pixels whose units run to 4000 x 2000: one unit is a twentieth of a pixel.
+  auto p = Printer::ForPicture(QSize(200, 100), 4000, 2000);
+  EXPECT_DOUBLE_EQ(p->ScaleWidth(), 4000);
+  EXPECT_DOUBLE_EQ(p->ScaleHeight(), 2000);
+  p->SetDrawWidth(2);
+  p->Line(2000, 0, 2000, 2000);
+  ASSERT_EQ(p->Calls().size(), 1u);
+  EXPECT_DOUBLE_EQ(p->Calls()[0].x, 2000) << "calls are recorded in the picture's units";
+  ASSERT_EQ(p->Pages().size(), 1);
+  EXPECT_EQ(p->Pages()[0].size(), QSize(200, 100));
+  EXPECT_GT(DarkPixels(p->Pages()[0], QRect(98, 10, 4, 80)), 100);
+  EXPECT_EQ(DarkPixels(p->Pages()[0], QRect(0, 0, 90, 100)), 0);
+  // Text is measured in the same units: a 9-point text on the screen is about 12 pixels high.
+  p->SetFontSize(9);
+  EXPECT_NEAR(p->TextHeight() / 20, 12, 3);
+  p->ClearPicture();
+  EXPECT_TRUE(p->Calls().isEmpty());
+  EXPECT_TRUE(p->Pages().isEmpty());
+  p->Line(0, 1000, 4000, 1000);
+  ASSERT_EQ(p->Pages().size(), 1);
+  EXPECT_EQ(DarkPixels(p->Pages()[0], QRect(98, 10, 4, 30)), 0) << "the old line is gone";
+}
+
 TEST(Printer, WritesAPdfWithTheKoreanFontEmbedded) {
   QTemporaryDir dir;
   const QString file = dir.filePath(QStringLiteral("page.pdf"));

@@ -1,6 +1,7 @@
 // The helpers that read the company database: titles, a client's balance and the rights check.
 #include <gtest/gtest.h>
 
+#include "support/ScriptedDialogs.h"
 #include "support/TestDatabases.h"
 #include "platform/sys/Sys.h"
 #include "shell/Catalogue.h"
@@ -110,7 +111,11 @@ TEST_P(CompanyQueries, HasRightGrantsOnlyWhatTheUsersRowsGrant) {
   EXPECT_FALSE(HasRight("frm배차일보", "조회"));
   gLoginId = "kim";
   gCompanyDb->Execute("DROP TABLE 메뉴권한설정");
+  // A rights table that cannot be read grants nothing, and the user hears why.
+  testing_support::ScriptedDialogs dialogs;
   EXPECT_FALSE(HasRight("frm배차일보", "조회"));
+  ASSERT_EQ(dialogs.shown.size(), 1);
+  EXPECT_TRUE(dialogs.LastText().contains(QStringLiteral("메뉴권한설정"))) << dialogs.LastText().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, CompanyQueries, testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL),

@@ -10,6 +10,21 @@ QDomElement OperationElement(const QDomDocument& doc) {
   return {};
 }
 
+SoapCall ParseCall(const HttpRequest& r) {
+  SoapCall c;
+  c.path = r.path;
+  c.soapAction = r.Header("SOAPAction");
+  c.document.setContent(r.body, true);
+  c.element = OperationElement(c.document);
+  c.operation = c.element.localName();
+  c.ns = c.element.namespaceURI();
+  for (QDomElement a = c.element.firstChildElement(); !a.isNull(); a = a.nextSiblingElement()) {
+    c.names << a.localName();
+    c.values << a.text();
+  }
+  return c;
+}
+
 }  // namespace
 
 QDomElement SoapCall::Argument(const QString& name) const {
@@ -38,27 +53,45 @@ void FakeSoapService::AnswerXml(const QString& op, const QByteArray& resultMarku
 }
 
 void FakeSoapService::AnswerResponse(const QString& op, const QByteArray& responseMarkup) {
-  const QByteArray o = op.toUtf8();
+  const HttpResponse answer = Response(op, responseMarkup);
   std::lock_guard<std::mutex> lock(mutex_);
-  answers_[op] = {200, "text/xml; charset=utf-8",
-                  Envelope("<" + o + "Response xmlns=\"" + ns_.toUtf8() + "\">" + responseMarkup + "</" + o +
-                           "Response>")};
+  each_.remove(op);
+  answers_[op] = answer;
+}
+
+HttpResponse FakeSoapService::Response(const QString& op, const QByteArray& responseMarkup) const {
+  const QByteArray o = op.toUtf8();
+  return {200, "text/xml; charset=utf-8",
+          Envelope("<" + o + "Response xmlns=\"" + ns_.toUtf8() + "\">" + responseMarkup + "</" + o + "Response>")};
+}
+
+void FakeSoapService::AnswerEach(const QString& op, EachAnswer resultMarkup) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  answers_.remove(op);
+  each_[op] = std::move(resultMarkup);
+}
+
+HttpResponse FakeSoapService::FaultResponse(const QString& faultString) {
+  return {500, "text/xml; charset=utf-8",
+          Envelope("<soap:Fault><faultcode>soap:Server</faultcode><faultstring>" + Escaped(faultString) +
+                   "</faultstring></soap:Fault>")};
 }
 
 void FakeSoapService::Fault(const QString& op, const QString& faultString) {
   std::lock_guard<std::mutex> lock(mutex_);
-  answers_[op] = {500, "text/xml; charset=utf-8",
-                  Envelope("<soap:Fault><faultcode>soap:Server</faultcode><faultstring>" + Escaped(faultString) +
-                           "</faultstring></soap:Fault>")};
+  each_.remove(op);
+  answers_[op] = FaultResponse(faultString);
 }
 
 void FakeSoapService::Raw(const QString& op, int status, const QByteArray& body) {
   std::lock_guard<std::mutex> lock(mutex_);
+  each_.remove(op);
   answers_[op] = {status, "text/html", body};
 }
 
 void FakeSoapService::Silence(const QString& op) {
   std::lock_guard<std::mutex> lock(mutex_);
+  each_.remove(op);
   answers_[op] = {200, "text/xml", {}, 10 * 60 * 1000};
 }
 
@@ -68,9 +101,20 @@ void FakeSoapService::AnswerOthers(const QString& text) {
 }
 
 HttpResponse FakeSoapService::Respond(const HttpRequest& r) {
-  QDomDocument doc;
-  doc.setContent(r.body, true);
-  const QString op = OperationElement(doc).localName();
+  const SoapCall call = ParseCall(r);
+  const QString& op = call.operation;
+  EachAnswer each;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    each = each_.value(op);
+  }
+  if (each) {
+    QString fault;
+    const QByteArray result = each(call, &fault);
+    if (!fault.isEmpty()) return FaultResponse(fault);
+    const QByteArray o = op.toUtf8();
+    return Response(op, "<" + o + "Result>" + result + "</" + o + "Result>");
+  }
   std::lock_guard<std::mutex> lock(mutex_);
   if (answers_.contains(op)) return answers_.value(op);
   const QByteArray o = op.toUtf8();
@@ -85,20 +129,7 @@ HttpResponse FakeSoapService::Respond(const HttpRequest& r) {
 
 QList<SoapCall> FakeSoapService::Calls() const {
   QList<SoapCall> out;
-  for (const HttpRequest& r : server_->Requests()) {
-    SoapCall c;
-    c.path = r.path;
-    c.soapAction = r.Header("SOAPAction");
-    c.document.setContent(r.body, true);
-    c.element = OperationElement(c.document);
-    c.operation = c.element.localName();
-    c.ns = c.element.namespaceURI();
-    for (QDomElement a = c.element.firstChildElement(); !a.isNull(); a = a.nextSiblingElement()) {
-      c.names << a.localName();
-      c.values << a.text();
-    }
-    out << c;
-  }
+  for (const HttpRequest& r : server_->Requests()) out << ParseCall(r);
   return out;
 }
 

@@ -8,6 +8,7 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -45,6 +46,11 @@ class FakeSoapService {
   void Raw(const QString& op, int status, const QByteArray& body);
   // No answer until the service is destroyed: the last call a test makes of it.
   void Silence(const QString& op);
+  // <op>Response/<op>Result holding the markup the function makes of each call (on the service's own
+  // thread), for answers that depend on the arguments or on how often the operation was called; a
+  // function that sets the fault text answers that fault instead.
+  using EachAnswer = std::function<QByteArray(const SoapCall& call, QString* fault)>;
+  void AnswerEach(const QString& op, EachAnswer resultMarkup);
   // Answers every operation without an answer of its own (else a fault naming the operation).
   void AnswerOthers(const QString& text);
 
@@ -57,9 +63,12 @@ class FakeSoapService {
 
  private:
   HttpResponse Respond(const HttpRequest& r);
+  HttpResponse Response(const QString& op, const QByteArray& responseMarkup) const;
+  static HttpResponse FaultResponse(const QString& faultString);
   QString ns_;
   mutable std::mutex mutex_;
   QMap<QString, HttpResponse> answers_;
+  QMap<QString, EachAnswer> each_;
   std::optional<QString> others_;
   std::unique_ptr<FakeHttpServer> server_;
 };

@@ -113,6 +113,15 @@ std::unique_ptr<Printer> Printer::ForImages(int dpi) {
   return Surface(Target::Images, dpi > 0 ? dpi : 200, QStringLiteral("Image"));
 }
 
+std::unique_ptr<Printer> Printer::ForPicture(QSize pixels, double scaleWidth, double scaleHeight, bool draw) {
+  auto p = Surface(draw ? Target::Images : Target::Recording, 96, QStringLiteral("Picture"));
+  p->picture_ = QSize(std::max(1, pixels.width()), std::max(1, pixels.height()));
+  // The picture's own units are the twips of the drawing calls; one of them covers zoom_ screen twips.
+  p->zoom_ = scaleWidth > 0 ? p->picture_.width() * 15.0 / scaleWidth : 1.0;
+  p->pictureScale_ = QSizeF(scaleWidth, scaleHeight);
+  return p;
+}
+
 Printer::~Printer() {
   if (painter_ && painter_->isActive()) painter_->end();
 }
@@ -150,12 +159,14 @@ double Printer::Width() const { return PaperMm().width() * kTwipsPerMm; }
 double Printer::Height() const { return PaperMm().height() * kTwipsPerMm; }
 
 double Printer::ScaleWidth() const {
+  if (picture_.isValid()) return pictureScale_.width() / UnitTwips(scaleMode_);
   double mm = PaperMm().width();
   if (printer_) mm = printer_->pageLayout().paintRect(QPageLayout::Millimeter).width();
   return mm * kTwipsPerMm / UnitTwips(scaleMode_);
 }
 
 double Printer::ScaleHeight() const {
+  if (picture_.isValid()) return pictureScale_.height() / UnitTwips(scaleMode_);
   double mm = PaperMm().height();
   if (printer_) mm = printer_->pageLayout().paintRect(QPageLayout::Millimeter).height();
   return mm * kTwipsPerMm / UnitTwips(scaleMode_);
@@ -166,7 +177,7 @@ double Printer::ScaleHeight() const {
 double Printer::UnitTwips(int mode) const {
   switch (mode) {
     case vbPoints: return 20.0;
-    case vbPixels: return 1440.0 / dpi_;
+    case vbPixels: return FromDev(1);
     case vbCharacters: return 120.0;  // the classic character cell: 120 twips wide
     case vbInches: return 1440.0;
     case vbMillimeters: return kTwipsPerMm;
@@ -224,13 +235,13 @@ double Printer::TextWidth(const QString& text) const {
   const QFontMetricsF& fm = Metrics();
   double w = 0;
   for (const QString& line : text.split(QLatin1Char('\n'))) w = std::max(w, fm.horizontalAdvance(line));
-  return w * 1440.0 / dpi_ / UnitTwips(scaleMode_);
+  return FromDev(w) / UnitTwips(scaleMode_);
 }
 
 double Printer::TextHeight(const QString& text) const {
   const QFontMetricsF& fm = Metrics();
   int lines = static_cast<int>(text.count(QLatin1Char('\n'))) + 1;
-  return lines * fm.height() * 1440.0 / dpi_ / UnitTwips(scaleMode_);
+  return FromDev(lines * fm.height()) / UnitTwips(scaleMode_);
 }
 
 // ---- jobs --------------------------------------------------------------------------------------
@@ -240,8 +251,10 @@ void Printer::StartJob() {
   jobFailed_ = false;
   if (target_ == Target::Images) {
     QSizeF mm = PaperMm();
-    QImage img(static_cast<int>(std::lround(mm.width() / 25.4 * dpi_)),
-               static_cast<int>(std::lround(mm.height() / 25.4 * dpi_)), QImage::Format_RGB32);
+    QImage img = picture_.isValid() ? QImage(picture_, QImage::Format_RGB32)
+                                    : QImage(static_cast<int>(std::lround(mm.width() / 25.4 * dpi_)),
+                                             static_cast<int>(std::lround(mm.height() / 25.4 * dpi_)),
+                                             QImage::Format_RGB32);
     int dpm = static_cast<int>(std::lround(dpi_ / 0.0254));
     img.setDotsPerMeterX(dpm);
     img.setDotsPerMeterY(dpm);
@@ -321,6 +334,18 @@ void Printer::KillDoc() {
   }
   jobOpen_ = false;
   page_ = 1;
+  curX_ = curY_ = 0;
+}
+
+void Printer::ClearPicture() {
+  calls_.clear();
+  if (!picture_.isValid()) return;
+  if (painter_) {
+    if (painter_->isActive()) painter_->end();
+    painter_.reset();
+  }
+  images_.clear();
+  jobOpen_ = false;
   curX_ = curY_ = 0;
 }
 
@@ -431,8 +456,8 @@ void Printer::PaintPicture(const QImage& picture, double x, double y, double wid
   c.kind = Call::Picture;
   c.x = ToTwipsX(x);
   c.y = ToTwipsY(y);
-  c.x2 = width > 0 ? ToTwipsX(width) : picture.width() * 1440.0 / dpi_;
-  c.y2 = height > 0 ? ToTwipsY(height) : picture.height() * 1440.0 / dpi_;
+  c.x2 = width > 0 ? ToTwipsX(width) : FromDev(picture.width());
+  c.y2 = height > 0 ? ToTwipsY(height) : FromDev(picture.height());
   Record(c);
   if (QPainter* p = Painter())
     p->drawImage(QRectF(DevX(c.x), DevX(c.y), DevX(c.x2), DevX(c.y2)), picture);
@@ -458,8 +483,8 @@ int Printer::DrawText(const QString& text, QRect& rect, unsigned format) {
   c.text = text;
   c.rect = rect;
   c.format = format;
-  c.x = rect.left() * 1440.0 / dpi_;
-  c.y = rect.top() * 1440.0 / dpi_;
+  c.x = FromDev(rect.left());
+  c.y = FromDev(rect.top());
   Record(c);
   if (QPainter* p = Painter(); p && !text.isEmpty()) {
     p->setFont(f);

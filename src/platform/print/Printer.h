@@ -81,6 +81,11 @@ class Printer {
   static std::unique_ptr<Printer> ForPdf(const QString& fileName);
   // Page images of the given resolution, white, one per page (read them with Pages()).
   static std::unique_ptr<Printer> ForImages(int dpi = 200);
+  // A picture box's surface: one white picture of `pixels` on the screen (96 dpi), whose coordinate
+  // system runs from (0, 0) at its top-left corner to (scaleWidth, scaleHeight). Drawing calls take, and
+  // record, these units in place of twips; fonts keep their point size on the screen, so a form drawn
+  // with its font sizes scaled like the picture stays in proportion. Without `draw` it only records.
+  static std::unique_ptr<Printer> ForPicture(QSize pixels, double scaleWidth, double scaleHeight, bool draw = true);
   ~Printer();
   Printer(const Printer&) = delete;
   Printer& operator=(const Printer&) = delete;
@@ -161,6 +166,10 @@ class Printer {
   void EndDoc();
   // Throws the job away without printing what was drawn (page images are kept).
   void KillDoc();
+  // A picture surface starts its picture again, white and empty; other surfaces only forget their calls.
+  void ClearPicture();
+  // A picture surface's size on the screen in pixels (empty for other surfaces).
+  QSize PictureSize() const { return picture_; }
   int Page() const { return page_; }
 
   // What was drawn since the surface was made (or the last ClearCalls); on a drawing surface, what was
@@ -180,7 +189,9 @@ class Printer {
   double UnitTwips(int mode) const;  // twips per unit
   double ToTwipsX(double v) const { return v * UnitTwips(scaleMode_); }
   double ToTwipsY(double v) const { return v * UnitTwips(scaleMode_); }
-  double DevX(double twips) const { return twips * dpi_ / 1440.0; }
+  // Device pixels of a length in twips (a picture's own units), and back.
+  double DevX(double twips) const { return twips * dpi_ / 1440.0 * zoom_; }
+  double FromDev(double pixels) const { return pixels * 1440.0 / dpi_ / zoom_; }
   QPaintDevice* MetricDevice() const;
   QPainter* Painter();  // the painter of the open job, starting it when needed; null when nothing draws
   void StartJob();
@@ -192,6 +203,9 @@ class Printer {
   QString deviceName_;
   QString outputFile_;
   int dpi_ = 600;
+  QSize picture_;      // a picture surface's size in pixels
+  double zoom_ = 1.0;  // a picture surface: screen twips of one of its units
+  QSizeF pictureScale_;  // a picture surface: its width and height in its own units
   int paperSize_ = vbPRPSA4;
   int orientation_ = vbPRORPortrait;
   int scaleMode_ = vbTwips;
