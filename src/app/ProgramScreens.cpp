@@ -19,6 +19,10 @@
 #include "dispatch/frm배차일보.h"
 #include "transport/frm운송현황.h"
 #include "receipts_payments/frm거래대금처리.h"
+#include "receipts_payments/frm거래대금조회.h"
+#include "receipts_payments/frm수불현황.h"
+#include "receipts_payments/frm거래관리대장.h"
+#include "receipts_payments/frm일일재무현황.h"
 #include "users_company/frm사용자등록.h"
 #include "users_company/frm주선사등록.h"
 #include "clients_vehicles/frm거래처등록.h"
@@ -46,6 +50,10 @@ void RegisterProgramScreens() {
   shell::RegisterScreen("frm차량등록", [] { return ui::Forms::Get<frm차량등록>(); });
   shell::RegisterScreen("frm회원차량등록", [] { return ui::Forms::Get<frm회원차량등록>(); });
   shell::RegisterScreen("frm거래대금처리", [] { return ui::Forms::Get<frm거래대금처리>(); });
+  shell::RegisterScreen("frm거래대금조회", [] { return ui::Forms::Get<frm거래대금조회>(); });
+  shell::RegisterScreen("frm수불현황", [] { return ui::Forms::Get<frm수불현황>(); });
+  shell::RegisterScreen("frm거래관리대장", [] { return ui::Forms::Get<frm거래관리대장>(); });
+  shell::RegisterScreen("frm일일재무현황", [] { return ui::Forms::Get<frm일일재무현황>(); });
   shell::RegisterScreen("frm화물오더", [] { return ui::Forms::Get<frm화물오더>(); });
   shell::RegisterScreen("frm전자세금계산서", [] { return ui::Forms::Get<frm전자세금계산서>(); });
   shell::RegisterScreen("pop전자세금계산서관리", [] { return ui::Forms::Get<pop전자세금계산서관리>(); });

@@ -11,6 +11,7 @@
 #include "clients_vehicles/RegistrationPanel.h"
 #include "clients_vehicles/ShipperAccounts.h"
 #include "clients_vehicles/pop화주아이디.h"
+#include "dm_labels/popDM.h"
 #include "platform/sys/Sys.h"
 #include "platform/text/Text.h"
 #include "platform/ui/Dialogs.h"
@@ -594,13 +595,7 @@ void frm거래처등록::FindAddress() { ::FindAddress("3", 주소번->MyText1, 
 
 void frm거래처등록::CheckBusinessNumber() { registration::CheckBusinessNumberBox(사업자번호); }
 
-void frm거래처등록::OpenDirectMailLabels() {
-  if (sp->SelectionBlocks().empty()) {
-    ui::MsgBox("선택하신 내용이 없습니다.", ui::vbQuestion);
-    return;
-  }
-  shell::ScreenInstance("popDM")->Show(true);
-}
+void frm거래처등록::OpenDirectMailLabels() { popDM::ShowFor(sp); }
 
 // ---- buttons ----
 

@@ -7,6 +7,7 @@
 
 #include "clients_vehicles/CallerIds.h"
 #include "clients_vehicles/RegistrationPanel.h"
+#include "dm_labels/popDM.h"
 #include "platform/sys/Sys.h"
 #include "platform/text/Text.h"
 #include "platform/ui/Dialogs.h"
@@ -471,3 +472,5 @@ void frm차량등록::AddVehicleCallerNumber() {
 void frm차량등록::RemoveVehicleCallerNumber() {
   caller_ids::RemoveActive(*sp1, 차량번호->TextVal(), caller_ids::Kind::Vehicle);
 }
+
+void frm차량등록::OpenDirectMailLabels() { popDM::ShowFor(sp); }

@@ -51,6 +51,8 @@ class frm차량등록 : public ui::Form {
 
   // ---- actions ----
   void 버튼_Click(int index);
+  // The label action: the label print dialog for the selected rows of the list, when there are any.
+  void OpenDirectMailLabels();
   void 버튼배열_Click(int index);
   void ListVehicles();
   void NewVehicleEntry();

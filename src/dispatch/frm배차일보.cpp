@@ -197,6 +197,18 @@ void frm배차일보::조회() {
   LoadDayList(날짜->Value());
 }
 
+void OpenDispatchReport(const QString& day) {
+  QString date = day.trimmed();
+  if (date.size() == 7) date += "-01";
+  if (!QDate::fromString(date, "yyyy-MM-dd").isValid()) return;
+  frm배차일보* report = ui::Forms::Get<frm배차일보>();
+  report->Load();
+  report->날짜->SetValue(date);
+  report->조회();
+  if (frmMain* main = frmMain::Instance()) main->PlaceScreen(report);
+  else report->Show();
+}
+
 void frm배차일보::MoveDay(int days) {
   날짜->SetValue(text::DateText(날짜->Date().addDays(days)));
   조회();

@@ -49,6 +49,10 @@ class frm배차일보 : public DispatchEntryForm {
   void Relayout();
 };
 
+// Opens the daily dispatch report on a day ('yyyy-mm-dd'; a month 'yyyy-mm' means its first day) with
+// that day listed, over the main window's client area. Any other text opens nothing.
+void OpenDispatchReport(const QString& day);
+
 // Gives column col the cells of a dispatch item: amounts as right-aligned whole numbers with separators,
 // dates, the receipt, the vehicle number and the writer centred, other texts left-aligned.
 void FormatDispatchColumn(grid::Spread& sp, int col, int item);

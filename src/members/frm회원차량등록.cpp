@@ -11,6 +11,7 @@
 #include "messaging/pop푸시메시지.h"
 #include "members/Notes.h"
 #include "members/pop상담입력.h"
+#include "dm_labels/popDM.h"
 #include "platform/sys/Sys.h"
 #include "platform/text/Text.h"
 #include "platform/ui/Dialogs.h"
@@ -753,3 +754,5 @@ void frm회원차량등록::ExportMembers() {
   const QDate today = sys::Now().date();
   ExportGridToCsv(*sp, text::DateText(today), text::DateText(today), "차량목록_" + today.toString("yyyyMMdd"));
 }
+
+void frm회원차량등록::OpenDirectMailLabels() { popDM::ShowFor(sp); }

@@ -54,6 +54,8 @@ class frm회원차량등록 : public ui::Form {
   void SearchGarageRegions();
   // Enter in 사업장주소: the address finder for this screen.
   void FindAddress();
+  // The label action: the label print dialog for the selected rows of the list, when there are any.
+  void OpenDirectMailLabels();
   void 버튼배열_Click(int index);
   void 차량구분_Click(int index);
   void FillMemberLookups();

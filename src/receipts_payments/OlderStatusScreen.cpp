@@ -3,6 +3,7 @@
 #include <QLabel>
 
 #include "platform/sys/Sys.h"
+#include "receipts_payments/ReportFrame.h"
 #include "printing/GridPrintPreview.h"
 #include "shell/GridHelpers.h"
 #include "shell/SearchList.h"
@@ -82,10 +83,7 @@ void OlderStatusScreen::Form_Resize() {
   sp->setGeometry(ui::Px(120), ui::Px(1650), width, ui::Px(std::max(0, H - 2205)));
   spb->setGeometry(ui::Px(120), ui::Px(H - 540), width, ui::Px(420));
   sp->SetReDraw(false);
-  int used = 420;
-  for (int c = 0; c <= sp->MaxCols(); ++c)
-    if (!sp->ColHidden(c)) used += sp->ColWidth(c);
-  sp->SetColWidth(stretched_, std::max(300, sp->ColWidth(stretched_) + ui::Twips(sp->width()) - used));
+  report::StretchColumn(*sp, stretched_, 420, 300);
   for (int r = 1; r <= sp->MaxRows(); ++r) SizeRow(r);
   sp->SetReDraw(true);
   MatchTotalsGridLayout(*sp, *spb);
@@ -106,8 +104,7 @@ void OlderStatusScreen::SizeRow(int row) { sp->SetRowHeightUnits(row, 12.27); }
 void OlderStatusScreen::Print() { PrintListGrid(*sp, spb, PrintHeader()); }
 
 void OlderStatusScreen::Export() {
-  ExportGridToCsv(*sp, Start(), End(),
-                  "운송현황_" + fndEday[0]->date().toString("yyyyMMdd") + "~" + fndEday[1]->date().toString("yyyyMMdd"));
+  ExportGridToCsv(*sp, Start(), End(), report::ExportName("운송현황", fndEday[0]->date(), fndEday[1]->date()));
 }
 
 void OlderStatusScreen::SetAmount(int col, int row, qint64 v, bool blankZero) {

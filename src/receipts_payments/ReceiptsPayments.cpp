@@ -72,10 +72,14 @@ qint64 ComputeOutstandingAmount(db::Connection& c, const QString& party, const Q
   return total;
 }
 
-QList<ListRow> DayList(db::Connection& c, const QString& date) {
+namespace {
+
+// The rows of vw_회계목록 in the order read. A row naming neither a registered client nor a vehicle shows
+// its stored party (회계거래처) by its kind; a receipt naming only a vehicle shows the vehicle unless
+// `vehicleReceiptsBlank`.
+QList<ListRow> ReadListRows(db::Recordset rs, bool vehicleReceiptsBlank) {
   QList<ListRow> out;
-  for (db::Recordset rs = c.Query("select * from vw_회계목록 where 날짜 = ? order by 일련번호", {date}); !rs.IsEOF();
-       rs.MoveNext()) {
+  for (; !rs.IsEOF(); rs.MoveNext()) {
     ListRow r;
     r.key = rs["일련번호"].toInt64();
     r.date = rs["날짜"].text();
@@ -84,13 +88,36 @@ QList<ListRow> DayList(db::Connection& c, const QString& date) {
     r.memo = rs["메모"].text();
     const QString client = rs["거래처명"].text().trimmed();
     const QString vehicle = rs["차량번호"].text().trimmed();
+    QString& party = r.received != 0 ? r.receiptParty : r.paymentParty;
     if (client.isEmpty() && vehicle.isEmpty())
-      (r.received != 0 ? r.receiptParty : r.paymentParty) = rs["회계거래처"].text().trimmed();
-    else
-      (r.received != 0 ? r.receiptParty : r.paymentParty) = client.isEmpty() ? vehicle : client;
+      party = rs["회계거래처"].text().trimmed();
+    else if (!client.isEmpty())
+      party = client;
+    else if (r.received == 0 || !vehicleReceiptsBlank)
+      party = vehicle;
     out.append(r);
   }
   return out;
+}
+
+}  // namespace
+
+QList<ListRow> DayList(db::Connection& c, const QString& date) {
+  return ReadListRows(c.Query("select * from vw_회계목록 where 날짜 = ? order by 일련번호", {date}), false);
+}
+
+QList<ListRow> PeriodList(db::Connection& c, const QString& from, const QString& to, const QString& party, int kind) {
+  QString sql = "select * from vw_회계목록 where 날짜 >= ? and 날짜 <= ?";
+  QVariantList params = {from, to};
+  if (!party.isEmpty()) {
+    sql += " and (거래처명 = ? or 차량번호 = ?)";
+    params << party << party;
+  }
+  if (kind == 0 || kind == 1) {
+    sql += " and 구분 = ?";
+    params << kind;
+  }
+  return ReadListRows(c.Query(sql + " order by 일련번호", params), true);
 }
 
 SupplyAndTax SplitSupplyAndTax(qint64 amount) {

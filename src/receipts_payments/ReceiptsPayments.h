@@ -48,6 +48,10 @@ struct ListRow {
 };
 // The rows of one day in key order, with the party placed as the list shows it.
 QList<ListRow> DayList(db::Connection& c, const QString& date);
+// The rows dated from..to in key order, of one party (its client name or vehicle number exactly) when
+// given, receipts only (kind 0), payments only (1) or both (any other); a receipt naming only a vehicle
+// shows no party.
+QList<ListRow> PeriodList(db::Connection& c, const QString& from, const QString& to, const QString& party, int kind);
 
 // A deposit receipt's supply and tax: the supply is the amount over 1.1 rounded half up, the tax the rest.
 struct SupplyAndTax {

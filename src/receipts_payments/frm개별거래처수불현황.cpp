@@ -5,6 +5,7 @@
 #include "platform/sys/Sys.h"
 #include "platform/ui/Dialogs.h"
 #include "receipts_payments/OlderBooks.h"
+#include "receipts_payments/ReportFrame.h"
 #include "shell/Helpers.h"
 #include "shell/SearchList.h"
 #include "shell/SharedState.h"
@@ -52,9 +53,7 @@ void frm개별거래처수불현황::Form_Unload(int& cancel) {
 }
 
 QString frm개별거래처수불현황::PrintHeader() const {
-  return QStringLiteral("/c/fn\"굴림체\"/fz\"20\"/n/n/n/n/n/c/fb0") + "거래처 수불현황" + "/fz\"12\"/n/c" +
-         QString(28, '=') + "/n/c" + "(" + Start() + " - " + End() + ")" + "/n/n/l" + "거 래 처 명 : " +
-         compname->TextVal() + "/r" + sys::Today().toString("yyyy.MM.dd") + "    ";
+  return report::PageHeader("거래처 수불현황", Start(), End(), 28, "거 래 처 명 : " + compname->TextVal());
 }
 
 void frm개별거래처수불현황::SearchNames() {

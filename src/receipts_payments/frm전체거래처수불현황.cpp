@@ -3,6 +3,7 @@
 #include "platform/sys/Sys.h"
 #include "platform/ui/Dialogs.h"
 #include "receipts_payments/OlderBooks.h"
+#include "receipts_payments/ReportFrame.h"
 #include "shell/SharedState.h"
 
 frm전체거래처수불현황::frm전체거래처수불현황()
@@ -11,9 +12,7 @@ frm전체거래처수불현황::frm전체거래처수불현황()
                          {37.6, 11.75, 11.75, 11.75, 11.75, 11.75, 11.75}, 1, 2}) {}
 
 QString frm전체거래처수불현황::PrintHeader() const {
-  return QStringLiteral("/c/fn\"굴림체\"/fz\"20\"/n/n/n/n/n/c/fb0") + "거래처 수불현황(전체)" + "/fz\"12\"/n/c" +
-         QString(36, '=') + "/n/c" + "(" + Start() + " - " + End() + ")" + "/n/n/l" +
-         sys::Today().toString("yyyy.MM.dd") + "    ";
+  return report::PageHeader("거래처 수불현황(전체)", Start(), End());
 }
 
 void frm전체거래처수불현황::Search() {

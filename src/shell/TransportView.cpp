@@ -16,19 +16,21 @@ QPointer<QWidget>& TransportHolder(const QString& caption) {
   return gTransportAllView;
 }
 
-ui::Form* OpenTransportStatus(const QString& caption, const QString& party, const QDate& from, const QDate& to) {
-  return OpenTransportWindow(CreateScreen("frm운송현황"), caption, party, from, to);
+ui::Form* OpenTransportStatus(const QString& caption, const QString& party, const QDate& from, const QDate& to,
+                              const QString& quickSearch) {
+  return OpenTransportWindow(CreateScreen("frm운송현황"), caption, party, from, to, quickSearch);
 }
 
 ui::Form* OpenTransportWindow(ui::Form* w, const QString& caption, const QString& party, const QDate& from,
-                              const QDate& to) {
+                              const QDate& to, const QString& quickSearch) {
   gTransportViewTitle = caption;
   TransportHolder(caption) = w;
   w->SetCaption(caption);
   w->Load();
   QPointer<ui::Form> guard(w);
-  if (auto* view = dynamic_cast<TransportViewWindow*>(w); view && !party.isEmpty()) {
+  if (auto* view = dynamic_cast<TransportViewWindow*>(w); view && (!party.isEmpty() || !quickSearch.isEmpty())) {
     view->SetPartyAndPeriod(party, from, to);
+    if (!quickSearch.isEmpty()) view->SetQuickSearch(quickSearch);
     view->조회(QString(), QString());
     if (!guard) return nullptr;
     view->하단조회();

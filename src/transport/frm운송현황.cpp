@@ -226,6 +226,12 @@ void frm운송현황::SetPartyAndPeriod(const QString& party, const QDate& from,
   noEvents = false;
 }
 
+void frm운송현황::SetQuickSearch(const QString& text) {
+  noEvents = true;
+  txtFind->SetText(text);
+  noEvents = false;
+}
+
 void frm운송현황::Form_Load() {
   gFormLoading = true;
   if (frmMain* main = frmMain::Instance()) resize(main->ClientArea()->viewport()->size());

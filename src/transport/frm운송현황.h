@@ -68,6 +68,7 @@ class frm운송현황 : public ui::Form, public TransportViewWindow {
   void 하단조회() override;
   // An opener's party and period, filled under noEvents.
   void SetPartyAndPeriod(const QString& party, const QDate& from, const QDate& to) override;
+  void SetQuickSearch(const QString& text) override;
   void Form_Resize() override;
   void 버튼배열_Click(int index);
 

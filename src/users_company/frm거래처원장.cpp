@@ -7,6 +7,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
 #include "printing/GridPrintPreview.h"
+#include "receipts_payments/ReportFrame.h"
 #include "receipts_payments/frm수불관리.h"
 #include "shell/frmMain.h"
 #include "shell/Database.h"
@@ -121,10 +122,8 @@ void frm거래처원장::Search() {
 }
 
 QString frm거래처원장::PrintHeader() const {
-  return QStringLiteral("/c/fn\"굴림체\"/fz\"20\"/n/n/n/n/n/c/fb0") + "매입매출현황상세" + "/fz\"12\"/n/c" +
-         QString(28, '=') + "/n/c" + "(" + fndEday[0]->date().toString("yyyy-MM-dd") + " - " +
-         fndEday[1]->date().toString("yyyy-MM-dd") + ")" + "/n/n/l" + "거 래 처 명 : " + 업체명->TextVal() + "/r" +
-         sys::Today().toString("yyyy.MM.dd") + "    ";
+  return report::PageHeader("매입매출현황상세", fndEday[0]->date().toString("yyyy-MM-dd"),
+                            fndEday[1]->date().toString("yyyy-MM-dd"), 28, "거 래 처 명 : " + 업체명->TextVal());
 }
 
 void frm거래처원장::Print() {

@@ -179,6 +179,7 @@ TEST_P(ReceiptsScreen, ChecksBeforeWritingAndAFailedSaveKeepsTheFields) {
   // The table cannot take the row: the message, nothing written, the entry as typed.
   gCompanyDb->Execute("create table 수불자료_보관 (x integer)");
   gCompanyDb->Execute("drop view vw_회계목록");
+  gCompanyDb->Execute("drop view 거래처수불기초");
   gCompanyDb->Execute("drop table 수불자료");
   dialogs.shown.clear();
   Enter("한빛상사", "1000");

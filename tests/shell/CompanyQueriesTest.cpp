@@ -68,6 +68,7 @@ TEST_P(CompanyQueries, BalanceOfANameWithAnApostrophe) {
 }
 
 TEST_P(CompanyQueries, BalanceIsZeroWhenTheLedgerCannotBeRead) {
+  gCompanyDb->Execute("DROP VIEW 거래처수불기초");  // the view that reads it
   gCompanyDb->Execute("DROP TABLE 거래처원장");
   EXPECT_DOUBLE_EQ(ClientBalance(QStringLiteral("대한물류")), 0);
   gCompanyDb.reset();

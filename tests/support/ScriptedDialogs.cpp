@@ -30,6 +30,11 @@ QString ScriptedDialogs::SaveFileName(const QString& caption, const QString&, co
   return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
 }
 
+QFont ScriptedDialogs::ChooseFont(const QFont& initial) {
+  shown.append({"font", initial.family(), {}, 0});
+  return fontAnswers.isEmpty() ? initial : fontAnswers.takeFirst();
+}
+
 QStringList ScriptedDialogs::Texts() const {
   QStringList t;
   for (const Shown& s : shown) t << s.text;

@@ -10,7 +10,7 @@
 namespace testing_support {
 
 struct Shown {
-  QString kind;  // "msgbox", "inputbox", "password", "open", "save"
+  QString kind;  // "msgbox", "inputbox", "password", "open", "save", "font"
   QString text;
   QString title;
   int style = 0;
@@ -27,6 +27,8 @@ class ScriptedDialogs : public ui::DialogService {
   QStringList fileAnswers;
   // Answers of the masked input box; std::nullopt (or none left) is Cancel.
   QList<std::optional<QString>> passwordAnswers;
+  // Fonts the font dialog hands back in order; none left is Cancel (the given font back).
+  QList<QFont> fontAnswers;
   QList<Shown> shown;
   // Runs while a message box is up, before it is answered (what happens meanwhile elsewhere).
   std::function<void(const QString& text)> whileShown;
@@ -36,6 +38,7 @@ class ScriptedDialogs : public ui::DialogService {
   std::optional<QString> PasswordBox(const QString& prompt, const QString& title) override;
   QString OpenFileName(const QString& caption, const QString& folder, const QString& filter) override;
   QString SaveFileName(const QString& caption, const QString& folder, const QString& filter) override;
+  QFont ChooseFont(const QFont& initial) override;
 
   QStringList Texts() const;
   QString LastText() const { return shown.isEmpty() ? QString() : shown.last().text; }

@@ -13,6 +13,7 @@
 #include "printing/pop인쇄미리보기.h"
 #include "support/FakeHttpServer.h"
 #include "support/FtpServer.h"
+#include "support/PrintedTexts.h"
 #include "transport/TransportScreenFixture.h"
 
 using namespace transport_test;
@@ -20,15 +21,9 @@ using testing_support::FakeHttpServer;
 using testing_support::FtpServer;
 using testing_support::HttpRequest;
 using testing_support::HttpResponse;
+using testing_support::PrintedTexts;
 
 namespace {
-
-QStringList PrintedTexts(const print::Printer& p) {
-  QStringList out;
-  for (const print::Call& c : p.Calls())
-    if (c.kind == print::Call::Text || c.kind == print::Call::BoxText) out << c.text;
-  return out;
-}
 
 int Pages(const print::Printer& p) {
   int pages = 1;

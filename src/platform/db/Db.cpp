@@ -12,6 +12,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QCoreApplication>
+#include <QThread>
 #include <QUrl>
 #include <QUrlQuery>
 #include <atomic>
@@ -94,21 +95,29 @@ std::function<void(const QString&)>& StatementHook() {
 }
 // The statements the hook itself runs are not reported to it again.
 void BeforeStatement(const QString& sql) {
-  static bool inHook = false;
+  thread_local bool inHook = false;
   if (inHook || !StatementHook()) return;
   QScopedValueRollback<bool> guard(inHook, true);
   StatementHook()(sql);
 }
 
-// Reports the outermost wait on a database to the busy hook.
+bool OnApplicationThread() {
+  const QCoreApplication* app = QCoreApplication::instance();
+  return !app || QThread::currentThread() == app->thread();
+}
+
+// Reports the outermost wait of the application's thread on a database to the busy hook.
 class BusyScope {
  public:
-  BusyScope() {
-    if (gBusyDepth++ == 0 && BusyHook()) BusyHook()(true);
+  BusyScope() : reported_(OnApplicationThread()) {
+    if (reported_ && gBusyDepth++ == 0 && BusyHook()) BusyHook()(true);
   }
   ~BusyScope() {
-    if (--gBusyDepth == 0 && BusyHook()) BusyHook()(false);
+    if (reported_ && --gBusyDepth == 0 && BusyHook()) BusyHook()(false);
   }
+
+ private:
+  bool reported_;
 };
 
 void CloseAllAtExit() { CloseAllConnections(); }
@@ -480,6 +489,12 @@ Connection::~Connection() {
   Close();
   std::lock_guard<std::mutex> lock(LiveMutex());
   Live().erase(this);
+}
+
+std::function<std::shared_ptr<Connection>()> Connection::Opener() const {
+  return [description = description_, user = db_.userName(), password = db_.password()] {
+    return Open(description, user, password);
+  };
 }
 
 bool Connection::IsOpen() const { return !name_.isEmpty() && db_.isOpen(); }

@@ -65,7 +65,8 @@ void SetTimeouts(const Timeouts& t);
 Timeouts CurrentTimeouts();
 
 // Called with true before a call that may wait on a database and with false after it, so that the
-// program can show that it waits (a busy cursor). Calls nest: only the outermost pair is reported.
+// program can show that it waits (a busy cursor). Calls nest: only the outermost pair is reported. Only
+// the calls of the application's own thread are reported: a worker thread's wait keeps the window free.
 void SetBusyHook(std::function<void(bool busy)> hook);
 
 // Called with the text of every statement (BEGIN, COMMIT and savepoints included) just before it runs on
@@ -150,6 +151,9 @@ class Connection {
   Engine engine() const { return engine_; }
   bool IsPostgres() const { return engine_ == Engine::PostgreSQL; }
   const QString& description() const { return description_; }
+  // Opens another connection to the same database with the same login. A connection belongs to the
+  // thread that opened it, so a worker thread calls this to get its own; the login is not handed out.
+  std::function<std::shared_ptr<Connection>()> Opener() const;
   bool IsOpen() const;
   void Close();
   // True after a statement found the connection broken; the next statement first opens it again.

@@ -160,16 +160,25 @@ double Printer::Height() const { return PaperMm().height() * kTwipsPerMm; }
 
 double Printer::ScaleWidth() const {
   if (picture_.isValid()) return pictureScale_.width() / UnitTwips(scaleMode_);
-  double mm = PaperMm().width();
-  if (printer_) mm = printer_->pageLayout().paintRect(QPageLayout::Millimeter).width();
+  const double mm = PrintableAreaMm().width();
   return mm * kTwipsPerMm / UnitTwips(scaleMode_);
 }
 
 double Printer::ScaleHeight() const {
   if (picture_.isValid()) return pictureScale_.height() / UnitTwips(scaleMode_);
-  double mm = PaperMm().height();
-  if (printer_) mm = printer_->pageLayout().paintRect(QPageLayout::Millimeter).height();
+  const double mm = PrintableAreaMm().height();
   return mm * kTwipsPerMm / UnitTwips(scaleMode_);
+}
+
+QRectF Printer::PrintableAreaMm() const {
+  if (printer_) return printer_->pageLayout().paintRect(QPageLayout::Millimeter);
+  const QSizeF mm = PaperMm();
+  return QRectF(QPointF(unprintableMm_.left(), unprintableMm_.top()),
+                QPointF(mm.width() - unprintableMm_.right(), mm.height() - unprintableMm_.bottom()));
+}
+
+void Printer::SetUnprintableEdgesMm(double left, double top, double right, double bottom) {
+  unprintableMm_ = QMarginsF(left, top, right, bottom);
 }
 
 // ---- units and position ----------------------------------------------------------------------
@@ -199,12 +208,14 @@ void Printer::SetCurrentY(double y) { curY_ = ToTwipsY(y); }
 void Printer::SetFontSize(double points) { fontSize_ = points > 0 ? points : 1; }
 
 const QFont& Printer::CurrentFont() const {
-  FontKey key{fontName_, fontSize_, fontBold_, fontItalic_, dpi_};
+  FontKey key{fontName_, fontSize_, fontBold_, fontItalic_, fontUnderline_, fontStrikethrough_, dpi_};
   if (!font_ || !(key == fontKey_)) {
     QFont f(fontName_);
     f.setPointSizeF(fontSize_);
     f.setBold(fontBold_);
     f.setItalic(fontItalic_);
+    f.setUnderline(fontUnderline_);
+    f.setStrikeOut(fontStrikethrough_);
     f.setStyleStrategy(QFont::PreferOutline);
     font_ = f;
     metrics_.reset();
@@ -355,6 +366,9 @@ void Printer::Record(Call c) {
     c.fontName = fontName_;
     c.fontSize = fontSize_;
     c.fontBold = fontBold_;
+    c.fontItalic = fontItalic_;
+    c.fontUnderline = fontUnderline_;
+    c.fontStrikethrough = fontStrikethrough_;
   }
   c.drawWidth = drawWidth_;
   c.drawStyle = drawStyle_;

@@ -9,6 +9,8 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QList>
+#include <QMarginsF>
+#include <QRectF>
 #include <QPen>
 #include <QRect>
 #include <QString>
@@ -58,6 +60,7 @@ struct Call {
   QString fontName;
   double fontSize = 0;
   bool fontBold = false;
+  bool fontItalic = false, fontUnderline = false, fontStrikethrough = false;
   int drawWidth = 1;
   int drawStyle = vbSolid;
   bool filled = false;  // Box: filled
@@ -111,6 +114,11 @@ class Printer {
   // The printable area in the current unit.
   double ScaleWidth() const;
   double ScaleHeight() const;
+  // The printable area on the paper in millimetres: its left and top are the device's physical offsets
+  // from the paper edges. A surface without a device prints on the whole paper unless a test gave it
+  // the unprintable edges of a device.
+  QRectF PrintableAreaMm() const;
+  void SetUnprintableEdgesMm(double left, double top, double right, double bottom);
 
   int ScaleMode() const { return scaleMode_; }
   // Changing the unit keeps the current position where it is on the page.
@@ -132,6 +140,10 @@ class Printer {
   void SetFontBold(bool bold) { fontBold_ = bold; }
   bool FontItalic() const { return fontItalic_; }
   void SetFontItalic(bool italic) { fontItalic_ = italic; }
+  bool FontUnderline() const { return fontUnderline_; }
+  void SetFontUnderline(bool on) { fontUnderline_ = on; }
+  bool FontStrikethrough() const { return fontStrikethrough_; }
+  void SetFontStrikethrough(bool on) { fontStrikethrough_ = on; }
 
   int DrawWidth() const { return drawWidth_; }
   void SetDrawWidth(int pixels) { drawWidth_ = pixels < 1 ? 1 : pixels; }
@@ -214,6 +226,9 @@ class Printer {
   double fontSize_ = 9;
   bool fontBold_ = false;
   bool fontItalic_ = false;
+  bool fontUnderline_ = false;
+  bool fontStrikethrough_ = false;
+  QMarginsF unprintableMm_;
   int drawWidth_ = 1;
   int drawStyle_ = vbSolid;
   unsigned foreColor_ = 0;
@@ -228,7 +243,7 @@ class Printer {
   struct FontKey {
     QString name;
     double size = 0;
-    bool bold = false, italic = false;
+    bool bold = false, italic = false, underline = false, strikethrough = false;
     int dpi = 0;
     bool operator==(const FontKey&) const = default;
   };

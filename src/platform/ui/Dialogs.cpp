@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -38,6 +39,10 @@ class NestedDialogs : public DialogService {
   QString SaveFileName(const QString& caption, const QString& folder, const QString& filter) override {
     NestedLoop loop;
     return In().SaveFileName(caption, folder, filter);
+  }
+  QFont ChooseFont(const QFont& initial) override {
+    NestedLoop loop;
+    return In().ChooseFont(initial);
   }
 
  private:
@@ -114,6 +119,12 @@ QString DialogService::OpenFileName(const QString& caption, const QString& folde
 
 QString DialogService::SaveFileName(const QString& caption, const QString& folder, const QString& filter) {
   return QFileDialog::getSaveFileName(ActiveParent(), caption, folder, filter);
+}
+
+QFont DialogService::ChooseFont(const QFont& initial) {
+  bool ok = false;
+  const QFont chosen = QFontDialog::getFont(&ok, initial, ActiveParent());
+  return ok ? chosen : initial;
 }
 
 }  // namespace ui

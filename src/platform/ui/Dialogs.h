@@ -1,6 +1,7 @@
 #pragma once
 // Message boxes, input boxes and file dialogs go through one replaceable service, so that tests can
 // record what a user would have seen and answer as the test says.
+#include <QFont>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -33,6 +34,8 @@ class DialogService {
   // File dialogs: the chosen path, or empty when cancelled.
   virtual QString OpenFileName(const QString& caption, const QString& folder, const QString& filter);
   virtual QString SaveFileName(const QString& caption, const QString& folder, const QString& filter);
+  // The font dialog: the chosen font, or the font it was given when the user cancels.
+  virtual QFont ChooseFont(const QFont& initial);
 };
 
 // The service in force (the real dialogs unless a test installed its own); each dialog it shows counts as
