@@ -31,6 +31,7 @@
 #include "order_intake/frm화물오더.h"
 #include "etax/frm전자세금계산서.h"
 #include "etax/pop전자세금계산서관리.h"
+#include "messaging/CallerIdNotices.h"
 #include "statements/frm거래명세서.h"
 
 void RegisterProgramScreens() {
@@ -57,6 +58,8 @@ void RegisterProgramScreens() {
   shell::RegisterScreen("frm화물오더", [] { return ui::Forms::Get<frm화물오더>(); });
   shell::RegisterScreen("frm전자세금계산서", [] { return ui::Forms::Get<frm전자세금계산서>(); });
   shell::RegisterScreen("pop전자세금계산서관리", [] { return ui::Forms::Get<pop전자세금계산서관리>(); });
+  shell::RegisterScreen("popCID알림", [] { return ui::Forms::Get<popCID알림>(); });
+  shell::RegisterScreen("popSMS알림", [] { return ui::Forms::Get<popSMS알림>(); });
   shell::RegisterScreen("frm거래명세서", [] { return ui::Forms::Get<frm거래명세서>(); });
   // After the sign-in the main window comes up with its command bars, and the shipper order screen
   // stands in front of it as the first working window.

@@ -69,16 +69,13 @@ std::optional<Entry> AddThroughPopup(QWidget* opener, grid::Spread& sp1, const Q
   popup->직접등록여부 = false;
   popup->vTELNum.clear();
   popup->업체명->setText(owner);
-  (kind == Kind::Vehicle ? popup->차량 : popup->주선사)->setChecked(true);
+  popup->구분[kind == Kind::Vehicle ? 1 : 0]->setChecked(true);
   popup->Show(true);
-  // A number handed back under the other kind belongs to the other registration screen.
-  if (!popup || !popup->HandedBack || popup->HandedBack->vehicle != (kind == Kind::Vehicle)) return std::nullopt;
+  // What is handed back belongs to this screen, whichever kind the user left selected: it is stored
+  // under the screen's own kind, where its list shows it. The popup refused an empty or malformed number.
+  if (!popup || !popup->HandedBack) return std::nullopt;
   const CallerIdEntry& handed = *popup->HandedBack;
   const Entry e{handed.number, handed.company, handed.contact, handed.memo};
-  if (e.number.trimmed().isEmpty()) {
-    ui::MsgBox("전화번호를 입력하세요.", ui::vbQuestion);
-    return e;
-  }
   if (!gCompanyDb) return e;
   bool exists = false;
   if (!RunWithErrorRule([&] { exists = Exists(*gCompanyDb, e.number, e.owner, kind); })) return e;

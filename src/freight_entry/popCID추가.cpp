@@ -2,54 +2,136 @@
 
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QScreen>
 
 #include "freight_entry/FreightOrder.h"
 #include "platform/grid/Spread.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Database.h"
+#include "shell/SearchList.h"
 #include "shell/SharedState.h"
 
-popCID추가::popCID추가(QWidget* owner) : ui::Form("popCID추가", QStringLiteral("CID 등록"), owner) {
-  setWindowFlags(Qt::Window);
+QString CheckCallerIdNumber(const QString& typed, QString& key) {
+  key = typed.trimmed();
+  key.remove('-').remove(')');
+  if (key.isEmpty()) return QStringLiteral("전화번호를 입력하세요.");
+  static const QRegularExpression phone(QStringLiteral("^\\(?[0-9]{7,12}$"));
+  // An area code in parentheses loses only its ")" in the key, so "(02)" leaves one "(" in front.
+  if (!phone.match(key).hasMatch()) return QStringLiteral("전화번호를 확인하세요.");
+  return QString();
+}
+
+popCID추가::popCID추가(QWidget* owner)
+    : ui::Form("popCID추가", QStringLiteral("전화번호 추가"), owner) {
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   auto* form = new QFormLayout(this);
-  auto field = [this, form](QLineEdit*& e, const char* name, const char* label) {
+  form->setSizeConstraint(QLayout::SetFixedSize);
+  auto field = [this](QLineEdit*& e, const char* name) {
     e = new QLineEdit(this);
     e->setObjectName(QString::fromUtf8(name));
     e->setAccessibleName(QString::fromUtf8(name));
-    if (label) form->addRow(QString::fromUtf8(label), e);
-    else e->hide();
   };
-  field(번호, "번호", "전화번호");
+  field(전화번호, "전화번호");
+  form->addRow(QStringLiteral("전화번호"), 전화번호);
   auto* kinds = new QHBoxLayout();
-  주선사 = new QRadioButton(QStringLiteral("주선사"), this);
-  차량 = new QRadioButton(QStringLiteral("차량"), this);
-  주선사->setChecked(true);
-  kinds->addWidget(주선사);
-  kinds->addWidget(차량);
+  const char* kindTexts[] = {"거래처", "차량"};
+  for (int i = 0; i < 2; ++i) {
+    구분[i] = new QRadioButton(QString::fromUtf8(kindTexts[i]), this);
+    구분[i]->setObjectName(QStringLiteral("구분(%1)").arg(i));
+    구분[i]->setAccessibleName(구분[i]->objectName());
+    kinds->addWidget(구분[i]);
+    // Setting the option from the opener relabels the boxes as a click does.
+    connect(구분[i], &QRadioButton::toggled, this, [this, i](bool on) {
+      if (on) 구분_Click(i);
+    });
+  }
   form->addRow(QStringLiteral("구분"), kinds);
-  field(업체명, "업체명", "업체명");
-  field(담당자, "담당자", "담당자");
-  field(메모, "메모", "메모");
-  field(일련번호, "일련번호", nullptr);
-  field(수신시각, "수신시각", nullptr);
-  저장 = new QPushButton(QStringLiteral("저장"), this);
-  저장->setObjectName("저장");
-  form->addRow(저장);
-  connect(저장, &QPushButton::clicked, this, [this] { 저장_Click(); });
+  field(업체명, "업체명");
+  업체명라벨_ = new QLabel(QStringLiteral("업체명"), this);
+  form->addRow(업체명라벨_, 업체명);
+  field(담당자, "담당자");
+  담당자라벨_ = new QLabel(QStringLiteral("담당자"), this);
+  form->addRow(담당자라벨_, 담당자);
+  field(메모, "메모");
+  form->addRow(QStringLiteral("메모"), 메모);
+  lst업체명 = new QListWidget(this);
+  lst업체명->setObjectName("lst업체명");
+  lst업체명->setAccessibleName("lst업체명");
+  lst업체명->hide();
+  connect(업체명, &QLineEdit::textEdited, this, [this] { SearchNames(); });
+  업체명->installEventFilter(this);
+  ConnectSearchListMouse(lst업체명, this, [this] { TakeListedName(); });
+  // The call being annotated: filled by the opener, never shown.
+  field(일련번호, "일련번호");
+  field(수신시각, "수신시각");
+  일련번호->hide();
+  수신시각->hide();
+  버튼배열[5] = new QPushButton(QStringLiteral("추가하기"), this);
+  버튼배열[5]->setObjectName("버튼배열(5)");
+  버튼배열[5]->setAccessibleName("버튼배열(5)");
+  form->addRow(버튼배열[5]);
+  connect(버튼배열[5], &QPushButton::clicked, this, [this] { 버튼배열_Click(5); });
+  구분[0]->setChecked(true);
 }
 
-void popCID추가::저장_Click() {
+void popCID추가::SearchNames() {
+  QString t = 업체명->text();
+  // Client names whichever kind is selected, matched regardless of letter case on either engine.
+  ShowSearchList(t, 업체명, lst업체명, 0, ui::Twips(업체명->height()), ui::Twips(업체명->width()),
+                 "select 거래처명 as vName from 거래처정보 where upper(거래처명) like upper(?) escape '\\'"
+                 " order by 거래처명",
+                 {"%" + db::LikeEscape(업체명->text()) + "%"});
+}
+
+void popCID추가::TakeListedName() {
+  if (QListWidgetItem* row = lst업체명->currentItem()) 업체명->setText(row->text());
+  HideSearchList(lst업체명);
+  focusNextChild();
+}
+
+bool popCID추가::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == 업체명 && e->type() == QEvent::FocusOut && !lst업체명->underMouse()) HideSearchList(lst업체명);
+  if (watched == 업체명 && e->type() == QEvent::KeyPress && lst업체명->isVisible()) {
+    int keyCode = ui::KeyCodeOf(static_cast<QKeyEvent*>(e));
+    if (SearchListWalk(lst업체명, keyCode)) return true;
+    if (keyCode == 13) {
+      TakeListedName();
+      return true;
+    }
+    if (keyCode == 27) {
+      HideSearchList(lst업체명);
+      return true;
+    }
+  }
+  return ui::Form::eventFilter(watched, e);
+}
+
+void popCID추가::구분_Click(int index) {
+  업체명라벨_->setText(index == 1 ? QStringLiteral("차량번호") : QStringLiteral("업체명"));
+  담당자라벨_->setText(index == 1 ? QStringLiteral("기사명") : QStringLiteral("담당자"));
+}
+
+void popCID추가::버튼배열_Click(int index) {
+  if (index != 5) return;
   if (직접등록여부) {
     if (Save()) Unload();
     return;
   }
   CallerIdEntry e;
-  e.vehicle = 차량->isChecked();
-  e.number = 번호->text().trimmed();
-  e.number.remove('-').remove(')');
+  const QString refused = CheckCallerIdNumber(전화번호->text(), e.number);
+  if (!refused.isEmpty()) {
+    ui::MsgBox(refused, ui::vbQuestion, ui::kTitle);
+    전화번호->setFocus();
+    return;
+  }
+  e.vehicle = 구분[1]->isChecked();
   e.company = 업체명->text();
   e.contact = 담당자->text();
   e.memo = 메모->text();
@@ -57,11 +139,14 @@ void popCID추가::저장_Click() {
   Unload();
 }
 
-void popCID추가::Form_Load() { TakeNumber(); }
+void popCID추가::Form_Load() {
+  if (QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
+  TakeNumber();
+}
 
 void popCID추가::TakeNumber() {
-  if (!vTELNum.isEmpty()) 번호->setText(vTELNum);
-  for (QLineEdit* e : {번호, 업체명, 담당자, 메모}) {
+  if (!vTELNum.isEmpty()) 전화번호->setText(vTELNum);
+  for (QLineEdit* e : {전화번호, 업체명, 담당자, 메모}) {
     if (e->text().isEmpty()) {
       e->setFocus();
       break;
@@ -70,29 +155,33 @@ void popCID추가::TakeNumber() {
 }
 
 bool popCID추가::Save() {
-  QString digits = 번호->text().trimmed();
-  digits.remove('-').remove(')');
+  QString digits;
+  const QString refused = CheckCallerIdNumber(전화번호->text(), digits);
+  if (!refused.isEmpty()) {
+    ui::MsgBox(refused, ui::vbQuestion, ui::kTitle);
+    전화번호->setFocus();
+    return false;
+  }
   const QString key = 일련번호->text().trimmed();
   bool saved = false;
   RunWithErrorRule(
       [&] {
         db::Connection& c = freight::Db(gCompanyDb);
-        if (직접등록여부 && !c.Query("select 수신번호 from cid사용자리스트 where 수신번호 = ? and 업체명 = ?",
-                                      {digits, 업체명->text()})
-                                .IsEOF()) {
+        if (!c.Query("select 수신번호 from cid사용자리스트 where 수신번호 = ? and 업체명 = ?", {digits, 업체명->text()})
+                 .IsEOF()) {
           ui::MsgBox(QStringLiteral("이미 존재하는 번호입니다."), ui::vbQuestion, ui::kTitle);
           return;
         }
+        // The book row and the call's note stand or fall together.
         db::Transaction t(c);
         c.Execute("insert into cid사용자리스트 (수신번호, 구분, 업체명, 담당자, 메모) values (?, ?, ?, ?, ?)",
-                  {digits, 차량->isChecked() ? QStringLiteral("차량") : QStringLiteral("주선사"), 업체명->text(),
+                  {digits, 구분[1]->isChecked() ? QStringLiteral("차량") : QStringLiteral("주선사"), 업체명->text(),
                    담당자->text(), 메모->text()});
-        // The call the number came from (direct mode) is noted with who called.
-        if (직접등록여부 && !key.isEmpty()) {
+        if (!key.isEmpty()) {
           if (c.Query("select 일련번호 from cid번호리스트 where 일련번호 = ?", {key}).IsEOF())
             c.Execute("INSERT INTO cid번호리스트 (일련번호, 수신시각, 발신번호, 수신번호, 업체명, 담당자, 메모, 결과)"
                       " values (?, ?, ?, '', ?, ?, ?, 0)",
-                      {key, 수신시각->text().trimmed(), 번호->text().trimmed(), 업체명->text(), 담당자->text(),
+                      {key, 수신시각->text().trimmed(), 전화번호->text().trimmed(), 업체명->text(), 담당자->text(),
                        메모->text()});
           else
             c.Execute("update cid번호리스트 set 업체명 = ?, 담당자 = ?, 메모 = ? where 일련번호 = ?",
@@ -102,7 +191,7 @@ bool popCID추가::Save() {
         saved = true;
       },
       ErrorTrap::Always);
-  if (saved && 직접등록여부 && 수신목록 && !key.isEmpty()) {
+  if (saved && 수신목록 && !key.isEmpty()) {
     // The row of that call, found by its key: the list may have moved on since the popup opened.
     for (int r = 1; r <= 수신목록->MaxRows(); ++r) {
       if (수신목록->CellTag(2, r).trimmed() != key) continue;

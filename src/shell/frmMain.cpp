@@ -197,6 +197,10 @@ frmMain::frmMain() {
     QAction* a = mnuCID확장->addAction(QString::fromUtf8(item));
     a->setObjectName("mnu" + QString::fromUtf8(item));
   }
+  const auto items = mnuCID확장->actions();
+  connect(items[0], &QAction::triggered, this, [this] { mnu전화걸기_Click(); });
+  connect(items[1], &QAction::triggered, this, [this] { mnu문자보내기_Click(); });
+  connect(items[2], &QAction::triggered, this, [this] { mnu친구등록_Click(); });
 }
 
 frmMain::~frmMain() {
@@ -231,8 +235,8 @@ void frmMain::Load() {
   pb->resize(ui::Px(11820), ui::Px(15780));
   gGridRowHeight = GridRowHeightFromSetting(gSettingsPath.isEmpty() ? QString()
                                                                      : ReadIni("옵션", "표높이설정", gSettingsPath));
-  lastCallEventTime_ = QDateTime(sys::Today(), QTime(0, 0));
-  lastMessageEventTime_ = lastCallEventTime_;
+  lastCallEventTime_ = QDateTime();
+  lastMessageEventTime_ = QDateTime();
   // The user's display name and phone; without a row (or without a company database) the sign-in's
   // values stay.
   if (gCompanyDb && !gLoginId.isEmpty()) {

@@ -13,6 +13,7 @@
 
 #include "platform/ui/Form.h"
 #include "platform/ui/MyText.h"
+#include "shell/CallerIdLink.h"
 
 namespace grid {
 class Spread;
@@ -101,6 +102,21 @@ class frmMain : public QMainWindow {
   ui::MyText* 전화번호필터 = nullptr;
   ui::MyText* 사업자번호필터 = nullptr;
   QMenu* mnuCID확장 = nullptr;
+  // The number of the console's row the caller-id menu is popped up for, without "-" and ")".
+  QString 팝업전화번호;
+
+  // The caller-id service the link uses; none on a workstation without it (nothing then arrives).
+  void SetCallerIdService(std::shared_ptr<shell::CallerIdService> service);
+  shell::CallerIdService* CallerIdServiceInUse() const { return callerId_.get(); }
+  // A received call for the call list: recorded in the call log under the call's key (once).
+  void CID목록추가(const QString& sDate, const QString& sTime, const QString& sCID, const QString& sSender,
+                 const QString& sClSeqno);
+  void KTOpenAPIX_EventCID(const QString& sCaller, const QString& sCallee, const QString& sresult,
+                           const QString& sClSeqno, const QString& sMiSeqno);
+  // The caller-id menu's items.
+  void mnu전화걸기_Click();
+  void mnu문자보내기_Click();
+  void mnu친구등록_Click() {}
 
   // What ends the program and starts the updater; tests replace them (ProgramEndStatus() tells the
   // status asked for).
@@ -121,6 +137,12 @@ class frmMain : public QMainWindow {
   void RunOnDemandUpdate();
   void StartCallerId(bool& first) {}
   void StopCallerId() {}
+  void CidLoginResult(int code);
+  void CidSmsReceived(const QString& first, const QString& second, const QString& text, const QString& key);
+  void StoreReceivedSms(QString& date, QString& time, QString& noticeNumber, QString& senderNumber, QString& text,
+                        QString& key);
+  // Whether an event stamped at `stamp` lets one pass now; a passing event stamps now.
+  static bool FiveSecondsSince(QDateTime& stamp);
   void ClearPanes();
   QLabel* AddPane(int id);
 
@@ -132,8 +154,10 @@ class frmMain : public QMainWindow {
   bool loaded_ = false;
   int lastWidth_ = 0;
   int lastHeight_ = 0;
+  // The zero time until the first event, so that it always passes.
   QDateTime lastCallEventTime_;
   QDateTime lastMessageEventTime_;
+  std::shared_ptr<shell::CallerIdService> callerId_;
 };
 
 // After sign-in: the main window comes up maximised with its command bars built from the user's rights.

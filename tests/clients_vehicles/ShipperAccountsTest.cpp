@@ -249,14 +249,13 @@ TEST_P(ShipperAccounts, CallerIdNumbersAddedThroughThePopupAndRemoved) {
       auto* p = ui::Forms::FindLoaded<popCID추가>();
       ASSERT_NE(p, nullptr);
       EXPECT_EQ(p->업체명->text(), QStringLiteral("대한물류"));
-      EXPECT_TRUE(p->주선사->isChecked());
-      p->번호->setText(QString::fromUtf8(number));
+      EXPECT_TRUE(p->구분[0]->isChecked());
+      p->전화번호->setText(QString::fromUtf8(number));
       p->메모->setText("본사");
-      (kind == 0 ? p->주선사 : p->차량)->setChecked(true);
-      if (save)
-        QTest::mouseClick(p->저장, Qt::LeftButton);
-      else
-        p->close();
+      (kind == 0 ? p->구분[0] : p->구분[1])->setChecked(true);
+      if (save) QTest::mouseClick(p->버튼배열[5], Qt::LeftButton);
+      // A refused number keeps the popup open until the user closes it.
+      if (ui::Forms::FindLoaded<popCID추가>()) p->close();
     });
   };
   fill("0212345678", 0, true);
@@ -274,8 +273,9 @@ TEST_P(ShipperAccounts, CallerIdNumbersAddedThroughThePopupAndRemoved) {
   fill("", 0, true);
   screen->버튼_Click(5);
   EXPECT_EQ(dialogs.LastText(), QStringLiteral("전화번호를 입력하세요."));
-  fill("0311112222", 1, true);  // the vehicle option hands nothing to the client screen
+  fill("1-2", 0, true);
   screen->버튼_Click(5);
+  EXPECT_EQ(dialogs.LastText(), QStringLiteral("전화번호를 확인하세요."));
   fill("0311112222", 0, false);  // closed without saving
   screen->버튼_Click(5);
   EXPECT_EQ(Scalar("select count(*) from cid사용자리스트"), "1");

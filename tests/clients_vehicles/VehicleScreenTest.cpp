@@ -408,14 +408,13 @@ TEST_P(VehicleScreen, CallerIdNumbersOfTheVehiclesOwnKind) {
       auto* p = ui::Forms::FindLoaded<popCID추가>();
       ASSERT_NE(p, nullptr);
       EXPECT_EQ(p->업체명->text(), QStringLiteral("서울1"));
-      EXPECT_TRUE(p->차량->isChecked());
-      p->번호->setText(QString::fromUtf8(number));
+      EXPECT_TRUE(p->구분[1]->isChecked());
+      p->전화번호->setText(QString::fromUtf8(number));
       p->담당자->setText("김");
-      (vehicle ? p->차량 : p->주선사)->setChecked(true);
-      if (save)
-        QTest::mouseClick(p->저장, Qt::LeftButton);
-      else
-        p->close();
+      (vehicle ? p->구분[1] : p->구분[0])->setChecked(true);
+      if (save) QTest::mouseClick(p->버튼배열[5], Qt::LeftButton);
+      // A refused number keeps the popup open until the user closes it.
+      if (ui::Forms::FindLoaded<popCID추가>()) p->close();
     });
   };
   fill("02-1234-5678", true, true);
@@ -429,16 +428,26 @@ TEST_P(VehicleScreen, CallerIdNumbersOfTheVehiclesOwnKind) {
   fill("0212345678", true, true);
   s->버튼_Click(5);
   EXPECT_EQ(dialogs.LastText(), QStringLiteral("이미 존재하는 번호입니다."));
-  fill("", true, true);
-  s->버튼_Click(5);
-  EXPECT_EQ(dialogs.LastText(), QStringLiteral("전화번호를 입력하세요."));
-  fill("0311112222", false, true);  // switched to a client's number: not the vehicle's
-  s->버튼_Click(5);
-  EXPECT_FALSE(s->CID추가여부);
+  for (auto [typed, message] : {std::pair{"", "전화번호를 입력하세요."}, std::pair{"02-12", "전화번호를 확인하세요."},
+                                 std::pair{"010-12ab-5678", "전화번호를 확인하세요."}}) {
+    fill(typed, true, true);
+    s->버튼_Click(5);
+    EXPECT_EQ(dialogs.LastText(), QString::fromUtf8(message)) << typed;
+    EXPECT_FALSE(s->CID추가여부);
+  }
   fill("0311112222", true, false);  // closed without saving
   s->버튼_Click(5);
-  EXPECT_EQ(Scalar("select count(*) from cid사용자리스트"), "2");
-  EXPECT_EQ(s->sp1->MaxRows(), 1);
+  EXPECT_FALSE(s->CID추가여부);
+  // Switched to "거래처" before saving: still handed to the vehicle screen that opened the popup, and
+  // stored under the vehicle.
+  fill("031)111-2222", false, true);
+  s->버튼_Click(5);
+  EXPECT_TRUE(s->CID추가여부);
+  EXPECT_EQ(s->CID전화번호, "0311112222");
+  EXPECT_EQ(Scalar("select count(*) from cid사용자리스트 where 구분 = '차량' and 업체명 = '서울1'"), "2");
+  ASSERT_EQ(s->sp1->MaxRows(), 2);
+  s->sp1->RemoveRows(2, 1);
+  gCompanyDb->Execute("delete from cid사용자리스트 where 수신번호 = '0311112222'");
 
   s->sp1->SetActiveCell(1, 1);
   dialogs.msgAnswers = {ui::vbNo};

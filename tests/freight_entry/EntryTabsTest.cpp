@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QDomDocument>
 #include <QDir>
+#include <QDomDocument>
+#include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -439,7 +443,7 @@ TEST_P(CallerIds, AnUnregisteredCallerIsRegisteredIntoTheRowOfItsCall) {
   popCID추가* popup = ui::Forms::FindLoaded<popCID추가>();
   ASSERT_NE(popup, nullptr);
   EXPECT_TRUE(popup->직접등록여부);
-  EXPECT_EQ(popup->번호->text(), "010-5555-6666");
+  EXPECT_EQ(popup->전화번호->text(), "010-5555-6666");
   EXPECT_EQ(popup->일련번호->text(), "K2");
   EXPECT_EQ(popup->수신시각->text(), "2026-03-15 14:00:00");
   // The user has moved on in the list before saving: the call's own row gets the names.
@@ -447,7 +451,7 @@ TEST_P(CallerIds, AnUnregisteredCallerIsRegisteredIntoTheRowOfItsCall) {
   popup->업체명->setText(QStringLiteral("새거래처"));
   popup->담당자->setText(QStringLiteral("박담당"));
   popup->메모->setText(QStringLiteral("오전 연락"));
-  popup->저장->click();
+  popup->버튼배열[5]->click();
   EXPECT_EQ(Listed(*screen->sp1, 5).mid(0, 2),
             (QStringList{"13:00:00/(02)123-4567///", "14:00:00/010-5555-6666/새거래처/박담당/오전 연락"}));
   EXPECT_EQ(Count(gCompanyDb, "select count(*) from cid사용자리스트 where 수신번호 = '01055556666' and 구분 = '주선사'"
@@ -458,11 +462,11 @@ TEST_P(CallerIds, AnUnregisteredCallerIsRegisteredIntoTheRowOfItsCall) {
   emit screen->sp1->Click(1, 3);
   popup = ui::Forms::FindLoaded<popCID추가>();
   ASSERT_NE(popup, nullptr);
-  EXPECT_EQ(popup->번호->text(), "031-555-0000");
+  EXPECT_EQ(popup->전화번호->text(), "031-555-0000");
   popup->업체명->setText(QStringLiteral("새이름"));
   popup->담당자->clear();
   popup->메모->clear();
-  popup->저장->click();
+  popup->버튼배열[5]->click();
   EXPECT_EQ(CallRecord("K3"), "2026-03-15 09:00:00|031-555-0000||새이름|||0");
   EXPECT_EQ(screen->sp1->GetText(3, 3), "새이름");
   emit screen->sp1->Click(1, 2);
@@ -474,11 +478,79 @@ TEST_P(CallerIds, AnUnregisteredCallerIsRegisteredIntoTheRowOfItsCall) {
   ASSERT_NE(popup, nullptr);
   gCompanyDb->Execute("insert into cid사용자리스트 (수신번호, 업체명) values ('01077778888', '같은곳')");
   popup->업체명->setText(QStringLiteral("같은곳"));
-  popup->저장->click();
+  popup->버튼배열[5]->click();
   EXPECT_EQ(dialogs.LastText(), "이미 존재하는 번호입니다.");
   EXPECT_EQ(ui::Forms::FindLoaded<popCID추가>(), popup);
   EXPECT_EQ(screen->sp1->GetText(3, 4), "");
   EXPECT_EQ(CallRecord("K4"), "<none>");
+}
+
+TEST_P(CallerIds, TheRegistrationPopupRefusesWhatIsNoNumberAndRelabelsByKind) {
+  Open();
+  Call(1, "010-5555-6666", "2026-03-15 14:00:00", "K1");
+  emit screen->sp1->Click(2, 1);
+  popCID추가* popup = ui::Forms::FindLoaded<popCID추가>();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->windowTitle(), QStringLiteral("전화번호 추가"));
+  EXPECT_EQ(popup->focusWidget(), popup->업체명);  // the number came with the call
+  auto label = [&](QWidget* field) {
+    auto* form = qobject_cast<QFormLayout*>(popup->layout());
+    auto* l = form ? qobject_cast<QLabel*>(form->labelForField(field)) : nullptr;
+    return l ? l->text() : QString();
+  };
+  EXPECT_EQ(label(popup->업체명) + "/" + label(popup->담당자), QStringLiteral("업체명/담당자"));
+  QTest::mouseClick(popup->구분[1], Qt::LeftButton);
+  EXPECT_EQ(label(popup->업체명) + "/" + label(popup->담당자), QStringLiteral("차량번호/기사명"));
+  for (auto [typed, message] : {std::pair{"  ", "전화번호를 입력하세요."}, std::pair{"010-555", "전화번호를 확인하세요."},
+                                 std::pair{"010-5555-66x6", "전화번호를 확인하세요."}}) {
+    popup->전화번호->setText(QString::fromUtf8(typed));
+    popup->업체명->setText(QStringLiteral("서울99"));
+    popup->버튼배열[5]->click();
+    EXPECT_EQ(dialogs.LastText(), QString::fromUtf8(message)) << typed;
+    EXPECT_EQ(ui::Forms::FindLoaded<popCID추가>(), popup);
+  }
+  EXPECT_EQ(Count(gCompanyDb, "select count(*) from cid사용자리스트"), 0);
+  EXPECT_EQ(CallRecord("K1"), "<none>");
+  EXPECT_EQ(screen->sp1->GetText(3, 1), "");
+  // An area code in parentheses is a number; the vehicle option stores the row as a vehicle's.
+  popup->전화번호->setText("(02)555-6666");
+  popup->버튼배열[5]->click();
+  EXPECT_EQ(ui::Forms::FindLoaded<popCID추가>(), nullptr);
+  EXPECT_EQ(Count(gCompanyDb, "select count(*) from cid사용자리스트 where 수신번호 = '(025556666' and 구분 = '차량'"
+                              " and 업체명 = '서울99'"),
+            1);
+  EXPECT_EQ(screen->sp1->GetText(3, 1), QStringLiteral("서울99"));
+}
+
+TEST_P(CallerIds, TheCompanyBoxOffersClientNames) {
+  for (const char* name : {"ACME 1", "ACME 2", "ACME 3", "BETA"})
+    gCompanyDb->Execute("insert into 거래처정보 (거래처명) values (?)", {QString::fromUtf8(name)});
+  Open();
+  Call(1, "010-5555-6666", "2026-03-15 14:00:00", "K1");
+  emit screen->sp1->Click(2, 1);
+  popCID추가* popup = ui::Forms::FindLoaded<popCID추가>();
+  ASSERT_NE(popup, nullptr);
+  popup->activateWindow();
+  popup->업체명->setFocus();
+  QTest::keyClicks(popup->업체명, "cm");
+  ASSERT_TRUE(popup->lst업체명->isVisible());
+  EXPECT_EQ(popup->lst업체명->count(), 3);
+  QTest::keyClick(popup->업체명, Qt::Key_Down);
+  QTest::keyClick(popup->업체명, Qt::Key_Down);
+  QTest::keyClick(popup->업체명, Qt::Key_Return);
+  EXPECT_EQ(popup->업체명->text(), "ACME 2");
+  EXPECT_FALSE(popup->lst업체명->isVisible());
+  EXPECT_EQ(popup->focusWidget(), popup->담당자);
+  // Escape keeps what was typed; a name without a match shows no list.
+  popup->업체명->clear();
+  popup->업체명->setFocus();
+  QTest::keyClicks(popup->업체명, "be");
+  ASSERT_TRUE(popup->lst업체명->isVisible());
+  QTest::keyClick(popup->업체명, Qt::Key_Escape);
+  EXPECT_EQ(popup->업체명->text(), "be");
+  EXPECT_FALSE(popup->lst업체명->isVisible());
+  QTest::keyClicks(popup->업체명, "%");
+  EXPECT_FALSE(popup->lst업체명->isVisible());
 }
 
 TEST_P(CallerIds, StaffIdsComeFromTheStaffViewOfTheCompany) {

@@ -79,6 +79,11 @@ TEST_P(SharedTables, EachTableStoresAndReadsARowByItsKey) {
        {QStringLiteral("0212345678"), QStringLiteral("주선사"), QStringLiteral("대한물류"), QStringLiteral("박과장"),
         QStringLiteral("")},
        "수신번호", "업체명", false},
+      {"company", "sms수발신내역",
+       "insert into sms수발신내역 (일련번호, 수신시각, 구분, 발신번호, 수신번호, 문자내용) values (?, ?, ?, ?, ?, ?)",
+       {QStringLiteral("20260315140501-0001"), QStringLiteral("2026-03-15 14:05"), QStringLiteral("수신"),
+        QStringLiteral("01055556666"), QStringLiteral("0212345678"), QString(200, QChar(0xAC00))},
+       "일련번호", "문자내용", true},
   };
   for (const RowCase& c : cases) {
     SCOPED_TRACE(c.table);

@@ -410,13 +410,13 @@ TEST_P(Entry, AnUnregisteredCallerOpensTheRegistrationPopup) {
   ASSERT_TRUE(testing_support::ClickCell(*screen->sp1, 2, 2));
   auto* popup = ui::Forms::FindLoaded<popCID추가>();
   ASSERT_NE(popup, nullptr);
-  EXPECT_EQ(popup->번호->text(), "010-5555-6666");
+  EXPECT_EQ(popup->전화번호->text(), "010-5555-6666");
   EXPECT_EQ(popup->일련번호->text(), "77");
   EXPECT_EQ(popup->수신시각->text(), "2026-03-15 14:00:00");
   testing_support::TypeText(popup->업체명, QStringLiteral("새거래처"));
   testing_support::TypeText(popup->담당자, QStringLiteral("김과장"));
   testing_support::TypeText(popup->메모, QStringLiteral("오전 연락"));
-  QTest::mouseClick(popup->저장, Qt::LeftButton);
+  QTest::mouseClick(popup->버튼배열[5], Qt::LeftButton);
   EXPECT_EQ(gCompanyDb->Scalar("select 업체명 from cid사용자리스트 where 수신번호 = '01055556666'").text(), "새거래처");
   // The call's row of the screen's own caller-id list shows who called.
   EXPECT_EQ(screen->sp1->GetText(3, 2), "새거래처");
