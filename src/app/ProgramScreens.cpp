@@ -13,6 +13,8 @@
 #include "shipper_orders/frm화주오더등록.h"
 #include "freight_entry/frm화물정보입력.h"
 #include "virtual_accounts/frm가상계좌출금.h"
+#include "virtual_accounts/frm적립금관리.h"
+#include "virtual_accounts/frm포인트조회.h"
 #include "freight_entry/frm화주오더조회.h"
 #include "dispatch/frm배차일보.h"
 #include "transport/frm운송현황.h"
@@ -39,6 +41,8 @@ void RegisterProgramScreens() {
   shell::RegisterScreen("frm화주오더등록", [] { return ui::Forms::Get<frm화주오더등록>(); });
   shell::RegisterScreen("frm화물정보입력", [] { return ui::Forms::Get<frm화물정보입력>(); });
   shell::RegisterScreen("frm가상계좌출금", [] { return ui::Forms::Get<frm가상계좌출금>(); });
+  shell::RegisterScreen("frm적립금관리", [] { return ui::Forms::Get<frm적립금관리>(); });
+  shell::RegisterScreen("frm포인트조회", [] { return ui::Forms::Get<frm포인트조회>(); });
   shell::RegisterScreen("frm화주오더조회", [] { return ui::Forms::Get<frm화주오더조회>(); });
   shell::RegisterScreen("frm배차일보", [] { return ui::Forms::Get<frm배차일보>(); });
   // Every opening of a transport view is a window of its own.

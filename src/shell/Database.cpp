@@ -66,6 +66,14 @@ constexpr ServerDefault kServerDefaults[] = {
     {"바로빌파트너사업자", "6150287394"},
     // The service's web site, where a company not yet a member signs up.
     {"바로빌사이트", "https://www.baroservice.com"},
+    // The bank-transfer relay of the withdrawals: its host (none until one is set), its port, the
+    // service's eight-digit institution code there, the seconds a request waits for the reply, and the
+    // sender number of the text message that tells of an accepted withdrawal.
+    {"이체중계서버", ""},
+    {"이체중계포트", "30136"},
+    {"이체기관코드", ""},
+    {"이체응답제한시간", "30"},
+    {"이체알림발신번호", ""},
 };
 
 int SecondsSetting(const QString& key) {

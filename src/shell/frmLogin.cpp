@@ -345,9 +345,11 @@ void frmLogin::LoadCompanyValues() {
       [&] {
         db::Recordset rs = gCompanyDb->Query("select * from 거래처정보 where 거래처명 = ?", {gUserName});
         if (!rs.IsEOF()) gBusinessAddress = rs["사업장주소1"].text().trimmed();
+        db::Recordset own = gCompanyDb->Query("select * from 주선사정보 where 기본사용자 = 1 order by 일련번호", {});
+        // Where a withdrawal's notice goes.
+        if (!own.IsEOF()) gOwnMobileNumber = own["휴대폰번호"].text().trimmed();
         // A row that never received a copy of the default entity: its bank details are the entity's own.
         if (!gOwnBankName.isEmpty() || !gOwnAccountNumber.isEmpty()) return;
-        db::Recordset own = gCompanyDb->Query("select * from 주선사정보 where 기본사용자 = 1 order by 일련번호", {});
         if (!own.IsEOF()) {
           // 은행 holds "bank/holder" as the entity screen labels it.
           QString bank = own["은행"].text().trimmed();

@@ -18,6 +18,9 @@ class QtTcpLink : public net::TcpLink {
     QObject::connect(&socket_, &QAbstractSocket::errorOccurred, [this](QAbstractSocket::SocketError) {
       if (onError) onError(socket_.errorString());
     });
+    QObject::connect(&socket_, &QTcpSocket::disconnected, [this] {
+      if (onDisconnected) onDisconnected();
+    });
   }
   void ConnectTo(const QString& host, quint16 port) override { socket_.connectToHost(host, port); }
   void Abort() override { socket_.abort(); }

@@ -10,7 +10,11 @@
 #include "platform/ui/DTPicker.h"
 #include "shell/Database.h"
 #include "shell/SharedState.h"
+#include "virtual_accounts/Transfer.h"
 #include "virtual_accounts/VirtualAccount.h"
+#include "etax/SendBaroSms.h"
+#include "platform/ui/Dialogs.h"
+#include "shell/Database.h"
 
 namespace {
 
@@ -50,11 +54,20 @@ frm가상계좌출금::frm가상계좌출금() : ui::Form(QStringLiteral("frm가
   fndEday = {Put(new ui::DTPicker("fndEday(0)", false, SSPanel2), "fndEday(0)", 1350, 120, 1365, 420),
              Put(new ui::DTPicker("fndEday(1)", false, SSPanel2), "fndEday(1)", 2760, 120, 1365, 420)};
   버튼배열.resize(4);
-  for (auto [index, caption] : {std::pair{0, "    조회"}, std::pair{3, "    닫기"}}) {
+  for (auto [index, caption] : {std::pair{0, "    조회"}, std::pair{1, "    출금"}, std::pair{3, "    닫기"}}) {
     버튼배열[index] = Put(new QPushButton(QString::fromUtf8(caption), SSPanel2), QString("버튼배열(%1)").arg(index), 0,
                          120, 1125, 420);
     connect(버튼배열[index], &QPushButton::clicked, this, [this, i = index] { 버튼배열_Click(i); });
   }
+  Winsock1 = new vacs::TransferDesk(this);
+  Winsock1->openingCheck = [] {
+    if (!gOwnAccountNumber.isEmpty() && !gOwnAccountHolder.isEmpty()) return true;
+    ui::MsgBox(QStringLiteral("자사등록 메뉴에서 은행/예금주, 계좌번호를 입력하시면 해당 계좌로 지급처리 됩니다.\r\n"
+                              "지금은 등록된 정보가 없어서 출금처리를 할 수 없습니다."),
+               ui::vbOKOnly | ui::vbQuestion, ui::kTitle);
+    return false;
+  };
+  Winsock1->afterRecorded = [this] { WithdrawalRecorded(); };
   sp = Put(new grid::Spread(backPanel), "sp", 120, 870, 17715, 7995);
   sp->SetMaxCols(int(std::size(kColumns)));
   sp->SetMaxRows(0);
@@ -77,6 +90,7 @@ void frm가상계좌출금::Form_Load() {
 
 void frm가상계좌출금::버튼배열_Click(int index) {
   if (index == 0) 조회();
+  else if (index == 1) Winsock1->Start();
   else if (index == 3) Unload();
 }
 
@@ -118,6 +132,23 @@ void frm가상계좌출금::조회() {
   sp->SetReDraw(true);
 }
 
+void frm가상계좌출금::WithdrawalRecorded() {
+  if (!gWithdrawMobile.isEmpty() && !gBaroCorpNum.isEmpty() && !gBaroUserId.isEmpty()) {
+    QString refused;
+    try {
+      refused = SendBaroSms(QString(), QStringLiteral("계좌이체요청이 정상적으로 처리되었습니다."),
+                            ServerSetting("이체알림발신번호"), gWithdrawMobile, QString(), QString());
+    } catch (const std::exception& e) {
+      refused = QStringLiteral("이체는 처리되었으나 알림 문자를 보내지 못했습니다.\r\n") + QString::fromUtf8(e.what());
+    }
+    if (!refused.isEmpty()) {
+      ui::MsgBox(refused, ui::vbOKOnly | ui::vbQuestion, ui::kTitle);
+      return;
+    }
+  }
+  조회();
+}
+
 void frm가상계좌출금::Form_Resize() {
   const int W = ui::Twips(width()), H = ui::Twips(height());
   backPanel->setGeometry(0, 0, width(), height());
@@ -125,12 +156,18 @@ void frm가상계좌출금::Form_Resize() {
     SSPanel2->resize(ui::Px(W - 285), SSPanel2->height());
     const int bar = W - 285;
     버튼배열[3]->move(ui::Px(bar - 1245), 버튼배열[3]->y());
+    버튼배열[1]->move(ui::Px(bar - 2385), 버튼배열[1]->y());
     버튼배열[0]->move(ui::Px(bar - 3555), 버튼배열[0]->y());
   }
   if (W - 285 > 0 && H - 1005 > 0) sp->resize(ui::Px(W - 285), ui::Px(H - 1005));
-  if (gGridRowHeight > 0) {
-    const int header = sp->RowHeight(0);
-    sp->SetRowHeightUnits(-1, gGridRowHeight);
-    sp->SetRowHeight(0, header);
-  }
+  const int header = sp->RowHeight(0);
+  sp->SetReDraw(false);
+  // The places and the remark share what the grid has to spare, or give up what it lacks.
+  int total = 0;
+  for (int c = 0; c <= sp->MaxCols(); ++c) total += sp->ColWidth(c);
+  const int spare = ui::Twips(sp->width()) - total - 400;
+  for (int c : {2, 3, 11}) sp->SetColWidth(c, qMax(0, sp->ColWidth(c) + spare / 3));
+  if (gGridRowHeight > 0) sp->SetRowHeightUnits(-1, gGridRowHeight);
+  sp->SetRowHeight(0, header);
+  sp->SetReDraw(true);
 }

@@ -34,12 +34,7 @@ class EtaxFixture : public users_test::CompanyFixture {
     gBaroPassword.clear();
   }
   void TearDown() override {
-    ui::Forms::UnloadAll();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    delete main;
-    main = nullptr;
-    sys::SetClock({});
-    gSettingsPath.clear();
+    testing_support::CloseMainWindow(main);
     gBaroCorpNum.clear();
     gBaroUserId.clear();
     gBaroPassword.clear();

@@ -2,6 +2,9 @@
 // The main window as a signed-in user sees it, for tests that reach a screen through its menu command.
 #include <QCoreApplication>
 
+#include "platform/sys/Sys.h"
+#include "platform/ui/Form.h"
+#include "shell/SharedState.h"
 #include "shell/frmMain.h"
 
 namespace testing_support {
@@ -14,6 +17,16 @@ inline frmMain* ShowMainWindow(int width = 1300, int height = 900) {
   main->show();
   QCoreApplication::processEvents();
   return main;
+}
+
+// Closes the screens, then the main window, and puts back the clock and the settings file.
+inline void CloseMainWindow(frmMain*& main) {
+  ui::Forms::UnloadAll();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  delete main;
+  main = nullptr;
+  sys::SetClock({});
+  gSettingsPath.clear();
 }
 
 }  // namespace testing_support

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QFrame>
+#include <QPushButton>
 
 #include "platform/grid/Spread.h"
 #include "platform/sys/Sys.h"
@@ -11,6 +13,7 @@
 #include "shell/SharedState.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestDatabases.h"
+#include "virtual_accounts/VacsCatalog.h"
 #include "virtual_accounts/VirtualAccount.h"
 #include "virtual_accounts/frm가상계좌출금.h"
 
@@ -19,36 +22,16 @@ using testing_support::TestEngine;
 
 namespace {
 
-const QString kAccount = "56211000123456";
+using vacs_test::kAccount;
 
-class Ledger : public testing::TestWithParam<TestEngine> {
+class Ledger : public vacs_test::VacsCatalog {
  protected:
-  void SetUp() override {
-    if (GetParam() == TestEngine::PostgreSQL && !testing_support::PostgresAvailable())
-      GTEST_SKIP() << "no PostgreSQL server";
-    dbs_ = std::make_unique<testing_support::TestDatabases>(GetParam());
-    gVacsDb = db::Connection::Open(dbs_->Create("vacs"));
-    CreateCatalog(*gVacsDb, "vacs");
-    gVirtualAccount = kAccount;
-    sys::SetClock([] { return QDateTime(QDate(2026, 3, 15), QTime(14, 0)); });
-  }
-  void TearDown() override {
-    ui::Forms::UnloadAll();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    sys::SetClock({});
-    gVacsDb.reset();
-    gVirtualAccount.clear();
-    dbs_.reset();
-  }
   void Move(const QString& day, const QString& time, const QVariant& from, const QVariant& to, qint64 amount,
             const QString& remark = {}) {
     gVacsDb->Execute(
         "insert into vacs_transfer (tr_il, tr_si, iacct_from, iacct_to, tr_amt, v_start, cont) values (?, ?, ?, ?, ?, ?, ?)",
         {day, time, from, to, amount, QStringLiteral("서울"), remark});
   }
-
-  std::unique_ptr<testing_support::TestDatabases> dbs_;
-  testing_support::ScriptedDialogs dialogs;
 };
 
 TEST_P(Ledger, BalanceIsWhatCameInLessWhatWentOut) {
@@ -112,6 +95,35 @@ TEST_P(Ledger, ListsThePeriodAfterTheBalanceBroughtForward) {
   vacs::OpenLedger(12000, 9000);
   EXPECT_EQ(dialogs.LastText(), "등록된 가상계좌가 없습니다.");
   EXPECT_EQ(ui::Forms::FindLoaded<frm가상계좌출금>(), nullptr);
+}
+
+TEST_P(Ledger, TheRelayoutGivesThePlacesAndTheRemarkWhatTheGridSparesOrLacks) {
+  vacs::OpenLedger(15000, 9000);
+  auto* ledger = ui::Forms::FindLoaded<frm가상계좌출금>();
+  ASSERT_NE(ledger, nullptr);
+  grid::Spread& sp = *ledger->sp;
+  auto relayout = [&](int widthTwips) {
+    ledger->resize(ui::Px(widthTwips), ui::Px(9000));
+    ledger->Form_Resize();
+  };
+  auto total = [&] {
+    int t = 0;
+    for (int c = 0; c <= sp.MaxCols(); ++c) t += sp.ColWidth(c);
+    return t;
+  };
+  relayout(25000);
+  EXPECT_NEAR(total() + 400, ui::Twips(sp.width()), 45);
+  const int place = sp.ColWidth(2), remark = sp.ColWidth(11), info = sp.ColWidth(4);
+  relayout(22000);  // 3,000 twips narrower: a third off each of the three
+  EXPECT_NEAR(sp.ColWidth(2), place - 1000, 30);
+  EXPECT_NEAR(sp.ColWidth(3), place - 1000, 30);
+  EXPECT_NEAR(sp.ColWidth(11), remark - 1000, 30);
+  EXPECT_EQ(sp.ColWidth(4), info);
+  // The buttons keep to the right end of the bar.
+  const int bar = ui::Twips(ledger->SSPanel2->width());
+  EXPECT_NEAR(ui::Twips(ledger->버튼배열[3]->x()), bar - 1245, 15);
+  EXPECT_NEAR(ui::Twips(ledger->버튼배열[1]->x()), bar - 2385, 15);
+  EXPECT_NEAR(ui::Twips(ledger->버튼배열[0]->x()), bar - 3555, 15);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Ledger, testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL), EngineName);

@@ -24,6 +24,9 @@ class TcpLink {
   std::function<void()> onConnected;
   // What arrived, as it arrives.
   std::function<void(const QByteArray&)> onData;
+  // The peer closed the connection (after everything it sent was handed to onData); onError has
+  // told of it as well.
+  std::function<void()> onDisconnected;
   // The connection failed or broke (refused, closed by the peer, …), with the socket's reason.
   std::function<void(const QString&)> onError;
 };
