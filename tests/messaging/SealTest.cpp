@@ -57,6 +57,8 @@ class Seal : public testing::TestWithParam<TestEngine> {
   }
   void TearDown() override {
     ui::Forms::UnloadAll();
+    // The window goes now, not inside the next test's first event pass.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
     gLoginId.clear();
     gSettingsPath.clear();
