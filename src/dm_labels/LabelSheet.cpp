@@ -20,31 +20,31 @@ PageMetrics MetricsOf(const print::Printer& printer) {
   return {static_cast<float>(area.width()), static_cast<float>(area.left()), static_cast<float>(area.top())};
 }
 
-bool SheetSpec::HasRoom() const {
+bool SheetSetup::HasRoom() const {
   return across > 0 && down > 0 && Count(across) >= 1 && Count(down) >= 1 && LabelHeight() > 0 && LabelWidth() > 0;
 }
 
-QString SheetProblem(const SheetSpec& spec) {
-  if (!spec.HasRoom()) return QStringLiteral("라벨 갯수와 용지 크기, 여백을 확인해 주세요.");
-  const int perSheet = Count(spec.across) * Count(spec.down);
-  if (Count(spec.start) < 1 || Count(spec.start) > perSheet)
+QString SheetProblem(const SheetSetup& setup) {
+  if (!setup.HasRoom()) return QStringLiteral("라벨 갯수와 용지 크기, 여백을 확인해 주세요.");
+  const int perSheet = Count(setup.across) * Count(setup.down);
+  if (Count(setup.start) < 1 || Count(setup.start) > perSheet)
     return QStringLiteral("인쇄시작위치는 1부터 %1 사이로 입력해 주세요.").arg(perSheet);
-  if (Count(spec.passes) < 1) return QStringLiteral("반복인쇄는 1 이상으로 입력해 주세요.");
+  if (Count(setup.passes) < 1) return QStringLiteral("반복인쇄는 1 이상으로 입력해 주세요.");
   return {};
 }
 
-QList<LabelPlace> PlanLabels(const SheetSpec& spec, const PageMetrics& page, int labels) {
+QList<LabelPlace> PlanLabels(const SheetSetup& setup, const PageMetrics& page, int labels) {
   QList<LabelPlace> out;
-  if (!SheetProblem(spec).isEmpty()) return out;
-  const int across = Count(spec.across);
-  const int perSheet = across * Count(spec.down);
-  const double lh = static_cast<float>(spec.LabelHeight());
+  if (!SheetProblem(setup).isEmpty()) return out;
+  const int across = Count(setup.across);
+  const int perSheet = across * Count(setup.down);
+  const double lh = static_cast<float>(setup.LabelHeight());
   // Columns stand one label width and an equal share of the gap apart, so that the last one ends at the
   // right margin whatever the number across.
-  const double pitch = across > 1 ? spec.LabelWidth() + kColumnGap / (across - 1) : 0;
+  const double pitch = across > 1 ? setup.LabelWidth() + kColumnGap / (across - 1) : 0;
   int sheet = 1;
-  for (int pass = 1; pass <= Count(spec.passes); ++pass) {
-    long long j = Count(spec.start - 1);
+  for (int pass = 1; pass <= Count(setup.passes); ++pass) {
+    long long j = Count(setup.start - 1);
     if (pass > 1) ++sheet;
     for (int k = 0; k < labels; ++k) {
       ++j;
@@ -57,8 +57,8 @@ QList<LabelPlace> PlanLabels(const SheetSpec& spec, const PageMetrics& page, int
       p.pass = pass;
       p.page = sheet;
       p.slot = slot;
-      p.x = static_cast<float>(spec.left - page.ox + column * pitch);
-      p.y = static_cast<float>(spec.top - page.oy + lh * row);
+      p.x = static_cast<float>(setup.left - page.ox + column * pitch);
+      p.y = static_cast<float>(setup.top - page.oy + lh * row);
       out.append(p);
     }
   }

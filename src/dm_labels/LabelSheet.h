@@ -18,7 +18,7 @@ struct PageMetrics {
 PageMetrics MetricsOf(const print::Printer& printer);
 
 // The numbers of the label print dialog that place the labels (mm and counts as typed, read as numbers).
-struct SheetSpec {
+struct SheetSetup {
   double length = 0, width = 0;
   double top = 0, bottom = 0, left = 0, right = 0;
   double across = 0, down = 0;
@@ -41,9 +41,9 @@ struct LabelPlace {
 };
 // What stops a run before it starts (no room for a label, a start slot off the sheet, no pass), as the
 // user is told; empty when the sheet can be printed.
-QString SheetProblem(const SheetSpec& spec);
-// The places of `labels` labels printed spec.passes times, each pass on a fresh sheet from the start slot.
-QList<LabelPlace> PlanLabels(const SheetSpec& spec, const PageMetrics& page, int labels);
+QString SheetProblem(const SheetSetup& setup);
+// The places of `labels` labels printed setup.passes times, each pass on a fresh sheet from the start slot.
+QList<LabelPlace> PlanLabels(const SheetSetup& setup, const PageMetrics& page, int labels);
 
 // The texts of one label by field.
 using LabelTexts = std::array<QString, kFieldCount>;

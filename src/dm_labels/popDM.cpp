@@ -274,8 +274,8 @@ void popDM::ShowSampleTexts() {
 
 // ---- geometry and printing ----
 
-dm::SheetSpec popDM::Sheet() const {
-  dm::SheetSpec s;
+dm::SheetSetup popDM::Sheet() const {
+  dm::SheetSetup s;
   s.length = text::Val(용지길이->text());
   s.width = text::Val(용지너비->text());
   s.top = text::Val(상단여백->text());
@@ -291,7 +291,7 @@ dm::SheetSpec popDM::Sheet() const {
 
 void popDM::UpdateLabelGeometry() {
   metrics_ = dm::MetricsOf(print::CurrentPrinter());
-  const dm::SheetSpec s = Sheet();
+  const dm::SheetSetup s = Sheet();
   // Counts or sizes that leave no room for a label keep the sample label as it was.
   if (!s.HasRoom()) return;
   lh_ = static_cast<float>(s.LabelHeight());

@@ -61,7 +61,7 @@ class popDM : public ui::Form {
   QString SettingsPath() const { return path_; }
 
   // What the dialog's inputs say about the sheet.
-  dm::SheetSpec Sheet() const;
+  dm::SheetSetup Sheet() const;
   dm::LabelSettings CurrentSettings() const;
   // The texts of one label from a row of the list.
   dm::LabelTexts TextsOf(int row) const;

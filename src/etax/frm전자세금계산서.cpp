@@ -26,7 +26,7 @@ const ScreenRightsKey kEtaxRightsKey("frm전자세금계산서");
 
 namespace {
 
-struct ButtonSpec {
+struct ButtonEntry {
   int index;
   const char* caption;
   int blanks;  // room for the button's picture
@@ -35,7 +35,7 @@ struct ButtonSpec {
   int left, top, width, height;
 };
 
-const ButtonSpec kButtons[] = {
+const ButtonEntry kButtons[] = {
     {0, "즉시발행-익일전송", 5, "초기설정에 따라 익일 오후2시에 자동전송되거나 즉시전송될 수 있습니다.", true, 7230, 600, 1995, 315},
     {1, "발행예정취소", 5, "상대방 확인여부 관계없이 취소 가능합니다.", true, 9255, 240, 1455, 315},
     {2, "즉시발행취소", 5, "초기설정이 익일 오후2시인 경우에 한해 취소기능이 제공됩니다.", true, 9255, 600, 1470, 315},
@@ -105,7 +105,7 @@ void frm전자세금계산서::BuildControls() {
   Label2 = AddLabel(SSPanel4, "Label2", QStringLiteral("* 표시는 전자세금계산서 발행대상에서 제외한 항목입니다."), 13620,
                     690, 4770, 180);
 
-  for (const ButtonSpec& s : kButtons) {
+  for (const ButtonEntry& s : kButtons) {
     auto* b = Named(new rButton(s.onTopBar ? SSPanel4 : SSPanel7), QString("cmdArr(%1)").arg(s.index));
     b->InitProperties();
     b->SetCaption(QString(s.blanks, ' ') + QString::fromUtf8(s.caption));

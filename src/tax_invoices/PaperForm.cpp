@@ -155,7 +155,7 @@ void BuildPaperForm(grid::Spread& tsp) {
     b.Pic(kLineMonthCol, row, 2, QStringLiteral("99"), HAlign::Center);
     b.Pic(kLineDayCol, row, 3, QStringLiteral("99"), HAlign::Center);
     b.Text(kLineItemCol, row, 9);
-    b.Text(kLineSpecCol, row, 12);
+    b.Text(kLineSizeCol, row, 12);
     b.Number(kLineQtyCol, row, 18);
     b.Number(kLinePriceCol, row, 24);
     b.Number(kLineSupplyCol, row, 30);

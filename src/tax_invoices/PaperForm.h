@@ -31,7 +31,7 @@ inline constexpr Cell kEmptyBox{28, 8};
 
 // Item line n (1..4) stands on row 10 + n.
 inline constexpr int LineRow(int n) { return 10 + n; }
-inline constexpr int kLineMonthCol = 1, kLineDayCol = 3, kLineItemCol = 4, kLineSpecCol = 10, kLineQtyCol = 13,
+inline constexpr int kLineMonthCol = 1, kLineDayCol = 3, kLineItemCol = 4, kLineSizeCol = 10, kLineQtyCol = 13,
                      kLinePriceCol = 19, kLineSupplyCol = 25, kLineTaxCol = 31;
 inline constexpr int kFirstLineRow = 11, kLastLineRow = 14;
 

@@ -6,8 +6,8 @@
 
 namespace {
 
-dm::SheetSpec A4(double across, double down, double start = 1, double passes = 1) {
-  dm::SheetSpec s;
+dm::SheetSetup A4(double across, double down, double start = 1, double passes = 1) {
+  dm::SheetSetup s;
   s.length = 297;
   s.width = 210;
   s.top = 16;
@@ -59,7 +59,7 @@ TEST(LabelSheet, SlotsAndSheetBreaks) {
 TEST(LabelSheet, ColumnsAndRowsFromTheMarginsAndTheLabelSize) {
   const dm::PageMetrics page{203.2, 3.4, 4.2};
   // Two across: the right column starts one label width and the gap to the right of the left one.
-  dm::SheetSpec two = A4(2, 7, 1);
+  dm::SheetSetup two = A4(2, 7, 1);
   const double lw = (210 - 5 - 5 - 2.5) / 2, lh = (297 - 16 - 15) / 7.0;
   auto plan = dm::PlanLabels(two, page, 4);
   ASSERT_EQ(plan.size(), 4);
@@ -84,11 +84,11 @@ TEST(LabelSheet, ColumnsAndRowsFromTheMarginsAndTheLabelSize) {
 
 TEST(LabelSheet, InputsThatLeaveNoRoomAreRefused) {
   EXPECT_TRUE(dm::SheetProblem(A4(2, 7)).isEmpty());
-  for (const dm::SheetSpec& s : {A4(0, 7), A4(2, 0), A4(-1, 7), A4(0.3, 7), A4(2, 7, 0), A4(2, 7, 15), A4(2, 7, 1, 0)}) {
+  for (const dm::SheetSetup& s : {A4(0, 7), A4(2, 0), A4(-1, 7), A4(0.3, 7), A4(2, 7, 0), A4(2, 7, 15), A4(2, 7, 1, 0)}) {
     EXPECT_FALSE(dm::SheetProblem(s).isEmpty());
     EXPECT_TRUE(dm::PlanLabels(s, {}, 3).isEmpty());
   }
-  dm::SheetSpec custom = A4(2, 7);
+  dm::SheetSetup custom = A4(2, 7);
   custom.length = 0;  // "Custom" with an empty length
   EXPECT_FALSE(custom.HasRoom());
   EXPECT_EQ(dm::SheetProblem(A4(2, 7, 15)), "인쇄시작위치는 1부터 14 사이로 입력해 주세요.");
