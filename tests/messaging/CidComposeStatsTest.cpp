@@ -24,6 +24,7 @@
 #include "platform/ui/Form.h"
 #include "shell/Database.h"
 #include "shell/SharedState.h"
+#include "support/DemoSignIn.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestDatabases.h"
 #include "support/Typing.h"
@@ -209,6 +210,7 @@ TEST_P(CidComposeStatsTest, TemplatesAreStoredChosenPagedAndDeleted) {
   EXPECT_EQ(console->페이지->text(), QStringLiteral("2 / 2"));
   EXPECT_EQ(VisibleCards(), 2);
   EXPECT_EQ(console->서식문자[1]->toPlainText(), QStringLiteral("서식 11"));
+  testing_support::KeepScreenshot(window.get(), "cid-composer.png");
 
   struct Step {
     int arrow;
@@ -329,6 +331,7 @@ TEST_P(CidComposeStatsTest, StatisticsCountTheMessagesByDayMonthOrYear) {
     EXPECT_EQ(console->fndEday[4]->edit()->text(), QString::fromUtf8(c.shownFrom));
     EXPECT_EQ(StatisticsRows(), c.rows);
   }
+  testing_support::KeepScreenshot(window.get(), "cid-statistics.png");
   // The menu strip's run shows the panel again and reads anew.
   AddMessage("M11", "2012-05-05 05:05", "발신");
   console->RunStatistics();
