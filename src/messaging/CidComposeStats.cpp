@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QTextCursor>
 
-#include "controls/SkinButton.h"
 #include "platform/db/Db.h"
 #include "platform/grid/Spread.h"
 #include "platform/sys/Sys.h"
@@ -64,12 +63,11 @@ CidComposeStats::CidComposeStats(const CidConsoleHost& host, QObject* parent) : 
   if (host_.statsPanel) BuildStatsPanel(host_.statsPanel);
 }
 
-controls::SkinButton* CidComposeStats::MakeButton(QWidget* parent, int index, const QString& caption, int left,
-                                                  int top, int width, int height) {
-  auto* b = Named(new controls::SkinButton(parent), QString("버튼(%1)").arg(index));
-  b->setText(caption);
+QPushButton* CidComposeStats::MakeButton(QWidget* parent, int index, const QString& caption, int left, int top,
+                                         int width, int height) {
+  auto* b = Named(new QPushButton(caption, parent), QString("버튼(%1)").arg(index));
   Place(b, left, top, width, height);
-  connect(b, &controls::SkinButton::Click, this, [this, index] { 버튼_Click(index); });
+  connect(b, &QPushButton::clicked, this, [this, index] { 버튼_Click(index); });
   버튼[index] = b;
   return b;
 }

@@ -12,6 +12,7 @@
 #include <QWindow>
 
 #include "controls/OptionArray.h"
+#include "messaging/CidComposeStats.h"
 #include "platform/grid/Spread.h"
 #include "platform/sys/Sys.h"
 #include "platform/text/Phone.h"
@@ -138,6 +139,11 @@ popCID큰창::popCID큰창() : ui::Form("popCID큰창", QStringLiteral("CID 수�
   ChkData->lower();
   hFocus->lower();
   connect(ChkData, &QCheckBox::clicked, this, [this] { ChkData_Click(); });
+  // The composer and the statistics make the controls of their two panels themselves.
+  auto* composeStats = new messaging::CidComposeStats({문자발송판넬, 문자실적판넬, hFocus, [this] { ShowStatsPanel(); }}, this);
+  composeStats_ = composeStats;
+  loadComposer = [composeStats] { composeStats->Load(); };
+  runStatistics = [composeStats] { composeStats->RunStatistics(); };
 }
 
 popCID큰창::~popCID큰창() = default;

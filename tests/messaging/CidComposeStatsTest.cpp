@@ -15,7 +15,6 @@
 #include <QTest>
 #include <memory>
 
-#include "controls/SkinButton.h"
 #include "messaging/CidComposeStats.h"
 #include "platform/db/Db.h"
 #include "platform/grid/Spread.h"
