@@ -1,5 +1,5 @@
-// The caller-id console's composer and message statistics, hosted in a plain window with the two panels
-// the console hands over: the 80-byte counter, the template box, the buttons without action, and the
+// The caller-id console's composer and message statistics, in the console a signed-in user opens from
+// the main window's command: the 80-byte counter, the template box, the buttons without action, and the
 // daily, monthly and yearly counts with their CSV export.
 #include <gtest/gtest.h>
 
@@ -11,71 +11,109 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
+#include <QRadioButton>
 #include <QTest>
-#include <memory>
+#include <array>
 
+#include "app/ProgramScreens.h"
+#include "controls/OptionArray.h"
 #include "messaging/CidComposeStats.h"
+#include "messaging/popCID큰창.h"
 #include "platform/db/Db.h"
 #include "platform/grid/Spread.h"
 #include "platform/sys/Sys.h"
 #include "platform/ui/DTPicker.h"
-#include "platform/ui/Form.h"
-#include "shell/Database.h"
-#include "shell/SharedState.h"
+#include "shell/MainWindowFixture.h"
 #include "support/DemoSignIn.h"
-#include "support/ScriptedDialogs.h"
-#include "support/TestDatabases.h"
 #include "support/Typing.h"
 
+using mainwin_test::MainWindowFixture;
 using messaging::CidComposeStats;
-using testing_support::TestDatabases;
 using testing_support::TestEngine;
 
 namespace {
 
-class CidComposeStatsTest : public testing::TestWithParam<TestEngine> {
+// The composer's and statistics' controls, found in the open console by their names.
+struct ConsoleControls {
+  std::array<QPushButton*, 21> 버튼{};
+  QPlainTextEdit* 문자내용 = nullptr;
+  QLabel* 라벨 = nullptr;
+  grid::Spread* 발송리스트 = nullptr;
+  QLineEdit* 개별번호 = nullptr;
+  QLineEdit* 회신번호 = nullptr;
+  std::array<QWidget*, CidComposeStats::kCards> 서식함{};
+  std::array<QPlainTextEdit*, CidComposeStats::kCards> 서식문자{};
+  std::array<QPushButton*, CidComposeStats::kCards> 서식삭제{};
+  std::array<QPushButton*, 2> 서식함화살표{};
+  QLabel* 페이지 = nullptr;
+  QComboBox* 통계구분 = nullptr;
+  std::array<ui::DTPicker*, 6> fndEday{};
+  grid::Spread* 실적리스트 = nullptr;
+};
+
+class CidComposeStatsTest : public testing::TestWithParam<TestEngine>, public MainWindowFixture {
  protected:
   void SetUp() override {
-    if (GetParam() == TestEngine::PostgreSQL && !testing_support::PostgresAvailable())
-      GTEST_SKIP() << "no PostgreSQL server";
-    dbs = std::make_unique<TestDatabases>(GetParam());
-    gCompanyDb = db::Connection::Open(dbs->Create("company"));
-    CreateCatalog(*gCompanyDb, "company");
+    SKIP_WITHOUT_ENGINE(GetParam());
+    RegisterProgramScreens();
+    SetUpMain(GetParam());
+    GrantAll();
     gOwnPhoneNumber = "0212345678";
-    qputenv("VEROTAN_HOME", home.path().toUtf8());
-
-    window = std::make_unique<QWidget>();
-    window->resize(ui::Px(9610), ui::Px(9615));
-    hFocus = new QLineEdit(window.get());
-    hFocus->setObjectName("hFocus");
-    hFocus->setGeometry(0, 0, 4, 4);
-    sendPanel = new QWidget(window.get());
-    statsPanel = new QWidget(window.get());
-    for (QWidget* p : {sendPanel, statsPanel}) p->setGeometry(ui::Px(30), ui::Px(2640), ui::Px(9555), ui::Px(6945));
-    statsPanel->hide();
-    messaging::CidConsoleHost host;
-    host.sendPanel = sendPanel;
-    host.statsPanel = statsPanel;
-    host.hFocus = hFocus;
-    host.showStatsPanel = [this] {
-      ++statsShown;
-      sendPanel->hide();
-      statsPanel->show();
-    };
-    console = new CidComposeStats(host, window.get());
-    console->Load();
-    window->show();
+    OpenMain();
+    main->메뉴설정신형();
+    main->CommandBars_Execute(1502);
+    QApplication::processEvents();
+    window = ui::Forms::FindLoaded<popCID큰창>();
+    ASSERT_NE(window, nullptr);
     window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    Find();
+    // The load fills the kind list without running the statistics: the address book stays in front.
+    EXPECT_TRUE(window->주소록판넬->isVisible());
+    EXPECT_FALSE(window->문자실적판넬->isVisible());
+    // The composer's panel in front, as a click on its menu option shows it.
+    QTest::mouseClick((*window->메뉴선택)[3], Qt::LeftButton);
+    ASSERT_TRUE(window->문자발송판넬->isVisible());
+    // Each run of the statistics is one grouped statement.
+    db::SetStatementHook([this](const QString& sql) {
+      if (sql.contains("group by")) ++statisticsRuns;
+    });
   }
   void TearDown() override {
-    window.reset();
     db::SetStatementHook({});
-    qunsetenv("VEROTAN_HOME");
     gOwnPhoneNumber.clear();
-    gCompanyDb.reset();
-    dbs.reset();
+    if (main) TearDownMain();
+  }
+
+  template <class T>
+  T* Named(const QString& name) {
+    T* w = dynamic_cast<T*>(window->findChild<QWidget*>(name));
+    EXPECT_NE(w, nullptr) << name.toStdString();
+    return w;
+  }
+  void Find() {
+    found.문자내용 = Named<QPlainTextEdit>("문자내용");
+    found.라벨 = Named<QLabel>("라벨");
+    found.발송리스트 = Named<grid::Spread>("발송리스트");
+    found.개별번호 = Named<QLineEdit>("개별번호");
+    found.회신번호 = Named<QLineEdit>("회신번호");
+    for (int i : {5, 6, 7, 8, 9, 10, 12, 17, 18}) found.버튼[i] = Named<QPushButton>(QString("버튼(%1)").arg(i));
+    for (int i = 0; i < CidComposeStats::kCards; ++i) {
+      found.서식함[i] = Named<QWidget>(QString("서식함(%1)").arg(i));
+      found.서식문자[i] = Named<QPlainTextEdit>(QString("서식문자(%1)").arg(i));
+      found.서식삭제[i] = Named<QPushButton>(QString("서식삭제(%1)").arg(i));
+    }
+    for (int i = 0; i < 2; ++i) found.서식함화살표[i] = Named<QPushButton>(QString("서식함화살표(%1)").arg(i));
+    found.페이지 = Named<QLabel>("페이지");
+    found.통계구분 = Named<QComboBox>("통계구분");
+    for (int i = 4; i <= 5; ++i) found.fndEday[i] = Named<ui::DTPicker>(QString("fndEday(%1)").arg(i));
+    found.실적리스트 = Named<grid::Spread>("실적리스트");
+  }
+  bool StatsPanelShown() {
+    bool optionChosen = false;
+    for (int i = 0; i < 4; ++i) optionChosen = optionChosen || window->메뉴선택->Value(i);
+    return window->문자실적판넬->isVisible() && !window->문자발송판넬->isVisible() && !window->주소록판넬->isVisible() &&
+           !optionChosen;
   }
 
   void Click(QWidget* w) {
@@ -103,7 +141,7 @@ class CidComposeStatsTest : public testing::TestWithParam<TestEngine> {
   }
   void StoreTyped(const QString& text) {
     TypeMessage(text);
-    dialogs.msgAnswers << ui::vbYes;
+    dialogs->msgAnswers << ui::vbYes;
     Click(console->버튼[6]);
   }
   void AddMessage(const QString& key, const QString& time, const QVariant& result) {
@@ -116,7 +154,7 @@ class CidComposeStatsTest : public testing::TestWithParam<TestEngine> {
     grid::Spread* g = console->실적리스트;
     for (int r = 1; r <= g->MaxRows(); ++r) {
       QStringList row;
-      for (int c = 1; c <= g->MaxCols(); ++c) row << g->GetText(c, r);
+      for (int col = 1; col <= g->MaxCols(); ++col) row << g->GetText(col, r);
       rows << row;
     }
     return rows;
@@ -130,15 +168,10 @@ class CidComposeStatsTest : public testing::TestWithParam<TestEngine> {
     for (int i = 0; i < std::abs(steps); ++i) QTest::keyClick(focused, steps > 0 ? Qt::Key_Down : Qt::Key_Up);
   }
 
-  std::unique_ptr<TestDatabases> dbs;
-  testing_support::ScriptedDialogs dialogs;
-  QTemporaryDir home;
-  std::unique_ptr<QWidget> window;
-  QLineEdit* hFocus = nullptr;
-  QWidget* sendPanel = nullptr;
-  QWidget* statsPanel = nullptr;
-  CidComposeStats* console = nullptr;
-  int statsShown = 0;
+  popCID큰창* window = nullptr;
+  ConsoleControls found;
+  ConsoleControls* console = &found;
+  int statisticsRuns = 0;
 };
 
 TEST_P(CidComposeStatsTest, TheCounterCutsTheTextAtEightyBytes) {
@@ -178,13 +211,13 @@ TEST_P(CidComposeStatsTest, TemplatesAreStoredChosenPagedAndDeleted) {
   // An empty text is refused and the focus goes back to it.
   TypeMessage("   ");
   Click(console->버튼[6]);
-  EXPECT_EQ(dialogs.LastText(), QStringLiteral("서식함에 저장할 문자내용이 입력되지 않았습니다."));
+  EXPECT_EQ(dialogs->LastText(), QStringLiteral("서식함에 저장할 문자내용이 입력되지 않았습니다."));
   EXPECT_EQ(QApplication::focusWidget(), console->문자내용);
   // "No" keeps the text and stores nothing.
   TypeMessage("배차 완료");
-  dialogs.msgAnswers << ui::vbNo;
+  dialogs->msgAnswers << ui::vbNo;
   Click(console->버튼[6]);
-  EXPECT_EQ(dialogs.LastText(), QStringLiteral("입력하신 문자내용을 서식함에 저장하시겠습니까?"));
+  EXPECT_EQ(dialogs->LastText(), QStringLiteral("입력하신 문자내용을 서식함에 저장하시겠습니까?"));
   EXPECT_TRUE(Templates().isEmpty());
   EXPECT_EQ(console->문자내용->toPlainText(), QStringLiteral("배차 완료"));
 
@@ -200,7 +233,7 @@ TEST_P(CidComposeStatsTest, TemplatesAreStoredChosenPagedAndDeleted) {
   QTest::mouseClick(console->서식문자[0]->viewport(), Qt::LeftButton);
   EXPECT_EQ(console->문자내용->toPlainText(), QStringLiteral("기사님's 확인 부탁"));
   EXPECT_EQ(console->라벨->text(), QStringLiteral("18 / 80"));
-  EXPECT_EQ(QApplication::focusWidget(), hFocus);
+  EXPECT_EQ(QApplication::focusWidget(), window->hFocus);
 
   for (int i = 2; i <= 10; ++i) StoreTyped(QString("서식 %1").arg(i));
   EXPECT_EQ(console->페이지->text(), QStringLiteral("2 / 2"));
@@ -209,7 +242,7 @@ TEST_P(CidComposeStatsTest, TemplatesAreStoredChosenPagedAndDeleted) {
   EXPECT_EQ(console->페이지->text(), QStringLiteral("2 / 2"));
   EXPECT_EQ(VisibleCards(), 2);
   EXPECT_EQ(console->서식문자[1]->toPlainText(), QStringLiteral("서식 11"));
-  testing_support::KeepScreenshot(window.get(), "cid-composer.png");
+  testing_support::KeepScreenshot(window, "cid-composer.png");
 
   struct Step {
     int arrow;
@@ -229,16 +262,16 @@ TEST_P(CidComposeStatsTest, TemplatesAreStoredChosenPagedAndDeleted) {
   }
 
   // "No" deletes nothing; deleting both cards of page 2 lowers the page to 1.
-  dialogs.msgAnswers << ui::vbNo;
+  dialogs->msgAnswers << ui::vbNo;
   Click(console->서식삭제[1]);
-  EXPECT_EQ(dialogs.LastText(), QStringLiteral("삭제하시겠습니까?"));
+  EXPECT_EQ(dialogs->LastText(), QStringLiteral("삭제하시겠습니까?"));
   EXPECT_EQ(Templates().size(), 11);
-  dialogs.msgAnswers << ui::vbYes;
+  dialogs->msgAnswers << ui::vbYes;
   Click(console->서식삭제[1]);
-  EXPECT_EQ(QApplication::focusWidget(), hFocus);
+  EXPECT_EQ(QApplication::focusWidget(), window->hFocus);
   EXPECT_EQ(console->페이지->text(), QStringLiteral("2 / 2"));
   EXPECT_EQ(VisibleCards(), 1);
-  dialogs.msgAnswers << ui::vbYes;
+  dialogs->msgAnswers << ui::vbYes;
   Click(console->서식삭제[0]);
   EXPECT_EQ(console->페이지->text(), QStringLiteral("1 / 1"));
   EXPECT_EQ(VisibleCards(), 9);
@@ -252,10 +285,10 @@ TEST_P(CidComposeStatsTest, AFailedTemplateStoreKeepsTheTypedText) {
   db::SetStatementHook([](const QString& sql) {
     if (sql.contains("insert into 문자서식함")) throw db::ConnectionLost("server gone");
   });
-  dialogs.shown.clear();
+  dialogs->shown.clear();
   StoreTyped("잃으면 안 되는 문자");
   db::SetStatementHook({});
-  EXPECT_EQ(dialogs.Texts(), QStringList{QStringLiteral("입력하신 문자내용을 서식함에 저장하시겠습니까?")});
+  EXPECT_EQ(dialogs->Texts(), QStringList{QStringLiteral("입력하신 문자내용을 서식함에 저장하시겠습니까?")});
   EXPECT_EQ(console->문자내용->toPlainText(), QStringLiteral("잃으면 안 되는 문자"));
   EXPECT_EQ(Templates(), QStringList{QStringLiteral("첫 서식")});
   EXPECT_EQ(console->페이지->text(), QStringLiteral("1 / 1"));
@@ -272,12 +305,13 @@ TEST_P(CidComposeStatsTest, TheSendButtonsAndTheNumberInputDoNothing) {
     SCOPED_TRACE(index);
     Click(console->버튼[index]);
   }
-  EXPECT_TRUE(dialogs.shown.isEmpty());
+  EXPECT_TRUE(dialogs->shown.isEmpty());
   EXPECT_EQ(console->발송리스트->MaxRows(), 0);
   EXPECT_EQ(console->문자내용->toPlainText(), QStringLiteral("보낼 문자"));
   EXPECT_EQ(console->개별번호->text(), QStringLiteral("01099998888"));
   EXPECT_EQ(gCompanyDb->Scalar("select count(*) from sms수발신내역").toInt64(), 0);
-  EXPECT_EQ(statsShown, 0);
+  EXPECT_TRUE(window->문자발송판넬->isVisible());
+  EXPECT_EQ(statisticsRuns, 0);
 }
 
 TEST_P(CidComposeStatsTest, StatisticsCountTheMessagesByDayMonthOrYear) {
@@ -294,7 +328,6 @@ TEST_P(CidComposeStatsTest, StatisticsCountTheMessagesByDayMonthOrYear) {
   // The kind list is filled without running anything.
   EXPECT_EQ(console->통계구분->currentText(), QStringLiteral("일별"));
   EXPECT_EQ(console->통계구분->count(), 3);
-  EXPECT_EQ(statsShown, 0);
 
   struct Case {
     int kind;
@@ -318,22 +351,24 @@ TEST_P(CidComposeStatsTest, StatisticsCountTheMessagesByDayMonthOrYear) {
     SCOPED_TRACE(c.header);
     console->fndEday[4]->SetValue(c.from);
     console->fndEday[5]->SetValue(c.to);
-    const int before = statsShown;
+    const int before = statisticsRuns;
     if (console->통계구분->currentIndex() == c.kind) {
       Click(console->버튼[18]);
     } else {
       ChooseKind(c.kind);
     }
-    EXPECT_EQ(statsShown, before + 1);
-    EXPECT_TRUE(statsPanel->isVisible());
+    EXPECT_EQ(statisticsRuns, before + 1);
+    EXPECT_TRUE(StatsPanelShown());
     EXPECT_EQ(console->실적리스트->GetText(1, 0), QString::fromUtf8(c.header));
     EXPECT_EQ(console->fndEday[4]->edit()->text(), QString::fromUtf8(c.shownFrom));
     EXPECT_EQ(StatisticsRows(), c.rows);
   }
-  testing_support::KeepScreenshot(window.get(), "cid-statistics.png");
-  // The menu strip's run shows the panel again and reads anew.
+  testing_support::KeepScreenshot(window, "cid-statistics.png");
+  // The menu strip's 문자전송실적 brings the panel back to the front and reads anew.
   AddMessage("M11", "2012-05-05 05:05", "발신");
-  console->RunStatistics();
+  QTest::mouseClick((*window->메뉴선택)[3], Qt::LeftButton);
+  Click(console->버튼[12]);
+  EXPECT_TRUE(StatsPanelShown());
   EXPECT_EQ(StatisticsRows(), (QList<QStringList>{L{"2012-05", "1", "1", "0", "0", "", ""}}));
 }
 
@@ -356,12 +391,12 @@ TEST_P(CidComposeStatsTest, TheExportProposesTheNameOfThePeriod) {
     console->fndEday[4]->SetValue(c.from);
     console->fndEday[5]->SetValue(c.to);
     Click(console->버튼[18]);
-    dialogs.shown.clear();
-    dialogs.inputAnswers << "실적";
+    dialogs->shown.clear();
+    dialogs->inputAnswers << "실적";
     Click(console->버튼[17]);
-    ASSERT_EQ(dialogs.shown.size(), 2);
-    EXPECT_TRUE(dialogs.shown[0].text.endsWith(QString::fromUtf8(c.proposed) + QStringLiteral(".csv화일이 생성됩니다!!\r\n\r\n")));
-    EXPECT_EQ(dialogs.shown[1].text, QStringLiteral("엑셀화일을 만들었습니다."));
+    ASSERT_EQ(dialogs->shown.size(), 2);
+    EXPECT_TRUE(dialogs->shown[0].text.endsWith(QString::fromUtf8(c.proposed) + QStringLiteral(".csv화일이 생성됩니다!!\r\n\r\n")));
+    EXPECT_EQ(dialogs->shown[1].text, QStringLiteral("엑셀화일을 만들었습니다."));
   }
   // The file holds the last run: the header of the kind and one row per year.
   QFile file(home.filePath("excel/실적.csv"));
