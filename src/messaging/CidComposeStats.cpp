@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTextCursor>
 
+#include "controls/SkinButton.h"
 #include "platform/db/Db.h"
 #include "platform/grid/Spread.h"
 #include "platform/sys/Sys.h"
@@ -63,11 +64,12 @@ CidComposeStats::CidComposeStats(const CidConsoleHost& host, QObject* parent) : 
   if (host_.statsPanel) BuildStatsPanel(host_.statsPanel);
 }
 
-QPushButton* CidComposeStats::MakeButton(QWidget* parent, int index, const QString& caption, int left, int top,
-                                         int width, int height) {
-  auto* b = Named(new QPushButton(caption, parent), QString("버튼(%1)").arg(index));
+controls::SkinButton* CidComposeStats::MakeButton(QWidget* parent, int index, const QString& caption, int left,
+                                                  int top, int width, int height) {
+  auto* b = Named(new controls::SkinButton(parent), QString("버튼(%1)").arg(index));
+  b->setText(caption);
   Place(b, left, top, width, height);
-  connect(b, &QPushButton::clicked, this, [this, index] { 버튼_Click(index); });
+  connect(b, &controls::SkinButton::Click, this, [this, index] { 버튼_Click(index); });
   버튼[index] = b;
   return b;
 }

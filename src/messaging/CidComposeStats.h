@@ -16,6 +16,9 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QWidget;
+namespace controls {
+class SkinButton;
+}
 namespace grid {
 class Spread;
 }
@@ -42,7 +45,7 @@ class CidComposeStats : public QObject {
   void RunStatistics();   // the console's 버튼(12) on its menu strip calls this
 
   // Composer.
-  std::array<QPushButton*, 21> 버튼{};  // this class makes (5)–(10), (17), (18); the console the rest
+  std::array<controls::SkinButton*, 21> 버튼{};  // this class makes (5)–(10), (17), (18); the console the rest
   QFrame* Picture1 = nullptr;
   QFrame* Picture2 = nullptr;
   QFrame* Picture3 = nullptr;
@@ -80,7 +83,7 @@ class CidComposeStats : public QObject {
  private:
   void BuildSendPanel(QWidget* panel);
   void BuildStatsPanel(QWidget* panel);
-  QPushButton* MakeButton(QWidget* parent, int index, const QString& caption, int left, int top,
+  controls::SkinButton* MakeButton(QWidget* parent, int index, const QString& caption, int left, int top,
                                    int width, int height);
   void MessageChanged();
   // The period format of the chosen kind: for the pickers, the bucket and the export's file name.

@@ -12,6 +12,7 @@
 #include <QWindow>
 
 #include "controls/OptionArray.h"
+#include "controls/SkinButton.h"
 #include "messaging/CidComposeStats.h"
 #include "platform/grid/Spread.h"
 #include "platform/sys/Sys.h"
@@ -61,9 +62,10 @@ grid::Spread* ListGrid(QWidget* panel, const char* name, const QList<std::pair<c
   return g;
 }
 
-QPushButton* Button(QWidget* parent, int index, const char* caption, int left, int top, int width = 1215,
-                    int height = 420) {
-  auto* b = Named(new QPushButton(QString::fromUtf8(caption), parent), QString("버튼(%1)").arg(index));
+controls::SkinButton* Button(QWidget* parent, int index, const char* caption, int left, int top, int width = 1215,
+                             int height = 420) {
+  auto* b = Named(new controls::SkinButton(parent), QString("버튼(%1)").arg(index));
+  b->setText(QString::fromUtf8(caption));
   Place(b, left, top, width, height);
   return b;
 }
@@ -241,7 +243,7 @@ void popCID큰창::BuildListPanels() {
     });
 
   for (int i : {0, 1, 2, 3, 4, 11, 12, 13, 14, 15, 16})
-    connect(버튼[i], &QPushButton::clicked, this, [this, i] { 버튼_Click(i); });
+    connect(버튼[i], &controls::SkinButton::Click, this, [this, i] { 버튼_Click(i); });
 }
 
 void popCID큰창::BuildFriendCard() {
@@ -268,7 +270,7 @@ void popCID큰창::BuildFriendCard() {
   우편번호->SetMaxlength(8);
   버튼[19] = Button(친구추가판넬, 19, "  등록", 1260, 4860, 1275, 465);
   버튼[20] = Button(친구추가판넬, 20, "  취소", 2610, 4860, 1275, 465);
-  for (int i : {19, 20}) connect(버튼[i], &QPushButton::clicked, this, [this, i] { 버튼_Click(i); });
+  for (int i : {19, 20}) connect(버튼[i], &controls::SkinButton::Click, this, [this, i] { 버튼_Click(i); });
   친구추가판넬->hide();
 }
 

@@ -16,6 +16,9 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class OptionArray;
+namespace controls {
+class SkinButton;
+}
 namespace grid {
 class Spread;
 }
@@ -62,7 +65,7 @@ class popCID큰창 : public ui::Form {
   QFrame* SSPanel4 = nullptr;
   OptionArray* 메뉴선택 = nullptr;
   // The console's button array; the composer's and statistics' (5-10, 17, 18) are CidComposeStats' own.
-  std::array<QPushButton*, 21> 버튼{};
+  std::array<controls::SkinButton*, 21> 버튼{};
   // The period pickers: 0-1 the call history, 2-3 the text-message history (4-5: CidComposeStats).
   std::array<ui::DTPicker*, 4> fndEday{};
 

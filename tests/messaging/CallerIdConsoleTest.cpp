@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDateEdit>
 #include <QDesktopServices>
 #include <QLineEdit>
 #include <QMenu>
@@ -15,6 +16,7 @@
 
 #include "app/ProgramScreens.h"
 #include "controls/OptionArray.h"
+#include "controls/SkinButton.h"
 #include "messaging/popCID큰창.h"
 #include "platform/grid/Spread.h"
 #include "platform/sys/Sys.h"
@@ -94,6 +96,7 @@ class CallerIdConsole : public testing::TestWithParam<TestEngine>, public MainWi
     QTest::keyClick(editor, Qt::Key_Delete);
     testing_support::TypeText(editor, text);
     QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
   }
   static void Click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
   // Clicks a button, answers its question and gives what the message boxes said.
@@ -121,6 +124,7 @@ TEST_P(CallerIdConsole, OpensOnceFromItsCommandWithTheAddressBookInFront) {
   EXPECT_TRUE(c->isVisible());
   EXPECT_EQ(c->windowTitle(), "CID 수신목록");
   EXPECT_TRUE(c->windowFlags() & Qt::FramelessWindowHint);
+  EXPECT_EQ(c->size(), QSize(ui::Px(9610), ui::Px(9615)));
   EXPECT_TRUE(c->주소록판넬->isVisible());
   for (QFrame* p : {c->통화내역판넬, c->문자내역판넬, c->문자발송판넬, c->문자실적판넬}) EXPECT_FALSE(p->isVisible());
   EXPECT_TRUE(Menu(c, 0)->isChecked());
@@ -252,7 +256,11 @@ TEST_P(CallerIdConsole, TheCallListShowsOneDayAndTheNumberBoxHandsOnNothing) {
   EXPECT_EQ(c->sp->MaxRows(), 1);
   EXPECT_EQ(c->sp->GetText(7, 1), "C1");
   // The user's choice of day reloads without a search text.
-  c->날짜->SetValue(QDate(2026, 3, 14));
+  QDateEdit* day = c->날짜->edit();
+  day->setFocus();
+  day->setCurrentSection(QDateTimeEdit::DaySection);
+  QTest::keyClick(day, Qt::Key_Down);
+  EXPECT_EQ(c->날짜->Value(), QDate(2026, 3, 14));
   EXPECT_EQ(GridRows(c->sp), QStringList{"03-14 08:00|031-123-4567|다온운수|||0311234567|C3"});
   // The data box fills or empties the list.
   Click(c->ChkData);
@@ -313,6 +321,12 @@ TEST_P(CallerIdConsole, TheMessageHistoryWaitsForTheLinkAndSavesItsMemos) {
   EXPECT_EQ(Answering(ui::vbYes, c->버튼[4]), (QStringList{"메모를 저장하시겠습니까?", "메모를 저장하였습니다."}));
   EXPECT_EQ(Rows("select 일련번호, coalesce(메모, '') from sms수발신내역 order by 일련번호"),
             (QStringList{"M1|", "M2|처음", "M3|", "M4|it's 확인", "M5|"}));
+
+  // A failed save says so through the error rule, not as saved.
+  gCompanyDb->Execute("drop table sms수발신내역");
+  const QStringList said = Answering(ui::vbYes, c->버튼[4]);
+  ASSERT_EQ(said.size(), 2);
+  EXPECT_TRUE(said[1].startsWith("에러번호 : ")) << said[1].toStdString();
 
   // A double-click on a message whose number the book lacks: its card saves it into the book.
   ASSERT_TRUE(testing_support::DoubleClickCell(*c->문자내역, 2, 2));

@@ -17,6 +17,7 @@
 
 #include "app/ProgramScreens.h"
 #include "controls/OptionArray.h"
+#include "controls/SkinButton.h"
 #include "messaging/CidComposeStats.h"
 #include "messaging/popCID큰창.h"
 #include "platform/db/Db.h"
@@ -35,7 +36,7 @@ namespace {
 
 // The composer's and statistics' controls, found in the open console by their names.
 struct ConsoleControls {
-  std::array<QPushButton*, 21> 버튼{};
+  std::array<controls::SkinButton*, 21> 버튼{};
   QPlainTextEdit* 문자내용 = nullptr;
   QLabel* 라벨 = nullptr;
   grid::Spread* 발송리스트 = nullptr;
@@ -97,7 +98,7 @@ class CidComposeStatsTest : public testing::TestWithParam<TestEngine>, public Ma
     found.발송리스트 = Named<grid::Spread>("발송리스트");
     found.개별번호 = Named<QLineEdit>("개별번호");
     found.회신번호 = Named<QLineEdit>("회신번호");
-    for (int i : {5, 6, 7, 8, 9, 10, 12, 17, 18}) found.버튼[i] = Named<QPushButton>(QString("버튼(%1)").arg(i));
+    for (int i : {5, 6, 7, 8, 9, 10, 12, 17, 18}) found.버튼[i] = Named<controls::SkinButton>(QString("버튼(%1)").arg(i));
     for (int i = 0; i < CidComposeStats::kCards; ++i) {
       found.서식함[i] = Named<QWidget>(QString("서식함(%1)").arg(i));
       found.서식문자[i] = Named<QPlainTextEdit>(QString("서식문자(%1)").arg(i));
