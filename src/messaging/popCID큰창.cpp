@@ -174,6 +174,10 @@ void popCID큰창::BuildTitleAndMenu() {
   for (int i = 0; i < 4; ++i) {
     QRadioButton* o = 메뉴선택->Add(SSPanel4, QString::fromUtf8(menus[i]));
     o->setAccessibleName(o->objectName());
+    // A graphical option: a face that stays pressed while chosen.
+    o->setStyleSheet("QRadioButton { border: 1px solid #8fb3e8; border-radius: 6px; padding-left: 18px; }"
+                     " QRadioButton::indicator { width: 0; height: 0; }"
+                     " QRadioButton:checked { background: #cfe0fa; font-weight: bold; }");
     Place(o, 150 + 1470 * i, 690, 1275, 1425);
   }
   메뉴선택->Click = [this](int i) { 메뉴선택_Click(i); };
@@ -265,7 +269,6 @@ void popCID큰창::BuildFriendCard() {
     cardInputs_[i] = input;
   }
   연락번호->SetTextType(ui::kTextPhone);
-  연락번호->SetIMEMode(8);
   우편번호->SetTextType(ui::kTextPostcode);
   우편번호->SetMaxlength(8);
   버튼[19] = Button(친구추가판넬, 19, "  등록", 1260, 4860, 1275, 465);
@@ -621,7 +624,9 @@ void popCID큰창::HideCard() {
 
 void popCID큰창::OpenFriendCard(grid::Spread* from, int row) {
   ClearCard();
-  현재번호 = BookKey(from->GetText(2, row));
+  // An address-book row carries its stored key, which the shown number may have lost a "(" of.
+  const QString tag = from == 주소록 ? from->CellTag(1, row) : QString();
+  현재번호 = tag.isEmpty() ? BookKey(from->GetText(2, row)) : tag;
   RunWithErrorRule([&] {
     if (!gCompanyDb) return;
     db::Recordset rs = gCompanyDb->Query("select * from cid사용자리스트 where 수신번호 = ?", {현재번호});

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDesktopServices>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -25,6 +26,7 @@
 #include "shell/CallerIdLink.h"
 #include "shell/Helpers.h"
 #include "shell/MainWindowFixture.h"
+#include "support/DemoSignIn.h"
 #include "support/GridMouse.h"
 #include "support/ListGrid.h"
 #include "support/Typing.h"
@@ -134,6 +136,7 @@ TEST_P(CallerIdConsole, OpensOnceFromItsCommandWithTheAddressBookInFront) {
   EXPECT_EQ(GridRows(c->주소록), (QStringList{"가람상사|010-9876-5432|", "나라물류|02-1234-5678|단골",
                                              "다온운수|031-123-4567|it's"}));
   EXPECT_EQ(c->주소록->CellTag(1, 1), "01098765432");
+  testing_support::KeepScreenshot(c, "popCID큰창.png");
   // The panels switch by the menu strip; the statistics button leaves no option chosen.
   Click(Menu(c, 1));
   EXPECT_TRUE(c->통화내역판넬->isVisible());
@@ -235,6 +238,13 @@ TEST_P(CallerIdConsole, TheFriendCardAddsChangesAndRefuses) {
   EXPECT_EQ(Answering(ui::vbYes, c->버튼[19]), QStringList{"수정하여 저장하시겠습니까?"});
   EXPECT_EQ(Rows("select 수신번호, 담당자 from cid사용자리스트 where 수신번호 like '02%' order by 업체명"),
             (QStringList{"0212345678|김대표", "0212345678|김대표"}));
+  // A number stored with an area code in parentheses is changed under its stored key.
+  Book("(0311234567", "괄호상사");
+  Click(c->버튼[2]);
+  ASSERT_TRUE(testing_support::DoubleClickCell(*c->주소록, 1, testing_support::RowOfTag(*c->주소록, "(0311234567")));
+  Type(c->통화메모, "괄호");
+  EXPECT_EQ(Answering(ui::vbYes, c->버튼[19]), QStringList{"수정하여 저장하시겠습니까?"});
+  EXPECT_EQ(Rows("select 수신번호, 메모 from cid사용자리스트 where 업체명 = '괄호상사'"), QStringList{"(0311234567|괄호"});
   // Cancel closes the card and forgets its number.
   ASSERT_TRUE(testing_support::DoubleClickCell(*c->주소록, 1, 1));
   Click(c->버튼[20]);
@@ -367,6 +377,22 @@ TEST_P(CallerIdConsole, ARightClickOnANumberOffersTheCallerIdMenu) {
     EXPECT_EQ(main->mnuCID확장->isVisible(), !main->팝업전화번호.isEmpty()) << k.col;
     main->mnuCID확장->hide();
   }
+}
+
+TEST_P(CallerIdConsole, TheSizeGripResizesThePanelTheWindowAndTheCallList) {
+  popCID큰창* c = Open();
+  // The panel's corner follows the pointer, here 100 px left of and 50 px above the grip.
+  const QPoint grip = c->Image1->rect().center();
+  const QPoint pointer = c->Image1->pos() + grip - QPoint(100, 50);
+  QTest::mousePress(c->Image1, Qt::LeftButton, {}, grip);
+  QTest::mouseMove(c->Image1, grip - QPoint(100, 50));
+  QTest::mouseRelease(c->Image1, Qt::LeftButton, {}, grip - QPoint(100, 50));
+  const QSize panel = c->SSPanel->size();
+  EXPECT_EQ(panel, QSize(pointer.x(), pointer.y()));
+  EXPECT_EQ(c->size(), panel);
+  EXPECT_EQ(c->SSPanel3->width(), panel.width());
+  EXPECT_EQ(c->Command3->x(), panel.width() - ui::Px(285));
+  EXPECT_EQ(c->Image1->pos(), QPoint(ui::Px(ui::Twips(panel.width()) - 285), ui::Px(ui::Twips(panel.height()) - 315)));
 }
 
 TEST_P(CallerIdConsole, TheMenuStripButtons) {
