@@ -407,7 +407,7 @@ bool popCID큰창::eventFilter(QObject* watched, QEvent* e) {
       case QEvent::MouseMove:
         if (gripDragging_) {
           // The panel's bottom-right corner follows the pointer; a size below nothing is ignored.
-          const QPoint p = SSPanel->mapFrom(Image1, me->position().toPoint());
+          const QPoint p = Image1->mapTo(SSPanel, me->position().toPoint());
           if (p.x() > 0 && p.y() > 0) {
             SSPanel->resize(p.x(), p.y());
             LayoutAfterGrip();
