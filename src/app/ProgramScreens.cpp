@@ -33,6 +33,7 @@
 #include "etax/frm전자세금계산서.h"
 #include "etax/pop전자세금계산서관리.h"
 #include "messaging/CallerIdNotices.h"
+#include "messaging/popCID큰창.h"
 #include "statements/frm거래명세서.h"
 #include "invoice_ledger/frm계산서발행원장.h"
 
@@ -62,6 +63,7 @@ void RegisterProgramScreens() {
   shell::RegisterScreen("frm전자세금계산서", [] { return ui::Forms::Get<frm전자세금계산서>(); });
   shell::RegisterScreen("pop전자세금계산서관리", [] { return ui::Forms::Get<pop전자세금계산서관리>(); });
   shell::RegisterScreen("popCID알림", [] { return ui::Forms::Get<popCID알림>(); });
+  shell::RegisterScreen("popCID큰창", [] { return ui::Forms::Get<popCID큰창>(); });
   shell::RegisterScreen("popSMS알림", [] { return ui::Forms::Get<popSMS알림>(); });
   shell::RegisterScreen("frm거래명세서", [] { return ui::Forms::Get<frm거래명세서>(); });
   // No command opens the invoice ledger; it opens by its name.

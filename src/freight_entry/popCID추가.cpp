@@ -18,16 +18,6 @@
 #include "shell/SearchList.h"
 #include "shell/SharedState.h"
 
-QString CheckCallerIdNumber(const QString& typed, QString& key) {
-  key = typed.trimmed();
-  key.remove('-').remove(')');
-  if (key.isEmpty()) return QStringLiteral("전화번호를 입력하세요.");
-  static const QRegularExpression phone(QStringLiteral("^\\(?[0-9]{7,12}$"));
-  // An area code in parentheses loses only its ")" in the key, so "(02)" leaves one "(" in front.
-  if (!phone.match(key).hasMatch()) return QStringLiteral("전화번호를 확인하세요.");
-  return QString();
-}
-
 popCID추가::popCID추가(QWidget* owner)
     : ui::Form("popCID추가", QStringLiteral("전화번호 추가"), owner) {
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);

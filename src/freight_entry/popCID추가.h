@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "platform/ui/Form.h"
+#include "shell/CallerIdLink.h"
 
 class QLabel;
 class QLineEdit;
@@ -27,10 +28,6 @@ struct CallerIdEntry {
   QString company, contact, memo;
 };
 
-// The number as the caller-id book keys it (blanks at the ends, every "-" and ")" dropped) in `key`, and
-// the message that refuses it: empty when it is a telephone number (7 to 12 digits, an area code in
-// parentheses allowed).
-QString CheckCallerIdNumber(const QString& typed, QString& key);
 
 class popCID추가 : public ui::Form {
  public:

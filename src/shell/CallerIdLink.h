@@ -10,6 +10,11 @@ inline bool gCidLoggedIn = false;
 // The text of the last sign-in result the service reported.
 inline QString gCidStatusText;
 
+// The number as the caller-id book keys it (blanks at the ends, every "-" and ")" dropped) in `key`, and
+// the message that refuses it: empty when it is a telephone number (7 to 12 digits, an area code in
+// parentheses allowed).
+QString CheckCallerIdNumber(const QString& typed, QString& key);
+
 namespace shell {
 
 // The outside caller-id service: places calls on request and raises its events through the callbacks,

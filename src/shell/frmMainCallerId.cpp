@@ -1,6 +1,7 @@
 // The main window's caller-id members: the service's events, the store and notice of a received text
 // message, click-to-call and the caller-id menu.
 #include <QLabel>
+#include <QRegularExpression>
 
 #include "platform/sys/Sys.h"
 #include "platform/text/Phone.h"
@@ -10,6 +11,16 @@
 #include "shell/Screens.h"
 #include "shell/SharedState.h"
 #include "shell/frmMain.h"
+
+QString CheckCallerIdNumber(const QString& typed, QString& key) {
+  key = typed.trimmed();
+  key.remove('-').remove(')');
+  if (key.isEmpty()) return QStringLiteral("전화번호를 입력하세요.");
+  static const QRegularExpression phone(QStringLiteral("^\\(?[0-9]{7,12}$"));
+  // An area code in parentheses loses only its ")" in the key, so "(02)" leaves one "(" in front.
+  if (!phone.match(key).hasMatch()) return QStringLiteral("전화번호를 확인하세요.");
+  return QString();
+}
 
 namespace shell {
 

@@ -58,15 +58,6 @@ class MainWindowCallerId : public testing::TestWithParam<TestEngine>, public Mai
   void SwitchOff() {
     if (main->Pane(101)->text() != "CID 꺼짐") main->StatusBar_PaneClick(101);
   }
-  QStringList Rows(const char* sql) {
-    QStringList out;
-    for (db::Recordset rs = gCompanyDb->Query(sql); !rs.IsEOF(); rs.MoveNext()) {
-      QStringList v;
-      for (int i = 0; i < rs.FieldCount(); ++i) v << rs.Field(i).text();
-      out << v.join('|');
-    }
-    return out;
-  }
 
   QDateTime now = QDateTime(QDate(2026, 3, 15), QTime(0, 0, 2));
   std::shared_ptr<FakeCallerIdService> service;

@@ -59,6 +59,17 @@ class MainWindowFixture {
     t.Commit();
   }
 
+  // The company database's rows of a statement, each row's fields joined by "|".
+  QStringList Rows(const QString& sql) {
+    QStringList out;
+    for (db::Recordset rs = gCompanyDb->Query(sql); !rs.IsEOF(); rs.MoveNext()) {
+      QStringList v;
+      for (int i = 0; i < rs.FieldCount(); ++i) v << rs.Field(i).text();
+      out << v.join('|');
+    }
+    return out;
+  }
+
   frmMain* OpenMain() {
     main = new frmMain();
     main->endProgram = [this] { ++endCalls; };
