@@ -10,6 +10,7 @@
 #include <QPrinterInfo>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 #include "platform/sys/Sys.h"
 #include "platform/ui/Dialogs.h"
@@ -550,5 +551,7 @@ bool SelectCurrentPrinter(const QString& name) {
 }
 
 void SetCurrentPrinterForTest(Printer* printer) { gCurrentOverride = printer; }
+
+Printer* ReplaceCurrentPrinter(Printer* printer) { return std::exchange(gCurrentOverride, printer); }
 
 }  // namespace print

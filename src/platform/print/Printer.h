@@ -269,6 +269,9 @@ Printer& CurrentPrinter();
 bool SelectCurrentPrinter(const QString& name);
 // Tests put a surface of their own in place of the current printer (nullptr gives the real one back).
 void SetCurrentPrinterForTest(Printer* printer);
+// Everything printed goes to `printer` (the fax's page images) until the surface this returns, the one in
+// place before, is put back the same way.
+Printer* ReplaceCurrentPrinter(Printer* printer);
 
 // Maps the Windows font names the forms use (굴림, 돋움, 바탕, 명조, 휴먼고딕 and their -체 forms)
 // to the installed Korean fonts; runs once, and every surface calls it.
