@@ -174,6 +174,14 @@ TEST_P(StatementMail, AnEmptyListOrAFailedUploadSendsNothing) {
   EXPECT_EQ(dialogs->LastText(), "첨부파일전송이 실패했습니다.\r\n잠시후 다시 시도해 보십시오.");
   EXPECT_TRUE(page.Requests().isEmpty());
   EXPECT_TRUE(FilesIn(TempFolder()).isEmpty());
+  // Without the print right the mail stops before anything is drawn or asked.
+  gCompanyDb->Execute("update 메뉴권한설정 set 출력 = 0 where 메뉴아이디 = 'frm거래명세서'");
+  dialogs->shown.clear();
+  f->StatementPageFiles.clear();
+  Press(6);
+  EXPECT_TRUE(dialogs->shown.isEmpty());
+  EXPECT_EQ(f->StatementPageFiles, "");
+  EXPECT_EQ(ui::Forms::FindLoaded<ConfirmMailAddr>(), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, StatementMail, testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL), EngineName);
