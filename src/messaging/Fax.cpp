@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <algorithm>
 
 #include "platform/image/cImage.h"
 #include "platform/image/cJpeg.h"
@@ -59,41 +58,42 @@ void ProposeFaxValues(const QString& party, const QString& documentKind) {
   });
 }
 
-int WriteFaxPages(const QList<QImage>& pages, const std::function<void(int)>& progress) {
-  if (pages.isEmpty()) return 0;
-  // The orientation is the first page's, for the whole document: a square page stands upright.
-  const QImage first = pages.first().convertToFormat(QImage::Format_RGB32);
-  const bool landscape = first.width() - 1 > first.height() - 1;
-  image::cJpeg jpeg;
-  int written = 0;
-  for (int n = 1; n <= std::min<int>(pages.size(), kMaxFaxPages); ++n) {
-    if (progress) progress(n);
-    try {
-      image::cImage page;
-      page.CopyStdPicture(pages[n - 1]);
-      jpeg.SetQuality(100);
-      jpeg.SetSamplingFrequencies(1, 1, 0, 0, 0, 0);
-      if (landscape) {
-        // The page goes over the first one (its background where it is smaller) and is laid on its side,
-        // its top edge becoming the right edge.
-        QImage source = first;
-        page.PaintHDC(source, 0, 0);
-        QImage turned(first.height(), first.width(), QImage::Format_RGB32);
-        turned.fill(Qt::black);
-        image::RotatePicture(source, turned, 90, true);
-        jpeg.SampleHDC(turned, turned.width(), turned.height(), 0, 0);
-      } else {
-        jpeg.SampleHDC(page.hdc(), page.Width(), page.Height(), 0, 0);
-      }
-      const QString file = FaxPageFile(n);
-      // The encoder never overwrites: a page file left from elsewhere goes first.
-      image::ForceDeleteFile(file);
-      if (jpeg.SaveFile(file) == 0) ++written;
-    } catch (const std::exception&) {
-      // A page that cannot be written leaves a gap; the fax window sends the pages before it.
-    }
+FaxPageWriter::FaxPageWriter() : jpeg_(std::make_unique<image::cJpeg>()) {}
+
+FaxPageWriter::~FaxPageWriter() = default;
+
+void FaxPageWriter::Add(const QImage& printed) {
+  if (taken_ >= kMaxFaxPages) return;
+  const int n = ++taken_;
+  if (n == 1) {
+    // The orientation is the first page's, for the whole document: a square page stands upright.
+    first_ = printed.convertToFormat(QImage::Format_RGB32);
+    landscape_ = first_.width() - 1 > first_.height() - 1;
   }
-  return written;
+  try {
+    image::cImage page;
+    page.CopyStdPicture(printed);
+    jpeg_->SetQuality(100);
+    jpeg_->SetSamplingFrequencies(1, 1, 0, 0, 0, 0);
+    if (landscape_) {
+      // The page goes over the first one (its background where it is smaller) and is laid on its side,
+      // its top edge becoming the right edge.
+      QImage source = first_;
+      page.PaintHDC(source, 0, 0);
+      QImage turned(first_.height(), first_.width(), QImage::Format_RGB32);
+      turned.fill(Qt::black);
+      image::RotatePicture(source, turned, 90, true);
+      jpeg_->SampleHDC(turned, turned.width(), turned.height(), 0, 0);
+    } else {
+      jpeg_->SampleHDC(page.hdc(), page.Width(), page.Height(), 0, 0);
+    }
+    const QString file = FaxPageFile(n);
+    // The encoder never overwrites: a page file left from elsewhere goes first.
+    image::ForceDeleteFile(file);
+    if (jpeg_->SaveFile(file) == 0) ++written_;
+  } catch (const std::exception&) {
+    // A page that cannot be written leaves a gap; the fax window sends the pages before it.
+  }
 }
 
 }  // namespace messaging

@@ -6,6 +6,11 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <memory>
+
+namespace image {
+class cJpeg;
+}
 
 namespace messaging {
 
@@ -26,9 +31,23 @@ inline constexpr int kMaxFaxPages = 99;
 // without a row), and the document's kind.
 void ProposeFaxValues(const QString& party, const QString& documentKind);
 
-// Writes the printed pages as the page files 1, 2, … (at most 99): greyscale JPEG at quality 100, every
-// page turned a quarter clockwise when the first page is wider than high. `progress` hears each page's
-// number before it is written. Returns how many were written.
-int WriteFaxPages(const QList<QImage>& pages, const std::function<void(int)>& progress = {});
+// Writes printed pages, as they come, as the page files 1, 2, … (at most 99; later pages are passed over):
+// greyscale JPEG at quality 100, every page turned a quarter clockwise when the first page is wider than
+// high (each on a canvas of the first page's size).
+class FaxPageWriter {
+ public:
+  FaxPageWriter();
+  ~FaxPageWriter();
+  void Add(const QImage& page);
+  // Pages taken so far (written or not), and pages written.
+  int Taken() const { return taken_; }
+  int Written() const { return written_; }
+
+ private:
+  QImage first_;
+  bool landscape_ = false;
+  int taken_ = 0, written_ = 0;
+  std::unique_ptr<image::cJpeg> jpeg_;
+};
 
 }  // namespace messaging

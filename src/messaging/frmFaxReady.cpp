@@ -60,7 +60,8 @@ void frmFaxReady::Form_Activate() {
 
 void frmFaxReady::Status(const QString& text) {
   SSPanel1->setText(text);
-  ui::DoEvents();
+  // The opener is still printing: its windows repaint, but take no input meanwhile.
+  ui::DoEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void frmFaxReady::Prepare() {
@@ -75,9 +76,14 @@ void frmFaxReady::Prepare() {
   ui::DoEvents();
   messaging::DeleteFaxPageFiles();
   // The opener prints on page images of the fax's resolution in place of the current printer, which is
-  // put back however the print ends.
-  auto pages = print::Printer::ForImages(kFaxDpi);
-  print::Printer* before = print::ReplaceCurrentPrinter(pages.get());
+  // put back however the print ends; each page is written as soon as it is finished.
+  messaging::FaxPageWriter writer;
+  auto surface = print::Printer::ForImages(kFaxDpi);
+  surface->SetPageSink([&](const QImage& page) {
+    if (writer.Taken() < messaging::kMaxFaxPages) Status(kPreparing + "(" + QString::number(writer.Taken() + 1) + ")");
+    writer.Add(page);
+  });
+  print::Printer* before = print::ReplaceCurrentPrinter(surface.get());
   try {
     if (frm) frm(QStringLiteral("fax"));
   } catch (...) {
@@ -85,7 +91,8 @@ void frmFaxReady::Prepare() {
     throw;
   }
   print::ReplaceCurrentPrinter(before);
-  messaging::WriteFaxPages(pages->Pages(), [this](int n) { Status(kPreparing + "(" + QString::number(n) + ")"); });
+  // A print that ended without closing its job still has its last page open.
+  surface->EndDoc();
   Unload();
   ui::DoEvents();
   (new xroshotMain())->Show(true);

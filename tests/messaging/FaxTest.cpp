@@ -303,6 +303,7 @@ class FaxReady : public Fax {
     testing_support::WhenShown<xroshotMain>([&](xroshotMain* w) {
       senderShown = true;
       for (int n = 1; n <= messaging::FaxPageCount(); ++n) pages << QImage(messaging::FaxPageFile(n));
+      pastLast = QFile::exists(messaging::FaxPageFile(messaging::kMaxFaxPages + 1));
       EXPECT_EQ(w->txtDestAddr->Text(), "(02)555-1234");
       w->pauseMs = 0;
       if (submit) w->cmdSubmit->click();
@@ -318,6 +319,7 @@ class FaxReady : public Fax {
     return pages;
   }
   bool senderShown = false;
+  bool pastLast = false;
 };
 
 TEST_F(FaxReady, PagesBecomeGreyscaleFilesTurnedWhenTheFirstIsLandscape) {
@@ -360,6 +362,11 @@ TEST_F(FaxReady, TheFilesGoToTheGateAndStaleOnesDoNot) {
   EXPECT_EQ(submits[0][7], "거래명세서_페이지1");
   EXPECT_EQ(submits[1][14], messaging::FaxPageFile(2));
   EXPECT_EQ(submits[1][11], "대한물산:(025551234;");
+}
+
+TEST_F(FaxReady, ADocumentOf120PagesGives99Files) {
+  EXPECT_EQ(Prepare([] { PrintSheets(QList<bool>(120, false)); }).size(), 99);
+  EXPECT_FALSE(pastLast);
 }
 
 TEST_F(FaxReady, NothingPrintedStillOpensTheFaxWindow) {
