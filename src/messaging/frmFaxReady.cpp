@@ -58,6 +58,12 @@ void frmFaxReady::Form_Activate() {
   QTimer::singleShot(0, this, [this] { Prepare(); });
 }
 
+void frmFaxReady::showEvent(QShowEvent* e) {
+  ui::Form::showEvent(e);
+  // A borderless window the desktop does not activate still prepares, once shown.
+  QTimer::singleShot(0, this, [this] { Activated(); });
+}
+
 void frmFaxReady::Status(const QString& text) {
   SSPanel1->setText(text);
   // The opener is still printing: its windows repaint, but take no input meanwhile.
@@ -86,9 +92,8 @@ void frmFaxReady::Prepare() {
   print::Printer* before = print::ReplaceCurrentPrinter(surface.get());
   try {
     if (frm) frm(QStringLiteral("fax"));
-  } catch (...) {
-    print::ReplaceCurrentPrinter(before);
-    throw;
+  } catch (const std::exception&) {
+    // A print that broke off leaves the pages it finished; the fax window sends those.
   }
   print::ReplaceCurrentPrinter(before);
   // A print that ended without closing its job still has its last page open.

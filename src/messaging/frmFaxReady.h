@@ -30,6 +30,7 @@ class frmFaxReady : public ui::Form {
  protected:
   void Form_Load() override;
   void Form_Activate() override;
+  void showEvent(QShowEvent* e) override;
 
  private:
   void Prepare();
