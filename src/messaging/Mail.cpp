@@ -16,6 +16,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Placing.h"
 #include "shell/Database.h"
+#include "shell/Ime.h"
 #include "shell/SharedState.h"
 #include "shell/frmMain.h"
 #include "shell/frmProg.h"
@@ -224,7 +225,8 @@ ConfirmMailAddr::ConfirmMailAddr() : ui::Form("ConfirmMailAddr", QStringLiteral(
     auto* e = ui::Named(new QLineEdit(this), name);
     ui::Place(e, 1920, top, 3975, 300);
     e->installEventFilter(select);
-    if (!hangul) e->setInputMethodHints(Qt::ImhPreferLatin | Qt::ImhNoAutoUppercase);
+    if (hangul) SetHangulMode(e);
+    else e->setInputMethodHints(Qt::ImhPreferLatin | Qt::ImhNoAutoUppercase);
     return e;
   };
   txtSender = field("txtSender", 150, true);
