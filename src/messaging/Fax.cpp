@@ -4,23 +4,30 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "platform/image/cImage.h"
+#include "platform/image/cJpeg.h"
+#include "platform/image/modFileCommon.h"
+#include "platform/image/modRotate.h"
 #include "platform/sys/Sys.h"
-#include "platform/ui/Dialogs.h"
+#include "shell/Database.h"
+#include "shell/SharedState.h"
 
 namespace messaging {
 
-namespace {
-std::function<void(const FaxPrint&)> gReady;
-}
-
-QString FaxPageFolder() {
-  const QString folder = QDir(sys::ProgramFolder()).filePath("temp/fax");
-  if (!QFileInfo::exists(folder)) {
-    QDir().mkpath(folder);
-    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+QString PrivateTempFolder(const QString& sub) {
+  const QDir program(sys::ProgramFolder());
+  QString folder = program.filePath("temp");
+  QStringList levels{folder};
+  if (!sub.isEmpty()) levels << (folder = QDir(folder).filePath(sub));
+  for (const QString& level : levels) {
+    if (!QFileInfo(level).isDir()) QDir().mkpath(level);
+    // Pages of statements and faxes wait here: no other user of the machine reads them.
+    QFile::setPermissions(level, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   }
   return folder;
 }
+
+QString FaxPageFolder() { return PrivateTempFolder("fax"); }
 
 QString FaxPageFile(int n, const QString& extension) {
   return QDir(FaxPageFolder()).filePath(QStringLiteral("MorvikFax_%1.%2").arg(n).arg(extension));
@@ -41,14 +48,52 @@ void DeleteFaxPageFiles() {
   }
 }
 
-void ShowFaxReady(const FaxPrint& print) {
-  if (gReady) {
-    gReady(print);
-    return;
-  }
-  ui::MsgBox("팩스 계정이 설정되지 않았습니다.", ui::vbQuestion);
+void ProposeFaxValues(const QString& party, const QString& documentKind) {
+  gFaxRecipientName = party.isEmpty() ? QStringLiteral("모두") : party;
+  gFaxDocumentKind = documentKind;
+  gFaxNumber.clear();
+  RunWithErrorRule([&] {
+    db::Recordset rs = gCompanyDb->Query("select fax from codecomp where compname = ?", {party});
+    if (!rs.IsEOF()) gFaxNumber = rs["fax"].text();
+  });
 }
 
-void SetFaxReadyForTest(std::function<void(const FaxPrint&)> ready) { gReady = std::move(ready); }
+FaxPageWriter::FaxPageWriter() : jpeg_(std::make_unique<image::cJpeg>()) {}
+
+FaxPageWriter::~FaxPageWriter() = default;
+
+void FaxPageWriter::Add(const QImage& printed) {
+  if (taken_ >= kMaxFaxPages) return;
+  const int n = ++taken_;
+  if (n == 1) {
+    // The orientation is the first page's, for the whole document: a square page stands upright.
+    first_ = printed.convertToFormat(QImage::Format_RGB32);
+    landscape_ = first_.width() - 1 > first_.height() - 1;
+  }
+  try {
+    image::cImage page;
+    page.CopyStdPicture(printed);
+    jpeg_->SetQuality(100);
+    jpeg_->SetSamplingFrequencies(1, 1, 0, 0, 0, 0);
+    if (landscape_) {
+      // The page goes over the first one (its background where it is smaller) and is laid on its side,
+      // its top edge becoming the right edge.
+      QImage source = first_;
+      page.PaintHDC(source, 0, 0);
+      QImage turned(first_.height(), first_.width(), QImage::Format_RGB32);
+      turned.fill(Qt::black);
+      image::RotatePicture(source, turned, 90, true);
+      jpeg_->SampleHDC(turned, turned.width(), turned.height(), 0, 0);
+    } else {
+      jpeg_->SampleHDC(page.hdc(), page.Width(), page.Height(), 0, 0);
+    }
+    const QString file = FaxPageFile(n);
+    // The encoder never overwrites: a page file left from elsewhere goes first.
+    image::ForceDeleteFile(file);
+    if (jpeg_->SaveFile(file) == 0) ++written_;
+  } catch (const std::exception&) {
+    // A page that cannot be written leaves a gap; the fax window sends the pages before it.
+  }
+}
 
 }  // namespace messaging

@@ -3,19 +3,20 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
-#include <QScreen>
-#include <QVBoxLayout>
+#include <QTimer>
 
 #include "platform/net/Ftp.h"
 #include "platform/net/Http.h"
 #include "platform/text/Text.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Placing.h"
 #include "shell/Database.h"
+#include "shell/Ime.h"
 #include "shell/SharedState.h"
 #include "shell/frmMain.h"
 #include "shell/frmProg.h"
@@ -90,6 +91,25 @@ bool MailPageSent(const QString& url, bool showAnswer) {
 
 }  // namespace
 
+void ProposeMailValues(const QString& party, const QString& day1, const QString& day2) {
+  gMailTo.clear();
+  gMailFrom.clear();
+  gMailFromName.clear();
+  gMailTitle.clear();
+  RunWithErrorRule([&] {
+    db::Recordset client = gCompanyDb->Query("select 이메일주소 from 거래처정보 where 거래처명 = ?", {party});
+    if (!client.IsEOF()) gMailTo = client["이메일주소"].text();
+    db::Recordset own = gCompanyDb->Query("select 사용자상호, 이메일주소 from 주선사정보 where 기본사용자 = 1");
+    if (!own.IsEOF()) {
+      gMailFrom = own["이메일주소"].text();
+      gMailFromName = own["사용자상호"].text();
+    }
+  });
+  if (gMailFrom.isEmpty()) gMailFrom = gLoginId + "@" + MailDomain();
+  if (gMailFromName.isEmpty()) gMailFromName = "미지정";
+  gMailTitle = "[" + day1 + "~" + day2 + "] 운송내역 입니다.";
+}
+
 QString MailServer() { return ServerSetting("메일서버").trimmed(); }
 
 QString MailDomain() { return Setting("메일도메인", "verotan.co.kr"); }
@@ -149,63 +169,123 @@ void MailAttachments(const QString& fileList, const QString& localFolder, const 
 
 namespace {
 
-QLineEdit* Box(QWidget* parent, const QString& name) {
-  auto* e = new QLineEdit(parent);
-  e->setObjectName(name);
-  e->setAccessibleName(name);
-  e->setMinimumWidth(ui::Px(4200));
-  return e;
+// Whatever way a field is reached, its whole text is selected, so that typing replaces the proposal. The
+// selection waits for the focus event to finish: a mouse press would otherwise place the caret over it.
+class SelectOnFocus : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() == QEvent::FocusIn)
+      if (auto* edit = qobject_cast<QLineEdit*>(watched)) {
+        edit->selectAll();
+        QTimer::singleShot(0, edit, [edit] {
+          if (edit->hasFocus()) edit->selectAll();
+        });
+      }
+    return false;
+  }
+};
+
+QFont Gulim(bool bold) {
+  QFont f(QStringLiteral("굴림"), 9);
+  f.setBold(bold);
+  return f;
+}
+
+// Mail to that outside service, and now and then to others, is delivered only from the service's own
+// sender domain.
+QString Notice() {
+  const QString domain = "@" + messaging::MailDomain();
+  const QString blankLine(94, ' ');
+  return QStringList{blankLine, "Daum(한메일)은 보내는 사람(메일) 도메인을 " + domain + " 로 하지 ",
+                     "않으면 메일이 전송되지 않습니다." + QString(48, ' '), blankLine,
+                     "타 계정으로 발송할때도 잘 가던 메일이 가지 않는 경우가 생기면 보",
+                     "내는 사람(메일) 도메인을 " + domain + " 로 해주시기 바랍니다."}
+      .join('\n');
 }
 
 }  // namespace
 
 ConfirmMailAddr::ConfirmMailAddr() : ui::Form("ConfirmMailAddr", QStringLiteral("받는 메일주소 확인")) {
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
-  auto* body = new QVBoxLayout(this);
-  auto* form = new QFormLayout;
-  txtFromName = Box(this, "txtFromName");
-  txtFrom = Box(this, "txtFrom");
-  txtTo = Box(this, "txtTo");
-  txtTitle = Box(this, "txtTitle");
-  form->addRow(QStringLiteral("보내는 사람(이름) :"), txtFromName);
-  form->addRow(QStringLiteral("보내는 사람(메일) :"), txtFrom);
-  form->addRow(QStringLiteral("받는 사람(메일) :"), txtTo);
-  form->addRow(QStringLiteral("메일 제목 :"), txtTitle);
-  body->addLayout(form);
-  auto* buttons = new QHBoxLayout;
-  cmdSend = new QPushButton(QStringLiteral("전 송"), this);
-  cmdSend->setObjectName("cmdSend");
-  cmdClose = new QPushButton(QStringLiteral("닫 기"), this);
-  cmdClose->setObjectName("cmdClose");
-  buttons->addStretch();
-  buttons->addWidget(cmdSend);
-  buttons->addWidget(cmdClose);
-  body->addLayout(buttons);
-  connect(cmdSend, &QPushButton::clicked, this, [this] { cmdSend_Click(); });
-  connect(cmdClose, &QPushButton::clicked, this, [this] { Unload(); });
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  setFixedSize(ui::Px(6075), ui::Px(4080));
+  auto* select = new SelectOnFocus(this);
+  const struct {
+    int index, top;
+    const char* caption;
+  } labels[] = {{2, 240, "보내는 사람(이름) :"}, {1, 600, "보내는 사람(메일) :"}, {0, 960, "받는 사람(메일) :"}, {3, 1320, "메일 제목 :"}};
+  for (const auto& l : labels) {
+    auto* label = ui::Named(new QLabel(QString::fromUtf8(l.caption), this), QString("Label1(%1)").arg(l.index));
+    label->adjustSize();
+    // Right edges line up at 1830 twips, left of the fields.
+    label->move(ui::Px(1830) - label->width(), ui::Px(l.top));
+    Label1[l.index] = label;
+  }
+  auto field = [&](const QString& name, int top, bool hangul) {
+    auto* e = ui::Named(new QLineEdit(this), name);
+    ui::Place(e, 1920, top, 3975, 300);
+    e->installEventFilter(select);
+    if (hangul) SetHangulMode(e);
+    else e->setInputMethodHints(Qt::ImhPreferLatin | Qt::ImhNoAutoUppercase);
+    return e;
+  };
+  txtSender = field("txtSender", 150, true);
+  txtSendemail = field("txtSendemail", 525, false);
+  txtEmail = field("txtEmail", 900, false);
+  txtTitle = field("txtTitle", 1260, true);
+  setTabOrder(txtSender, txtSendemail);
+  setTabOrder(txtSendemail, txtEmail);
+  setTabOrder(txtEmail, txtTitle);
+  Text1 = ui::Named(new QPlainTextEdit(this), "Text1");
+  Text1->setFrameShape(QFrame::NoFrame);
+  Text1->setEnabled(false);
+  Text1->setPlainText(Notice());
+  QPalette notice = Text1->palette();
+  notice.setColor(QPalette::Disabled, QPalette::Base, notice.color(QPalette::Button));
+  notice.setColor(QPalette::Disabled, QPalette::Text, Qt::black);
+  Text1->setPalette(notice);
+  ui::Place(Text1, 240, 1800, 5655, 1335);
+  Command1 = ui::Named(new QPushButton(QStringLiteral("전 송"), this), "Command1");
+  Command1->setFont(Gulim(true));
+  ui::Place(Command1, 3720, 3360, 1095, 495);
+  Command2 = ui::Named(new QPushButton(QStringLiteral("닫 기"), this), "Command2");
+  Command2->setFont(Gulim(true));
+  ui::Place(Command2, 4920, 3360, 1095, 495);
+  connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+  connect(Command2, &QPushButton::clicked, this, [this] { Unload(); });
+}
+
+bool ConfirmMailAddr::Confirm() {
+  auto* d = new ConfirmMailAddr();
+  QPointer<ConfirmMailAddr> alive(d);
+  d->Show(true);
+  // The dialog goes only once the handler that opened it has returned: its answer is still there.
+  return alive && alive->Sent();
 }
 
 void ConfirmMailAddr::Form_Load() {
-  txtFromName->setText(gMailFromName);
-  txtFrom->setText(gMailFrom);
-  txtTo->setText(gMailTo);
-  txtTo->setCursorPosition(gMailTo.size());
+  if (frmMain* main = frmMain::Instance()) move(main->x() + ui::Px(2000), main->y() + ui::Px(2600));
+  txtEmail->setText(gMailTo);
+  txtEmail->setCursorPosition(gMailTo.size());
+  txtSender->setText(gMailFromName);
+  txtSendemail->setText(gMailFrom);
   txtTitle->setText(gMailTitle);
   gMailTo = QStringLiteral("NOTSEND");
-  adjustSize();
-  if (auto* s = screen()) move(s->availableGeometry().center() - rect().center());
-  txtTo->setFocus();
 }
 
-void ConfirmMailAddr::cmdSend_Click() {
-  if (txtTo->text().trimmed().isEmpty()) {
+void ConfirmMailAddr::Form_Activate() { txtEmail->setFocus(); }
+
+void ConfirmMailAddr::Command1_Click() {
+  if (txtEmail->text().trimmed().isEmpty()) {
     ui::MsgBox("받는 메일주소를 입력해 주세요.", ui::vbQuestion);
-    txtTo->setFocus();
+    txtEmail->setFocus();
+    txtEmail->selectAll();
     return;
   }
-  gMailTo = txtTo->text().trimmed();
-  gMailFromName = txtFromName->text().trimmed();
-  gMailFrom = txtFrom->text().trimmed();
+  gMailTo = txtEmail->text().trimmed();
+  gMailFromName = txtSender->text().trimmed();
+  gMailFrom = txtSendemail->text().trimmed();
   gMailTitle = txtTitle->text().trimmed();
+  sent_ = true;
   Unload();
 }

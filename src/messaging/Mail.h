@@ -7,7 +7,9 @@
 
 #include "platform/ui/Form.h"
 
+class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 
 namespace messaging {
@@ -32,23 +34,42 @@ void MailOneAttachment(const QString& fileName, const QString& localPath, const 
 void MailAttachments(const QString& fileList, const QString& localFolder, const QString& mailTo,
                      const QString& mailFrom, const QString& mailFromName, const QString& day1, const QString& day2);
 
+// The mail values a list's mail proposes: the party's address from 거래처정보, the sender from the default
+// entity of 주선사정보 (else the sign-in id at the service's domain, and "미지정"), and the period's title.
+// The four values are cleared first: a party or a company without an address shows empty boxes, never what
+// an earlier mail left.
+void ProposeMailValues(const QString& party, const QString& day1, const QString& day2);
+
 }  // namespace messaging
 
-// "받는 메일주소 확인": shows the shared mail values for the user to change. "전 송" stores them back
-// trimmed (an empty recipient is refused); "닫 기" or the close box leave gMailTo = "NOTSEND".
+// "받는 메일주소 확인": the recipient's address, the sender's name and address and the title of a mail,
+// proposed by the opener in gMailTo, gMailFromName, gMailFrom and gMailTitle. "전 송" stores the four
+// entries back trimmed (a blank recipient is refused); "닫 기" leaves gMailTo = "NOTSEND" and the others as
+// proposed. The window has no close box: it closes through its two buttons only.
 class ConfirmMailAddr : public ui::Form {
  public:
   ConfirmMailAddr();
 
-  QLineEdit* txtFromName = nullptr;
-  QLineEdit* txtFrom = nullptr;
-  QLineEdit* txtTo = nullptr;
-  QLineEdit* txtTitle = nullptr;
-  QPushButton* cmdSend = nullptr;
-  QPushButton* cmdClose = nullptr;
+  // Shows the dialog modally over the main window; true when the user sent, false when the dialog was
+  // closed without sending (an address typed as "NOTSEND" is an address like any other).
+  static bool Confirm();
 
-  void cmdSend_Click();
+  QLabel* Label1[4] = {nullptr, nullptr, nullptr, nullptr};
+  QLineEdit* txtSender = nullptr;
+  QLineEdit* txtSendemail = nullptr;
+  QLineEdit* txtEmail = nullptr;
+  QLineEdit* txtTitle = nullptr;
+  QPlainTextEdit* Text1 = nullptr;
+  QPushButton* Command1 = nullptr;
+  QPushButton* Command2 = nullptr;
+
+  void Command1_Click();
+  bool Sent() const { return sent_; }
 
  protected:
   void Form_Load() override;
+  void Form_Activate() override;
+
+ private:
+  bool sent_ = false;
 };

@@ -31,6 +31,9 @@ inline bool gStatementPageDrawn = false;
 inline PartyInfo gStatementRecipient, gStatementSupplier;
 inline std::array<double, 57> StatementColumnSums{};
 
+// The sheet in the engine's units: 21 x 29.5 cm at 567 a centimetre.
+constexpr double kSheetWidth = 11907, kSheetHeight = 16726.5;
+
 // Page 1 holds 27 rows, every later page 35.
 constexpr int kFirstPageRows = 27;
 constexpr int kLaterPageRows = 35;

@@ -76,6 +76,11 @@ class frm거래명세서 : public ui::Form {
   void ExportStatementCsv();
   void MailStatement();
   void FaxStatement();
+  // The statement's pages as the mail's JPEG page images "print_<n>.jpg" in StatementPageFolder, their
+  // names joined by ";" in StatementPageFiles.
+  void WriteStatementPageImages();
+  QString StatementPageFiles;
+  QString StatementPageFolder;
 
   // The grid and supplier handlers (StatementEdits.cpp).
   void SaveColumnWidths();

@@ -23,7 +23,8 @@ using ui::Place;
 namespace {
 
 constexpr double kTwipsPerMm = 1440.0 / 25.4;
-constexpr double kSheetWidth = 11907, kSheetHeight = 16726.5;  // 21 x 29.5 cm at 567 a centimetre
+using statements::kSheetHeight;
+using statements::kSheetWidth;
 constexpr double kFullWidth = 11905.5;                          // 210 mm in twips
 
 // A magnifying glass, its hot spot at the lens centre.

@@ -5,6 +5,7 @@
 
 #include "messaging/Fax.h"
 #include "messaging/Mail.h"
+#include "messaging/frmFaxReady.h"
 #include "platform/grid/Spread.h"
 #include "platform/print/GridPrint.h"
 #include "platform/sys/Sys.h"
@@ -81,25 +82,8 @@ void frm운송현황::MailListAsCsv() {
     return;
   }
   const QString from = text::DateText(fndEday[0]->Value()), to = text::DateText(fndEday[1]->Value());
-  // A party or a company without an address shows empty boxes, never what an earlier mail left.
-  gMailTo.clear();
-  gMailFrom.clear();
-  gMailFromName.clear();
-  RunWithErrorRule([&] {
-    db::Recordset client = gCompanyDb->Query("select 이메일주소 from 거래처정보 where 거래처명 = ?", {party});
-    if (!client.IsEOF()) gMailTo = client["이메일주소"].text();
-    db::Recordset own = gCompanyDb->Query("select 사용자상호, 이메일주소 from 주선사정보 where 기본사용자 = 1");
-    if (!own.IsEOF()) {
-      gMailFrom = own["이메일주소"].text();
-      gMailFromName = own["사용자상호"].text();
-    }
-  });
-  if (gMailFrom.isEmpty()) gMailFrom = gLoginId + "@" + messaging::MailDomain();
-  if (gMailFromName.isEmpty()) gMailFromName = "미지정";
-  gMailTitle = "[" + from + "~" + to + "] 운송내역 입니다.";
-  auto* dialog = new ConfirmMailAddr();
-  dialog->Show(true);
-  if (gMailTo == "NOTSEND") return;
+  messaging::ProposeMailValues(party, from, to);
+  if (!ConfirmMailAddr::Confirm()) return;
   if (gMailTo.isEmpty()) {
     ui::MsgBox("받으시는분의 이메일주소가 기입되지 않았습니다.\r\n메일전송을 취소합니다.", ui::vbQuestion);
     return;
@@ -115,13 +99,6 @@ void frm운송현황::FaxList() {
     return;
   }
   CopyGridToPrintSheet(*sp, SharedPrintSheet(), spb);
-  const QString party = compname->Text();
-  gFaxRecipientName = party.isEmpty() ? QStringLiteral("모두") : party;
-  gFaxDocumentKind = "운송현황";
-  gFaxNumber.clear();
-  RunWithErrorRule([&] {
-    db::Recordset rs = gCompanyDb->Query("select fax from codecomp where compname = ?", {party});
-    if (!rs.IsEOF()) gFaxNumber = rs["fax"].text();
-  });
-  messaging::ShowFaxReady([this] { 인쇄("fax"); });
+  messaging::ProposeFaxValues(compname->Text(), "운송현황");
+  frmFaxReady::Open([this](const QString& mode) { 인쇄(mode); });
 }

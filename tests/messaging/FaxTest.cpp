@@ -1,12 +1,14 @@
 // The message-gate account and the fax window against a stand-in of the gate's library that records every
 // call: the account read from codeuser, bind, status, user information and unbind with their log; the
-// pages submitted one job each, their subjects, destination and send times; the page-file contract.
+// pages submitted one job each, their subjects, destination and send times; the page-file contract; and
+// the preparation that prints a document into the page files.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLibrary>
 #include <QPushButton>
@@ -15,12 +17,15 @@
 
 #include "messaging/Fax.h"
 #include "messaging/MessageGate.h"
+#include "messaging/frmFaxReady.h"
 #include "messaging/xroshotMain.h"
+#include "platform/print/Printer.h"
 #include "platform/sys/Sys.h"
 #include "platform/text/Text.h"
 #include "platform/ui/MyText.h"
 #include "shell/Database.h"
 #include "shell/SharedState.h"
+#include "support/ModalWindows.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestDatabases.h"
 
@@ -269,6 +274,125 @@ TEST_F(Fax, AMissingLibraryIsToldPlainly) {
   EXPECT_TRUE(dialogs.LastText().startsWith("팩스 전송 라이브러리(x_msggate_d)를 불러올 수 없습니다.")) << dialogs.LastText().toStdString();
   EXPECT_EQ(PageFilesLeft().size(), 1);
   EXPECT_TRUE(w->cmdSubmit->isEnabled());
+}
+
+// ---- the preparation ----
+
+// An opener's print on the current printer: a sheet per entry (landscape when true), each with a black
+// inch square in its top-left corner.
+void PrintSheets(const QList<bool>& landscape) {
+  print::Printer& p = print::CurrentPrinter();
+  p.SetScaleMode(print::vbTwips);
+  for (int i = 0; i < landscape.size(); ++i) {
+    p.SetOrientation(landscape[i] ? print::vbPRORLandscape : print::vbPRORPortrait);
+    if (i) p.NewPage();
+    p.LineBox(0, 0, 1440, 1440, true);
+  }
+  p.EndDoc();
+}
+
+bool Dark(const QImage& page, int x, int y) { return qGray(page.pixel(x, y)) < 64; }
+
+class FaxReady : public Fax {
+ protected:
+  // The preparation of what `print` prints; the fax window, once up, is read (its page files) and closed,
+  // after submitting them when `submit`.
+  QList<QImage> Prepare(std::function<void()> print, bool submit = false) {
+    QList<QImage> pages;
+    senderShown = false;
+    testing_support::WhenShown<xroshotMain>([&](xroshotMain* w) {
+      senderShown = true;
+      for (int n = 1; n <= messaging::FaxPageCount(); ++n) pages << QImage(messaging::FaxPageFile(n));
+      pastLast = QFile::exists(messaging::FaxPageFile(messaging::kMaxFaxPages + 1));
+      EXPECT_EQ(w->txtDestAddr->Text(), "(02)555-1234");
+      w->pauseMs = 0;
+      if (submit) w->cmdSubmit->click();
+      w->btnClose->click();
+    });
+    frmFaxReady::Open([&](const QString& mode) {
+      EXPECT_EQ(mode, "fax");
+      print();
+    });
+    EXPECT_TRUE(senderShown);
+    EXPECT_TRUE(PageFilesLeft().isEmpty()) << "the fax window takes the pages along";
+    EXPECT_EQ(ui::Forms::FindLoaded<frmFaxReady>(), nullptr);
+    return pages;
+  }
+  bool senderShown = false;
+  bool pastLast = false;
+};
+
+TEST_F(FaxReady, PagesBecomeGreyscaleFilesTurnedWhenTheFirstIsLandscape) {
+  // A4 at the fax's 200 dpi.
+  const QSize upright(1654, 2339), lying(2339, 1654);
+  const struct {
+    QList<bool> sheets;
+    QList<QSize> files;
+    bool turned;
+  } cases[] = {
+      {{false, false}, {upright, upright}, false},
+      {{true, true}, {upright, upright}, true},
+      {{true, false}, {upright, upright}, true},  // each on the first page's canvas
+      {{false, true}, {upright, lying}, false},   // the first page decides
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sheets.first() ? "landscape first" : "upright first");
+    const QList<QImage> pages = Prepare([&] { PrintSheets(c.sheets); });
+    ASSERT_EQ(pages.size(), c.files.size());
+    for (int i = 0; i < pages.size(); ++i) {
+      EXPECT_EQ(pages[i].size(), c.files[i]) << i;
+      EXPECT_TRUE(pages[i].isGrayscale()) << i;
+    }
+    const QImage& first = pages.first();
+    // The top edge of a turned page is its right edge: the corner square comes to the top right.
+    EXPECT_EQ(Dark(first, 100, 100), !c.turned);
+    EXPECT_EQ(Dark(first, first.width() - 100, 100), c.turned);
+    EXPECT_FALSE(Dark(first, first.width() / 2, first.height() / 2));
+  }
+}
+
+TEST_F(FaxReady, TheFilesGoToTheGateAndStaleOnesDoNot) {
+  Pages({1, 2, 3});
+  QFile::setPermissions(messaging::FaxPageFile(1), QFile::ReadOwner);
+  gFaxDocumentKind = "거래명세서";
+  const QList<QImage> pages = Prepare([] { PrintSheets({false, false}); }, true);
+  EXPECT_EQ(pages.size(), 2) << "page 3 of an earlier fax went before printing";
+  const QList<QStringList> submits = Submits();
+  ASSERT_EQ(submits.size(), 2);
+  EXPECT_EQ(submits[0][7], "거래명세서_페이지1");
+  EXPECT_EQ(submits[1][14], messaging::FaxPageFile(2));
+  EXPECT_EQ(submits[1][11], "대한물산:(025551234;");
+}
+
+TEST_F(FaxReady, ADocumentOf120PagesGives99Files) {
+  EXPECT_EQ(Prepare([] { PrintSheets(QList<bool>(120, false)); }).size(), 99);
+  EXPECT_FALSE(pastLast);
+}
+
+TEST_F(FaxReady, NothingPrintedStillOpensTheFaxWindow) {
+  QList<QImage> pages = Prepare([] {});
+  EXPECT_TRUE(pages.isEmpty());
+  // The current printer the opener finds afterwards is the program's own again.
+  auto recording = print::Printer::Recording();
+  print::SetCurrentPrinterForTest(recording.get());
+  Prepare([] { PrintSheets({false}); });
+  EXPECT_EQ(&print::CurrentPrinter(), recording.get());
+  EXPECT_TRUE(recording->Calls().isEmpty());
+  print::SetCurrentPrinterForTest(nullptr);
+}
+
+TEST_F(FaxReady, WithoutAnAccountNothingIsPrinted) {
+  for (const char* password : {"   ", ""}) {
+    gCompanyDb->Execute("update codeuser set xroshotpw = ? where defuser = 1", {QString(password)});
+    Pages({1});
+    bool printed = false;
+    frmFaxReady::Open([&](const QString&) { printed = true; });
+    EXPECT_FALSE(printed);
+    EXPECT_EQ(dialogs.LastText(), "팩스를 보내시려면 먼저 크로샷에 가입하신 후 가입하신 아이디를\r\n"
+                                  "[코드관리]-[사용자관리]에서 저장해 주셔야 합니다.");
+    EXPECT_EQ(PageFilesLeft(), QStringList{"MorvikFax_1.jpg"}) << "no file is touched";
+    EXPECT_EQ(ui::Forms::FindLoaded<xroshotMain>(), nullptr);
+  }
 }
 
 TEST_F(Fax, PageFilesFollowEachOtherFromOne) {

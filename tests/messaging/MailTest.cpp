@@ -1,9 +1,14 @@
 // Mail with attachments through a real FTP server and a fake mail page on 127.0.0.1, the cancel button of the
-// progress window during an upload, the invoice attachment upload, and the encoders of the mail pages.
+// progress window during an upload, the invoice attachment upload, the address dialog, and the encoders of
+// the mail pages.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -18,6 +23,7 @@
 #include "shell/frmProg.h"
 #include "support/FakeHttpServer.h"
 #include "support/FtpServer.h"
+#include "support/ModalWindows.h"
 #include "support/ScriptedDialogs.h"
 
 using testing_support::FakeHttpServer;
@@ -173,6 +179,111 @@ TEST_F(Mail, InvoiceAttachmentUpload) {
   EXPECT_TRUE(QFile::exists(file));
   gBaroUserId.clear();
   gBaroPassword.clear();
+}
+
+// The address dialog as an opener meets it: what the user does with the proposal, and what is read back.
+TEST(MailDialog, WhatTheOpenerReadsBack) {
+  testing_support::ScriptedDialogs dialogs;
+  const QStringList proposed{"to@client.test", "김 대리", "kim@verotan.co.kr", "[2024-03-01~2024-03-31] 운송내역 입니다."};
+  const struct {
+    const char* what;
+    std::function<void(ConfirmMailAddr*)> steps;
+    bool sent;
+    QStringList values;  // gMailTo, gMailFromName, gMailFrom, gMailTitle
+    QStringList messages;
+  } cases[] = {
+      {"as proposed", [](ConfirmMailAddr* d) { d->Command1->click(); }, true, proposed, {}},
+      {"the recipient typed over the selected proposal, the title after two tabs",
+       [](ConfirmMailAddr* d) {
+         QTest::keyClicks(QApplication::focusWidget(), "boss@client.test");
+         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+         QTest::keyClicks(QApplication::focusWidget(), "March");
+         d->Command1->click();
+       },
+       true, {"boss@client.test", "김 대리", "kim@verotan.co.kr", "March"}, {}},
+      {"blanks around the entries go, blanks inside stay",
+       [](ConfirmMailAddr* d) {
+         d->txtEmail->setText("  a b@x.test ");
+         d->txtSender->setText(" 이 대리 ");
+         d->txtSendemail->setText("");
+         d->Command1->click();
+       },
+       true, {"a b@x.test", "이 대리", "", proposed[3]}, {}},
+      {"closed after edits",
+       [](ConfirmMailAddr* d) {
+         d->txtEmail->setText("other@x.test");
+         d->txtTitle->setText("다른 제목");
+         d->Command2->click();
+       },
+       false, {"NOTSEND", proposed[1], proposed[2], proposed[3]}, {}},
+      {"a blank recipient is refused and the dialog stays",
+       [](ConfirmMailAddr* d) {
+         d->txtTitle->setText("남는 제목");
+         d->txtEmail->setText("   ");
+         d->Command1->click();
+         EXPECT_TRUE(d->isVisible());
+         EXPECT_EQ(d->txtTitle->text(), "남는 제목");
+         EXPECT_EQ(d->txtEmail->selectedText(), "   ");
+         d->txtEmail->setText("late@x.test");
+         d->Command1->click();
+       },
+       true, {"late@x.test", proposed[1], proposed[2], "남는 제목"}, {"받는 메일주소를 입력해 주세요."}},
+      {"an address typed as NOTSEND is sent like any other",
+       [](ConfirmMailAddr* d) {
+         d->txtEmail->setText("NOTSEND");
+         d->Command1->click();
+       },
+       true, {"NOTSEND", proposed[1], proposed[2], proposed[3]}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    dialogs.shown.clear();
+    gMailTo = proposed[0];
+    gMailFromName = proposed[1];
+    gMailFrom = proposed[2];
+    gMailTitle = proposed[3];
+    QStringList shown;
+    testing_support::WhenShown<ConfirmMailAddr>([&](ConfirmMailAddr* d) {
+      QCoreApplication::processEvents();
+      shown = {d->txtEmail->text(), d->txtSender->text(), d->txtSendemail->text(), d->txtTitle->text()};
+      // The recipient has the focus, its whole text selected.
+      EXPECT_EQ(QApplication::focusWidget(), d->txtEmail);
+      EXPECT_EQ(d->txtEmail->selectedText(), proposed[0]);
+      c.steps(d);
+    });
+    EXPECT_EQ(ConfirmMailAddr::Confirm(), c.sent);
+    EXPECT_EQ(shown, proposed);
+    EXPECT_EQ((QStringList{gMailTo, gMailFromName, gMailFrom, gMailTitle}), c.values);
+    EXPECT_EQ(dialogs.Texts(), c.messages);
+    EXPECT_EQ(ui::Forms::FindLoaded<ConfirmMailAddr>(), nullptr);
+  }
+  gMailTo = gMailFromName = gMailFrom = gMailTitle = "";
+}
+
+TEST(MailDialog, AnEmptyProposalAndTheFixedParts) {
+  testing_support::ScriptedDialogs dialogs;
+  gMailTo.clear();
+  testing_support::WhenShown<ConfirmMailAddr>([](ConfirmMailAddr* d) {
+    QCoreApplication::processEvents();
+    EXPECT_EQ(d->txtEmail->text(), "");
+    EXPECT_EQ(QApplication::focusWidget(), d->txtEmail);
+    EXPECT_EQ(d->windowTitle(), "받는 메일주소 확인");
+    EXPECT_FALSE(d->windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(d->Text1->isEnabled());
+    EXPECT_TRUE(d->Text1->toPlainText().contains("보내는 사람(메일) 도메인을 @verotan.co.kr 로 하지 "));
+    // The sender's name is reached by Tab from the title (round the buttons), selected whole.
+    d->txtSender->setText("베로탄");
+    d->txtTitle->setFocus();
+    for (int i = 0; i < 8 && QApplication::focusWidget() != d->txtSender; ++i)
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), d->txtSender);
+    EXPECT_EQ(d->txtSender->selectedText(), "베로탄");
+    d->Command2->click();
+  });
+  EXPECT_FALSE(ConfirmMailAddr::Confirm());
+  EXPECT_EQ(gMailTo, "NOTSEND");
+  gMailTo.clear();
 }
 
 TEST(MailEncoding, TheEncodersOnATable) {

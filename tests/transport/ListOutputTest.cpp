@@ -2,17 +2,23 @@
 // back, the mail through a local FTP server and mail page, and the fax values.
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "platform/ui/MyText.h"
+
 #include "messaging/Fax.h"
 #include "messaging/Mail.h"
+#include "messaging/frmFaxReady.h"
+#include "messaging/xroshotMain.h"
 #include "platform/print/GridPrint.h"
 #include "platform/print/Printer.h"
 #include "printing/GridPrintPreview.h"
 #include "printing/pop인쇄미리보기.h"
 #include "support/FakeHttpServer.h"
 #include "support/FtpServer.h"
+#include "support/ModalWindows.h"
 #include "support/PrintedTexts.h"
 #include "transport/TransportScreenFixture.h"
 
@@ -49,7 +55,6 @@ class ListOutput : public TransportScreen {
   }
   void TearDown() override {
     print::SetCurrentPrinterForTest(nullptr);
-    messaging::SetFaxReadyForTest({});
     gPrintGrid = nullptr;
     TransportScreen::TearDown();
   }
@@ -146,20 +151,36 @@ TEST_P(ListOutput, CsvExportReadsBack) {
 TEST_P(ListOutput, FaxGoesToThePartysFaxNumberWithThePrintedPages) {
   gCompanyDb->Execute("insert into codecomp (compname, fax) values ('대한물산', '02-555-1234')");
   Open("거래처운송내역", "대한물산");
-  int printed = 0;
-  messaging::SetFaxReadyForTest([&](const messaging::FaxPrint& print) {
-    print();
-    printed = Pages(*recording);
+  // Without a message-gate account nothing is printed.
+  f->FaxList();
+  EXPECT_EQ(dialogs.LastText(), "팩스를 보내시려면 먼저 크로샷에 가입하신 후 가입하신 아이디를\r\n"
+                                "[코드관리]-[사용자관리]에서 저장해 주셔야 합니다.");
+  EXPECT_TRUE(recording->Calls().isEmpty());
+  EXPECT_EQ(ui::Forms::FindLoaded<frmFaxReady>(), nullptr);
+
+  gCompanyDb->Execute("insert into codeuser (compname, defuser, xroshotid, xroshotpw) values ('본사', 1, 'faxid', 'faxpw')");
+  QStringList pages;
+  QSize first;
+  testing_support::WhenShown<xroshotMain>([&](xroshotMain* w) {
+    pages = QDir(messaging::FaxPageFolder()).entryList({"MorvikFax_*"}, QDir::Files);
+    first = QImage(messaging::FaxPageFile(1)).size();
+    EXPECT_EQ(w->txtDestAddr->Text(), "02-555-1234");
+    w->btnClose->click();
   });
   f->FaxList();
   EXPECT_EQ(gFaxRecipientName, "대한물산");
   EXPECT_EQ(gFaxDocumentKind, "운송현황");
   EXPECT_EQ(gFaxNumber, "02-555-1234");
-  EXPECT_EQ(printed, 1);
-  EXPECT_TRUE(PrintedTexts(*recording).contains("운 송 현 황"));
+  EXPECT_EQ(pages, QStringList{"MorvikFax_1.jpg"});
+  EXPECT_LT(first.width(), first.height()) << "an upright sheet at the fax's resolution";
+  EXPECT_GT(first.width(), 1500);
+  EXPECT_TRUE(recording->Calls().isEmpty()) << "the pages went to images, not to the current printer";
+  EXPECT_TRUE(QDir(messaging::FaxPageFolder()).entryList({"MorvikFax_*"}, QDir::Files).isEmpty());
+
   Open("전체운송내역조회");
   f->show();
   Search();
+  testing_support::WhenShown<xroshotMain>([](xroshotMain* w) { w->btnClose->click(); });
   f->FaxList();
   EXPECT_EQ(gFaxRecipientName, "모두");
   EXPECT_EQ(gFaxNumber, "");
@@ -203,9 +224,9 @@ TEST_P(Mail, TheListGoesAsCsvToThePartysAddress) {
   Open("거래처운송내역", "대한물산");
   QStringList shown;
   InDialog([&](ConfirmMailAddr* d) {
-    shown = {d->txtFromName->text(), d->txtFrom->text(), d->txtTo->text(), d->txtTitle->text()};
-    d->txtTo->setText(" boss@client.test ");
-    d->cmdSend->click();
+    shown = {d->txtSender->text(), d->txtSendemail->text(), d->txtEmail->text(), d->txtTitle->text()};
+    d->txtEmail->setText(" boss@client.test ");
+    d->Command1->click();
   });
   f->버튼배열_Click(6);
   // No default entity: the login at the service's domain, "미지정".
@@ -232,17 +253,17 @@ TEST_P(Mail, NothingIsSentWithoutAPartyARecipientOrAYes) {
   f->버튼배열_Click(6);
   EXPECT_EQ(dialogs.LastText(), "거래처가 입력되지 않았습니다.\r\n이메일을 전송하시려면 거래처를 입력하셔야 합니다.");
   Open("거래처운송내역", "대한물산");
-  InDialog([](ConfirmMailAddr* d) { d->cmdClose->click(); });
+  InDialog([](ConfirmMailAddr* d) { d->Command2->click(); });
   f->버튼배열_Click(6);
   EXPECT_EQ(gMailTo, "NOTSEND");
   // The next mail starts from the party's address again, not from what the closed dialog left.
   QString shownTo;
   InDialog([&](ConfirmMailAddr* d) {
-    shownTo = d->txtTo->text();
-    d->txtTo->setText("  ");
-    d->cmdSend->click();  // refused: the dialog stays
+    shownTo = d->txtEmail->text();
+    d->txtEmail->setText("  ");
+    d->Command1->click();  // refused: the dialog stays
     EXPECT_EQ(ui::Forms::FindLoaded<ConfirmMailAddr>(), d);
-    d->cmdClose->click();
+    d->Command2->click();
   });
   f->버튼배열_Click(6);
   EXPECT_EQ(shownTo, "daehan@client.test");
@@ -251,7 +272,7 @@ TEST_P(Mail, NothingIsSentWithoutAPartyARecipientOrAYes) {
   EXPECT_FALSE(QFile::exists(home.filePath("email.csv")));
   // An upload that fails says so and asks no mail page.
   WriteIni("서버", "메일FTP비밀번호", "wrong", gSettingsPath);
-  InDialog([](ConfirmMailAddr* d) { d->cmdSend->click(); });
+  InDialog([](ConfirmMailAddr* d) { d->Command1->click(); });
   f->버튼배열_Click(6);
   EXPECT_EQ(dialogs.LastText(), "첨부파일전송이 실패했습니다.\r\n잠시후 다시 시도해 보십시오.");
   EXPECT_TRUE(page.Requests().isEmpty());

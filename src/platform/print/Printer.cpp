@@ -10,6 +10,7 @@
 #include <QPrinterInfo>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 #include "platform/sys/Sys.h"
 #include "platform/ui/Dialogs.h"
@@ -315,6 +316,7 @@ void Printer::NewPage() {
       if (painter_) painter_->end();
       painter_.reset();
       jobOpen_ = false;
+      HandOverPage();
       StartJob();
     } else if (painter_ && printer_) {
       printer_->newPage();
@@ -332,9 +334,18 @@ void Printer::EndDoc() {
     if (painter_->isActive()) painter_->end();
     painter_.reset();
   }
+  if (jobOpen_) HandOverPage();
   jobOpen_ = false;
   page_ = 1;
   curX_ = curY_ = 0;
+}
+
+void Printer::SetPageSink(std::function<void(const QImage&)> sink) { pageSink_ = std::move(sink); }
+
+void Printer::HandOverPage() {
+  if (!pageSink_ || target_ != Target::Images || picture_.isValid() || images_.isEmpty()) return;
+  const QImage page = images_.takeLast();
+  pageSink_(page);
 }
 
 void Printer::KillDoc() {
@@ -550,5 +561,7 @@ bool SelectCurrentPrinter(const QString& name) {
 }
 
 void SetCurrentPrinterForTest(Printer* printer) { gCurrentOverride = printer; }
+
+Printer* ReplaceCurrentPrinter(Printer* printer) { return std::exchange(gCurrentOverride, printer); }
 
 }  // namespace print

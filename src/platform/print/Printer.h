@@ -15,6 +15,7 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -190,6 +191,9 @@ class Printer {
   void ClearCalls() { calls_.clear(); }
   // Page images of an image surface.
   const QList<QImage>& Pages() const { return images_; }
+  // An image surface hands each finished page to `sink` (at the next page or the end of the job) and keeps
+  // none of them: a long document needs no more than a page or two in memory.
+  void SetPageSink(std::function<void(const QImage&)> sink);
   // False when the device could not start a job (no such printer, no file name, unwritable file).
   bool JobFailed() const { return jobFailed_; }
 
@@ -210,6 +214,7 @@ class Printer {
   void ApplyPen(QPainter& p);
   void Record(Call c);
   QSizeF PaperMm() const;
+  void HandOverPage();
 
   Target target_ = Target::Recording;
   QString deviceName_;
@@ -238,6 +243,7 @@ class Printer {
   std::unique_ptr<QPrinter> printer_;
   std::unique_ptr<QPainter> painter_;
   QList<QImage> images_;
+  std::function<void(const QImage&)> pageSink_;
   mutable QImage metric_;
   // The font, its metrics and the pen of the settings last used: made again only when those change.
   struct FontKey {
@@ -269,6 +275,9 @@ Printer& CurrentPrinter();
 bool SelectCurrentPrinter(const QString& name);
 // Tests put a surface of their own in place of the current printer (nullptr gives the real one back).
 void SetCurrentPrinterForTest(Printer* printer);
+// Everything printed goes to `printer` (the fax's page images) until the surface this returns, the one in
+// place before, is put back the same way.
+Printer* ReplaceCurrentPrinter(Printer* printer);
 
 // Maps the Windows font names the forms use (굴림, 돋움, 바탕, 명조, 휴먼고딕 and their -체 forms)
 // to the installed Korean fonts; runs once, and every surface calls it.
