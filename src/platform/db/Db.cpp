@@ -47,6 +47,7 @@ QString Value::text() const {
   switch (v_.typeId()) {
     case QMetaType::QString: return *static_cast<const QString*>(v_.constData());
     case QMetaType::LongLong: return QString::number(*static_cast<const qlonglong*>(v_.constData()));
+    case QMetaType::ULongLong: return QString::number(*static_cast<const qulonglong*>(v_.constData()));
     case QMetaType::Int: return QString::number(*static_cast<const int*>(v_.constData()));
     case QMetaType::Double: {
       double d = v_.toDouble();
