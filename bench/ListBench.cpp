@@ -4,8 +4,11 @@
 // starts one).
 //
 // BENCH_LIST_ROWS lists the row counts (10000,100000 unless set); BENCH_BIG=1 adds the transport list at
-// 1,000,000 rows and the broker's list over one month of 1,000,000 orders. The time is the refresh's wall
-// time (the server's share included), the memory the peak of the process during the run.
+// 1,000,000 rows and the broker's list over one month of 1,000,000 orders. BENCH_LISTS (words of the lists'
+// names, comma-separated) runs a part of them; BENCH_PG=0 leaves PostgreSQL out (it runs the statements
+// seen on the embedded engine, which therefore always runs). The time is the refresh's processor time on
+// the embedded engine and its wall time on PostgreSQL (the server's share included), the memory the peak of
+// the process during the run.
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
@@ -377,14 +380,25 @@ void RunCase(const List& list, Catalogs& cats, const std::string& label, const s
   bench::TableReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter, "^(screen|floor)/");
   const auto& rows = reporter.medians;
+  // On the embedded engine all the work is this process's own: its processor time does not move with the
+  // machine's load.
   bench::PrintPairs(reporter, {{label, "screen", "floor",
                                 cats.pg() ? "the same SELECT on libpq, QStrings behind a `QTableView`"
-                                          : "the same SELECT on libsqlite3, QStrings behind a `QTableView`"}});
+                                          : "the same SELECT on libsqlite3, QStrings behind a `QTableView`",
+                                false, !cats.pg()}});
   (void)rows;
   if (gCase.pg) PQfinish(gCase.pg);
   ui::Forms::UnloadAll();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   gCase = Case{};
+}
+
+bool Chosen(const std::string& name) {
+  const QStringList words = qEnvironmentVariable("BENCH_LISTS").split(',', Qt::SkipEmptyParts);
+  if (words.isEmpty()) return true;
+  for (const QString& w : words)
+    if (QString::fromStdString(name).contains(w.trimmed())) return true;
+  return false;
 }
 
 QList<int> Sizes() {
@@ -408,7 +422,7 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("screen", BM_Screen)->Unit(benchmark::kMillisecond)->Iterations(1);
   benchmark::RegisterBenchmark("floor", BM_Floor)->Unit(benchmark::kMillisecond)->Iterations(1);
   std::vector<bool> engines{false};
-  if (!bench::PostgresUrl().isEmpty()) engines.push_back(true);
+  if (!bench::PostgresUrl().isEmpty() && qEnvironmentVariable("BENCH_PG") != "0") engines.push_back(true);
   const bool big = qEnvironmentVariable("BENCH_BIG") == "1";
   const auto& lists = Lists();
   for (int rows : Sizes())
@@ -417,7 +431,7 @@ int main(int argc, char** argv) {
       MakeOrders(*cats.central, rows, 1);
       MakeCompanyRows(*cats.company, rows, rows);
       for (const List& list : lists)
-        RunCase(list, cats, list.name + std::string(", ") + std::to_string(rows) + " rows, " + (pg ? "PostgreSQL" : "SQLite"),
+        if (Chosen(list.name)) RunCase(list, cats, list.name + std::string(", ") + std::to_string(rows) + " rows, " + (pg ? "PostgreSQL" : "SQLite"),
                 list.name + std::to_string(rows));
       gCentralDb.reset();
       gCompanyDb.reset();
@@ -428,13 +442,15 @@ int main(int argc, char** argv) {
       MakeOrders(*cats.central, 1000000, 12);
       MakeCompanyRows(*cats.company, 1000000, 1000);
       const std::string engine = pg ? "PostgreSQL" : "SQLite";
-      RunCase(lists[2], cats, "transport status window (전체), 1,000,000 rows, " + engine, "transport-1M");
-      RunCase(lists[1], cats, "broker's order entry list, one month of 1,000,000 orders, " + engine, "broker-month",
-              [](QWidget* w) {
-                auto* s = static_cast<frm화물정보입력*>(w);
-                s->조회기간[0]->SetValue(QDate(2026, 3, 1));
-                s->조회기간[1]->SetValue(QDate(2026, 3, 31));
-              });
+      if (Chosen(lists[2].name))
+        RunCase(lists[2], cats, "transport status window (전체), 1,000,000 rows, " + engine, "transport-1M");
+      if (Chosen(lists[1].name))
+        RunCase(lists[1], cats, "broker's order entry list, one month of 1,000,000 orders, " + engine, "broker-month",
+                [](QWidget* w) {
+                  auto* s = static_cast<frm화물정보입력*>(w);
+                  s->조회기간[0]->SetValue(QDate(2026, 3, 1));
+                  s->조회기간[1]->SetValue(QDate(2026, 3, 31));
+                });
       gCentralDb.reset();
       gCompanyDb.reset();
     }

@@ -210,10 +210,25 @@ int ListRowOf(const grid::Spread& sp, const QString& key) {
 
 void FillListRow(grid::Spread& sp, int row, int count, const std::function<QString(int item)>& itemText,
                  const QString& key, int keepItem, const QString& keepText) {
+  FillListRow(sp, row, ListColumnItems(sp, count), itemText, key, keepItem, keepText);
+}
+
+std::vector<int> ListColumnItems(const grid::Spread& sp, int count) {
+  std::vector<int> items(size_t(std::max(sp.MaxCols(), 0)) + 1, 0);
   for (int c = 1; c <= sp.MaxCols(); ++c) {
     bool ok = false;
     const int item = sp.CellTag(c, 0).toInt(&ok);
-    if (!ok || item < 1 || item > count) continue;
+    if (ok && item >= 1 && item <= count) items[size_t(c)] = item;
+  }
+  return items;
+}
+
+void FillListRow(grid::Spread& sp, int row, const std::vector<int>& columnItems,
+                 const std::function<QString(int item)>& itemText, const QString& key, int keepItem,
+                 const QString& keepText) {
+  for (int c = 1; c <= sp.MaxCols() && c < static_cast<int>(columnItems.size()); ++c) {
+    const int item = columnItems[size_t(c)];
+    if (item == 0) continue;
     if (item == keepItem) {
       if (!keepText.isNull()) sp.SetText(c, row, keepText);
       continue;

@@ -5,6 +5,7 @@
 #include <QMap>
 #include <QString>
 #include <functional>
+#include <vector>
 #include <initializer_list>
 #include <utility>
 
@@ -110,6 +111,12 @@ int ListRowOf(const grid::Spread& sp, const QString& key);
 // The item `keepItem` is written only when `keepText` is not null (a new row's registration date).
 void FillListRow(grid::Spread& sp, int row, int count, const std::function<QString(int item)>& itemText,
                  const QString& key, int keepItem, const QString& keepText);
+// The item number of each column (by index; 0 where the header tag names none of 1..count): read once
+// for all the rows of a list, and handed to the form of FillListRow below.
+std::vector<int> ListColumnItems(const grid::Spread& sp, int count);
+void FillListRow(grid::Spread& sp, int row, const std::vector<int>& columnItems,
+                 const std::function<QString(int item)>& itemText, const QString& key, int keepItem,
+                 const QString& keepText);
 // Every row of the list at the shared row height, the header keeping its own.
 void ApplyRowHeight(grid::Spread& sp);
 

@@ -12,6 +12,7 @@
 #include "clients_vehicles/ShipperAccounts.h"
 #include "clients_vehicles/pop화주아이디.h"
 #include "dm_labels/popDM.h"
+#include "platform/db/RowReader.h"
 #include "platform/sys/Sys.h"
 #include "platform/text/Text.h"
 #include "platform/ui/Dialogs.h"
@@ -80,13 +81,14 @@ QString ItemText(int item, const clients::ClientRecord& r) {
   }
 }
 
-int FlagOf(const db::Recordset& rs, const char* column) {
-  return static_cast<int>(text::RoundHalfUp(text::Val(rs[QString::fromUtf8(column)].text())));
+int FlagOf(const db::RowReader& rs, const char* column) {
+  return static_cast<int>(text::RoundHalfUp(text::Val(rs.Field(column).text())));
 }
 
-clients::ClientRecord RecordOf(const db::Recordset& rs) {
+// The current row; a list reads its rows through one reader.
+clients::ClientRecord RecordOf(const db::RowReader& rs) {
   clients::ClientRecord r;
-  auto t = [&rs](const char* c) { return rs[QString::fromUtf8(c)].text(); };
+  auto t = [&rs](const char* c) { return rs.Field(c).text(); };
   r.거래처명 = t("거래처명");
   r.전화번호 = t("전화번호");
   r.팩스번호 = t("팩스번호");
@@ -116,6 +118,8 @@ clients::ClientRecord RecordOf(const db::Recordset& rs) {
   r.화주사용여부 = FlagOf(rs, "화주사용여부");
   return r;
 }
+
+clients::ClientRecord RecordOf(const db::Recordset& rs) { return RecordOf(db::RowReader(rs)); }
 
 using registration::DatePicker;
 using registration::Field;
@@ -314,8 +318,11 @@ QString frm거래처등록::Key() const { return txtSel->text().trimmed(); }
 
 int frm거래처등록::ListRowOf(const QString& name) const { return registration::ListRowOf(*sp, name); }
 
-void frm거래처등록::FillListRow(int row, const clients::ClientRecord& r, const QString& registered) {
-  registration::FillListRow(*sp, row, kItemCount, [&r](int item) { return ItemText(item, r); }, r.거래처명, 14, registered);
+void frm거래처등록::FillListRow(int row, const clients::ClientRecord& r, const QString& registered,
+                                const std::vector<int>* columnItems) {
+  auto text = [&r](int item) { return ItemText(item, r); };
+  if (columnItems) registration::FillListRow(*sp, row, *columnItems, text, r.거래처명, 14, registered);
+  else registration::FillListRow(*sp, row, kItemCount, text, r.거래처명, 14, registered);
 }
 
 // ---- the list and the new entry ----
@@ -328,7 +335,9 @@ void frm거래처등록::LoadClientList() {
     db::Recordset rs = clients::ListClients(*gCompanyDb, 조회조건->Text(), 검색어->TextVal());
     sp->SetReDraw(false);
     sp->SetMaxRows(rs.RecordCount());
-    for (int row = 1; !rs.IsEOF(); rs.MoveNext(), ++row) FillListRow(row, RecordOf(rs), rs["설치일자"].text().left(10));
+    const db::RowReader f(rs);
+    const std::vector<int> items = registration::ListColumnItems(*sp, kItemCount);
+    for (int row = 1; !rs.IsEOF(); rs.MoveNext(), ++row) FillListRow(row, RecordOf(f), f["설치일자"].text().left(10), &items);
     sp->SetReDraw(true);
   });
   sp->SetReDraw(true);

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QMap>
 #include <QPlainTextEdit>
+#include <vector>
 
 #include "clients_vehicles/Clients.h"
 #include "controls/OptionArray.h"
@@ -92,7 +93,9 @@ class frm거래처등록 : public ui::Form {
   clients::ClientRecord PanelRecord() const;
   // Writes the list items of a client into a row, column by column by the item number in each header
   // tag; a null `registered` keeps the row's registration date.
-  void FillListRow(int row, const clients::ClientRecord& r, const QString& registered);
+  // columnItems: the list's column items read once (registration::ListColumnItems); null reads them.
+  void FillListRow(int row, const clients::ClientRecord& r, const QString& registered,
+                   const std::vector<int>* columnItems = nullptr);
   void BuildListGrid(grid::Spread* g);
   void BuildLayout();
 };

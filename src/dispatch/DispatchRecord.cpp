@@ -1,5 +1,6 @@
 #include "dispatch/DispatchRecord.h"
 
+#include "platform/db/RowReader.h"
 #include "shell/Catalogue.h"
 #include "shell/Formatting.h"
 
@@ -28,9 +29,39 @@ QString* DispatchRecord::Item(int item) {
 
 const QString* DispatchRecord::Item(int item) const { return const_cast<DispatchRecord*>(this)->Item(item); }
 
-void LoadDispatchRow(const db::Recordset& rs, DispatchRecord& record) {
-  const DispatchItem* items = DispatchItems();
-  for (int n = 1; n <= kDispatchItemCount; ++n) *record.Item(n) = rs[QString::fromUtf8(items[n - 1].column)].text();
+void LoadDispatchRow(const db::Recordset& rs, DispatchRecord& record) { LoadDispatchRow(rs, DispatchColumns(rs), record); }
+
+namespace {
+
+// Whether each item is read, by item number less one.
+std::vector<bool> ItemsRead(const std::vector<int>& items) {
+  std::vector<bool> read(kDispatchItemCount, items.empty());
+  for (int n : items)
+    if (n >= 1 && n <= kDispatchItemCount) read[size_t(n - 1)] = true;
+  return read;
+}
+
+}  // namespace
+
+std::vector<int> DispatchColumns(const db::Recordset& rs, const std::vector<int>& items) {
+  const std::vector<bool> read = ItemsRead(items);
+  std::vector<int> columns;
+  for (int n = 1; n <= kDispatchItemCount; ++n)
+    columns.push_back(read[size_t(n - 1)] ? db::ColumnOf(rs, QString::fromUtf8(DispatchItems()[n - 1].column)) : kItemNotRead);
+  return columns;
+}
+
+QString DispatchSelectList(const std::vector<int>& items) {
+  const std::vector<bool> read = ItemsRead(items);
+  QString list = QStringLiteral("일련번호");
+  for (int n = 1; n <= kDispatchItemCount; ++n)
+    if (read[size_t(n - 1)]) list += ", " + QString::fromUtf8(DispatchItems()[n - 1].column);
+  return list;
+}
+
+void LoadDispatchRow(const db::Recordset& rs, const std::vector<int>& columns, DispatchRecord& record) {
+  for (int n = 1; n <= kDispatchItemCount; ++n)
+    if (columns[size_t(n - 1)] != kItemNotRead) *record.Item(n) = rs.Field(columns[size_t(n - 1)]).text();
 }
 
 QString DispatchItemText(const DispatchRecord& record, int item) {

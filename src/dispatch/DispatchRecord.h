@@ -3,6 +3,7 @@
 // the three operations around it that the daily report, its record editor and the transport status
 // share: loading a row, the display text of an item, and an item's number from its caption.
 #include <QString>
+#include <vector>
 
 #include "platform/db/Db.h"
 
@@ -19,6 +20,14 @@ struct DispatchRecord {
 // Copies the current row of a recordset on 배차일보 (or vw_배차일보) into the record: each of the thirty
 // columns as text, amounts in plain decimal form; a NULL, or a column the row lacks, reads as empty.
 void LoadDispatchRow(const db::Recordset& rs, DispatchRecord& record);
+// The same for the rows of a list that shows some items only: the columns of the items found once
+// (DispatchColumns) for all its rows, the other items marked kItemNotRead and their fields left as they
+// were. `items` holds item numbers (1 to 30; others are ignored); empty, it stands for all thirty.
+std::vector<int> DispatchColumns(const db::Recordset& rs, const std::vector<int>& items = {});
+constexpr int kItemNotRead = -2;
+void LoadDispatchRow(const db::Recordset& rs, const std::vector<int>& columns, DispatchRecord& record);
+// The select list of a list's statement: the key 일련번호 and the columns of `items` (as above).
+QString DispatchSelectList(const std::vector<int>& items);
 
 // The display text of an item (배차추가항목): the field as loaded, item 14 formatted as a phone number;
 // "" for a number outside 1 to 30.

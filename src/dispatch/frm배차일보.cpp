@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 
 #include "controls/rButton.h"
+#include "platform/db/RowReader.h"
 #include "platform/sys/Sys.h"
 #include "platform/text/Text.h"
 #include "printing/Layouts.h"
@@ -234,9 +235,17 @@ void frm배차일보::SetUpGridColumns() {
   sp->SetReDraw(true);
 }
 
-void frm배차일보::FillRow(int row, const QStringList& items) {
-  for (int c = 1; c <= items.size(); ++c) {
-    const QString t = 배차추가항목(static_cast<int>(text::Val(items[c - 1])));
+void frm배차일보::FillRow(int row, const QStringList& items) { FillRow(row, ItemNumbers(items)); }
+
+std::vector<int> frm배차일보::ItemNumbers(const QStringList& items) {
+  std::vector<int> numbers;
+  for (const QString& item : items) numbers.push_back(static_cast<int>(text::Val(item)));
+  return numbers;
+}
+
+void frm배차일보::FillRow(int row, const std::vector<int>& numbers) {
+  for (int c = 1; c <= static_cast<int>(numbers.size()); ++c) {
+    const QString t = 배차추가항목(numbers[size_t(c - 1)]);
     // A zero shows as an empty cell.
     sp->SetText(c, row, t == "0" ? QString() : t);
   }
@@ -247,12 +256,18 @@ void frm배차일보::LoadDayList(const QString& date) {
     const layouts::LayoutEntries layout = ReadDayListLayout(*gCompanyDb, gLoginId);
     if (!layout.found) return;
     sp->SetMaxRows(0);
-    db::Recordset rs = gCompanyDb->Query("select * from 배차일보 where 날짜 = ? order by 일련번호", {date});
+    // The key and the shown items are all the list reads of a record (and all the rows hold while the grid
+    // fills); the items not shown are left unread.
+    const std::vector<int> numbers = ItemNumbers(layout.items);
+    db::Recordset rs = gCompanyDb->Query(
+        "select " + DispatchSelectList(numbers) + " from 배차일보 where 날짜 = ? order by 일련번호", {date});
     sp->SetMaxRows(rs.RecordCount());
+    const std::vector<int> columns = DispatchColumns(rs, numbers);
+    const int keyColumn = db::ColumnOf(rs, QStringLiteral("일련번호"));
     for (int row = 1; !rs.IsEOF(); rs.MoveNext(), ++row) {
-      ReadRecordFromRow(rs);
-      FillRow(row, layout.items);
-      sp->SetCellTag(1, row, rs["일련번호"].text());
+      LoadDispatchRow(rs, columns, record);
+      FillRow(row, numbers);
+      sp->SetCellTag(1, row, rs.Field(keyColumn).text());
     }
     db::Recordset memo = gCompanyDb->Query("select 메모 from 하루메모 where 날짜 = ?", {날짜->Value()});
     하루메모->setPlainText(memo.IsEOF() ? QString() : memo["메모"].text().trimmed());

@@ -3,6 +3,7 @@
 // in the user's column layout, the day's memo and the command buttons.
 #include <QMap>
 #include <QStringList>
+#include <vector>
 
 #include "dispatch/DispatchEntryForm.h"
 #include "platform/grid/Spread.h"
@@ -45,6 +46,8 @@ class frm배차일보 : public DispatchEntryForm {
 
  private:
   void FillRow(int row, const QStringList& items);
+  void FillRow(int row, const std::vector<int>& numbers);
+  static std::vector<int> ItemNumbers(const QStringList& items);
   void WriteLayoutBack();
   void Relayout();
 };

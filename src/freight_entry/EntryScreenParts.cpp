@@ -219,6 +219,16 @@ ColumnKeyFormats ListColumnFormats(const QList<ListColumn>& columns) {
   return f;
 }
 
+std::vector<int> ListColumnKeys(const grid::Spread& g) {
+  std::vector<int> keys(size_t(std::max(g.MaxCols(), 0)) + 1, 0);
+  for (int col = 1; col <= g.MaxCols(); ++col) {
+    const QString key = g.CellTag(col, 0);
+    const int k = key.toInt();
+    keys[size_t(col)] = QString::number(k) == key ? k : 0;
+  }
+  return keys;
+}
+
 void FitColumnToGrid(grid::Spread& g, int spareTwips, int col, int rowHeight) {
   RedrawOff off(g);
   int sum = 0;

@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 #include "platform/ui/Form.h"
 #include "platform/ui/Placing.h"
@@ -109,6 +110,9 @@ struct ListColumn {
 void BuildOrderListGrid(grid::Spread& g, const QList<ListColumn>& columns);
 // The format of each column by its key ("1".."N"), for LoadGridLayout.
 ColumnKeyFormats ListColumnFormats(const QList<ListColumn>& columns);
+// The key of each column (by index; 0 where its header tag is no plain number), read once for all the
+// rows of a list.
+std::vector<int> ListColumnKeys(const grid::Spread& g);
 // Widens column `col` so that the columns fill the grid less `spareTwips`; rows get `rowHeight` (when > 0).
 void FitColumnToGrid(grid::Spread& g, int spareTwips, int col, int rowHeight);
 // Switches a grid's drawing off until it goes out of scope.

@@ -117,12 +117,19 @@ QString DispatchedVehicle(db::Connection& c, const QString& key) {
 }
 
 OrderStatus DeriveOrderStatus(const OrderStatusInput& in, const QDateTime& now, bool withReserved) {
+  return DeriveOrderStatus(in, OrderStatusClock(now), withReserved);
+}
+
+OrderStatusClock::OrderStatusClock(const QDateTime& now)
+    : minute(now.toString("yyyy-MM-dd HH:mm")), day(now.toString("yyyy-MM-dd")) {}
+
+OrderStatus DeriveOrderStatus(const OrderStatusInput& in, const OrderStatusClock& now, bool withReserved) {
   if (text::Val(in.cancelled) == 1) return OrderStatus::Cancelled;
   if (!in.vehicle.trimmed().isEmpty()) return OrderStatus::Dispatched;
   const QString when = in.loadingRequest.trimmed();
   if (when.size() > 10) {
-    if (when < now.toString("yyyy-MM-dd HH:mm") && !when.endsWith("00:00")) return OrderStatus::Held;
-    if (withReserved && when.left(10) > now.toString("yyyy-MM-dd")) return OrderStatus::Reserved;
+    if (when < now.minute && !when.endsWith("00:00")) return OrderStatus::Held;
+    if (withReserved && QStringView(when).left(10) > QStringView(now.day)) return OrderStatus::Reserved;
   }
   return OrderStatus::Open;
 }

@@ -63,6 +63,13 @@ struct OrderStatusInput {
 // withReserved: an order with a time on a later day is "예약" (the shipper's list); without it the rule
 // falls through to "오더".
 OrderStatus DeriveOrderStatus(const OrderStatusInput& in, const QDateTime& now, bool withReserved);
+// The clock as the rule compares it, written out once for all the rows of a list.
+struct OrderStatusClock {
+  explicit OrderStatusClock(const QDateTime& now);
+  QString minute;  // yyyy-MM-dd HH:mm
+  QString day;     // yyyy-MM-dd
+};
+OrderStatus DeriveOrderStatus(const OrderStatusInput& in, const OrderStatusClock& now, bool withReserved);
 QString OrderStatusText(OrderStatus s);   // 취소 완료 보류 예약 오더
 quint32 OrderStatusColor(OrderStatus s);  // Windows colour values (0x00BBGGRR)
 constexpr quint32 kUnreadColor = 16711935;  // magenta

@@ -6,6 +6,7 @@
 #include "freight_entry/FreightOrder.h"
 #include "platform/grid/Spread.h"
 #include "platform/text/Text.h"
+#include "platform/db/RowReader.h"
 #include "shell/Database.h"
 #include "shell/Formatting.h"
 #include "shell/SharedState.h"
@@ -99,51 +100,52 @@ bool ListShipperOrders(grid::Spread& sp, const InquiryFilter& f, const QDateTime
     int number = 0;
     const int total = rs.RecordCount();
     sp.SetMaxRows(total);
+    const std::vector<int> keys = ListColumnKeys(sp);
+    const OrderStatusClock clock(now);
+    const db::RowReader f(rs);
     for (; !rs.IsEOF(); rs.MoveNext()) {
       // Each record goes on top of those before it: the first ends at the bottom.
       const int row = total - int(number);
       sp.SetText(0, row, QString::number(++number));
       int statusCol = 0;
       for (int col = 1; col <= cols; ++col) {
-        const QString key = sp.CellTag(col, 0);
-        const int k = key.toInt();
         QString v;
-        switch (QString::number(k) == key ? k : 0) {
-          case 1: v = rs["기록시간"].text(); break;
-          case 2: v = rs["거래처명"].text(); break;
-          case 3: v = rs["사업자번호"].text(); break;
-          case 4: v = rs["전화번호"].text(); break;
-          case 5: v = FormatPhoneNumber(rs["휴대폰"].text()); break;
+        switch (keys[size_t(col)]) {
+          case 1: v = f["기록시간"].text(); break;
+          case 2: v = f["거래처명"].text(); break;
+          case 3: v = f["사업자번호"].text(); break;
+          case 4: v = f["전화번호"].text(); break;
+          case 5: v = FormatPhoneNumber(f["휴대폰"].text()); break;
           case 6: statusCol = col; break;
-          case 7: v = rs["상차지"].text(); break;
-          case 8: v = rs["하차지"].text(); break;
-          case 9: v = AmountText(rs["후불"].text()); break;
-          case 10: v = AmountText(rs["수수료"].text()); break;
-          case 11: v = PaymentKindText(rs["인수"].text(), rs["선착"].text()); break;
-          case 12: v = rs["차량톤수"].text(); break;
-          case 13: v = rs["차종"].text(); break;
-          case 14: v = LoadKindText(rs["적재구분"].text()); break;
+          case 7: v = f["상차지"].text(); break;
+          case 8: v = f["하차지"].text(); break;
+          case 9: v = AmountText(f["후불"].text()); break;
+          case 10: v = AmountText(f["수수료"].text()); break;
+          case 11: v = PaymentKindText(f["인수"].text(), f["선착"].text()); break;
+          case 12: v = f["차량톤수"].text(); break;
+          case 13: v = f["차종"].text(); break;
+          case 14: v = LoadKindText(f["적재구분"].text()); break;
           case 15:
             // A missing or unreadable date counts as a later day.
-            v = ArrivalKindText(rs["상차요청일시"].text(), rs["하차요청일시"].text());
+            v = ArrivalKindText(f["상차요청일시"].text(), f["하차요청일시"].text());
             if (v.isEmpty()) v = QStringLiteral("후착");
             break;
-          case 16: v = (rs["화물정보1"].text() + " " + rs["메모"].text()).trimmed(); break;
-          case 17: v = rs["배차차량번호"].text(); break;
-          case 18: v = rs["배차차주명"].text(); break;
-          case 19: v = FormatPhoneNumber(rs["배차차주연락번호"].text()); break;
-          case 20: v = rs["배차차량톤수"].text(); break;
-          case 21: v = rs["배차차종"].text(); break;
-          case 22: v = rs["입력자명"].text(); break;
+          case 16: v = (f["화물정보1"].text() + " " + f["메모"].text()).trimmed(); break;
+          case 17: v = f["배차차량번호"].text(); break;
+          case 18: v = f["배차차주명"].text(); break;
+          case 19: v = FormatPhoneNumber(f["배차차주연락번호"].text()); break;
+          case 20: v = f["배차차량톤수"].text(); break;
+          case 21: v = f["배차차종"].text(); break;
+          case 22: v = f["입력자명"].text(); break;
           default: break;
         }
         if (!v.isEmpty()) sp.SetText(col, row, v);
       }
       const OrderStatus s =
-          DeriveOrderStatus({rs["화물취소"].text(), rs["배차차량번호"].text(), rs["상차요청일시"].text()}, now, false);
+          DeriveOrderStatus({f["화물취소"].text(), f["배차차량번호"].text(), f["상차요청일시"].text()}, clock, false);
       sp.Block(1, row, cols, row).ForeColor(grid::VbColor(OrderStatusColor(s)));
       if (statusCol) sp.SetText(statusCol, row, OrderStatusText(s));
-      sp.SetCellTag(1, row, rs["일련번호"].text().trimmed());
+      sp.SetCellTag(1, row, f["일련번호"].text().trimmed());
     }
   });
   sp.SetReDraw(true);

@@ -15,6 +15,7 @@
 #include "platform/sys/Sys.h"
 #include "platform/text/Text.h"
 #include "platform/ui/DTPicker.h"
+#include "platform/db/RowReader.h"
 #include "shell/Database.h"
 #include "shell/Formatting.h"
 #include "shell/SharedState.h"
@@ -33,6 +34,11 @@ const QList<C> kColumns{
     {"화물정보", 34.25, C::Left},    {"차량번호", 10.25, C::Centre}, {"차주명", 8.5, C::Centre},
     {"차주연락처", 13.58, C::Left},  {"톤수", 7.37, C::Centre},      {"차종", 8.75, C::Centre},
     {"입력자", 0, C::Centre}};
+
+// The fields the list reads of each order.
+const QString kListFields = QStringLiteral(
+    "일련번호, 기록시간, 상차지, 하차지, 후불, 수수료, 인수, 선착, 차량톤수, 중량, 차종, 적재구분, 상차요청일시, "
+    "하차요청일시, 화물정보1, 메모, 배차차량번호, 배차차주명, 배차차주연락번호, 배차차량톤수, 배차차종, 입력자명, 화물취소");
 
 // 기록시간 as the list shows it: 'yyyy-mm-dd hh:mm'.
 QString RecordedText(const QString& stored) {
@@ -71,8 +77,9 @@ void frm화물정보입력::불러오기(bool keepEntry) {
     if (!marks.isEmpty()) owners = "(" + owners + " or 작성아이디 in (" + marks.join(',') + "))";
     const QString from = 조회기간[0]->Value().toString("yyyy-MM-dd");
     const QString to = 조회기간[1]->Value().toString("yyyy-MM-dd");
-    // Recorded in the period, or to be loaded in it.
-    const QString sql = "select * from vw_화물오더 where (" + owners +
+    // Recorded in the period, or to be loaded in it. Only the fields the list reads are fetched: the rows
+    // are held while the grid fills.
+    const QString sql = "select " + kListFields + " from vw_화물오더 where (" + owners +
                         " and substr(기록시간,1,10) >= ? and substr(기록시간,1,10) <= ?) or (" + owners +
                         " and substr(상차요청일시,1,10) >= ? and substr(상차요청일시,1,10) <= ?)"
                         " order by " + freight::kOrderListOrder;
@@ -81,51 +88,54 @@ void frm화물정보입력::불러오기(bool keepEntry) {
     params += ownerParams;
     params << from << to;
     const QDateTime now = sys::Now();
+    const freight::OrderStatusClock clock(now);
     db::Recordset rs = c.Query(sql, params);
     const int cols = sp->MaxCols();
     const int total = rs.RecordCount();
     sp->SetMaxRows(total);
+    const std::vector<int> keys = freight::ListColumnKeys(*sp);
+    const db::RowReader f(rs);
     for (; !rs.IsEOF(); rs.MoveNext()) {
       // Each record goes on top of those before it: the first ends at the bottom.
       const int row = total - int(number);
       sp->SetText(0, row, QString::number(++number));
       int statusCol = 0;
+      // The fields read more than once in a row.
+      const QString loading = f["상차요청일시"].text(), vehicle = f["배차차량번호"].text();
       for (int col = 1; col <= cols; ++col) {
-        const QString key = sp->CellTag(col, 0);
-        const int k = key.toInt();
         QString v;
-        switch (QString::number(k) == key ? k : 0) {
-          case 1: v = RecordedText(rs["기록시간"].text()); break;
+        switch (keys[size_t(col)]) {
+          case 1: v = RecordedText(f["기록시간"].text()); break;
           case 2: statusCol = col; break;
-          case 3: v = rs["상차지"].text(); break;
-          case 4: v = rs["하차지"].text(); break;
-          case 5: if (text::Val(rs["후불"].text()) != 0) v = rs["후불"].text(); break;
-          case 6: if (text::Val(rs["수수료"].text()) != 0) v = rs["수수료"].text(); break;
-          case 7: v = freight::PaymentKindText(rs["인수"].text(), rs["선착"].text()); break;
-          case 8: v = rs["차량톤수"].text(); break;
-          case 9: v = rs["중량"].text(); break;
-          case 10: v = rs["차종"].text(); break;
-          case 11: v = freight::LoadKindText(rs["적재구분"].text()); break;
+          case 3: v = f["상차지"].text(); break;
+          case 4: v = f["하차지"].text(); break;
+          case 5: if (const QString t = f["후불"].text(); text::Val(t) != 0) v = t; break;
+          case 6: if (const QString t = f["수수료"].text(); text::Val(t) != 0) v = t; break;
+          case 7: v = freight::PaymentKindText(f["인수"].text(), f["선착"].text()); break;
+          case 8: v = f["차량톤수"].text(); break;
+          case 9: v = f["중량"].text(); break;
+          case 10: v = f["차종"].text(); break;
+          case 11: v = freight::LoadKindText(f["적재구분"].text()); break;
           case 12: {
             // A request date that is no date counts as a later day, instead of ending the list.
-            v = freight::ArrivalKindText(rs["상차요청일시"].text(), rs["하차요청일시"].text());
+            v = freight::ArrivalKindText(loading, f["하차요청일시"].text());
             if (v.isEmpty()) v = QStringLiteral("후착");
             break;
           }
-          case 13: v = (rs["화물정보1"].text() + " " + rs["메모"].text()).trimmed(); break;
-          case 14: v = rs["배차차량번호"].text(); break;
-          case 15: v = rs["배차차주명"].text(); break;
-          case 16: v = FormatPhoneNumber(rs["배차차주연락번호"].text()); break;
-          case 17: v = rs["배차차량톤수"].text(); break;
-          case 18: v = rs["배차차종"].text(); break;
-          case 19: v = rs["입력자명"].text(); break;
+          case 13: v = (f["화물정보1"].text() + " " + f["메모"].text()).trimmed(); break;
+          case 14: v = vehicle; break;
+          case 15: v = f["배차차주명"].text(); break;
+          case 16: v = FormatPhoneNumber(f["배차차주연락번호"].text()); break;
+          case 17: v = f["배차차량톤수"].text(); break;
+          case 18: v = f["배차차종"].text(); break;
+          case 19: v = f["입력자명"].text(); break;
           default: break;
         }
         if (!v.isEmpty()) sp->SetText(col, row, v);
       }
-      sp->SetCellTag(1, row, rs["일련번호"].text().trimmed());
+      sp->SetCellTag(1, row, f["일련번호"].text().trimmed());
       const freight::OrderStatus s = freight::DeriveOrderStatus(
-          {rs["화물취소"].text(), rs["배차차량번호"].text(), rs["상차요청일시"].text()}, now, false);
+          {f["화물취소"].text(), vehicle, loading}, clock, false);
       sp->Block(1, row, cols, row).ForeColor(grid::VbColor(freight::OrderStatusColor(s)));
       if (statusCol) sp->SetText(statusCol, row, freight::OrderStatusText(s));
       switch (s) {

@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <map>
+#include <vector>
 
 #include "platform/grid/Spread.h"
 #include "platform/sys/Sys.h"
@@ -128,15 +129,18 @@ void SumGridColumns(grid::Spread& listGrid, grid::Spread& totalsGrid) {
   totalsGrid.SetEventEnabled(false);
   for (int c = 1; c <= listGrid.MaxCols(); ++c) totalsGrid.SetText(c, 1, QString());
   const QColor subtotal = grid::VbColor(kSubtotalColour);
-  std::map<int, double> sums;
+  const int cols = listGrid.MaxCols();
+  std::vector<double> sums(size_t(cols) + 1, 0.0);
   for (int r = 1; r <= listGrid.MaxRows(); ++r)
-    for (int c = 1; c <= listGrid.MaxCols(); ++c) {
+    for (int c = 1; c <= cols; ++c) {
       grid::CellFormat f = listGrid.Format(c, r);
       if (f.hAlign != grid::HAlign::Right || f.backColor == subtotal) continue;
-      sums[c] += text::Val(listGrid.GetText(c, r).remove(','));
+      // An empty cell adds nothing.
+      const QString t = listGrid.GetText(c, r);
+      if (!t.isEmpty()) sums[size_t(c)] += text::Val(QString(t).remove(','));
     }
-  for (const auto& [c, sum] : sums)
-    if (sum != 0) totalsGrid.SetText(c, 1, NumberText(sum));
+  for (int c = 1; c <= cols; ++c)
+    if (sums[size_t(c)] != 0) totalsGrid.SetText(c, 1, NumberText(sums[size_t(c)]));
   listGrid.SetEventEnabled(true);
   totalsGrid.SetEventEnabled(true);
 }

@@ -13,6 +13,7 @@
 #include "platform/text/Text.h"
 #include "platform/ui/DTPicker.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/db/RowReader.h"
 #include "shell/Database.h"
 #include "shell/Formatting.h"
 #include "shell/GridHelpers.h"
@@ -23,6 +24,12 @@
 namespace {
 
 const QString kLayout = QStringLiteral("화주오더등록양식");
+
+// The fields the list reads of each order.
+const QString kListFields = QStringLiteral(
+    "일련번호, 기록시간, 화주거래처명, 작성아이디, 상차요청일시, 하차요청일시, 상차지, 하차지, 후불, 착불, 수수료, 인수, "
+    "선착, 차량톤수, 중량, 차종, 적재구분, 화물정보1, 메모, 배차차량번호, 배차차주명, 배차차주연락번호, 배차차량톤수, "
+    "배차차종, 입력자명, 결제일, 계산서발행일, 차주명, 은행계좌, 화물취소, 읽음");
 
 using C = freight::ListColumn;
 // The 29 columns of the design, by key.
@@ -114,6 +121,7 @@ void frm화주오더등록::불러오기(bool keepEntry) {
     const QString from = 조회기간[0]->Value().toString("yyyy-MM-dd");
     const QString to = 조회기간[1]->Value().toString("yyyy-MM-dd");
     const QDateTime now = sys::Now();
+    const freight::OrderStatusClock clock(now);
     // The option's conditions: the first goes with the recording date, the second with the loading date.
     QString first, second;
     QVariantList firstParams, secondParams;
@@ -140,9 +148,10 @@ void frm화주오더등록::불러오기(bool keepEntry) {
       secondParams = {to};
     }
     // The signed-in company's orders of the client: recorded in the period, or loading in it. A NULL sorts
-    // as the lowest value on both engines; the key settles orders of the same second.
+    // as the lowest value on both engines; the key settles orders of the same second. Only the fields the
+    // list reads are fetched: the rows are held while the grid fills.
     const QString sql =
-        "select * from vw_화주오더 where 거래처명 = ? and 작성회사아이디 = ? and ("
+        "select " + kListFields + " from vw_화주오더 where 거래처명 = ? and 작성회사아이디 = ? and ("
         "(substr(기록시간,1,10) >= ?" + first + " and substr(기록시간,1,10) <= ?) or "
         "(substr(상차요청일시,1,10) >= ?" + second + ")) order by 기록시간 nulls first, 수정일시 desc nulls last, 일련번호";
     QVariantList params{clientName_, gCompanyId, from};
@@ -153,52 +162,55 @@ void frm화주오더등록::불러오기(bool keepEntry) {
     const int cols = sp->MaxCols();
     const int total = rs.RecordCount();
     sp->SetMaxRows(total);
+    const std::vector<int> keys = freight::ListColumnKeys(*sp);
+    const db::RowReader f(rs);
     for (; !rs.IsEOF(); rs.MoveNext()) {
       // Each record goes on top of those before it: the first ends at the bottom.
       const int row = total - int(number);
       ++number;
       sp->SetText(0, row, QString::number(number));
       int statusCol = 0;
+      // The fields read more than once in a row.
+      const QString loading = f["상차요청일시"].text(), vehicle = f["배차차량번호"].text(),
+                    postpaidText = f["후불"].text();
       for (int c = 1; c <= cols; ++c) {
-        const QString key = sp->CellTag(c, 0);
         QString v;
-        const int k = key.toInt();
-        switch (QString::number(k) == key ? k : 0) {
-          case 1: v = rs["기록시간"].text(); break;
+        switch (keys[size_t(c)]) {
+          case 1: v = f["기록시간"].text(); break;
           case 2: statusCol = c; break;
-          case 4: v = rs["화주거래처명"].text(); break;
-          case 5: v = rs["작성아이디"].text(); break;
-          case 6: v = rs["상차요청일시"].text(); break;
-          case 7: v = rs["하차요청일시"].text(); break;
-          case 8: v = rs["상차지"].text(); break;
-          case 9: v = rs["하차지"].text(); break;
-          case 10: if (text::Val(rs["후불"].text()) != 0) v = rs["후불"].text(); break;
-          case 11: if (text::Val(rs["착불"].text()) != 0) v = rs["착불"].text(); break;
-          case 12: if (text::Val(rs["수수료"].text()) != 0) v = rs["수수료"].text(); break;
-          case 13: v = freight::PaymentKindText(rs["인수"].text(), rs["선착"].text()); break;
-          case 14: v = rs["차량톤수"].text(); break;
-          case 15: v = rs["중량"].text(); break;
-          case 16: v = rs["차종"].text(); break;
-          case 17: v = freight::LoadKindText(rs["적재구분"].text()); break;
-          case 18: v = freight::ArrivalKindText(rs["상차요청일시"].text(), rs["하차요청일시"].text()); break;
-          case 19: v = (rs["화물정보1"].text() + " " + rs["메모"].text()).trimmed(); break;
-          case 20: v = rs["배차차량번호"].text(); break;
-          case 21: v = rs["배차차주명"].text(); break;
-          case 22: v = FormatPhoneNumber(rs["배차차주연락번호"].text()); break;
-          case 23: v = rs["배차차량톤수"].text(); break;
-          case 24: v = rs["배차차종"].text(); break;
-          case 25: v = rs["입력자명"].text(); break;
-          case 26: v = rs["결제일"].text(); break;
-          case 27: v = rs["계산서발행일"].text(); break;
-          case 28: v = rs["차주명"].text(); break;
-          case 29: v = rs["은행계좌"].text(); break;
+          case 4: v = f["화주거래처명"].text(); break;
+          case 5: v = f["작성아이디"].text(); break;
+          case 6: v = loading; break;
+          case 7: v = f["하차요청일시"].text(); break;
+          case 8: v = f["상차지"].text(); break;
+          case 9: v = f["하차지"].text(); break;
+          case 10: if (text::Val(postpaidText) != 0) v = postpaidText; break;
+          case 11: if (const QString t = f["착불"].text(); text::Val(t) != 0) v = t; break;
+          case 12: if (const QString t = f["수수료"].text(); text::Val(t) != 0) v = t; break;
+          case 13: v = freight::PaymentKindText(f["인수"].text(), f["선착"].text()); break;
+          case 14: v = f["차량톤수"].text(); break;
+          case 15: v = f["중량"].text(); break;
+          case 16: v = f["차종"].text(); break;
+          case 17: v = freight::LoadKindText(f["적재구분"].text()); break;
+          case 18: v = freight::ArrivalKindText(loading, f["하차요청일시"].text()); break;
+          case 19: v = (f["화물정보1"].text() + " " + f["메모"].text()).trimmed(); break;
+          case 20: v = vehicle; break;
+          case 21: v = f["배차차주명"].text(); break;
+          case 22: v = FormatPhoneNumber(f["배차차주연락번호"].text()); break;
+          case 23: v = f["배차차량톤수"].text(); break;
+          case 24: v = f["배차차종"].text(); break;
+          case 25: v = f["입력자명"].text(); break;
+          case 26: v = f["결제일"].text(); break;
+          case 27: v = f["계산서발행일"].text(); break;
+          case 28: v = f["차주명"].text(); break;
+          case 29: v = f["은행계좌"].text(); break;
           default: break;
         }
         if (!v.isEmpty()) sp->SetText(c, row, v);
       }
-      sp->SetCellTag(1, row, rs["일련번호"].text().trimmed());
+      sp->SetCellTag(1, row, f["일련번호"].text().trimmed());
       const freight::OrderStatus s = freight::DeriveOrderStatus(
-          {rs["화물취소"].text(), rs["배차차량번호"].text(), rs["상차요청일시"].text()}, now, true);
+          {f["화물취소"].text(), vehicle, loading}, clock, true);
       const QString statusText = freight::OrderStatusText(s);
       sp->Block(1, row, cols, row).ForeColor(grid::VbColor(freight::OrderStatusColor(s)));
       if (statusCol) sp->SetText(statusCol, row, statusText);
@@ -207,14 +219,14 @@ void frm화주오더등록::불러오기(bool keepEntry) {
         case freight::OrderStatus::Cancelled: ++cancelled; break;
         case freight::OrderStatus::Dispatched:
           ++dispatched;
-          postpaid += static_cast<qint64>(text::Val(rs["후불"].text()));
+          postpaid += static_cast<qint64>(text::Val(postpaidText));
           break;
         case freight::OrderStatus::Held: ++held; break;
         case freight::OrderStatus::Open: ++open; break;
         case freight::OrderStatus::Reserved: break;
       }
       ++all;
-      if (text::Val(rs["읽음"].text()) == 0) sp->Block(1, row, cols, row).ForeColor(grid::VbColor(freight::kUnreadColor));
+      if (text::Val(f["읽음"].text()) == 0) sp->Block(1, row, cols, row).ForeColor(grid::VbColor(freight::kUnreadColor));
     }
     auto emptyWhenZero = [](qint64 n) { return n == 0 ? QString() : QString::number(n); };
     freight::ShowCount(상태판[2], all, true);

@@ -62,7 +62,8 @@ const QStringList& QuickSearchFields() {
 
 Statement ListStatement(const ListFilter& f) {
   Statement s;
-  s.sql = "select * from vw_배차일보 where 1=1 and 날짜 >= ? and 날짜 <= ?";
+  // The key and the items the list reads of a record: all the rows hold while the grid fills.
+  s.sql = "select " + DispatchSelectList(f.items) + " from vw_배차일보 where 1=1 and 날짜 >= ? and 날짜 <= ?";
   s.params = {f.from, f.to};
   if (!f.writer.isEmpty()) {
     s.sql += " and 작성자 = ?";

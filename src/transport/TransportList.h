@@ -3,6 +3,7 @@
 // records, and the rules that tell a row's side, its settled state and its share of the list balance.
 #include <QPointer>
 #include <QString>
+#include <vector>
 #include <QVariantList>
 #include <QWidget>
 
@@ -44,6 +45,8 @@ struct ListFilter {
   QVariantList extraParams;
   QString sortCaption;       // "" for the default order
   QString sortDirection = "ASC";
+  // The dispatch items (1 to 30) whose columns the list reads besides the key; empty: all thirty.
+  std::vector<int> items;
 };
 
 // The layout a view's list uses: the user's own of the kind and title, else the first such layout of

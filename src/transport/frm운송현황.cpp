@@ -15,6 +15,7 @@
 #include "controls/rButton.h"
 #include "controls/rTextBox.h"
 #include "dispatch/frm배차일보.h"
+#include "platform/db/RowReader.h"
 #include "platform/sys/Sys.h"
 #include "platform/text/Text.h"
 #include "platform/ui/DTPicker.h"
@@ -441,6 +442,11 @@ void frm운송현황::조회(const QString&, const QString& sortCaption) {
     f.extraParams = searchConditions.params;
     f.sortCaption = sortCaption;
     f.sortDirection = sortDirection;
+    std::vector<int> numbers;
+    for (const QString& item : items) numbers.push_back(static_cast<int>(text::Val(item)));
+    // Without a party nothing but the shown items is read of a record (a party's balance and settlement
+    // read its other fields).
+    if (view_ == View::All && party.isEmpty()) f.items = numbers;
     const transport::Statement s = transport::ListStatement(f);
     sp->SetMaxRows(0);
     sp->SetReDraw(false);
@@ -449,11 +455,11 @@ void frm운송현황::조회(const QString&, const QString& sortCaption) {
       ~Redraw() { g->SetReDraw(true); }
     } redraw{sp};
     db::Recordset rs = gCompanyDb->Query(s.sql, s.params);
-    std::vector<int> numbers;
-    for (const QString& item : items) numbers.push_back(static_cast<int>(text::Val(item)));
     sp->SetMaxRows(rs.RecordCount());
+    const std::vector<int> columns = DispatchColumns(rs, f.items);
+    const int keyColumn = db::ColumnOf(rs, QStringLiteral("일련번호"));
     for (int n = 1; !rs.IsEOF(); rs.MoveNext(), ++n) {
-      LoadDispatchRow(rs, row_);
+      LoadDispatchRow(rs, columns, row_);
       if (view_ != View::All) {
         const bool settled = transport::SettledForParty(row_, party);
         const DispatchRecord record = row_;
@@ -467,7 +473,7 @@ void frm운송현황::조회(const QString&, const QString& sortCaption) {
         const QString t = 배차추가항목(numbers[c - 1]);
         if (t != "0") sp->SetText(c, n, t);
       }
-      sp->SetCellTag(1, n, rs["일련번호"].text());
+      sp->SetCellTag(1, n, rs.Field(keyColumn).text());
     }
   });
   SumGridColumns(*sp, *spb);

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include "platform/db/Db.h"
+#include "platform/db/RowReader.h"
 #include "support/TestDatabases.h"
 
 using testing_support::TestDatabases;
@@ -250,6 +251,24 @@ TEST(DbRecordset, MovesAndColumnsOutsideTheRowsReadEmpty) {
   EXPECT_EQ(rs.Field(1).text(), "2");
   EXPECT_TRUE(rs.At(-1, "a").isNull());
   EXPECT_TRUE(rs.At(2, "a").isNull());
+}
+
+TEST(DbRecordset, ARowReaderReadsWhatNamesRead) {
+  db::Recordset rs({"Id", "금액", "이름", "비율", "빈칸"},
+                   {{7, qlonglong(-1234567890123), QStringLiteral("가나"), 2.5, QVariant()},
+                    {-3, qlonglong(0), QStringLiteral(""), 1e20, QVariant(QMetaType(QMetaType::QString))}});
+  const db::RowReader f(rs);
+  for (; !rs.IsEOF(); rs.MoveNext()) {
+    for (const char* name : {"Id", "금액", "이름", "비율", "빈칸"}) {
+      EXPECT_EQ(f.Field(name).text(), rs[QString::fromUtf8(name)].text()) << name;
+      EXPECT_EQ(f.Field(name).isNull(), rs[QString::fromUtf8(name)].isNull()) << name;
+    }
+    EXPECT_EQ(f["iD"].text(), rs["Id"].text());  // without regard to case, as names are found
+    EXPECT_TRUE(f["없는필드"].isNull());
+    // Whole numbers read as QVariant writes them.
+    EXPECT_EQ(f["Id"].text(), rs["Id"].variant().toString());
+    EXPECT_EQ(f["금액"].text(), rs["금액"].variant().toString());
+  }
 }
 
 TEST_P(Db, ErrorsCarryNumberAndDescription) {

@@ -31,6 +31,8 @@ TEST(Text, LeadingNumberParse) {
   struct Case { const char* in; double out; } cases[] = {
       {"", 0}, {"abc", 0}, {"123", 123}, {"  12 3", 123}, {"12,300", 12}, {"-4.5x", -4.5},
       {"1.5e3", 1500}, {"&H1F", 31}, {"&O17", 15}, {"3.2.1", 3.2}, {"1e", 1}, {"+7", 7},
+      {"-15000", -15000}, {"0042", 42}, {"-", 0}, {"+", 0}, {"999999999999999", 999999999999999},
+      {"12345678901234567", 12345678901234567.0}, {"-12345678901234567", -12345678901234567.0},
   };
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(Val(c.in), c.out) << c.in;
   EXPECT_DOUBLE_EQ(Val(QStringLiteral("１２")), 0);  // full-width digits are no number
@@ -48,4 +50,16 @@ TEST(Text, RoundingRules) {
   }
   // VAT on a whole-won amount: 10 %, half up.
   EXPECT_EQ(RoundHalfUpToInt(12345 * 0.1), 1235);
+}
+
+TEST(Text, DatesReadAsQtsParserReadsThem) {
+  const char* cases[] = {"2026-03-15",          " 2026-03-15 10:30 ", "2024-02-29", "2026-02-29", "2026-13-01",
+                         "2026-00-10",          "2026-04-31",         "0000-01-01", "9999-12-31", "2026-3-15",
+                         "2026/03/15",          "2026-03-1x",         "２０２６-03-15", "",           "2026-03-15x",
+                         "20260315",            "-026-03-15"};
+  for (const char* c : cases) {
+    const QString s = QString::fromUtf8(c);
+    EXPECT_EQ(ParseDate(s), QDate::fromString(s.trimmed().left(10), "yyyy-MM-dd")) << c;
+  }
+  EXPECT_EQ(ParseDate("2026-03-15 00:00"), QDate(2026, 3, 15));
 }

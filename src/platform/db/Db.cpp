@@ -42,12 +42,20 @@ Error::Error(long number, const QString& description)
 
 QString Value::text() const {
   if (isNull()) return {};
-  if (v_.typeId() == QMetaType::Double) {
-    double d = v_.toDouble();
-    if (d == static_cast<double>(static_cast<qint64>(d))) return QString::number(static_cast<qint64>(d));
-    return QString::number(d, 'g', 15);
+  // The kinds the engines hand back most are written out here, as QVariant would write them, without
+  // its conversion machinery (lists read them on every row).
+  switch (v_.typeId()) {
+    case QMetaType::QString: return *static_cast<const QString*>(v_.constData());
+    case QMetaType::LongLong: return QString::number(*static_cast<const qlonglong*>(v_.constData()));
+    case QMetaType::ULongLong: return QString::number(*static_cast<const qulonglong*>(v_.constData()));
+    case QMetaType::Int: return QString::number(*static_cast<const int*>(v_.constData()));
+    case QMetaType::Double: {
+      double d = v_.toDouble();
+      if (d == static_cast<double>(static_cast<qint64>(d))) return QString::number(static_cast<qint64>(d));
+      return QString::number(d, 'g', 15);
+    }
+    default: return v_.toString();
   }
-  return v_.toString();
 }
 
 double Value::num() const {

@@ -9,10 +9,11 @@
 namespace db {
 
 struct Recordset::Data {
-  enum Kind : quint8 { Null, Int64, Int32, Double, Latin1, Utf16, Utf8, Other };
+  enum Kind : quint8 { Null, Int64, Int32, Double, Latin1, Utf16, Utf8, Other, UInt64 };
   struct Slot {
     union {
       qint64 i;
+      quint64 u;  // an unsigned value (PostgreSQL's driver hands a positive BIGINT back as one)
       double d;
       quint64 at;  // a text's address, or the index into others
     };

@@ -71,6 +71,13 @@ void Recordset::Data::Append(const QVariant& v) {
       return;
     }
     case QMetaType::Double: AppendDouble(*static_cast<const double*>(v.constData())); return;
+    case QMetaType::ULongLong: {
+      Slot s{};
+      s.kind = UInt64;
+      s.u = *static_cast<const qulonglong*>(v.constData());
+      Put(s);
+      return;
+    }
     case QMetaType::QString: {
       const QString& t = *static_cast<const QString*>(v.constData());
       if (t.isNull()) break;
@@ -103,6 +110,7 @@ QVariant Recordset::Data::Get(size_t index) const {
     case Null: return QVariant(QMetaType(s.meta));
     case Int64: return QVariant(qlonglong(s.i));
     case Int32: return QVariant(int(s.i));
+    case UInt64: return QVariant(qulonglong(s.u));
     case Double: return QVariant(s.d);
     // An empty text is an empty string, not a null one: bound again it must stay '' rather than NULL.
     case Latin1:

@@ -91,6 +91,19 @@ QString FormatThousands(qint64 value) {
 }
 
 double Val(const QString& input) {
+  // A plain whole number (an amount, a flag: what lists read on every row) is read at once; its value is
+  // exact in a double, as the parse below would give it.
+  {
+    const QChar* p = input.constData();
+    const qsizetype n = input.size();
+    qsizetype i = 0;
+    const bool negative = n > 0 && p[0] == u'-';
+    if (n > 0 && (p[0] == u'-' || p[0] == u'+')) ++i;
+    const qsizetype first = i;
+    qint64 v = 0;
+    while (i < n && i - first < 15 && p[i] >= u'0' && p[i] <= u'9') v = v * 10 + (p[i++].unicode() - u'0');
+    if (i == n && i > first) return negative ? -static_cast<double>(v) : static_cast<double>(v);
+  }
   QString s;
   for (QChar c : input)
     if (c != ' ' && c != '\t' && c != '\n' && c != '\r') s += c;
@@ -190,6 +203,25 @@ QString AmountTooLargeMessage() {
 
 QString DateText(const QDate& d) { return d.toString("yyyy-MM-dd"); }
 
-QDate ParseDate(const QString& s) { return QDate::fromString(s.trimmed().left(10), "yyyy-MM-dd"); }
+QDate ParseDate(const QString& s) {
+  const QString t = s.trimmed().left(10);
+  // The stored form, digit for digit, is read at once (lists read it on every row); any other text goes to
+  // Qt's parser.
+  if (t.size() == 10 && t[4] == u'-' && t[7] == u'-') {
+    int n[3] = {0, 0, 0};
+    bool digits = true;
+    for (int i = 0, part = 0; i < 10 && digits; ++i) {
+      if (i == 4 || i == 7) {
+        ++part;
+        continue;
+      }
+      const char16_t c = t[i].unicode();
+      digits = c >= u'0' && c <= u'9';
+      n[part] = n[part] * 10 + (c - u'0');
+    }
+    if (digits) return QDate(n[0], n[1], n[2]);
+  }
+  return QDate::fromString(t, "yyyy-MM-dd");
+}
 
 }  // namespace text
