@@ -117,6 +117,8 @@ class Recordset {
   int FieldCount() const { return static_cast<int>(names_.size()); }
   const QStringList& FieldNames() const { return names_; }
   bool HasField(const QString& name) const;
+  // The column of a field (without regard to case, the first that matches); -1 when there is none.
+  int Index(const QString& field) const;
 
   Value operator[](const QString& field) const { return Field(field); }
   Value Field(const QString& field) const;
@@ -129,7 +131,6 @@ class Recordset {
  private:
   friend class Connection;
   explicit Recordset(QStringList names, std::shared_ptr<const Data> data);
-  int Index(const QString& field) const;
   Value Cell(int row, int col) const;
   QStringList names_;
   std::shared_ptr<const Data> data_;

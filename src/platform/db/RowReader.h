@@ -10,12 +10,7 @@ namespace db {
 
 // The column of a field, found as Recordset finds it (without regard to case, the first that matches);
 // -1 when the rows have none, which reads as an empty value.
-inline int ColumnOf(const Recordset& rs, const QString& field) {
-  const QStringList& names = rs.FieldNames();
-  for (qsizetype i = 0; i < names.size(); ++i)
-    if (names[i].compare(field, Qt::CaseInsensitive) == 0) return int(i);
-  return -1;
-}
+inline int ColumnOf(const Recordset& rs, const QString& field) { return rs.Index(field); }
 
 class RowReader {
  public:
