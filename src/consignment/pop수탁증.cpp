@@ -115,6 +115,7 @@ void pop수탁증::Form_Load() {
   tsp->SetMaxRows(14);
   tsp->SetColHeadersShow(false);
   tsp->SetRowHeadersShow(false);
+  tsp->SetEditModePermanent(true);
   const double widths[] = {3.37, 19.0, 16.0, 10.25, 11.0, 16.0};
   for (int c = 1; c <= 6; ++c) tsp->SetColWidthUnits(c, widths[c - 1]);
   for (int r = 1; r <= 14; ++r) tsp->SetRowHeightUnits(r, 14.0);

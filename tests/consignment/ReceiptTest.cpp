@@ -1,4 +1,5 @@
 #include <QLineEdit>
+#include <QPoint>
 #include <QTest>
 #include <cmath>
 
@@ -6,6 +7,8 @@
 #include "consignment/pop수탁증.h"
 #include "controls/rButton.h"
 #include "support/GridMouse.h"
+#include "support/ModalWindows.h"
+#include "support/Typing.h"
 
 using consignment_test::ConsignmentDb;
 using testing_support::ClickCell;
@@ -162,6 +165,38 @@ TEST_P(Receipt, AStoredReceiptReopensWithItsDateAndItsMarkOrNone) {
   form->FillFromStored(stored);
   EXPECT_EQ(form->tsp->GetText(6, 14), "1");
   EXPECT_NE(form->tsp->GetText(6, 13), "1");
+}
+
+TEST_P(Receipt, ArrowsEnterAndClicksLandInAnOpenEditorOfTheValueCells) {
+  std::vector<QPoint> cells;
+  QString typedName, typedZero;
+  testing_support::WhenShown<pop수탁증>([&](pop수탁증* form) {
+    grid::Spread& g = *form->tsp;
+    ClickCell(g, 3, 3);
+    cells.push_back(EditingCell(g));
+    testing_support::TypeText(QApplication::focusWidget(), "베로탄물류");
+    Key(Qt::Key_Down);  // onto the address under it
+    cells.push_back(EditingCell(g));
+    typedName = g.GetText(3, 3);
+    Key(Qt::Key_Down);
+    cells.push_back(EditingCell(g));
+    Key(Qt::Key_Return);  // the edit is taken and the cell stays open
+    cells.push_back(EditingCell(g));
+    ClickCell(g, 3, 7);  // the fare
+    cells.push_back(EditingCell(g));
+    QTest::keyClicks(QApplication::focusWidget(), "0");
+    Key(Qt::Key_Down);  // a 0 typed and left is emptied
+    cells.push_back(EditingCell(g));
+    typedZero = g.GetText(3, 7);
+    ClickCell(g, 4, 8);  // a label cell stays closed
+    cells.push_back(EditingCell(g));
+    QTest::mouseClick(form->버튼배열[1]->isButton1(), Qt::LeftButton);
+  });
+  auto* form = ui::Forms::Get<pop수탁증>();
+  form->Show(true);
+  EXPECT_EQ(cells, (std::vector<QPoint>{{3, 3}, {3, 4}, {3, 5}, {3, 5}, {3, 7}, {3, 8}, {}}));
+  EXPECT_EQ(typedName, "베로탄물류");
+  EXPECT_EQ(typedZero, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Receipt, testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL), EngineName);
