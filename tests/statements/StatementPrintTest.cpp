@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include "platform/print/Printer.h"
@@ -18,6 +19,7 @@
 #include "statements/pop명세서미리보기.h"
 #include "support/DemoSignIn.h"
 #include "support/ModalWindows.h"
+#include "support/PdfSheet.h"
 
 using namespace statements_test;
 using testing_support::EngineName;
@@ -384,6 +386,43 @@ TEST_P(StatementPrint, ThePreviewPagesAndSwitchesToFullSize) {
   });
   QTest::mouseClick(f->버튼배열[1]->isButton1(), Qt::LeftButton);
   EXPECT_TRUE(seen);
+}
+
+// The print from the preview, twice, as a user saves it to PDF: each print asks for its own file, and
+// each file reads back with the texts of its page.
+TEST_P(StatementPrint, EachPrintFromThePreviewKeepsItsOwnPdfThatReadsBack) {
+  if (GetParam() != TestEngine::SQLite) GTEST_SKIP() << "the pages are the same on both engines";
+  Save({"2024-03-04", "한빛상사", 1234567, 0, 0, "25"});
+  List(31);
+  QTemporaryDir dir;
+  auto pdf = print::Printer::ForDevice(print::kPdfPrinterName);
+  const QStringList files = {dir.filePath("a.pdf"), dir.filePath("b.pdf")};
+  dialogs->fileAnswers = files;
+  QList<QStringList> drawn;
+  for (int vat : {0, 1}) {
+    f->optpart[vat]->setChecked(true);
+    recording->ClearCalls();
+    f->인쇄("fax");  // what the page holds, on the recording surface
+    drawn << Texts(*recording);
+    print::SetCurrentPrinterForTest(pdf.get());
+    WhenShown<pop명세서미리보기>([](pop명세서미리보기* w) {
+      WhenShown<pop출력범위설정>([](pop출력범위설정* d) { d->cmdOK->click(); });
+      QTest::mouseClick(w->SSCmd[2], Qt::LeftButton);
+      QTest::mouseClick(w->SSCmd5, Qt::LeftButton);
+    });
+    QTest::mouseClick(f->버튼배열[1]->isButton1(), Qt::LeftButton);
+    print::SetCurrentPrinterForTest(recording.get());
+  }
+  QStringList saves;
+  for (const testing_support::Shown& shown : dialogs->shown)
+    if (shown.kind == "save") saves << shown.text;
+  EXPECT_EQ(saves.size(), 2) << "each print asks where it goes";
+  ASSERT_TRUE(drawn[0].contains("합 계 금 액  :  일백삼십오만팔천이십사원"));
+  ASSERT_TRUE(drawn[1].contains("합 계 금 액  :  일백이십삼만사천오백육십칠원"));
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(files[i].toStdString());
+    testing_support::ExpectPdfReadsBack(files[i], drawn[i]);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, StatementPrint, testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL),

@@ -47,6 +47,7 @@ inline QString PdfText(const QString& file) {
 // blanks or a line end counting as one blank), and the PDF's text holds no control character.
 inline void ExpectPdfReadsBack(const QString& file, const QStringList& drawn) {
   if (!HavePdfToText()) GTEST_SKIP() << "no pdftotext (poppler-utils)";
+  ASSERT_FALSE(drawn.isEmpty()) << "nothing was drawn to compare with";
   const QString read = PdfText(file);
   ASSERT_FALSE(read.isNull()) << "pdftotext could not read " << file.toStdString();
   for (const QChar c : read)
