@@ -315,7 +315,8 @@ QString StatementTotalsRefusal(qint64 amount, bool vatExcluded) {
   measure->SetFontSize(11);
   const qint64 vat = StatementVat(amount), total = vatExcluded ? amount : amount + vat;
   bool fits = !StatementAmountWords(total).isEmpty();
-  for (const TotalsLine& l : TotalsLines(amount, vatExcluded)) fits = fits && l.x + measure->TextWidth(l.text) <= l.limit;
+  for (const TotalsLine& l : TotalsLines(amount, vatExcluded))
+    fits = fits && l.x + measure->TextWidth(l.text) <= l.limit;
   if (fits) return {};
   QString message = "금액이 거래명세표의 금액 칸보다 커서 인쇄할 수 없습니다.\r\n\r\n합계금액: " + text::FormatThousands(total) + "원";
   if (!vatExcluded)

@@ -382,9 +382,10 @@ TEST(Printer, APdfReadsBackWithItsBlanks) {
     drawn << line;
     // Boxed text, wrapped in a narrow box, centred and right-aligned.
     p->SetScaleMode(vbPixels);
-    const int top = int(p->ScaleY(y + 6, vbMillimeters, vbPixels)), left = int(p->ScaleX(15, vbMillimeters, vbPixels));
+    const int top = int(p->ScaleY(y + 6, vbMillimeters, vbPixels));
+    const int left = int(p->ScaleX(15, vbMillimeters, vbPixels));
     const QString boxed = QStringLiteral("서울특별시 중구 세종대로 110 한빛빌딩 3층 운송 주선");
-    for (unsigned flags : {unsigned(DT_WORDBREAK), unsigned(DT_WORDBREAK | DT_CENTER), unsigned(DT_WORDBREAK | DT_RIGHT)}) {
+    for (unsigned flags : {0u + DT_WORDBREAK, 0u + (DT_WORDBREAK | DT_CENTER), 0u + (DT_WORDBREAK | DT_RIGHT)}) {
       QRect box(left + int((flags & 3) * p->ScaleX(60, vbMillimeters, vbPixels)), top,
                 int(p->ScaleX(45, vbMillimeters, vbPixels)), int(p->ScaleY(20, vbMillimeters, vbPixels)));
       p->DrawText(boxed, box, flags);

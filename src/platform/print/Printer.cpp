@@ -119,12 +119,9 @@ bool IsWholePdf(const QString& file) {
 
 // Puts the finished file in place of its target in one step (replacing a file the user agreed to replace).
 bool MoveIntoPlace(const QString& from, const QString& to) {
-  auto path = [](const QString& s) {
-    const QByteArray u = QFile::encodeName(s);
-    return std::filesystem::path(u.toStdString());
-  };
   std::error_code ec;
-  std::filesystem::rename(path(from), path(to), ec);
+  std::filesystem::rename(std::filesystem::path(from.toStdU16String()), std::filesystem::path(to.toStdU16String()),
+                          ec);
   return !ec;
 }
 
