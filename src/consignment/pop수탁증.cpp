@@ -181,9 +181,11 @@ void pop수탁증::PrintAndSaveReceipt() {
   const consignment::ReceiptTexts texts = ReceiptValues();
   try {
     if (!gCompanyDb) throw db::Error(db::kErrObjectClosed, "회사 데이터베이스가 열려 있지 않습니다.");
-    const qint64 id = consignment::StoreReceipt(*gCompanyDb, static_cast<qint64>(text::Val(txtSel->text())), texts,
-                                                text::DateText(sys::Today()));
-    txtSel->setText(QString::number(id));
+    // Every print of a new receipt is another issued copy and keeps its own row; a receipt opened from
+    // the history keeps its one row (inserted again when it was deleted meanwhile).
+    const qint64 stored = static_cast<qint64>(text::Val(txtSel->text()));
+    const qint64 id = consignment::StoreReceipt(*gCompanyDb, stored, texts, text::DateText(sys::Today()));
+    if (stored != 0 && id != stored) txtSel->setText(QString::number(id));
   } catch (const db::Error& e) {
     ui::MsgBox("수탁증을 인쇄했으나 저장하지 못했습니다.\r\n\r\n" + e.description(), ui::vbExclamation);
   }

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
 
@@ -9,6 +10,8 @@
 #include "controls/rButton.h"
 #include "support/GridMouse.h"
 #include "support/Typing.h"
+#include "support/PdfSheet.h"
+#include "support/PrintedTexts.h"
 
 using consignment_test::ConsignmentDb;
 using testing_support::EngineName;
@@ -145,6 +148,15 @@ TEST_P(Ledger, PrintsTwentyOneLinesAPageWithTheLineFieldsAsTheGridShowsThem) {
     auto page = print::Printer::ForImages(100);
     w->mainj1->menu_print(*page, "2024-05-03", 0, 0, 2);
     if (!page->Pages().isEmpty()) page->Pages().first().save(qEnvironmentVariable("CONSIGNMENT_SHOT") + ".ledger.png");
+  }
+  // Printed to PDF, every text of both pages reads back from the file.
+  if (GetParam() == TestEngine::SQLite) {
+    QTemporaryDir dir;
+    auto pdf = print::Printer::ForPdf(dir.filePath("ledger.pdf"));
+    print::SetCurrentPrinterForTest(pdf.get());
+    Press(w->버튼배열[1]);
+    print::SetCurrentPrinterForTest(printer.get());
+    testing_support::ExpectPdfReadsBack(dir.filePath("ledger.pdf"), testing_support::PrintedTexts(*printer));
   }
   EXPECT_EQ(printer->Orientation(), print::vbPRORLandscape);
   for (const print::Call& c : printer->Calls()) {
