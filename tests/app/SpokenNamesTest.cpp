@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -157,6 +158,25 @@ TEST_F(SpokenNames, EveryWindowOfTheMenuAndTheSignInSpeaksWhatItShows) {
 
   EXPECT_GE(walked.size(), 25) << QStringList(walked.values()).join(", ").toStdString();
   EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+}
+
+TEST_F(SpokenNames, TheShipperScreensLookAlikeControlsAreToldApart) {
+  auto* s = ui::Forms::FindLoaded<frm화주오더등록>();
+  ASSERT_NE(s, nullptr);
+  QCoreApplication::processEvents();
+  // The province box and the place box under one caption, the cargo memo and the day's memo, the
+  // list's search and the map's, and the hidden contact and author boxes beside the cargo summary.
+  const struct {
+    QWidget* control;
+    const char* spoken;
+  } cases[] = {{Stop(s->상차권역), "상차권역"}, {Stop(s->상차지), "상차지"}, {Stop(s->하차권역), "하차권역"},
+               {Stop(s->하차지), "하차지"},     {Stop(s->메모), "메모"},     {Stop(s->메모2), "메모2"},
+               {s->cmdArr[0], "조회"},           {s->cmdArr[1], "지도 조회"}, {Stop(s->화물정보1), "화물정보"},
+               {Stop(s->연락처), "연락처"},     {Stop(s->입력자), "입력자"}};
+  for (const auto& c : cases) EXPECT_EQ(Spoken(c.control), QString::fromUtf8(c.spoken)) << c.spoken;
+  // The focus holders are no stop of the keyboard's.
+  for (QWidget* holder : {static_cast<QWidget*>(s->txtFocus), static_cast<QWidget*>(s->txtIME)})
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(holder)->state().focusable) << holder->objectName().toStdString();
 }
 
 TEST_F(SpokenNames, TheDispatchReportsBoxesSpeakTheirCaptions) {
