@@ -285,6 +285,7 @@ void popCID큰창::BuildCallList() {
   날짜 = Named(new ui::DTPicker(QStringLiteral("날짜"), false, SSPanel14), "날짜");
   Place(날짜, 1350, 120, 1455, 420);
   cid번호입력 = Named(new ui::MyText(SSPanel14), "cid번호입력");
+  cid번호입력->setAccessibleName(QStringLiteral("CID 번호"));  // its caption is the grey hint inside it
   Place(cid번호입력, 3000, 120, 2265, 420);
   btnRefresh = Named(new QPushButton(QStringLiteral("리프레시"), SSPanel14), "btnRefresh");
   Place(btnRefresh, 5340, 120, 1215, 420);

@@ -86,10 +86,11 @@ struct BusyGuard {
 }  // namespace
 
 namespace {
-ui::MyText* LoginField(const QString& name, QWidget* parent) {
+// The box's caption is part of the window's picture, so the box carries it as its spoken name.
+ui::MyText* LoginField(const QString& name, const QString& caption, QWidget* parent) {
   auto* f = new ui::MyText(parent);
   f->setObjectName(name);
-  f->setAccessibleName(name);
+  f->setAccessibleName(caption);
   f->setFrame(false);
   f->SetForeColor(QColor(0, 0, 191));
   f->SetBackColor(QColor(152, 193, 233));
@@ -107,11 +108,11 @@ frmLogin::frmLogin() : ui::Form("frmLogin", QStringLiteral("베로탄 로그인"
   Image1->setPixmap(LoginPicture());
   Place(Image1, 0, 0, kPictureWidth, kPictureHeight);
 
-  txtID = LoginField("txtID", this);
+  txtID = LoginField("txtID", QStringLiteral("아이디"), this);
   txtID->setFont(QFont("Tahoma", 9, QFont::Bold));
   Place(txtID, 1560, 2670, 3225, 435);
 
-  txtpass = LoginField("txtpass", this);
+  txtpass = LoginField("txtpass", QStringLiteral("비밀번호"), this);
   // The symbol font's "l" showed as a dot; the dot itself is shown here.
   txtpass->SetPasswordChar(QStringLiteral("●"));
   Place(txtpass, 1560, 3260, 3225, 435);

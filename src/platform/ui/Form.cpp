@@ -123,6 +123,7 @@ Form::Form(const QString& name, const QString& caption, QWidget* parent) : QWidg
   if (!caption.isEmpty()) setWindowTitle(caption);
   qApp->installEventFilter(this);
   GuardTextBoxes();
+  SpeakAsShown();
 }
 
 Form::~Form() {
