@@ -23,6 +23,7 @@
 #include "printing/pop출력폼추가.h"
 #include "receipts_payments/frm수불관리.h"
 #include "shell/frmMain.h"
+#include "support/ShownMainWindow.h"
 #include "tax_invoices/PaperForm.h"
 #include "users_company/CompanyFixture.h"
 #include "users_company/frm단가표관리.h"
@@ -106,19 +107,11 @@ class StoredBoxes : public users_test::CompanyFixture {
     gSettingsPath = QDir(home.path()).filePath("Setting.ini");
     gUserName = "김사장";
     RegisterProgramScreens();
-    main = new frmMain();
-    main->endProgram = [] {};
-    main->Load();
-    main->resize(1500, 950);
-    main->show();
+    main = testing_support::ShowMainWindow(1500, 950);
     gFormLoading = false;
-    QCoreApplication::processEvents();
   }
   void TearDown() override {
-    ui::Forms::UnloadAll();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    delete main;
-    gSettingsPath.clear();
+    if (main) testing_support::CloseMainWindow(main);
     qunsetenv("VEROTAN_HOME");
     CompanyFixture::TearDown();
   }

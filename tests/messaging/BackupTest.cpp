@@ -140,13 +140,14 @@ class Backup : public testing::Test {
     EXPECT_EQ(zip.MakeZipFile(), 0);
     return Bytes(made.filePath("b.zip"));
   }
-  // Runs the whole path: list, password, download, "yes" to the restore; returns when the window is gone.
-  void DownloadAndRestore() {
+  // Runs the whole path: list, password, download, the answer to the restore's question; returns when the
+  // window is gone.
+  void DownloadAndAnswer(int answer) {
     backup.list = {QByteArray("sList:b.zip:") + QByteArray::number(backup.archive.size())};
     frmFTPDOWN* w = Open();
     QTRY_COMPARE(w->sp->MaxRows(), 1);
     ConfirmWith("secret");
-    dialogs.msgAnswers = {ui::vbYes};
+    dialogs.msgAnswers = {answer};
     QPointer<frmFTPDOWN> alive(w);
     w->btnload_Click();
     QTRY_VERIFY_WITH_TIMEOUT(!alive || !alive->IsLoaded(), 30000);
@@ -245,14 +246,7 @@ TEST_F(Backup, ADownloadCompleteByItsSizeIsRestored) {
 }
 
 TEST_F(Backup, NoKeepsTheDatabaseAndAStoppedServerIsTold) {
-  backup.list = {QByteArray("sList:b.zip:") + QByteArray::number(backup.archive.size())};
-  frmFTPDOWN* w = Open();
-  QTRY_COMPARE(w->sp->MaxRows(), 1);
-  ConfirmWith("secret");
-  dialogs.msgAnswers = {ui::vbNo};
-  QPointer<frmFTPDOWN> alive(w);
-  w->btnload_Click();
-  QTRY_VERIFY(!alive || !alive->IsLoaded());
+  DownloadAndAnswer(ui::vbNo);
   EXPECT_EQ(gCompanyDb->Scalar("select 이름 from 표시").text(), "회사");
   EXPECT_FALSE(QFile::exists(frmFTPDOWN::ArchivePath()));
 
@@ -336,7 +330,7 @@ TEST_F(Backup, ARestoreThatFailsAnywhereLeavesTheOldFilesAsTheyWere) {
       limited.rlim_cur = rlim_t(c.fileLimit);
       setrlimit(RLIMIT_FSIZE, &limited);
     }
-    DownloadAndRestore();
+    DownloadAndAnswer(ui::vbYes);
     setrlimit(RLIMIT_FSIZE, &before);
     EXPECT_TRUE(dialogs.LastText().startsWith(QString::fromUtf8(c.told))) << dialogs.LastText().toStdString();
     EXPECT_TRUE(dialogs.LastText().endsWith("지금의 DB는 바뀌지 않았습니다.")) << dialogs.LastText().toStdString();
