@@ -321,7 +321,7 @@ QString frm화물정보입력::RegionTarget() const { return regions->지역검�
 void frm화물정보입력::Form_Load() {
   gFormLoading = true;
   // What is typed fits the column it is saved into, alike on both engines.
-  LimitBoxesToColumns(this, gCentralDb.get(), "화물오더");
+  LimitBoxesToColumns(this, gCentralDb.get(), "화물오더", {{"입력자", "입력자명"}});
   if (frmMain* main = frmMain::Instance()) {
     resize(main->ClientArea()->viewport()->size());
     // A screen in the client area is activated with its frame there.

@@ -28,6 +28,7 @@
 #include "shell/SharedState.h"
 #include "shell/Updater.h"
 #include "shell/frmMain.h"
+#include "shell/Helpers.h"
 
 using ui::Named;
 using ui::Place;
@@ -336,6 +337,9 @@ void popCID큰창::BuildCallList() {
 }
 
 void popCID큰창::Form_Load() {
+  // What the friend card takes fits the address book's columns, alike on both engines.
+  LimitBoxesToColumns(this, gCompanyDb.get(), "cid사용자리스트",
+                      {{"회사명", "업체명"}, {"대표자명", "담당자"}, {"차량톤수", "톤수"}, {"연락번호", "수신번호"}});
   SSPanel->resize(ui::Px(kPanelWidth), ui::Px(kPanelHeight));
   FitToPanel();
   sp->SetRowHeightUnits(-1, 12);

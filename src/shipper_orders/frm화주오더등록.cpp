@@ -425,7 +425,7 @@ void frm화주오더등록::Form_Load() {
   gFormLoading = true;
   rowHeight_ = 17;
   // What is typed fits the column it is saved into, alike on both engines.
-  LimitBoxesToColumns(this, gCentralDb.get(), "화물오더");
+  LimitBoxesToColumns(this, gCentralDb.get(), "화물오더", {{"화물중량", "중량"}, {"입력자", "입력자명"}});
   clientName_ = gUserName;
   Rule([this] {
     db::Recordset rs = freight::Db(gCentralDb).Query("select 거래처명 from 화주아이디 where 화주아이디 = ?", {gLoginId});

@@ -138,7 +138,8 @@ RightsHeaderBox* frm사용자등록::HeaderBox(int col) const {
 void frm사용자등록::Form_Load() {
   gFormLoading = true;
   // What is typed fits the column it is saved into, alike on both engines.
-  LimitBoxesToColumns(this, gCompanyDb.get(), "로그인");
+  LimitBoxesToColumns(this, gCompanyDb.get(), "로그인",
+                      {{"txtID", "아이디"}, {"txtName", "사용자명"}, {"txtTel", "연락처"}, {"txtMemo", "비고"}});
   Form_Resize();
   LoadUserList();
   BuildRightsGrid();

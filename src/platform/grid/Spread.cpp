@@ -1440,6 +1440,9 @@ void Spread::UserEdited(int col, int row, const QString& text) {
     const int places = detail::MaskDigits(s_->Resolve(&FormatLayer::picMask, col, row));
     value = detail::DigitsOf(value);
     if (places > 0) value = value.left(places);
+  } else if (const int most = s_->Resolve(&FormatLayer::maxLength, col, row); most > 0) {
+    // The cell's limit holds for an edit that reaches the cell without its editor (assistive technology).
+    value.truncate(most);
   }
   QString& cur = s_->Touch(col, row).text;
   if (cur == value) return;
