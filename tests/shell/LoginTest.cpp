@@ -31,10 +31,13 @@ const QString kNewPasswordPrompt = "비밀번호를 새로 설정합니다.\r\n�
 const QString kTooShort = "비밀번호의 자릿수가 너무 적습니다.\r\n4자리 이상의 문자 혹은 숫자로 구성해 주십시오.";
 
 // The registry row of a company database: its address and name from its connection description.
+// The registry row's address (with the options of the description) and database name.
 void SplitDescription(const QString& description, QString* address, QString* name) {
-  int slash = description.lastIndexOf('/');
-  *address = description.left(slash);
-  *name = description.mid(slash + 1);
+  const QString options = description.contains('?') ? description.mid(description.indexOf('?')) : QString();
+  const QString path = description.left(description.size() - options.size());
+  int slash = path.lastIndexOf('/');
+  *address = path.left(slash) + options;
+  *name = path.mid(slash + 1);
   if (name->endsWith(".db")) name->chop(3);
 }
 
@@ -558,3 +561,4 @@ TEST_P(SignIn, UnreadNoticesOpenOnePopupEachAndReadOnesStayHidden) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SignIn, ::testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL), EngineName);
+
