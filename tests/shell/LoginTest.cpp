@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 #include <functional>
 #include <memory>
 
@@ -562,3 +563,31 @@ TEST_P(SignIn, UnreadNoticesOpenOnePopupEachAndReadOnesStayHidden) {
 
 INSTANTIATE_TEST_SUITE_P(Engines, SignIn, ::testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL), EngineName);
 
+// A shown window made topmost and normal again keeps its native window, shown and active as it was: the
+// window system never sees it go and come back.
+TEST(OnTop, AShownWindowChangesInPlace) {
+  QWidget w;
+  w.setWindowTitle("앞에");
+  w.show();
+  w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  QWindow* native = w.windowHandle();
+  const struct {
+    void (clsOnTop::*change)(QWidget*);
+    bool onTop;
+  } steps[] = {{&clsOnTop::MakeTopMost, true}, {&clsOnTop::MakeNormal, false}};
+  for (const auto& step : steps) {
+    (clsOnTop().*step.change)(&w);
+    EXPECT_EQ(bool(w.windowFlags() & Qt::WindowStaysOnTopHint), step.onTop);
+    EXPECT_EQ(bool(native->flags() & Qt::WindowStaysOnTopHint), step.onTop);
+    EXPECT_EQ(w.windowHandle(), native);
+    EXPECT_TRUE(w.isVisible());
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), &w);
+  }
+  // Not shown yet: the flag is there when the window is made.
+  QWidget later;
+  clsOnTop().MakeTopMost(&later);
+  later.show();
+  EXPECT_TRUE(later.windowHandle()->flags() & Qt::WindowStaysOnTopHint);
+}
