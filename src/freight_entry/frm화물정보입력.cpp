@@ -324,10 +324,6 @@ void frm화물정보입력::Form_Load() {
   LimitBoxesToColumns(this, gCentralDb.get(), "화물오더", {{"입력자", "입력자명"}});
   if (frmMain* main = frmMain::Instance()) {
     resize(main->ClientArea()->viewport()->size());
-    // A screen in the client area is activated with its frame there.
-    connect(main->ClientArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
-      if (sub && sub->widget() == this) Form_Activate();
-    });
   }
   regions->fSP->SetMaxRows(0);
   sp->SetMaxRows(0);

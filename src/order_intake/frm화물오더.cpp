@@ -176,9 +176,6 @@ void frm화물오더::Form_Load() {
   LimitBoxesToColumns(this, gCompanyDb.get(), "화주배차일보");
   if (frmMain* main = frmMain::Instance()) {
     resize(main->ClientArea()->viewport()->size());
-    connect(main->ClientArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
-      if (sub && sub->widget() == this) Form_Activate();
-    });
   }
   const QString today = text::DateText(sys::Today());
   날짜->SetValue(today);

@@ -2,18 +2,23 @@
 // focus is, runs the screen's key handler at most once and shows at most one message (questions answered
 // 아니요, windows that open meanwhile closed again).
 #include <QDateEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QTimer>
 #include <functional>
 
 #include "NewUser.h"
+#include "controls/rButton.h"
 #include "controls/rComboBox.h"
 #include "controls/rTextBox.h"
 #include "freight_entry/frm화물정보입력.h"
 #include "members/frm회원차량등록.h"
 #include "order_intake/frm화물오더.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/MyText.h"
 #include "receipts_payments/frm거래대금처리.h"
+#include "support/Typing.h"
 
 
 namespace app_test {
@@ -136,6 +141,138 @@ TEST_F(NewUser, F2ActsOnceAfterSavesOnOtherScreens) {
   QApplication::processEvents();
   EXPECT_EQ(entry->KeyDownRuns() - runs, 1);
   EXPECT_EQ(dialogs.Texts(), QStringList{"운송료를 입력하세요."});
+}
+
+// A run of the program as a user makes it, every step a real key or click: saves on the receipts, the
+// member vehicles and the order intake (F3 and the save buttons), each screen visited twice.
+class AfterSavesByHand : public NewUser {
+ protected:
+  static void Type(ui::MyText* box, const QString& text) {
+    QTest::mouseClick(box, Qt::LeftButton);
+    box->setFocus(Qt::MouseFocusReason);
+    testing_support::TypeText(QApplication::focusWidget() ? QApplication::focusWidget() : box, text);
+  }
+  void SaveOnOtherScreens() {
+    gCompanyDb->Execute("insert into 거래처정보 (거래처명, 거래처구분) values ('대한물산', 0)");
+    dialogs.msgAnswers = QList<int>(200, ui::vbYes);
+    auto click = [](rButton* b) { QTest::mouseClick(b->focusProxy() ? b->focusProxy() : b, Qt::LeftButton); };
+    for (int visit = 1; visit <= 2; ++visit) {
+      auto* money = Command<frm거래대금처리>(1401);
+      Type(money->compname->MyText1, "대한물산");
+      Type(money->금액->MyText1, "1000");
+      Press(money, Qt::Key_F3);
+      auto* members = Command<frm회원차량등록>(1802);
+      Type(members->차량번호->MyText1, QString("서울12가345%1").arg(visit));
+      Type(members->기사명->MyText1, "김기사");
+      Type(members->전화번호->MyText1, QString("0101234567%1").arg(visit));
+      click(members->버튼배열[1]);
+      auto* intake = Command<frm화물오더>(1004);
+      Type(intake->매출처->MyText1, "대한물산");
+      Type(intake->상차지->MyText1, "서울 중구");
+      Type(intake->하차지->MyText1, "부산 서구");
+      intake->차량대수->SetText("1");
+      click(intake->버튼[1]);
+      if (visit == 1)
+        for (ui::Form* f : {static_cast<ui::Form*>(money), static_cast<ui::Form*>(members), static_cast<ui::Form*>(intake)})
+          f->Unload();
+      QApplication::processEvents();
+    }
+    ASSERT_EQ(gCompanyDb->Scalar("select count(*) from 수불자료").toInt64(), 2) << dialogs.Texts().join(" | ").toStdString();
+    ASSERT_EQ(gCentralDb->Scalar("select count(*) from 차량관리").toInt64(), 2);
+    ASSERT_EQ(gCompanyDb->Scalar("select count(*) from 화주배차일보").toInt64(), 2);
+  }
+};
+
+// The order entry filled in three ways (each box clicked and typed, a walk with Tab, a walk with Enter):
+// wherever the walk leaves the focus, F2 runs the entry's handler once and answers once, with the entry's
+// own check and never another screen's.
+TEST_F(AfterSavesByHand, F2ActsOnceOnTheOrderEntryHoweverItWasFilled) {
+  SaveOnOtherScreens();
+  if (HasFatalFailure()) return;
+  enum class Fill { BoxByBox, TabWalk, EnterWalk };
+  for (Fill fill : {Fill::BoxByBox, Fill::TabWalk, Fill::EnterWalk}) {
+    const std::string where = "fill " + std::to_string(int(fill));
+    if (ui::Form* old = ui::Forms::Find("frm화물정보입력")) old->Unload();
+    QApplication::processEvents();
+    auto* entry = Command<frm화물정보입력>(1801);
+    ASSERT_NE(entry, nullptr) << where;
+    if (fill == Fill::BoxByBox) {
+      for (ui::MyText* box : entry->findChildren<ui::MyText*>())
+        if (box->isVisible() && box->isEnabled() && !box->isReadOnly()) Type(box, "abc");
+    } else {
+      if (!entry->focusWidget()) entry->nextInFocusChain()->setFocus(Qt::TabFocusReason);
+      for (int step = 0; step < 60 && QApplication::focusWidget(); ++step) {
+        QTest::keyClicks(QApplication::focusWidget(), "abc");
+        if (QWidget* f = QApplication::focusWidget()) QTest::keyClick(f, fill == Fill::TabWalk ? Qt::Key_Tab : Qt::Key_Return);
+        QApplication::processEvents();
+      }
+    }
+    dialogs.shown.clear();
+    const int runs = entry->KeyDownRuns();
+    Press(entry, Qt::Key_F2);
+    QApplication::processEvents();
+    EXPECT_EQ(entry->KeyDownRuns() - runs, 1) << where;
+    EXPECT_EQ(dialogs.shown.size(), 1) << where << ": " << dialogs.Texts().join(" | ").toStdString();
+    EXPECT_FALSE(dialogs.Texts().contains("배차일보로 넘길 내용을 선택하세요.")) << where;
+  }
+}
+
+// The main window activated again, after its own message box or after the user was in another window,
+// leaves the focus where the user was: the screens behind the order entry are not activated with it, none
+// of them takes the focus, and the next F2 still acts on the entry (which asks first for the loading place).
+TEST_F(AfterSavesByHand, TheMainWindowActivatedAgainKeepsTheFocusOnTheScreenInFront) {
+  SaveOnOtherScreens();
+  if (HasFatalFailure()) return;
+  auto* entry = Command<frm화물정보입력>(1801);
+  ASSERT_NE(entry, nullptr);
+  QMdiSubWindow* front = main->SubWindowOf(entry);
+  ui::MyText* box = nullptr;
+  for (ui::MyText* b : entry->findChildren<ui::MyText*>())
+    if (!box && b->isVisible() && b->isEnabled() && !b->isReadOnly()) box = b;
+  ASSERT_NE(box, nullptr);
+  Type(box, "abc");
+
+  // Answers the real message box with Enter, as the keyboard does.
+  struct RealBoxAnsweredWithEnter : ui::DialogService {
+    int MsgBox(const QString& text, int style, const QString& title) override {
+      QTimer::singleShot(50, [] {
+        if (QWidget* modal = QApplication::activeModalWidget())
+          QTest::keyClick(modal->focusWidget() ? modal->focusWidget() : modal, Qt::Key_Return);
+      });
+      return ui::DialogService::MsgBox(text, style, title);
+    }
+  };
+  const struct {
+    const char* away;
+    std::function<void()> leave;
+  } ways[] = {
+      {"a message box",
+       [this] {
+         RealBoxAnsweredWithEnter real;
+         ui::SetDialogService(&real);
+         ui::MsgBox("확인", ui::vbQuestion);
+         ui::SetDialogService(&dialogs);
+       }},
+      {"the shipper order window", [this] { QApplication::setActiveWindow(shipper->window()); }},
+  };
+  for (const auto& way : ways) {
+    QWidget* before = QApplication::focusWidget();
+    ASSERT_TRUE(before && entry->isAncestorOf(before)) << way.away;
+    way.leave();
+    QApplication::processEvents();
+    // The window system gives the main window back.
+    QApplication::setActiveWindow(main);
+    QApplication::processEvents();
+    EXPECT_EQ(main->ClientArea()->activeSubWindow(), front) << way.away;
+    EXPECT_EQ(QApplication::focusWidget(), before) << way.away << ": "
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "-");
+    dialogs.shown.clear();
+    const int runs = entry->KeyDownRuns();
+    Press(entry, Qt::Key_F2);
+    QApplication::processEvents();
+    EXPECT_EQ(entry->KeyDownRuns() - runs, 1) << way.away;
+    EXPECT_EQ(dialogs.Texts().join(" | ").toStdString(), "상차지를 입력해 주십시오.") << way.away;
+  }
 }
 
 }  // namespace app_test

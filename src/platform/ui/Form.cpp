@@ -209,7 +209,10 @@ bool Form::event(QEvent* e) {
     if (!DeletionsWaiting().contains(this)) DeletionsWaiting().append(this);
     return true;
   }
-  if (e->type() == QEvent::WindowActivate && !unloading_) {
+  // Qt passes a window's activation on to every visible child, so each screen in the main window's client
+  // area would hear of it, the hidden ones too, each time the main window is activated again (after a
+  // message box, say), and one of them could take the focus; the main window tells those screens itself.
+  if (e->type() == QEvent::WindowActivate && isWindow() && !unloading_) {
     // The activation counts as a nested loop of its own: whatever its handler lets run, no screen is
     // deleted before the handler has returned to Qt.
     NestedLoop activation;
