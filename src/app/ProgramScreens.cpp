@@ -7,6 +7,7 @@
 
 #include "shell/Screens.h"
 #include "shell/Startup.h"
+#include "shell/frmLogin.h"
 #include "shell/SharedState.h"
 #include "shell/frmMain.h"
 #include "printing/GridPrintPreview.h"

@@ -12,6 +12,7 @@
 #include "dispatch/DatePicker.h"
 #include "dispatch/DispatchRecord.h"
 #include "dispatch/DispatchStore.h"
+#include "dispatch/EntryLookupFields.h"
 #include "platform/ui/Form.h"
 
 class QFrame;
@@ -20,7 +21,7 @@ class QLineEdit;
 class QListWidget;
 class rButton;
 
-class DispatchEntryForm : public ui::Form {
+class DispatchEntryForm : public ui::Form, public EntryLookupFields {
  public:
   DispatchEntryForm(const QString& name, const QString& caption, bool popup);
   ~DispatchEntryForm() override;
@@ -34,13 +35,11 @@ class DispatchEntryForm : public ui::Form {
   QLineEdit* txtSel = nullptr;
   DatePicker *날짜 = nullptr, *인수증 = nullptr, *입금일 = nullptr, *출금일 = nullptr, *상차일자 = nullptr,
              *하차일자 = nullptr;
-  rTextBox *매출처 = nullptr, *매입처 = nullptr, *차량번호 = nullptr, *상차지 = nullptr, *하차지 = nullptr,
-           *차량톤수 = nullptr, *차종 = nullptr, *중량 = nullptr, *길이 = nullptr, *품목 = nullptr, *비고 = nullptr,
-           *차량연락처 = nullptr, *매출금액 = nullptr, *매입금액 = nullptr, *착불금 = nullptr, *수수료 = nullptr,
+  // The look-up fields and their lists are EntryLookupFields'.
+  rTextBox *차량톤수 = nullptr, *차종 = nullptr, *중량 = nullptr, *길이 = nullptr, *비고 = nullptr, *차량연락처 = nullptr,
+           *매출금액 = nullptr, *매입금액 = nullptr, *착불금 = nullptr, *수수료 = nullptr,
            *보관료 = nullptr, *입력자 = nullptr, *입금액 = nullptr, *출금액 = nullptr, *메모 = nullptr,
            *예금주 = nullptr, *은행명 = nullptr, *계좌번호 = nullptr, *매출부가세 = nullptr, *매입부가세 = nullptr;
-  QListWidget *lst매출처 = nullptr, *lst매입처 = nullptr, *lst차량번호 = nullptr, *lst상차지 = nullptr,
-              *lst하차지 = nullptr, *lst품목 = nullptr;
   QMap<int, QFrame*> SSPanel4;
 
   // What the screen keeps about its panel.
@@ -93,9 +92,6 @@ class DispatchEntryForm : public ui::Form {
   void SetTextQuiet(rTextBox* box, const QString& text);
 
   // Look-ups.
-  enum class Lookup { 매출처, 매입처, 차량번호, 상차지, 하차지, 품목 };
-  rTextBox* InputOf(Lookup l) const;
-  QListWidget* ListOf(Lookup l) const;
   void ConnectLookup(Lookup l);
   void LookupChange(Lookup l);
   void LookupKeyDown(Lookup l, int& keyCode);

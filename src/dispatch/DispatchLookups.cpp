@@ -25,30 +25,6 @@ db::Recordset RowOrNothing(const QString& sql, const QString& value, bool* faile
 
 }  // namespace
 
-rTextBox* DispatchEntryForm::InputOf(Lookup l) const {
-  switch (l) {
-    case Lookup::매출처: return 매출처;
-    case Lookup::매입처: return 매입처;
-    case Lookup::차량번호: return 차량번호;
-    case Lookup::상차지: return 상차지;
-    case Lookup::하차지: return 하차지;
-    case Lookup::품목: return 품목;
-  }
-  return nullptr;
-}
-
-QListWidget* DispatchEntryForm::ListOf(Lookup l) const {
-  switch (l) {
-    case Lookup::매출처: return lst매출처;
-    case Lookup::매입처: return lst매입처;
-    case Lookup::차량번호: return lst차량번호;
-    case Lookup::상차지: return lst상차지;
-    case Lookup::하차지: return lst하차지;
-    case Lookup::품목: return lst품목;
-  }
-  return nullptr;
-}
-
 void DispatchEntryForm::ConnectLookup(Lookup l) {
   rTextBox* input = InputOf(l);
   QListWidget* list = ListOf(l);

@@ -15,6 +15,7 @@
 #include "printing/Layouts.h"
 #include "printing/pop양식변경.h"
 #include "shell/Catalogue.h"
+#include "shell/ClientArea.h"
 #include "shell/Database.h"
 #include "shell/Rights.h"
 #include "shell/SharedState.h"
@@ -142,11 +143,7 @@ void frm배차일보::Form_Load() {
 void frm배차일보::Form_Activate() { gFormLoading = false; }
 
 void frm배차일보::Form_Resize() {
-  if (frmMain* main = frmMain::Instance()) {
-    QMdiSubWindow* sub = main->SubWindowOf(this);
-    const QRect area(QPoint(0, 0), main->ClientArea()->viewport()->size());
-    if (sub && sub->geometry() != area) sub->setGeometry(area);
-  }
+  shell::FitFrameToClientArea(this);
   Relayout();
 }
 

@@ -142,30 +142,6 @@ void frm화물오더::BuildEntryLookups() {
     }));
 }
 
-rTextBox* frm화물오더::InputOf(Lookup l) const {
-  switch (l) {
-    case Lookup::매출처: return 매출처;
-    case Lookup::매입처: return 매입처;
-    case Lookup::차량번호: return 차량번호;
-    case Lookup::상차지: return 상차지;
-    case Lookup::하차지: return 하차지;
-    case Lookup::품목: return 품목;
-  }
-  return nullptr;
-}
-
-QListWidget* frm화물오더::ListOf(Lookup l) const {
-  switch (l) {
-    case Lookup::매출처: return lst매출처;
-    case Lookup::매입처: return lst매입처;
-    case Lookup::차량번호: return lst차량번호;
-    case Lookup::상차지: return lst상차지;
-    case Lookup::하차지: return lst하차지;
-    case Lookup::품목: return lst품목;
-  }
-  return nullptr;
-}
-
 void frm화물오더::LookupChange(Lookup l) {
   if (fillingEntry) return;
   rTextBox* input = InputOf(l);

@@ -22,6 +22,7 @@
 #include "printing/Layouts.h"
 #include "printing/pop양식변경ZUK.h"
 #include "shell/Catalogue.h"
+#include "shell/ClientArea.h"
 #include "shell/Database.h"
 #include "shell/SharedState.h"
 #include "shell/frmMain.h"
@@ -196,11 +197,7 @@ void frm화물오더::Form_Load() {
 void frm화물오더::Form_Activate() { gFormLoading = false; }
 
 void frm화물오더::Form_Resize() {
-  if (frmMain* main = frmMain::Instance()) {
-    QMdiSubWindow* sub = main->SubWindowOf(this);
-    const QRect area(QPoint(0, 0), main->ClientArea()->viewport()->size());
-    if (sub && sub->geometry() != area) sub->setGeometry(area);
-  }
+  shell::FitFrameToClientArea(this);
   Relayout();
 }
 

@@ -5,6 +5,7 @@
 #include <QVector>
 #include <functional>
 
+#include "dispatch/EntryLookupFields.h"
 #include "order_intake/IntakeRecord.h"
 #include "order_intake/IntakeTransfers.h"
 #include "platform/grid/Spread.h"
@@ -21,7 +22,7 @@ class rButton;
 class rComboBox;
 class rTextBox;
 
-class frm화물오더 : public ui::Form {
+class frm화물오더 : public ui::Form, public EntryLookupFields {
  public:
   frm화물오더();
 
@@ -35,8 +36,8 @@ class frm화물오더 : public ui::Form {
   QMap<int, DatePicker*> 조회기간;
   QLineEdit* txtSel = nullptr;
   DatePicker *날짜 = nullptr, *상차희망일 = nullptr, *하차희망일 = nullptr;
-  rTextBox *매출처 = nullptr, *매입처 = nullptr, *차량번호 = nullptr, *상차지 = nullptr, *하차지 = nullptr,
-           *중량 = nullptr, *품목 = nullptr, *비고 = nullptr, *차량연락처 = nullptr, *운송료 = nullptr,
+  // The look-up fields and their lists are EntryLookupFields'.
+  rTextBox *중량 = nullptr, *비고 = nullptr, *차량연락처 = nullptr, *운송료 = nullptr,
            *매출금액 = nullptr, *매입금액 = nullptr, *착불금 = nullptr, *수수료 = nullptr, *메모 = nullptr,
            *입력자 = nullptr, *입력자전화 = nullptr, *처리자 = nullptr, *처리자전화 = nullptr;
   rComboBox *차량톤수 = nullptr, *차종 = nullptr, *차량대수 = nullptr;
@@ -48,10 +49,6 @@ class frm화물오더 : public ui::Form {
   bool fillingEntry = false;
 
   // ---- entry look-ups and field events (EntryLookups.cpp) ----
-  enum class Lookup { 매출처, 매입처, 차량번호, 상차지, 하차지, 품목 };
-  // The search lists floating under their fields.
-  QListWidget *lst매출처 = nullptr, *lst매입처 = nullptr, *lst차량번호 = nullptr, *lst상차지 = nullptr,
-              *lst하차지 = nullptr, *lst품목 = nullptr;
   // Kept off screen: the VAT of the two amounts, and the settlement panel SSPanel4(3).
   rTextBox *매출부가세 = nullptr, *매입부가세 = nullptr, *입금액 = nullptr, *출금액 = nullptr, *예금주 = nullptr;
   DatePicker *인수증 = nullptr, *입금일 = nullptr, *출금일 = nullptr;
@@ -59,8 +56,6 @@ class frm화물오더 : public ui::Form {
   // Whether the chosen 매출처, and the chosen 매입처 or vehicle, bill with VAT.
   bool salesVat = false, purchaseVat = false;
 
-  rTextBox* InputOf(Lookup l) const;
-  QListWidget* ListOf(Lookup l) const;
   void LookupChange(Lookup l);
   void LookupKeyDown(Lookup l, int& keyCode);
   void LookupLostFocus(Lookup l);

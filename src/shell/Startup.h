@@ -1,5 +1,5 @@
 #pragma once
-// Start-up: the settings file, the workstation values, the update check, the embedded default catalogs
+// Start-up: the settings file, the update check, the embedded default catalogs
 // and the hand-over to the sign-in window.
 #include <QString>
 #include <QStringList>
@@ -19,16 +19,6 @@ int StartupExitCode();
 
 // Writes the five default keys into a missing Setting.ini; an existing file is left alone.
 void EnsureSettingsFile(const QString& path);
-
-// GUID text of 36 characters, its bytes in memory order (see NewGuidBytesText).
-QString NewGuidText();
-QString NewGuidTextOrEnd();
-// The text of 16 GUID bytes: two upper-case hex digits each, dashes after digits 8, 12, 16 and 20.
-QString GuidBytesText(const QByteArray& bytes);
-
-// TempDB and Licence under HKCU\Software\VEROTAN, created once and never changed.
-void FixWorkTableNames();
-void FixWorkstationId();
 
 // ---- the update check ----
 struct VersionReply {
@@ -60,9 +50,3 @@ void InstallImeHook();
 // message of a failure (naming the catalog, its place and the reason; a catalog of a newer program says
 // so and is left alone), or empty.
 QString PrepareEmbeddedDefault();
-
-// ShowLoginWindow: fixes the workstation id and shows the sign-in window in the middle of the screen.
-void ShowLoginWindow();
-
-// What the sign-in opens as the first working window; the program's entry point sets it.
-inline std::function<void()> gOpenFirstWindow;

@@ -4,7 +4,7 @@
 
 #include "shell/Screens.h"
 #include "shell/SharedState.h"
-#include "shell/frmMain.h"
+#include "shell/Workspace.h"
 
 namespace shell {
 
@@ -37,7 +37,7 @@ ui::Form* OpenTransportWindow(ui::Form* w, const QString& caption, const QString
   }
   ui::DoEvents();
   if (!guard) return nullptr;
-  if (frmMain* main = frmMain::Instance()) main->PlaceScreen(w);
+  if (Workspace* main = gWorkspace) main->PlaceScreen(w);
   else w->Show();
   return w;
 }

@@ -11,7 +11,7 @@
 #include "shell/Startup.h"
 #include "shell/Updater.h"
 #include "shell/WebEngine.h"
-#include "shell/frmMain.h"
+#include "shell/Workspace.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ void ResizeScreen(QWidget* w, const QSize& size) {
 }
 
 QSize MainInnerSize(const QWidget* fallback) {
-  if (frmMain* m = frmMain::Instance()) return {ui::Px(m->ScaleWidth()), ui::Px(m->ScaleHeight())};
+  if (shell::Workspace* m = shell::gWorkspace) return {ui::Px(m->ScaleWidth()), ui::Px(m->ScaleHeight())};
   return fallback->size();
 }
 
@@ -154,9 +154,9 @@ void pop재계산판넬::Form_Load() {
     const QRect area = s->geometry();
     move(area.center() - QPoint((width() + frame.width()) / 2, (height() + frame.height()) / 2));
   }
-  if (frmMain* m = frmMain::Instance()) m->setEnabled(false);
+  if (shell::Workspace* m = shell::gWorkspace) m->Window()->setEnabled(false);
 }
 
 void pop재계산판넬::Form_Unload(int&) {
-  if (frmMain* m = frmMain::Instance()) m->setEnabled(true);
+  if (shell::Workspace* m = shell::gWorkspace) m->Window()->setEnabled(true);
 }

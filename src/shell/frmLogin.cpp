@@ -21,7 +21,7 @@
 #include "shell/Password.h"
 #include "shell/Provision.h"
 #include "shell/SharedState.h"
-#include "shell/Startup.h"
+#include "shell/Workstation.h"
 
 namespace {
 

@@ -72,5 +72,11 @@ class pop공지사항 : public ui::Form {
   void mousePressEvent(class QMouseEvent* e) override;
 };
 
+// Fixes the workstation id and shows the sign-in window in the middle of the screen.
+void ShowLoginWindow();
+
+// What the sign-in opens as the first working window; the program's entry point sets it.
+inline std::function<void()> gOpenFirstWindow;
+
 // The popups ShowUnreadNotices opened last.
 inline QList<pop공지사항*> gNoticePopups;

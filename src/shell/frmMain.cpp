@@ -142,6 +142,7 @@ QImage BuiltInBackground(int number) {
 
 frmMain::frmMain() {
   gMainWindow = this;
+  shell::gWorkspace = this;
   setObjectName("frmMain");
   setAccessibleName("frmMain");
   mdiArea_ = new QMdiArea(this);
@@ -205,6 +206,7 @@ frmMain::frmMain() {
 
 frmMain::~frmMain() {
   if (gMainWindow == this) gMainWindow = nullptr;
+  if (shell::gWorkspace == this) shell::gWorkspace = nullptr;
 }
 
 frmMain* frmMain::Instance() { return gMainWindow; }

@@ -14,6 +14,7 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/MyText.h"
 #include "shell/CallerIdLink.h"
+#include "shell/Workspace.h"
 
 namespace grid {
 class Spread;
@@ -35,7 +36,7 @@ QString ProgramVersion();
 // Draws one of the two built-in background pictures (102 for wide screens, 103 for the others).
 QImage BuiltInBackground(int number);
 
-class frmMain : public QMainWindow {
+class frmMain : public QMainWindow, public shell::Workspace {
  public:
   frmMain();
   ~frmMain() override;
@@ -70,13 +71,14 @@ class frmMain : public QMainWindow {
   static bool Upload_BaroBillFile(const QString& sfile, const QString& sFullName);
 
   // Puts a screen over the whole client area, shows it and brings it to the front.
-  void PlaceScreen(ui::Form* screen, bool showFirst = false);
+  void PlaceScreen(ui::Form* screen, bool showFirst = false) override;
   // Shows a window owned by this one, non-modal, where it is; with `disableMain` the main window takes
   // no input until that window closes.
   void ShowOwned(ui::Form* popup, bool disableMain);
   // The client area's inner size in twips.
-  int ScaleWidth() const;
-  int ScaleHeight() const;
+  int ScaleWidth() const override;
+  int ScaleHeight() const override;
+  QWidget* Window() override { return this; }
   QMdiArea* ClientArea() const { return mdiArea_; }
   QMdiSubWindow* SubWindowOf(const QWidget* screen) const;
 

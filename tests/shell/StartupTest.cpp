@@ -18,6 +18,7 @@
 #include "shell/Helpers.h"
 #include "shell/SharedState.h"
 #include "shell/Startup.h"
+#include "shell/Workstation.h"
 #include "support/ScriptedDialogs.h"
 
 using testing_support::ScriptedDialogs;

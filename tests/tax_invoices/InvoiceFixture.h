@@ -21,7 +21,7 @@
 #include "shell/Database.h"
 #include "shell/Provision.h"
 #include "shell/SharedState.h"
-#include "shell/Startup.h"
+#include "shell/frmLogin.h"
 #include "shell/frmMain.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestDatabases.h"

@@ -8,7 +8,6 @@
 #include "support/GridMouse.h"
 #include "shell/Rights.h"
 #include "shell/frmLogin.h"
-#include "shell/Startup.h"
 #include "shell/frmMain.h"
 #include "users_company/CompanyFixture.h"
 #include "users_company/UserAccounts.h"
