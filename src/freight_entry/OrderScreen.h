@@ -80,7 +80,7 @@ class OrderScreen : public ui::Form {
   QVector<QPushButton*> 버튼;
   QVector<rButton*> 버튼배열;  // 2 and 4
   QVector<QPushButton*> cmdArr;
-  QVector<QFrame*> SSPanel4;  // 3: the entry panel
+  QVector<QFrame*> SSPanel4;  // 3: the entry panel (the shipper's 0: its status captions)
   QFrame *SSPanel1 = nullptr, *SSPanel2 = nullptr, *SSPanel6 = nullptr, *SSPanel8 = nullptr,
          *SSPanel10 = nullptr, *SSPanel11 = nullptr;
   rTextBox *상차권역 = nullptr, *상차지 = nullptr, *하차권역 = nullptr, *하차지 = nullptr, *후불 = nullptr,

@@ -2,38 +2,15 @@
 // The broker's order entry screen (command 1801 "오더등록"): enters freight orders (central 화물오더) for
 // the company's shippers, lists the orders of a period with their status and counts, and keeps the list's
 // column arrangement. A child of the main window, one instance per run.
-#include <QString>
-#include <QVector>
-#include <functional>
-#include <memory>
-
 #include "freight_entry/FreightOrder.h"
 #include "freight_entry/OrderScreen.h"
 #include "shell/GridLayout.h"
 
-class QComboBox;
 class QDomNodeList;
-class QFrame;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTabWidget;
-class QWebEngineView;
-class OptionArray;
-class rButton;
-class rLabel;
-class rTextBox;
-namespace grid {
-class Spread;
-}
-namespace ui {
-class DTPicker;
-}
 namespace freight {
 class MapSearch;
 class MessageSocket;
-class RegionPicker;
-}
+}  // namespace freight
 
 class frm화물정보입력 : public freight::OrderScreen {
  public:

@@ -7,38 +7,14 @@
 #include <QPair>
 #include <QString>
 #include <QVariant>
-#include <QVector>
-#include <functional>
-#include <memory>
 
 #include "freight_entry/OrderScreen.h"
 #include "platform/ui/MyText.h"
 #include "shell/GridLayout.h"
 
-class QComboBox;
-class QFrame;
-class QLabel;
-class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
-class QPushButton;
-class QTabWidget;
 class QTimer;
-class OptionArray;
-class rButton;
-class rLabel;
-class rTextBox;
-class QWebEngineView;
-
-namespace grid {
-class Spread;
-}
-namespace ui {
-class DTPicker;
-}
-namespace freight {
-class RegionPicker;
-}
 
 class frm화주오더등록 : public freight::OrderScreen {
  public:
