@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <vector>
 
+#include "freight_entry/OrderListRows.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Placing.h"
 #include "shell/GridLayout.h"
@@ -103,11 +104,6 @@ void ColourBox(rTextBox* b, const QColor& back, const QColor& text);
 void ShowCount(rTextBox* b, qint64 n, bool zeroEmpty);
 
 // ---- the order lists ----
-struct ListColumn {
-  const char* title;
-  double width;  // 0: the grid's default
-  enum Kind { Centre, Left, Number } kind;
-};
 // Gives the grid the design columns (titles, widths, cell types, alignment), movable and resizable, each
 // tagged with its key.
 void BuildOrderListGrid(grid::Spread& g, const QList<ListColumn>& columns);

@@ -86,16 +86,21 @@ void MapSearch::SearchPlace() {
 
 void MapSearch::DisplayAddressNode(const QDomNodeList& nodes, short) { AppendTextValues(nodes, result_); }
 
-void MapSearch::ShowMapPage(QString x, QString y) {
+void PostMapPage(QWebEngineView* view, const QString& page, QString x, QString y, const QString& defaultX,
+                 const QString& defaultY, QString& url, QByteArray& post) {
   if (x.isEmpty() && y.isEmpty()) {
-    x = kDefaultX;
-    y = kDefaultY;
+    x = defaultX;
+    y = defaultY;
   }
-  mapPost_ = text::ToCp949("x=" + x + "&y=" + y + "&zoom=5");
+  post = text::ToCp949("x=" + x + "&y=" + y + "&zoom=5");
   const QString server = ServerSetting("지도서버");
-  mapUrl_ = server.isEmpty() ? QString() : server + "/map/mapindex.asp";
-  if (mapUrl_.isEmpty() || !view_) return;
-  if (web::Engine* engine = web::LoadEngine()) engine->PostForm(view_, QUrl(mapUrl_), mapPost_);
+  url = server.isEmpty() ? QString() : server + page;
+  if (url.isEmpty() || !view) return;
+  if (web::Engine* engine = web::LoadEngine()) engine->PostForm(view, QUrl(url), post);
+}
+
+void MapSearch::ShowMapPage(QString x, QString y) {
+  PostMapPage(view_, QStringLiteral("/map/mapindex.asp"), x, y, kDefaultX, kDefaultY, mapUrl_, mapPost_);
 }
 
 void SilenceBrowser(QWebEngineView* view) {

@@ -27,6 +27,12 @@ void AppendTextValues(const QDomNodeList& nodes, QString& out);
 // + "&encoding=utf-8&coord=tm128&query=" + the word's UTF-8 bytes form-encoded.
 QString GeocodeUrl(const QString& word);
 
+// Shows the service's map page `page` ([서버] 지도서버 + page) in the view, posting x, y and zoom 5 in code
+// page 949; two empty coordinates give (defaultX, defaultY). `url` gets the page's address (empty without
+// a map server) and `post` the data, also without a view.
+void PostMapPage(QWebEngineView* view, const QString& page, QString x, QString y, const QString& defaultX,
+                 const QString& defaultY, QString& url, QByteArray& post);
+
 // The map browser runs silent: its pages' alert, confirm and prompt boxes and script errors show nothing.
 void SilenceBrowser(QWebEngineView* view);
 

@@ -28,15 +28,8 @@
 #include "shell/Helpers.h"
 #include "virtual_accounts/VirtualAccount.h"
 
-using freight::Box;
-using freight::Combo;
-using freight::ImageButton;
-using freight::Indexed;
-using freight::LabelAt;
-using freight::Named;
-using freight::Panel;
-using freight::Put;
-using freight::SpreadOptions;
+// The panel builders of both order screens.
+using namespace freight;
 
 namespace {
 const ScreenRightsKey kScreen("frm화물정보입력");
@@ -57,7 +50,7 @@ void Paint(QWidget* w, const QColor& background, const QColor& text = Qt::black)
 }
 }  // namespace
 
-frm화물정보입력::frm화물정보입력() : ui::Form(kScreen, QStringLiteral("오더등록")) {
+frm화물정보입력::frm화물정보입력() : freight::OrderScreen(kScreen, QStringLiteral("오더등록"), QStringLiteral("화물정보입력")) {
   KeyPreview = true;
   resize(ui::Px(19995), ui::Px(13470));
   SSPanel7 = Panel(this, "SSPanel7", 0, 0, 18720, 10095);
@@ -72,7 +65,7 @@ frm화물정보입력::frm화물정보입력() : ui::Form(kScreen, QStringLitera
   BuildTabArea();
   BuildOutside();
   WireEntryEvents();
-  WireListEvents();
+  WireSharedListEvents();
   WireTabs();
   // The input boxes' colours are their inner edits': light yellow, the disabled ones grey, and the counts
   // of held and cancelled orders green and red.
@@ -204,11 +197,7 @@ void frm화물정보입력::BuildListArea() {
   tilde->setAlignment(Qt::AlignCenter);
   cmdArr[0] = ImageButton(p, "cmdArr(0)", "    조회", 4680, 4650, 1245, 345);
   cmdArr[3] = ImageButton(p, "cmdArr(3)", "    표초기화", 17340, 4650, 1245, 345);
-  sp = Put(Named(new grid::Spread(p), "sp"), 120, 5100, 18465, 4845);
-  BuildListGrid(*sp);
-  sp_org = Named(new grid::Spread(this), "sp_org");
-  BuildListGrid(*sp_org);
-  sp_org->hide();
+  BuildListGrids(p, 120, 5100, 18465, 4845, BuildListGrid);
   for (int i : {0, 3, 4}) connect(cmdArr[i], &QPushButton::clicked, this, [this, i] { cmdArr_Click(i); });
   for (ui::DTPicker* d : 조회기간)
     d->Change = [this] {
@@ -291,12 +280,7 @@ void frm화물정보입력::BuildOutside() {
     e->setGeometry(0, 0, 1, 1);
     e->lower();
   }
-  regions = std::make_unique<freight::RegionPicker>(
-      SSPanel7, SSPanel4[3], freight::RegionPicker::Target{상차지, 상차권역, 하차지, 하차지},
-      freight::RegionPicker::Target{하차지, 하차권역, 후불, 상차희망일});
-  버튼[2] = regions->등록버튼;
-  Named(버튼[2], "버튼(2)");
-  connect(버튼[2], &QPushButton::clicked, this, [this] { 버튼_Click(2); });
+  BuildRegionPicker();
   Put(regions->noPanel, 6150, 6030, 4065, 3810);
   Put(regions->fSP, 10470, 6600, 5625, 2580);
   버튼배열[2] = Named(new rButton(regions->noPanel), "버튼배열(2)");
@@ -308,10 +292,6 @@ void frm화물정보입력::BuildOutside() {
   Put(버튼배열[4], 9300, 10200, 2000, 390);
   버튼배열[4]->hide();
   for (int i : {2, 4}) connect(버튼배열[i], &rButton::Click, this, [this, i] { 버튼배열_Click(i); });
-}
-
-bool frm화물정보입력::Rule(const std::function<void()>& procedure) {
-  return RunWithErrorRule(procedure, ErrorTrap::Always);
 }
 
 QString frm화물정보입력::RegionTarget() const { return regions->지역검색대상; }
@@ -331,7 +311,7 @@ void frm화물정보입력::Form_Load() {
   sp_org->SetMaxRows(0);
   SSTab1->setCurrentIndex(0);
   TabChanged(0);
-  ::LoadGridLayout(*sp, QStringLiteral("화물정보입력"), ListFormats());
+  ::LoadGridLayout(*sp, layout_, ListFormats());
   // The two lists of the add panel line up with the place name under them.
   for (QWidget* w : std::initializer_list<QWidget*>{regions->권역, regions->시})
     w->move(regions->지역명->x(), w->y());
@@ -346,8 +326,6 @@ void frm화물정보입력::Form_Load() {
   ShowMapPage({}, {});
   ShowVirtualAccountBalance();
 }
-
-void frm화물정보입력::Form_Activate() { gFormLoading = false; }
 
 // ---- layout rule ----
 
@@ -436,20 +414,6 @@ void frm화물정보입력::cmdArr_Click(int index) {
   }
 }
 
-void frm화물정보입력::Form_KeyDown(int& keyCode, int) {
-  // The key goes on to the focused control as well.
-  switch (keyCode) {
-    case 113: 버튼배열_Click(1); break;
-    case 115: 버튼배열_Click(0); break;
-    case 116: 버튼배열_Click(3); break;
-    default: break;
-  }
-}
-
-void frm화물정보입력::Form_KeyUp(int& keyCode, int) {
-  if (keyCode == 27) Escape();
-}
-
 void frm화물정보입력::Escape() {
   regions->CloseAll();
   if (aSp->isVisible()) {
@@ -459,9 +423,3 @@ void frm화물정보입력::Escape() {
   }
   (RegionTarget() == "상차지" ? 상차지 : 하차지)->setFocus();
 }
-
-// ---- the virtual account ----
-
-void frm화물정보입력::ShowVirtualAccountBalance() { 가상계좌잔액->SetText(vacs::BalanceText()); }
-
-void frm화물정보입력::OpenWithdrawal() { vacs::OpenLedger(ScaleWidth(), ScaleHeight()); }

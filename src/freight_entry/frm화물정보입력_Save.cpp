@@ -1,5 +1,5 @@
 // Saving an order of the broker's order entry screen (a new one numbered, a loaded one updated while no
-// vehicle has it), and the copy, the cancel and the dispatch cancel of one order.
+// vehicle has it), and the dispatch cancel of one order.
 #include <QComboBox>
 #include <QLineEdit>
 
@@ -21,7 +21,6 @@ namespace {
 
 qint64 Amount(const rTextBox* box) { return text::FieldAmount(box->TextVal()); }
 
-void Say(const QString& text) { ui::MsgBox(text, ui::vbQuestion, ui::kTitle); }
 
 }  // namespace
 
@@ -85,7 +84,7 @@ bool frm화물정보입력::화물정보갱신_직접() {
     if (freight::UpdateOrder(c, key, PanelValues(false), true) == 0)
       dispatched = !freight::DispatchedVehicle(c, key).isEmpty();
   });
-  if (dispatched) Say(QStringLiteral("이미 차량이 지정된 내용이므로 수정하실 수 없습니다."));
+  if (dispatched) Refuse(QStringLiteral("이미 차량이 지정된 내용이므로 수정하실 수 없습니다."), nullptr);
   return ran;
 }
 
@@ -93,44 +92,16 @@ bool frm화물정보입력::화물정보갱신_직접() {
 void frm화물정보입력::스피드검색저장() {}
 
 void frm화물정보입력::SaveOrder() {
-  auto refuse = [](const QString& message, QWidget* focus) {
-    Say(message);
-    if (focus) focus->setFocus();
-  };
   if (gVirtualAccount.isEmpty())
-    return refuse(QStringLiteral("가상계좌가 등록되지 않았습니다.") + "\r\n" +
+    return Refuse(QStringLiteral("가상계좌가 등록되지 않았습니다.") + "\r\n" +
                       QStringLiteral("가상계좌를 먼저 등록하고 화물오더를 올려주세요."),
                   nullptr);
-  if (상차지->Text().trimmed().isEmpty()) return refuse(QStringLiteral("상차지를 입력해 주십시오."), 상차지);
-  if (하차지->Text().trimmed().isEmpty()) return refuse(QStringLiteral("하차지를 입력해 주십시오."), 하차지);
-  if (Amount(후불) == 0) return refuse(QStringLiteral("운송료를 입력하세요."), 후불);
-  if (톤수배열->Selected() < 0) return refuse(QStringLiteral("차량톤수를 선택하세요."), nullptr);
-  if (차종배열->Selected() < 0) return refuse(QStringLiteral("차종을 선택하세요."), nullptr);
-  if (상하차배열->Selected() < 0) return refuse(QStringLiteral("상,하차구분을 선택하세요."), nullptr);
-  if (적재구분->Selected() < 0) return refuse(QStringLiteral("적재구분을 선택하세요."), nullptr);
-  // A write that failed keeps the panel as typed, so that nothing entered is lost.
-  const bool written = 일련번호->text().trimmed().isEmpty() ? 화물정보전송_직접() : 화물정보갱신_직접();
-  if (!written) return;
-  스피드검색저장();
-  불러오기(true);
-  신규(false, false);
+  if (!PlacesGiven()) return;
+  if (Amount(후불) == 0) return Refuse(QStringLiteral("운송료를 입력하세요."), 후불);
+  if (ChoicesMade()) WriteOrder();
 }
 
-// ---- copy, cancel, dispatch cancel ----
-
-void frm화물정보입력::CopyOrder() {
-  const int row = freight::RowToCopy(*sp);
-  if (row == 0) return;
-  LoadOrder(1, row);
-  일련번호->clear();
-  SaveOrder();
-}
-
-void frm화물정보입력::CancelOrder() {
-  if (!freight::CancelFreightOrder(일련번호->text().trimmed())) return;
-  불러오기(true);
-  신규(false, false);
-}
+// ---- dispatch cancel ----
 
 void frm화물정보입력::CancelDispatch() {
   if (!freight::CancelFreightDispatch(일련번호->text().trimmed())) return;

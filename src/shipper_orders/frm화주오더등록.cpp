@@ -40,19 +40,13 @@ namespace {
 
 const ScreenRightsKey kScreen("frm화주오더등록");
 
-using freight::Box;
-using freight::Combo;
-using freight::ImageButton;
-using freight::Indexed;
-using freight::LabelAt;
-using freight::Named;
-using freight::Panel;
-using freight::Put;
-using freight::SpreadOptions;
+// The panel builders of both order screens.
+using namespace freight;
 
 }  // namespace
 
-frm화주오더등록::frm화주오더등록() : ui::Form(kScreen, QStringLiteral("화주오더등록")) {
+frm화주오더등록::frm화주오더등록()
+    : freight::OrderScreen(kScreen, QStringLiteral("화주오더등록"), QStringLiteral("화주오더등록양식")) {
   setWindowFlags(Qt::Window);
   KeyPreview = true;
   resize(ui::Px(19995), ui::Px(12990));
@@ -238,11 +232,7 @@ void frm화주오더등록::BuildListArea() {
   }
   cmdArr[5] = ImageButton(p, "cmdArr(5)", "    계좌저장", 15500, 5680, 1500, 390);
   cmdArr[3] = ImageButton(p, "cmdArr(3)", "    표초기화", 17085, 5680, 1500, 390);
-  sp = Put(Named(new grid::Spread(p), "sp"), 120, 6090, 18465, 3435);
-  BuildListGrid(*sp);
-  sp_org = Named(new grid::Spread(this), "sp_org");
-  BuildListGrid(*sp_org);
-  sp_org->hide();
+  BuildListGrids(p, 120, 6090, 18465, 3435, [this](grid::Spread& g) { BuildListGrid(g); });
   rLabel27 = LabelAt(p, "rLabel27", "운송료합계", 120, 9600, 1200);
   운송료합계 = Box(p, "운송료합계", 1350, 9600, 1800, 360, ui::kTextAmount);
   for (int i : {0, 3, 5})
@@ -389,19 +379,10 @@ void frm화주오더등록::BuildOutside() {
   Timer2 = new QTimer(this);
   Timer2->setInterval(1000);
   // The region list and the new-place panel, over the entry panel's container.
-  regions = std::make_unique<freight::RegionPicker>(
-      SSPanel7, SSPanel4[3], freight::RegionPicker::Target{상차지, 상차권역, 하차지, 하차지},
-      freight::RegionPicker::Target{하차지, 하차권역, 후불, 상차희망일});
-  버튼[2] = regions->등록버튼;
-  Named(버튼[2], "버튼(2)");
-  connect(버튼[2], &QPushButton::clicked, this, [this] { 버튼_Click(2); });
+  BuildRegionPicker();
 }
 
 bool frm화주오더등록::Visible() const { return isVisible(); }
-
-bool frm화주오더등록::Rule(const std::function<void()>& procedure) {
-  return RunWithErrorRule(procedure, ErrorTrap::Always);
-}
 
 // ---- start-up ----
 
@@ -442,7 +423,7 @@ void frm화주오더등록::Form_Load() {
   SSTab1->setCurrentIndex(0);
   TabChanged(0);
   sp_org->SetMaxRows(0);
-  ::LoadGridLayout(*sp, QStringLiteral("화주오더등록양식"), ListFormats());
+  ::LoadGridLayout(*sp, layout_, ListFormats());
   regions->fSP->raise();
   for (ui::DTPicker* d : 조회기간) d->SetValue(sys::Today());
   상차희망일->SetValue(sys::Today());
@@ -464,8 +445,6 @@ void frm화주오더등록::Form_Load() {
   Form_Resize();
 }
 
-void frm화주오더등록::Form_Activate() { gFormLoading = false; }
-
 void frm화주오더등록::FillEntryLists() {
   for (QComboBox* c : {상차시각, 하차시각}) freight::FillHourList(c, false);
   for (QComboBox* c : {상차분, 하차분}) freight::FillMinuteList(c);
@@ -479,11 +458,6 @@ void frm화주오더등록::FillEntryLists() {
   아이디->setCurrentIndex(1);
   휴대폰->addItems({QString(), gUserPhone});
   휴대폰->setCurrentIndex(-1);
-}
-
-void frm화주오더등록::cTimeSet(QComboBox* combo, const QString& time) {
-  const int position = freight::HalfHourPosition(time);
-  if (combo && position >= 0 && position < combo->count()) combo->setCurrentIndex(position);
 }
 
 // ---- layout rules ----
@@ -632,26 +606,6 @@ void frm화주오더등록::cmdArr_Click(int index) {
     default:
       break;
   }
-}
-
-void frm화주오더등록::Form_KeyDown(int& keyCode, int shift) {
-  switch (keyCode) {
-    case 113:  // F2
-      버튼배열_Click(1);
-      break;
-    case 115:  // F4
-      버튼배열_Click(0);
-      break;
-    case 116:  // F5
-      버튼배열_Click(3);
-      break;
-    default:
-      break;
-  }
-}
-
-void frm화주오더등록::Form_KeyUp(int& keyCode, int shift) {
-  if (keyCode == 27) Escape();
 }
 
 void frm화주오더등록::Escape() {

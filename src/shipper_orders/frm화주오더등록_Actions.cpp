@@ -36,20 +36,6 @@ int ColumnOfKey(const grid::Spread& sp, const QString& key) {
 
 // ---- order actions ----
 
-void frm화주오더등록::CopyOrder() {
-  const int row = freight::RowToCopy(*sp);
-  if (row == 0) return;
-  LoadOrder(1, row);
-  일련번호->clear();
-  SaveOrder();
-}
-
-void frm화주오더등록::CancelOrder() {
-  if (!freight::CancelFreightOrder(일련번호->text().trimmed())) return;
-  불러오기(true);
-  Rule([this] { 신규(false, false); });
-}
-
 void frm화주오더등록::SaveOwnerDetails() {
   if (!HasRight(objectName(), "저장")) return;
   QList<int> marked;
@@ -79,10 +65,6 @@ void frm화주오더등록::SaveOwnerDetails() {
   for (int r : marked) sp->SetCellTag(3, r, QString());
   ui::MsgBox(QStringLiteral("저장되었습니다."), ui::vbQuestion, ui::kTitle);
 }
-
-void frm화주오더등록::OpenWithdrawal() { vacs::OpenLedger(ScaleWidth(), ScaleHeight()); }
-
-void frm화주오더등록::ShowVirtualAccountBalance() { 가상계좌잔액->SetText(vacs::BalanceText()); }
 
 void frm화주오더등록::DeleteCargoLinks() {
   if (!freight::DeleteCargoLink(일련번호->text().trimmed())) return;
@@ -149,15 +131,8 @@ void frm화주오더등록::MapSearchKeyDown(int& keyCode) {
 }
 
 void frm화주오더등록::ShowMapPage(QString x, QString y) {
-  if (x.isEmpty() && y.isEmpty()) {
-    x = kDefaultX;
-    y = kDefaultY;
-  }
-  mapPost_ = text::ToCp949("x=" + x + "&y=" + y + "&zoom=5");
-  const QString server = ServerSetting("지도서버");
-  mapUrl_ = server.isEmpty() ? QString() : server + "/map/mapindex_convert_kakao.asp";
-  if (mapUrl_.isEmpty()) return;
-  if (mapView_) web::LoadEngine()->PostForm(mapView_, QUrl(mapUrl_), mapPost_);
+  freight::PostMapPage(mapView_, QStringLiteral("/map/mapindex_convert_kakao.asp"), x, y, kDefaultX, kDefaultY,
+                       mapUrl_, mapPost_);
 }
 
 void frm화주오더등록::DisplayAddressNode(const QDomNodeList& nodes, short indent) {

@@ -27,8 +27,6 @@
 namespace {
 
 using freight::kMemoHint;
-using freight::SelectText;
-const QColor kSilver = grid::VbColor(0xC0C0C0);
 
 // The number a text begins with (0 when none).
 qint64 Number(const QString& s) { return text::FieldAmount(s); }
@@ -38,73 +36,27 @@ qint64 Number(const QString& s) { return text::FieldAmount(s); }
 // ---- the fields' reactions ----
 
 void frm화주오더등록::WireEntryEvents() {
-  for (QComboBox* c : {상차시각, 상차분, 하차시각, 하차분}) {
-    c->setEditable(true);
-    connect(c, &QComboBox::activated, this, [this] { ComposeCargoSummary(); });
-  }
-  상차희망일->Change = [this] { ComposeCargoSummary(); };
-  하차희망일->Change = [this] {
-    SyncArrivalKind();
-    ComposeCargoSummary();
-  };
-  for (ui::DTPicker* d : {상차희망일, 하차희망일}) {
-    // The field selection moves on to the day.
-    d->GotFocus = [d] { d->edit()->setSelectedSection(QDateTimeEdit::DaySection); };
-    d->KeyDown = [](int& keyCode, int) { EnterToTab(keyCode); };
-  }
-  상하차배열->Click = [this](int) { ComposeCargoSummary(); };
-  상하차배열->KeyDown = [this](int, int& keyCode, int) {
-    if (keyCode == 13) {
-      keyCode = 0;
-      메모->setFocus();
-    }
-  };
+  WireSharedEntryEvents([this] { SyncArrivalKind(); });
   톤수배열->Click = [this](int i) {
-    if (loadingOrder_) return;
+    if (loading_) return;
     for (int k = 0; k < 톤수배열->Count(); ++k)
       if (k != i) 톤수배열->SetValue(k, false);
     Rule([this] { LookupLastPostpaid(); });
   };
-  for (OptionArray* a : {톤수배열, 차종배열, 적재구분})
-    a->KeyDown = [](int, int& keyCode, int) { EnterToTab(keyCode); };
   당착구분->Click = [this](int i) {
-    if (!loadingOrder_) ApplyArrivalKind(i, true);
+    if (!loading_) ApplyArrivalKind(i, true);
   };
-  connect(하차기준, &QComboBox::activated, this, [this](int i) {
-    if (i == 1) 하차희망일->SetValue(상차희망일->Value().addDays(1));
-    else if (i == 0) 하차희망일->SetValue(상차희망일->Value());
-  });
-  // Option groups light up while they hold the focus.
+  // The tonnage lights up in both its panels.
   freight::WireGroupHighlight(톤수배열, {SSPanel8, SSPanel9});
-  freight::WireGroupHighlight(차종배열, {SSPanel10});
-  freight::WireGroupHighlight(상하차배열, {SSPanel11});
-  freight::WireMemoPlaceholder(메모);
-  freight::WireFeeDecidesPayment(수수료, 결제구분);
-  화물정보1->GotFocus = [this] { 화물정보1->SetSelStart(화물정보1->Text().size()); };
   connect(아이디, &QComboBox::activated, this, [this](int i) { 휴대폰->setCurrentIndex(i); });
   connect(휴대폰, &QComboBox::activated, this, [this](int i) { 아이디->setCurrentIndex(i); });
   connect(sp1, &grid::Spread::Click, this, [this](int col, int row) { CallerIdClicked(col, row); });
-  // The place fields search the regions with Enter; emptying one empties its province.
+  // Emptying a place field empties its province.
   for (auto [field, province] : {std::pair{상차지, 상차권역}, std::pair{하차지, 하차권역}}) {
-    field->GotFocus = [field = field] { field->SetIMEMode(10); };
-    field->KeyDown = [this, field = field](int& keyCode, int&) {
-      if (keyCode != 13 || field->TextVal().isEmpty()) return;
-      keyCode = 0;
-      regions->지역검색대상 = field == 상차지 ? QStringLiteral("상차지") : QStringLiteral("하차지");
-      Rule([this, field] { regions->SearchRegions(field); });
-    };
     field->Change = [field = field, province = province] {
       if (field->TextVal().isEmpty()) province->SetText(QString());
     };
   }
-}
-
-void frm화주오더등록::ComposeCargoSummary() {
-  freight::CargoSummaryInput in{상차희망일->ShownDate(), 상차시각->currentText(), 상차분->currentText(), {},
-                                하차희망일->ShownDate(), 하차시각->currentText(), 하차분->currentText()};
-  for (int i = 0; i < 상하차배열->Count(); ++i)
-    if (상하차배열->Value(i)) in.handling << (*상하차배열)[i]->text();
-  화물정보1->SetText(freight::CargoSummary(in));
 }
 
 void frm화주오더등록::ApplyArrivalKind(int option, bool moveFocus) {
@@ -176,18 +128,12 @@ void frm화주오더등록::SelectAccount(int index) {
 }
 
 void frm화주오더등록::신규(bool keepEntries, bool) {
-  for (QComboBox* c : {상차시각, 하차시각, 상차분, 하차분}) SelectText(c, "00");
+  // The fee goes also when the entries stay.
   수수료->SetText(QString());
-  일련번호->clear();
   날짜->SetValue(sys::Today());
-  상차희망일->SetValue(sys::Today());
+  ClearSharedEntry(keepEntries);
   if (!keepEntries) {
-    상차지->SetText(QString());
-    하차지->SetText(QString());
-    당착구분->ClearAll();
-    적재구분->SetValue(0, true);
-    결제구분->SetValue(0, true);
-    for (rTextBox* b : {화물정보1, 후불, 착불, 화물중량, 차량번호, 차주연락처, 차량톤수, 상차지주소, 하차지주소, 길이, 품목})
+    for (rTextBox* b : {착불, 화물중량, 차량번호, 차주연락처, 차량톤수, 상차지주소, 하차지주소, 길이, 품목})
       b->SetText(QString());
     // The second entry (the signed-in account, or the loaded client's first account); the empty one
     // when the list holds nothing else.
@@ -200,11 +146,8 @@ void frm화주오더등록::신규(bool keepEntries, bool) {
   }
   결제일->setEnabled(false);
   계산서발행일->setEnabled(false);
-  메모->SetText(kMemoHint);
-  메모->SetForeColor(kSilver);
+  ShowEntryDefaults();
   메모2->SetText(QString());
-  연락처->SetText(gUserPhone);
-  입력자->SetText(gUserName);
   // The arrival kind follows the dates, and the unloading date follows the kind.
   SyncArrivalKind();
   if (당착구분->Selected() >= 0) ApplyArrivalKind(당착구분->Selected(), false);
@@ -219,79 +162,54 @@ void frm화주오더등록::신규(bool keepEntries, bool) {
 
 // ---- loading an order ----
 
-void frm화주오더등록::LoadOrder(int col, int row) {
-  // A click on the header row loads nothing.
-  if (row < 1 || row > sp->MaxRows()) return;
+void frm화주오더등록::BeforeLoad(int row) {
   sp->SetRow(row);
   sp->SetCol(1);
-  일련번호->setText(sp->CellTag(1, row).trimmed());
-  loadingOrder_ = true;
-  struct Done {
-    bool& flag;
-    ~Done() { flag = false; }
-  } done{loadingOrder_};
-  Rule([this] {
-    db::Recordset rs = freight::Db(gCentralDb).Query("select * from 화물오더 where 일련번호 = ?", {일련번호->text().trimmed()});
-    QString author;
-    if (!rs.IsEOF()) {
-      auto t = [&rs](const char* c) { return rs[QString::fromUtf8(c)].text(); };
-      const QDateTime recorded = QDateTime::fromString(t("기록시간"), "yyyy-MM-dd HH:mm:ss");
-      if (recorded.isValid()) 날짜->SetValue(recorded.date());
-      상차권역->SetText(t("상차권역"));
-      상차지->SetText(t("상차지"));
-      상차지주소->SetText(t("상차지주소"));
-      하차권역->SetText(t("하차권역"));
-      하차지->SetText(t("하차지"));
-      하차지주소->SetText(t("하차지주소"));
-      author = t("작성아이디");
-      freight::SetRequestDateTime(t("상차요청일시"), 상차희망일, 상차시각, 상차분);
-      freight::SetRequestDateTime(t("하차요청일시"), 하차희망일, 하차시각, 하차분);
-      // A stored choice that matches no option clears the group.
-      for (auto [array, column] : {std::pair{톤수배열, "차량톤수"}, std::pair{차종배열, "차종"}, std::pair{상하차배열, "상하차방법"}})
-        if (!array->SelectCaption(t(column))) array->ClearAll();
-      const qint64 load = Number(t("적재구분"));
-      적재구분->SetValue(load == 1 ? 1 : load == 2 ? 2 : 0, true);
-      결제구분->SetValue(0, Number(t("인수")) == 1);
-      결제구분->SetValue(1, Number(t("선착")) == 1);
-      화물정보1->SetText(t("화물정보1"));
-      for (auto [box, column] : {std::pair{후불, "후불"}, std::pair{착불, "착불"}, std::pair{수수료, "수수료"}})
-        box->SetText(Number(t(column)) != 0 ? t(column) : QString());
-      화물중량->SetText(t("중량"));
-      메모->SetText(t("메모"));
-      메모2->SetText(t("메모2"));
-      거래처명->SetText(t("거래처명"));
-      연락처->SetText(t("연락처"));
-      차량번호->SetText(t("배차차량번호"));
-      차주연락처->SetText(t("배차차주연락번호"));
-      차량톤수->SetText(t("배차차량톤수"));
-      for (auto [picker, column] : {std::pair{결제일, "결제일"}, std::pair{계산서발행일, "계산서발행일"}}) {
-        const QDate d = text::ParseDate(t(column).trimmed());
-        if (d.isValid()) picker->SetValue(d);
-        else picker->SetNoDate();
-      }
-      const bool dispatched = !t("배차차량번호").trimmed().isEmpty();
-      결제일->setEnabled(dispatched);
-      계산서발행일->setEnabled(dispatched);
-      품목->SetText(t("품목"));
-      길이->SetText(t("길이"));
+}
+
+void frm화주오더등록::ShowOrder(db::Recordset& rs) {
+  QString author;
+  if (!rs.IsEOF()) {
+    auto t = [&rs](const char* c) { return rs[QString::fromUtf8(c)].text(); };
+    const QDateTime recorded = QDateTime::fromString(t("기록시간"), "yyyy-MM-dd HH:mm:ss");
+    if (recorded.isValid()) 날짜->SetValue(recorded.date());
+    ShowSharedFields(rs, [](const QString& v) { return double(Number(v)); });
+    상차지주소->SetText(t("상차지주소"));
+    하차지주소->SetText(t("하차지주소"));
+    author = t("작성아이디");
+    착불->SetText(Number(t("착불")) != 0 ? t("착불") : QString());
+    화물중량->SetText(t("중량"));
+    메모2->SetText(t("메모2"));
+    차량번호->SetText(t("배차차량번호"));
+    차주연락처->SetText(t("배차차주연락번호"));
+    차량톤수->SetText(t("배차차량톤수"));
+    for (auto [picker, column] : {std::pair{결제일, "결제일"}, std::pair{계산서발행일, "계산서발행일"}}) {
+      const QDate d = text::ParseDate(t(column).trimmed());
+      if (d.isValid()) picker->SetValue(d);
+      else picker->SetNoDate();
     }
-    메모->SetForeColor(Qt::black);
-    // The client's shipper accounts, the order's author chosen.
-    아이디->clear();
-    휴대폰->clear();
-    아이디->addItem(QString());
-    휴대폰->addItem(QString());
-    db::Recordset accounts = freight::Db(gCentralDb).Query(
-        "select 화주아이디, 휴대폰 from 화주아이디 where 회사아이디 = ? and 거래처명 = ? order by 화주아이디",
-        {gCompanyId, 거래처명->TextVal()});
-    for (; !accounts.IsEOF(); accounts.MoveNext()) {
-      아이디->addItem(accounts["화주아이디"].text());
-      휴대폰->addItem(accounts["휴대폰"].text());
-    }
-    const int at = 아이디->findText(author, Qt::MatchExactly);
-    SelectAccount(author.isEmpty() || at < 0 ? 0 : at);
-    SyncArrivalKind();
-  });
+    const bool dispatched = !t("배차차량번호").trimmed().isEmpty();
+    결제일->setEnabled(dispatched);
+    계산서발행일->setEnabled(dispatched);
+    품목->SetText(t("품목"));
+    길이->SetText(t("길이"));
+  }
+  메모->SetForeColor(Qt::black);
+  // The client's shipper accounts, the order's author chosen.
+  아이디->clear();
+  휴대폰->clear();
+  아이디->addItem(QString());
+  휴대폰->addItem(QString());
+  db::Recordset accounts = freight::Db(gCentralDb).Query(
+      "select 화주아이디, 휴대폰 from 화주아이디 where 회사아이디 = ? and 거래처명 = ? order by 화주아이디",
+      {gCompanyId, 거래처명->TextVal()});
+  for (; !accounts.IsEOF(); accounts.MoveNext()) {
+    아이디->addItem(accounts["화주아이디"].text());
+    휴대폰->addItem(accounts["휴대폰"].text());
+  }
+  const int at = 아이디->findText(author, Qt::MatchExactly);
+  SelectAccount(author.isEmpty() || at < 0 ? 0 : at);
+  SyncArrivalKind();
 }
 
 // ---- saving ----
@@ -398,20 +316,6 @@ void frm화주오더등록::스피드검색저장() {
 }
 
 void frm화주오더등록::SaveOrder() {
-  auto refuse = [](const char* message, QWidget* focus) {
-    ui::MsgBox(QString::fromUtf8(message), ui::vbQuestion, ui::kTitle);
-    if (focus) focus->setFocus();
-  };
-  if (상차지->Text().trimmed().isEmpty()) return refuse("상차지를 입력해 주십시오.", 상차지);
-  if (하차지->Text().trimmed().isEmpty()) return refuse("하차지를 입력해 주십시오.", 하차지);
-  if (톤수배열->Selected() < 0) return refuse("차량톤수를 선택하세요.", nullptr);
-  if (차종배열->Selected() < 0) return refuse("차종을 선택하세요.", nullptr);
-  if (상하차배열->Selected() < 0) return refuse("상,하차구분을 선택하세요.", nullptr);
-  if (적재구분->Selected() < 0) return refuse("적재구분을 선택하세요.", nullptr);
-  // The order and the memo of the day are written together; a failed save keeps the panel as typed.
-  const bool saved = 일련번호->text().trimmed().isEmpty() ? 화물정보전송_직접() : 화물정보갱신_직접();
-  if (!saved) return;
-  스피드검색저장();
-  불러오기(true);
-  Rule([this] { 신규(false, false); });
+  // The order and the memo of the day are written together.
+  if (PlacesGiven() && ChoicesMade()) WriteOrder();
 }
