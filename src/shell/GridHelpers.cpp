@@ -159,6 +159,20 @@ GridColumnSums::GridColumnSums(const grid::Spread& listGrid) {
 
 void GridColumnSums::Add(int col, const QString& t) {
   if (col < 1 || col >= int(sums_.size()) || !counted_[size_t(col)] || t.isEmpty()) return;
+  // A whole number of a few digits, the usual amount, reads the same every way: read at once.
+  if (t.size() <= 15) {
+    const QChar* c = t.constData();
+    const QChar* end = c + t.size();
+    const bool negative = *c == u'-';
+    if (negative) ++c;
+    qint64 v = 0;
+    const QChar* digits = c;
+    for (; c < end && c->unicode() >= u'0' && c->unicode() <= u'9'; ++c) v = v * 10 + (c->unicode() - u'0');
+    if (c == end && c > digits) {
+      sums_[size_t(col)] += double(negative ? -v : v);
+      return;
+    }
+  }
   QString plain = t;
   plain.remove(',');
   // A number cell shows its number rounded to its places; any other text as it stands.

@@ -82,7 +82,7 @@ class CellRow {
  public:
   CellRow() = default;
   CellRow(const CellRow& o);
-  CellRow(CellRow&& o) noexcept : p_(o.p_), n_(o.n_), pooled_(o.pooled_) { o.p_ = nullptr, o.n_ = 0; }
+  CellRow(CellRow&& o) noexcept : p_(o.p_), n_(o.n_), block_(o.block_) { o.p_ = nullptr, o.n_ = 0; }
   CellRow& operator=(const CellRow& o);
   CellRow& operator=(CellRow&& o) noexcept;
   ~CellRow() { Release(); }
@@ -94,8 +94,8 @@ class CellRow {
   CellData* end() { return p_ + n_; }
   // Every cell is kept that fits; new ones are empty.
   void resize(size_t n);
-  // Takes n empty cells made by a pool.
-  void Adopt(CellData* cells, size_t n);
+  // Takes n empty cells made by a pool, in a block of 2^block bytes.
+  void Adopt(CellData* cells, size_t n, quint8 block);
   // Columns as a vector and back (for the rare operations that move columns about).
   std::vector<CellData> Take();
   void Give(std::vector<CellData>&& cells);
@@ -104,25 +104,28 @@ class CellRow {
   void Release();
   CellData* p_ = nullptr;
   quint32 n_ = 0;
-  bool pooled_ = false;
+  quint8 block_ = 0;  // the pool's block the cells stand in, as the power of two of its size; 0: the heap
 };
 
-// Large blocks carved into the cells of rows. A block goes back to the heap once it is no longer carved
-// from and its last row is gone, whichever grid or copy that row then belongs to.
+// Blocks carved into the cells of rows, each twice the size of the one before up to a few megabytes (a
+// grid of a few rows takes a small one, a list of a million rows large ones, which the system may then
+// back with large pages). A block goes back to the system once it is no longer carved from and its
+// last row is gone, whichever grid or copy that row then belongs to.
 class CellPool {
  public:
   CellPool() = default;
   CellPool(const CellPool&) {}  // a copy of a grid carves blocks of its own
   CellPool& operator=(const CellPool&) { return *this; }
   ~CellPool() { Close(); }
-  // n empty cells, or nullptr when a row that wide does not fit a block.
-  CellData* Take(size_t n);
-  static void Returned(CellData* cells);  // a row's cells taken from a pool are gone
+  // n empty cells and the block they stand in, or nullptr when a row that wide does not fit a block.
+  CellData* Take(size_t n, quint8* block);
+  static void Returned(CellData* cells, quint8 block);  // a row's cells taken from a pool are gone
 
  private:
   struct Block;
   void Close();
   Block* current_ = nullptr;
+  quint8 nextBlock_ = 16;
 };
 
 // A format shared by the runs of many rows (the rows of a list all given one of a few colours): made
@@ -295,7 +298,8 @@ struct SpreadState {
     if (cells.empty()) {
       const size_t n = size_t(maxCols) + 1;
       // The header row lives as long as the grid: it keeps its cells on the heap.
-      if (CellData* made = row > 0 ? pool.Take(n) : nullptr) cells.Adopt(made, n);
+      quint8 block = 0;
+      if (CellData* made = row > 0 ? pool.Take(n, &block) : nullptr) cells.Adopt(made, n, block);
       else cells.resize(n);
     }
     return cells[size_t(col)];

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <csetjmp>
 #include <cstring>
+#include <optional>
 
 #include "platform/text/Text.h"
 
@@ -205,6 +206,10 @@ struct Job {
   unsigned int commentLength = 0;
   jpeg_scan_info scans[3] = {};
   int scanCount = 0;
+  // Either the picture's rows, which the library turns into the components itself (the same colour
+  // rule in its own fixed point, each subsampled component the average of the pixels it covers), or the
+  // components' rows made here (sampling factors whose ratios are no whole numbers).
+  const QImage* picture = nullptr;
   Planes* planes = nullptr;
 };
 
@@ -224,11 +229,17 @@ bool Compress(Job& job, unsigned char** out, unsigned long* size, char* why) {
   jpeg_mem_dest(&cinfo, out, size);
   cinfo.image_width = JDIMENSION(job.width);
   cinfo.image_height = JDIMENSION(job.height);
-  cinfo.input_components = job.components;
-  cinfo.in_color_space = job.components == 1 ? JCS_GRAYSCALE : JCS_YCbCr;
+  if (job.picture) {
+    const bool wide = job.picture->depth() == 32;
+    cinfo.input_components = wide ? 4 : 3;
+    cinfo.in_color_space = wide ? JCS_EXT_BGRX : JCS_EXT_RGB;  // a 32-bit pixel's bytes, low first
+  } else {
+    cinfo.input_components = job.components;
+    cinfo.in_color_space = job.components == 1 ? JCS_GRAYSCALE : JCS_YCbCr;
+  }
   jpeg_set_defaults(&cinfo);
-  jpeg_set_colorspace(&cinfo, cinfo.in_color_space);
-  cinfo.raw_data_in = TRUE;
+  jpeg_set_colorspace(&cinfo, job.components == 1 ? JCS_GRAYSCALE : JCS_YCbCr);
+  cinfo.raw_data_in = job.picture ? FALSE : TRUE;
   cinfo.dct_method = JDCT_FLOAT;
   cinfo.optimize_coding = TRUE;
   cinfo.restart_interval = 0;
@@ -253,13 +264,20 @@ bool Compress(Job& job, unsigned char** out, unsigned long* size, char* why) {
   if (job.commentLength > 0) jpeg_write_marker(&cinfo, JPEG_COM, job.comment, job.commentLength);
   jpeg_write_marker(&cinfo, JPEG_COM, reinterpret_cast<const JOCTET*>(cJpeg::kFixedComment),
                     unsigned(std::strlen(cJpeg::kFixedComment)));
-  int vmax = 1;
-  for (int i = 0; i < job.components; ++i) vmax = std::max(vmax, job.v[i]);
-  JSAMPARRAY planes[3];
-  // One MCU row at a time, made just before the library takes it.
-  for (int mcuRow = 0; cinfo.next_scanline < cinfo.image_height; ++mcuRow) {
-    job.planes->Fill(mcuRow, planes);
-    jpeg_write_raw_data(&cinfo, planes, JDIMENSION(vmax * DCTSIZE));
+  if (job.picture) {
+    while (cinfo.next_scanline < cinfo.image_height) {
+      JSAMPROW row = const_cast<JSAMPROW>(job.picture->constScanLine(int(cinfo.next_scanline)));
+      jpeg_write_scanlines(&cinfo, &row, 1);
+    }
+  } else {
+    int vmax = 1;
+    for (int i = 0; i < job.components; ++i) vmax = std::max(vmax, job.v[i]);
+    JSAMPARRAY planes[3];
+    // One MCU row at a time, made just before the library takes it.
+    for (int mcuRow = 0; cinfo.next_scanline < cinfo.image_height; ++mcuRow) {
+      job.planes->Fill(mcuRow, planes);
+      jpeg_write_raw_data(&cinfo, planes, JDIMENSION(vmax * DCTSIZE));
+    }
   }
   jpeg_finish_compress(&cinfo);
   jpeg_destroy_compress(&cinfo);
@@ -382,7 +400,7 @@ int cJpeg::SaveFile(const QString& filename) {
   if (!sampled_) throw JpegError(9, QStringLiteral("Subscript out of range"));
   if (width_ > 65535 || height_ > 65535) throw JpegError(6, QStringLiteral("Overflow"));
   // Every comment character is one byte of the code page.
-  const QByteArray comment = text::ToCp949(comment_);
+  const QByteArray comment = comment_.isEmpty() ? QByteArray() : text::ToCp949(comment_);
   if (comment.size() != comment_.size()) throw JpegError(6, QStringLiteral("Overflow"));
 
   Job job;
@@ -399,8 +417,16 @@ int cJpeg::SaveFile(const QString& filename) {
     geometry[i].padW = RoundUp8(geometry[i].width);
     geometry[i].v = c.v;
   }
-  Planes planes(picture_, geometry, job.components);
-  job.planes = &planes;
+  // The library makes the components itself where each is the picture or a whole fraction of it.
+  bool whole = true;
+  for (const Component& c : comps_) whole = whole && hmax_ % c.h == 0 && vmax_ % c.v == 0;
+  std::optional<Planes> planes;
+  if (whole) {
+    job.picture = &picture_;
+  } else {
+    planes.emplace(picture_, geometry, job.components);
+    job.planes = &*planes;
+  }
   for (int slot = 0; slot < 2; ++slot)
     for (int z = 0; z < 64; ++z) job.quant[slot][kNatural[z]] = unsigned(quant_[size_t(slot)][size_t(z)]);
   job.comment = reinterpret_cast<const unsigned char*>(comment.constData());
@@ -414,20 +440,31 @@ int cJpeg::SaveFile(const QString& filename) {
     s.Ah = 0;
     s.Al = 0;
   }
-  unsigned char* out = nullptr;
-  unsigned long size = 0;
+  // The file is built in memory, in a buffer of a size most pages fit (the library moves it to a larger
+  // one when not), and written with one write.
+  unsigned long room = std::max<unsigned long>(64 * 1024, (unsigned long)(width_) * (unsigned long)(height_) / 6);
+  unsigned char* const first = static_cast<unsigned char*>(std::malloc(room));
+  if (!first) throw std::bad_alloc();
+  unsigned char* out = first;
+  unsigned long size = room;
   char why[JMSG_LENGTH_MAX] = {};
   const bool ok = Compress(job, &out, &size, why);
-  const QByteArray bytes = ok ? QByteArray(reinterpret_cast<const char*>(out), qsizetype(size)) : QByteArray();
-  std::free(out);
+  struct Buffers {
+    unsigned char *first, *out;
+    ~Buffers() {
+      if (out != first) std::free(out);
+      std::free(first);
+    }
+  } owned{first, out};
   if (!ok) throw JpegError(1, QString::fromLocal8Bit(why));
+  const QByteArrayView bytes(reinterpret_cast<const char*>(out), qsizetype(size));
   // A new file only: one that appeared meanwhile is left alone as well.
   QFile file(filename);
   if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
     if (QFileInfo::exists(filename)) return 2;
     throw JpegError(75, file.errorString());
   }
-  if (file.write(bytes) != bytes.size()) {
+  if (file.write(bytes.data(), bytes.size()) != bytes.size()) {
     const QString why = file.errorString();
     file.remove();
     throw JpegError(75, why);
