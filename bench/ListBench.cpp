@@ -340,6 +340,8 @@ int main(int argc, char** argv) {
   // As the program sets it: the order screens hold a web view, whose engine needs it before the application.
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication app(argc, argv);
+  // Filling a million rows in one statement takes longer than a screen's statement may.
+  db::SetTimeouts({5, 900});
   PrintedDialogs dialogs;
   ui::SetDialogService(&dialogs);
   sys::SetClock([] { return QDateTime(kToday, QTime(10, 0)); });

@@ -188,6 +188,8 @@ void Plain(benchmark::State& state, Engine& e) {
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  // Filling a million rows in one statement takes longer than a screen's statement may.
+  db::SetTimeouts({5, 900});
   std::vector<bench::Pair> pairs;
   auto add = [&](const char* engine, Engine& (*fixture)()) {
     const std::string screen = std::string("BM_StatusScreen_") + engine, plain = std::string("BM_StatusPlain_") + engine;
