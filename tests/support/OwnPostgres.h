@@ -10,7 +10,9 @@ namespace testing_support {
 
 class OwnPostgres {
  public:
-  OwnPostgres();
+  // With tls the server also offers TLS (a self-signed certificate made for it); it takes plain
+  // connections all the same.
+  explicit OwnPostgres(bool tls = false);
   ~OwnPostgres();
   OwnPostgres(const OwnPostgres&) = delete;
   OwnPostgres& operator=(const OwnPostgres&) = delete;
@@ -31,6 +33,7 @@ class OwnPostgres {
   bool Ctl(const QStringList& args);
   QTemporaryDir dir_;
   int port_ = 0;
+  bool tls_ = false;
   bool running_ = false;
 };
 
