@@ -9,6 +9,22 @@ namespace grid {
 using detail::CellData;
 using detail::RowData;
 
+namespace {
+
+// Gives every row's cells and the columns' own data the same change of column order.
+template <class F>
+void ReorderColumns(detail::SpreadState& s, F reorder) {
+  for (auto& r : s.rows)
+    if (!r.cells.empty()) {
+      std::vector<CellData> cells = r.cells.Take();
+      reorder(cells);
+      r.cells.Give(std::move(cells));
+    }
+  reorder(s.cols);
+}
+
+}  // namespace
+
 void Spread::InsertRows(int row, int count) {
   if (row < 1 || row > s_->maxRows || count < 1) return;
   count = std::min(count, s_->maxRows - row + 1);
@@ -66,13 +82,7 @@ void Spread::ShiftCols(int col, int count, bool insert) {
       vec.resize(n);
     }
   };
-  for (auto& r : s_->rows)
-    if (!r.cells.empty()) {
-      std::vector<CellData> cells = r.cells.Take();
-      shift(cells);
-      r.cells.Give(std::move(cells));
-    }
-  shift(s_->cols);
+  ReorderColumns(*s_, shift);
   std::erase_if(s_->spans, [&](const CellBlock& b) { return b.col2 >= col; });
   ApplyGeometry();
   AllDataChanged();
@@ -97,14 +107,9 @@ void Spread::MoveCol(int from, int to) {
     vec.erase(vec.begin() + from);
     vec.insert(vec.begin() + to, std::move(x));
   };
-  for (auto& r : s_->rows)
-    if (!r.cells.empty()) {
-      std::vector<CellData> cells = r.cells.Take();
-      move(cells);
-      r.cells.Give(std::move(cells));
-    }
-  move(s_->cols);
+  ReorderColumns(*s_, move);
   ApplyGeometry();
   AllDataChanged();
 }
+
 }  // namespace grid

@@ -67,4 +67,5 @@ void Spread::SortRows(const std::vector<SortKey>& keys, int row, int row2) {
   AllDataChanged();
   ApplyRowHeights();
 }
+
 }  // namespace grid

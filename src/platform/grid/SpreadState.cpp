@@ -76,16 +76,7 @@ void SpreadState::SpreadRuns() {
   }
 }
 
-namespace {
-const QString kNoText;
-}
-
 const QString& CellData::tag() const { return extra ? extra->tag : kNoText; }
-
-const QString& SpreadState::Text(int col, int row) const {
-  const CellData* c = Find(col, row);
-  return c ? c->text : kNoText;
-}
 
 CellFormat SpreadState::Format(int col, int row) const {
   CellFormat f;

@@ -12,6 +12,8 @@
 
 namespace grid::detail {
 
+inline const QString kNoText;  // what a cell never written holds
+
 // One format attribute at one level (sheet, column, row, cell); seq orders the settings so that the one
 // made last wins where levels overlap. seq 0 means "not set here".
 template <class T>
@@ -291,7 +293,10 @@ struct SpreadState {
     const auto& cells = rows[size_t(row)].cells;
     return cells.empty() ? nullptr : &cells[size_t(col)];
   }
-  const QString& Text(int col, int row) const;
+  const QString& Text(int col, int row) const {
+    const CellData* c = Find(col, row);
+    return c ? c->text : kNoText;
+  }
   // The cell to write (in range only): its row's cells are made on the first write.
   CellData& Touch(int col, int row) {
     auto& cells = rows[size_t(row)].cells;
