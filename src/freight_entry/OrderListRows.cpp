@@ -71,6 +71,7 @@ QList<ListColumn> VehicleColumns() {
 StatusCounts FillOrderRows(grid::Spread& sp, db::Recordset& rs, const QList<ListColumn>& columns,
                            const OrderStatusClock& clock, bool withReserved, const RowExtra& extra) {
   StatusCounts n;
+  rs.SetForwardOnly();  // a row read into the grid is let go
   const int cols = sp.MaxCols();
   const int total = rs.RecordCount();
   sp.SetMaxRows(total);

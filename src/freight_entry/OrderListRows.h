@@ -59,7 +59,8 @@ using RowExtra = std::function<void(const db::RowReader& f, int row, OrderStatus
 
 // Fills the grid with the records, the last one read at the top and numbered in the row headers: each
 // column as the design column of its key says, the order's trimmed key as the tag of the row's first cell,
-// the row in its status's colour. Returns the counts by status.
+// the row in its status's colour. Each record is let go once its row is filled. Returns the counts by
+// status.
 StatusCounts FillOrderRows(grid::Spread& sp, db::Recordset& rs, const QList<ListColumn>& columns,
                            const OrderStatusClock& clock, bool withReserved, const RowExtra& extra = {});
 
