@@ -20,6 +20,7 @@
 #include "platform/grid/Spread.h"
 #include "platform/sys/Sys.h"
 #include "platform/ui/DTPicker.h"
+#include "shell/ClientArea.h"
 #include "shell/Database.h"
 #include "shell/Rights.h"
 #include "shell/SharedState.h"
@@ -331,11 +332,7 @@ void frm화물정보입력::Form_Load() {
 
 void frm화물정보입력::Form_Resize() {
   if (gFormLoading) return;
-  if (frmMain* main = frmMain::Instance()) {
-    QMdiSubWindow* sub = main->SubWindowOf(this);
-    const QRect area(QPoint(0, 0), main->ClientArea()->viewport()->size());
-    if (sub && sub->geometry() != area) sub->setGeometry(area);
-  }
+  shell::FitFrameToClientArea(this);
   const int W = ui::Twips(width()), H = ui::Twips(height());
   SSPanel7->setGeometry(0, 0, width(), height());
   // A size that cannot be taken leaves the control as it was.
