@@ -36,7 +36,7 @@ int FreePort() {
 
 }  // namespace
 
-OwnPostgres::OwnPostgres() {
+OwnPostgres::OwnPostgres(const QStringList& settings) : settings_(settings) {
   if (!QFile::exists(kBin + "initdb") || !dir_.isValid()) return;
   const QString data = dir_.filePath("data"), sock = dir_.filePath("sock");
   QDir().mkpath(sock);
@@ -58,11 +58,11 @@ bool OwnPostgres::Ctl(const QStringList& args) {
 }
 
 bool OwnPostgres::Start() {
-  return Ctl({"-l", dir_.filePath("server.log"), "-w", "-o",
-              QString("-c listen_addresses=127.0.0.1 -p %1 -k %2 -c fsync=off -c synchronous_commit=off")
-                  .arg(port_)
-                  .arg(dir_.filePath("sock")),
-              "start"});
+  QString options = QString("-c listen_addresses=127.0.0.1 -p %1 -k %2 -c fsync=off -c synchronous_commit=off")
+                        .arg(port_)
+                        .arg(dir_.filePath("sock"));
+  for (const QString& s : settings_) options += " -c " + s;
+  return Ctl({"-l", dir_.filePath("server.log"), "-w", "-o", options, "start"});
 }
 
 bool OwnPostgres::Stop(const QString& mode) { return Ctl({"-m", mode, "-w", "stop"}); }

@@ -4,13 +4,15 @@
 // Made like scripts/with-postgres makes that one (as the postgres user when run as root, 127.0.0.1, a
 // free port); the server goes with the object.
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 namespace testing_support {
 
 class OwnPostgres {
  public:
-  OwnPostgres();
+  // settings: server settings beyond the usual ones ("max_connections=4").
+  explicit OwnPostgres(const QStringList& settings = {});
   ~OwnPostgres();
   OwnPostgres(const OwnPostgres&) = delete;
   OwnPostgres& operator=(const OwnPostgres&) = delete;
@@ -30,6 +32,7 @@ class OwnPostgres {
  private:
   bool Ctl(const QStringList& args);
   QTemporaryDir dir_;
+  QStringList settings_;
   int port_ = 0;
   bool running_ = false;
 };
