@@ -37,6 +37,7 @@ void frm화물운송주선대장::Form_Load() {
   Form_Resize();
   sp->SetMaxRows(0);
   sp->SetOperationMode(grid::OperationMode::Normal);
+  sp->SetEditModePermanent(true);
   fndEday->SetValue(sys::Today());
 }
 

@@ -115,6 +115,7 @@ void pop수탁증::Form_Load() {
   tsp->SetMaxRows(14);
   tsp->SetColHeadersShow(false);
   tsp->SetRowHeadersShow(false);
+  tsp->SetEditModePermanent(true);
   const double widths[] = {3.37, 19.0, 16.0, 10.25, 11.0, 16.0};
   for (int c = 1; c <= 6; ++c) tsp->SetColWidthUnits(c, widths[c - 1]);
   for (int r = 1; r <= 14; ++r) tsp->SetRowHeightUnits(r, 14.0);
@@ -180,9 +181,11 @@ void pop수탁증::PrintAndSaveReceipt() {
   const consignment::ReceiptTexts texts = ReceiptValues();
   try {
     if (!gCompanyDb) throw db::Error(db::kErrObjectClosed, "회사 데이터베이스가 열려 있지 않습니다.");
-    const qint64 id = consignment::StoreReceipt(*gCompanyDb, static_cast<qint64>(text::Val(txtSel->text())), texts,
-                                                text::DateText(sys::Today()));
-    txtSel->setText(QString::number(id));
+    // Every print of a new receipt is another issued copy and keeps its own row; a receipt opened from
+    // the history keeps its one row (inserted again when it was deleted meanwhile).
+    const qint64 stored = static_cast<qint64>(text::Val(txtSel->text()));
+    const qint64 id = consignment::StoreReceipt(*gCompanyDb, stored, texts, text::DateText(sys::Today()));
+    if (stored != 0 && id != stored) txtSel->setText(QString::number(id));
   } catch (const db::Error& e) {
     ui::MsgBox("수탁증을 인쇄했으나 저장하지 못했습니다.\r\n\r\n" + e.description(), ui::vbExclamation);
   }

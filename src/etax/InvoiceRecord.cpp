@@ -24,23 +24,16 @@ QString AmountText(double v) {
 
 }  // namespace
 
-QString MakeManagementKey(IssueKind kind) {
-  static QDateTime last;
-  static int sequence = 0;
-  QDateTime at = sys::Now();
-  at = at.addMSecs(-at.time().msec());
-  if (last.isValid() && at <= last) {
-    at = last;
-    if (++sequence > 99) {
-      at = last.addSecs(1);
-      sequence = 1;
-    }
-  } else {
-    sequence = 1;
-  }
-  last = at;
+QString MakeManagementKey(IssueKind kind, db::Connection& company) {
+  const QDateTime at = sys::Now();
+  // The row lock of the update holds every other workstation off until this one has read its number.
+  db::Transaction unit(company);
+  if (company.Execute("update 전자세금계산서번호 set 마지막번호 = 마지막번호 + 1") != 1)
+    throw db::Error(db::kErrCommand, QStringLiteral("전자세금계산서 관리번호를 만들 수 없습니다(전자세금계산서번호)."));
+  const qint64 number = company.Scalar("select 마지막번호 from 전자세금계산서번호").toInt64();
+  unit.Commit();
   return (kind == IssueKind::Now ? QStringLiteral("VRT") : QStringLiteral("AVS")) + at.toString("yyyyMMddHHmmss") +
-         QStringLiteral("%1").arg(sequence, 2, 10, QChar('0'));
+         QStringLiteral("%1").arg(number % 1000000, 6, 10, QChar('0'));
 }
 
 std::shared_ptr<TaxInvoice> BuildInvoiceFromRow(const grid::Spread& sp, int row, const QString& key,

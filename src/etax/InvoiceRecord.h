@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "etax/ServiceRecords.h"
+#include "platform/db/Db.h"
 
 namespace grid {
 class Spread;
@@ -15,10 +16,10 @@ namespace etax {
 
 enum class IssueKind { Now, PreIssue };
 
-// A key no other key of this program repeats: "VRT" (issue now) or "AVS" (pre-issue), one reading of the
-// clock as yyyyMMddHHmmss, and a two-digit sequence within that second (19 characters). More than 99 keys
-// in one second, or a clock set back, carry the time of the key before them on.
-QString MakeManagementKey(IssueKind kind);
+// A key that no workstation of the company makes twice: "VRT" (issue now) or "AVS" (pre-issue), one
+// reading of the clock as yyyyMMddHHmmss, and the last six digits of a number drawn from the company
+// database, which every workstation draws from (23 characters, within the service's 24).
+QString MakeManagementKey(IssueKind kind, db::Connection& company);
 
 // The issuing company's contact, from its default business entity.
 struct IssuerContact {

@@ -124,6 +124,7 @@ void frm전자세금계산서::BuildControls() {
   spb = Named(new grid::Spread(SSPanel7), "spb");
   Place(spb, 120, 9090, 11565, 390);
   allCheck = Named(new QCheckBox(SSPanel7), "allCheck");
+  allCheck->setAccessibleName(QStringLiteral("전체 선택"));  // over the check column's header, without a caption
   Place(allCheck, 720, 1350, 255, 255);
   충전잔액라벨 = AddLabel(SSPanel7, "MyLabel1(6)", "충전잔액", 8580, 9600, 1335, 300);
   txtMoney2 = Named(new ui::MyText(SSPanel7), "txtMoney2");

@@ -112,6 +112,9 @@ class frm전자세금계산서 : public ui::Form {
   void ShowServiceBalance();
   // True when at least one row is ticked.
   bool CountCheckedRows();
+  // What to tell the user of the first ticked row with an amount beyond the program's bound; empty when
+  // every amount of the ticked rows can be sent.
+  QString AmountBeyondBound() const;
   // The state text of a service state code ("3011" gives "발행완료"); "" for a code it does not know.
   static QString BaroStateText(const QString& code);
   // True when the service reports the row's invoice as registered (a state above 1000).

@@ -66,6 +66,31 @@ bool frm전자세금계산서::LateConfirmed() {
   return true;
 }
 
+QString frm전자세금계산서::AmountBeyondBound() const {
+  // Older rows, or rows another program wrote, may hold more than a whole-won amount can be: such an
+  // amount has no true text for the service.
+  QList<std::pair<int, QString>> amounts;
+  for (int c : {int(col::공급가), int(col::세액), int(col::합계)}) amounts.append({c, sp->GetText(c, 0).trimmed()});
+  for (int k = 0; k < 4; ++k) {
+    const QString item = QStringLiteral("%1번째 품목의 ").arg(k + 1);
+    amounts.append({col::price1 + k, item + QStringLiteral("단가")});
+    amounts.append({col::money1 + k, item + QStringLiteral("공급가액")});
+    amounts.append({col::vat1 + k, item + QStringLiteral("세액")});
+  }
+  for (int r = 1; r <= sp->MaxRows(); ++r) {
+    if (!IsChecked(r)) continue;
+    for (const auto& [c, name] : amounts) {
+      const QString cell = sp->GetText(c, r).trimmed();
+      if (text::ParseAmount(cell)) continue;
+      return QStringLiteral("%1번째 줄(%2 %3)의 %4 %5은(는) 너무 커서 발행할 수 없습니다.\r\n"
+                            "금액은 %6원까지 발행할 수 있습니다.")
+          .arg(QString::number(r), sp->GetText(col::날짜, r).trimmed(), sp->GetText(col::거래처명, r).trimmed(), name,
+               cell, text::FormatThousands(text::kAmountLimit));
+    }
+  }
+  return {};
+}
+
 void frm전자세금계산서::Untick(int row) {
   sp->SetText(col::선택, row, QString());
   RowTicked(row);
@@ -85,6 +110,10 @@ void frm전자세금계산서::RunIssue(IssueKind kind) {
   if (!RequireMembership()) return;
   if (!CountCheckedRows()) {
     ui::MsgBox(QStringLiteral("선택된 내용이 없습니다."), ui::vbQuestion);
+    return;
+  }
+  if (const QString refused = AmountBeyondBound(); !refused.isEmpty()) {
+    ui::MsgBox(refused, ui::vbQuestion);
     return;
   }
   // An invoice the service already holds as registered would be issued twice.
@@ -132,36 +161,21 @@ void frm전자세금계산서::RunIssue(IssueKind kind) {
     const int rows = sp->MaxRows();
     for (int r = 1; r <= rows && !stopped; ++r) {
       if (!IsChecked(r)) continue;
-      const QString key = etax::MakeManagementKey(kind);
+      const QString key = etax::MakeManagementKey(kind, *gCompanyDb);
       const auto invoice = etax::BuildInvoiceFromRow(*sp, r, key, issuer);
       const qint64 id = static_cast<qint64>(text::Val(sp->GetText(col::Num, r).remove(',')));
-      // The key is kept before the service is asked, so that an invoice the service registered is never
-      // left without its key here. A registration that fails puts back what the row held before: an
-      // earlier key may still name an invoice the service keeps unissued.
-      db::Recordset before = gCompanyDb->Query("select 바로빌코드, 연동일자 from 세금계산서 where ID = ?", {id});
-      const QVariant keyBefore = before.IsEOF() ? QVariant() : before["바로빌코드"].variant();
-      const QVariant linkedBefore = before.IsEOF() ? QVariant() : before["연동일자"].variant();
-      const QString cellBefore = sp->GetText(col::등록번호, r);
-      auto store = [&](const QVariant& value, const QVariant& at, const QString& cell) {
-        gCompanyDb->Execute("update 세금계산서 set 바로빌코드 = ?, 연동일자 = ? where ID = ?", {value, at, id});
-        sp->SetText(col::등록번호, r, cell);
+      // The key is kept before the service is asked, and stays whatever the service answers: the row and
+      // the service's records are matched by the key of the last attempt.
+      auto keep = [&] {
+        gCompanyDb->Execute("update 세금계산서 set 바로빌코드 = ?, 연동일자 = ? where ID = ?",
+                            {key, sys::Now().toString("yyyy-MM-dd hh:mm:ss"), id});
+        sp->SetText(col::등록번호, r, key);
       };
-      auto keep = [&] { store(key, sys::Now().toString("yyyy-MM-dd hh:mm:ss"), key); };
-      auto restore = [&] { store(keyBefore, linkedBefore, cellBefore); };
       keep();
-      qint32 code = 0;
-      try {
-        code = ti_->RegistTaxInvoice(certKey, gBaroCorpNum, invoice);
-      } catch (const net::SoapFault& f) {
-        // A fault the service answered registered nothing; without an answer nobody knows, and the key stays.
-        if (f.answeredFault()) restore();
-        throw;
-      }
+      const qint32 code = ti_->RegistTaxInvoice(certKey, gBaroCorpNum, invoice);
       if (code < 0) {
-        // Not registered: the row keeps no key of this attempt.
         ShowServiceError(code);
         failed = true;
-        restore();
         window.Step();
         continue;
       }

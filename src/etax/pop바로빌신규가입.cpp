@@ -11,6 +11,7 @@
 #include "shell/SharedState.h"
 #include "users_company/pop우편번호.h"
 #include "users_company/pop주소찾기.h"
+#include "shell/Helpers.h"
 
 using ui::Named;
 using ui::Place;
@@ -131,6 +132,10 @@ QList<QWidget*> pop바로빌신규가입::DependentInputs() const {
 
 void pop바로빌신규가입::Form_Load() {
   resize(SSPanel1->size());
+  // What is typed fits the column it is saved into, alike on both engines.
+  for (auto [box, column] : {std::pair<QWidget*, const char*>{아이디, "바로빌아이디"}, {비밀번호, "바로빌비밀번호"},
+                             {비밀번호확인, "바로빌비밀번호"}, {이메일, "email"}})
+    LimitBoxToColumn(box, gCentralDb.get(), "거래처", QString::fromUtf8(column));
   client_ = std::make_unique<etax::BaroService_TI>();
   RunWithErrorRule(
       [this] {

@@ -10,6 +10,7 @@
 #include "shell/Rights.h"
 #include "shell/SharedState.h"
 #include "shell/frmMain.h"
+#include "shell/Helpers.h"
 
 using ui::Named;
 using ui::Place;
@@ -65,6 +66,10 @@ pop전자세금계산서관리::~pop전자세금계산서관리() = default;
 
 void pop전자세금계산서관리::Form_Load() {
   resize(SSPanel1->size());
+  // What is typed fits the column it is saved into, alike on both engines.
+  for (auto [box, column] : {std::pair<QWidget*, const char*>{관리자아이디, "바로빌아이디"}, {관리자비밀번호, "바로빌비밀번호"},
+                             {이메일주소, "email"}})
+    LimitBoxToColumn(box, gCentralDb.get(), "거래처", QString::fromUtf8(column));
   RunWithErrorRule(
       [this] {
         if (!gCentralDb) return;

@@ -71,6 +71,11 @@ void SpreadOptions(OptionArray* a, int first, int last, int panelWidth) {
   }
 }
 
+void SpeakTimeBoxes(QComboBox* hour, QComboBox* minute, const QString& which) {
+  hour->setAccessibleName(which + QStringLiteral(" 시"));
+  minute->setAccessibleName(which + QStringLiteral(" 분"));
+}
+
 void SelectText(QComboBox* c, const QString& text) {
   const int i = c->findText(text);
   if (i >= 0) c->setCurrentIndex(i);

@@ -57,6 +57,9 @@ void SetPanelColour(QWidget* w, const QColor& c);
 // requested times, showing "00".
 void FillHourList(QComboBox* c, bool withBlank);
 void FillMinuteList(QComboBox* c);
+// The hour and minute boxes of a requested time stand without captions of their own: assistive
+// technology hears "<which> 시" and "<which> 분" (which: 상차, 하차).
+void SpeakTimeBoxes(QComboBox* hour, QComboBox* minute, const QString& which);
 
 // The position of "hh:mm" among the half-hour times "00:00".."23:30" counted from 1 (position 0 being the
 // blank entry); -1 for any other text.

@@ -29,9 +29,7 @@ constexpr int kSocketCallTimeoutSeconds = 10;
 }  // namespace
 
 int RowToCopy(const grid::Spread& list) {
-  int selected = 0;
-  for (const grid::CellBlock& b : list.SelectionBlocks()) selected += b.row2 - b.row + 1;
-  if (selected != 1) {
+  if (list.SelectedRows().size() != 1) {
     Say(QStringLiteral("선택된 내용이 없습니다."));
     return 0;
   }

@@ -38,6 +38,8 @@ RegionPicker::RegionPicker(QWidget* container, QWidget* entryPanel, Target loadi
   fSP->hide();
 
   noPanel = Named(new QFrame(container), "noPanel");
+  // It opens under the place typed: assistive technology announces it by this name.
+  noPanel->setAccessibleName(QStringLiteral("새로운 지역 등록"));
   noPanel->setFrameShape(QFrame::Panel);
   noPanel->setFrameShadow(QFrame::Raised);
   noPanel->setAutoFillBackground(true);

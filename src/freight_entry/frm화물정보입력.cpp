@@ -181,6 +181,10 @@ void frm화물정보입력::BuildEntryPanel() {
   for (ui::DTPicker* d : {상차희망일, 하차희망일}) d->setFocusPolicy(Qt::NoFocus);
   // Outside the visible part of the panel, as the design has it.
   하차기준 = Combo(p, "하차기준", 1620, 10755, 1545, 300);
+  // These boxes stand without captions of their own.
+  freight::SpeakTimeBoxes(상차시각, 상차분, QStringLiteral("상차"));
+  freight::SpeakTimeBoxes(하차시각, 하차분, QStringLiteral("하차"));
+  하차기준->setAccessibleName(QStringLiteral("하차 기준"));
   cmdArr[2] = ImageButton(p, "cmdArr(2)", "  삭제", 0, 0, 900, 345);
   cmdArr[2]->hide();
 }
@@ -317,7 +321,7 @@ QString frm화물정보입력::RegionTarget() const { return regions->지역검�
 void frm화물정보입력::Form_Load() {
   gFormLoading = true;
   // What is typed fits the column it is saved into, alike on both engines.
-  LimitBoxesToColumns(this, gCentralDb.get(), "화물오더");
+  LimitBoxesToColumns(this, gCentralDb.get(), "화물오더", {{"입력자", "입력자명"}});
   if (frmMain* main = frmMain::Instance()) {
     resize(main->ClientArea()->viewport()->size());
     // A screen in the client area is activated with its frame there.

@@ -17,6 +17,7 @@
 #include "shell/Database.h"
 #include "shell/SearchList.h"
 #include "shell/SharedState.h"
+#include "shell/Helpers.h"
 
 popCID추가::popCID추가(QWidget* owner)
     : ui::Form("popCID추가", QStringLiteral("전화번호 추가"), owner) {
@@ -130,6 +131,9 @@ void popCID추가::버튼배열_Click(int index) {
 }
 
 void popCID추가::Form_Load() {
+  // What is typed fits both columns it is saved into, alike on both engines.
+  LimitBoxesToColumns(this, gCompanyDb.get(), "cid사용자리스트");
+  LimitBoxesToColumns(this, gCompanyDb.get(), "cid번호리스트");
   if (QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
   TakeNumber();
 }

@@ -2,7 +2,6 @@
 
 #include <QListWidget>
 #include <QPushButton>
-#include <algorithm>
 
 #include "freight_entry/FreightOrder.h"
 #include "platform/grid/Spread.h"
@@ -66,18 +65,8 @@ void pop매출처별품목::data_load() {
 }
 
 void pop매출처별품목::menu_del() {
-  const auto blocks = sp->SelectionBlocks();
-  if (blocks.empty()) {
-    ui::MsgBox(QStringLiteral("삭제할 자료를 선택하세요."), ui::vbQuestion, ui::kTitle);
-    return;
-  }
   // Every selected row, removed from the lowest upwards so that the rows still to go keep their place.
-  std::vector<int> rows;
-  for (const auto& b : blocks)
-    for (int r = std::max(1, b.row); r <= std::min(b.row2 < 1 ? sp->MaxRows() : b.row2, sp->MaxRows()); ++r)
-      rows.push_back(r);
-  std::sort(rows.begin(), rows.end());
-  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+  const std::vector<int> rows = sp->SelectedRows();
   if (rows.empty()) {
     ui::MsgBox(QStringLiteral("삭제할 자료를 선택하세요."), ui::vbQuestion, ui::kTitle);
     return;

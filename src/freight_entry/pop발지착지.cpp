@@ -14,6 +14,7 @@
 #include "shell/Database.h"
 #include "shell/Screens.h"
 #include "shell/SharedState.h"
+#include "shell/Helpers.h"
 
 namespace freight {
 
@@ -254,6 +255,11 @@ pop새로운지역추가::pop새로운지역추가(QWidget* owner)
   box->addLayout(row);
   connect(cmdVrr, &QPushButton::clicked, this, [this] { SaveCompanyPlace(); });
   connect(지역명, &QLineEdit::returnPressed, this, [this] { SaveCompanyPlace(); });
+}
+
+void pop새로운지역추가::Form_Load() {
+  // What is typed fits the column it is saved into, alike on both engines.
+  LimitBoxToColumn(지역명, gCentralDb.get(), "발지착지사용자", "DONG");
 }
 
 bool pop새로운지역추가::SaveCompanyPlace() {

@@ -68,4 +68,7 @@ class pop새로운지역추가 : public ui::Form {
   // Stores the typed place (blanks removed) under 시도 and 구군 for the company and closes; true when
   // it was stored.
   bool SaveCompanyPlace();
+
+ protected:
+  void Form_Load() override;
 };

@@ -82,6 +82,7 @@ frm회원차량등록::frm회원차량등록() : ui::Form(kScreen, QStringLitera
   sp->setAccessibleName("sp");
   chkAll = new QCheckBox(backPanel);
   chkAll->setObjectName("chkAll");
+  chkAll->setAccessibleName(QStringLiteral("전체 선택"));  // above the list's check column, without a caption
   sp1 = new grid::Spread(backPanel);
   sp1->setObjectName("sp1");
   sp1->setAccessibleName("sp1");

@@ -13,6 +13,7 @@
 #include "platform/ui/Dialogs.h"
 #include "shell/Database.h"
 #include "shell/SharedState.h"
+#include "shell/Helpers.h"
 
 pop상담입력::pop상담입력(frm회원차량등록* screen)
     : ui::Form("pop상담입력", QStringLiteral("상담내역입력"), screen), screen_(screen) {
@@ -42,6 +43,8 @@ pop상담입력::pop상담입력(frm회원차량등록* screen)
 }
 
 void pop상담입력::Form_Load() {
+  // What is typed fits the column it is saved into, alike on both engines.
+  LimitBoxesToColumns(this, gCompanyDb.get(), "화물정보_상담");
   noteKey_ = screen_->txtMemoKey->text().trimmed();
   if (noteKey_.isEmpty())
     Init_Load();

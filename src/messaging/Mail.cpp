@@ -238,6 +238,13 @@ ConfirmMailAddr::ConfirmMailAddr() : ui::Form("ConfirmMailAddr", QStringLiteral(
   setTabOrder(txtEmail, txtTitle);
   Text1 = ui::Named(new QPlainTextEdit(this), "Text1");
   Text1->setFrameShape(QFrame::NoFrame);
+  // The notice's lines are broken where they should be, and the disabled box cannot be scrolled: in the
+  // form's 굴림 9 pt, unwrapped and without the editor's own margin, all six stand inside it.
+  Text1->setFont(Gulim(false));
+  Text1->setLineWrapMode(QPlainTextEdit::NoWrap);
+  Text1->document()->setDocumentMargin(0);
+  Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   Text1->setEnabled(false);
   Text1->setPlainText(Notice());
   QPalette notice = Text1->palette();

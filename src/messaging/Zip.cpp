@@ -7,9 +7,11 @@
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QSet>
+#include <functional>
 #include <limits>
 #include <mutex>
 
@@ -130,6 +132,72 @@ bool Inside(const QString& path, const QString& folder) {
 }
 
 bool gPasswordDeclined = false;
+
+// An archive opened for reading, discarded when it goes.
+struct Reading {
+  Reading(const ZipApi* api, const QString& path) : z(api) {
+    int err = 0;
+    if (QFileInfo(path).isFile()) za = z->open(path.toLocal8Bit().constData(), ZIP_RDONLY, &err);
+    if (!za) error = "unzip: cannot find or open " + path + (err ? ": " + OpenError(*z, err) : QString());
+  }
+  ~Reading() {
+    if (za) z->discard(za);
+  }
+  Reading(const Reading&) = delete;
+  Reading& operator=(const Reading&) = delete;
+  const ZipApi* z;
+  zip_t* za = nullptr;
+  QString error;
+};
+
+struct EntryRead {
+  bool readOk = true;  // false: the entry is damaged (`error` says how)
+  bool taken = true;   // false: `take` refused a piece (a write failed)
+  QString error;
+};
+
+// Reads an open entry to its end, piece by piece, and closes it. An entry longer than the size the
+// directory lists is damaged: an archive that lies about its sizes must not fill the disk.
+EntryRead ReadEntry(const ZipApi& z, zip_file_t* f, const zip_stat_t& st,
+                    const std::function<bool(const char*, qint64)>& take) {
+  EntryRead r;
+  QByteArray chunk(65536, Qt::Uninitialized);
+  zip_uint64_t total = 0;
+  for (;;) {
+    const zip_int64_t got = z.fread(f, chunk.data(), zip_uint64_t(chunk.size()));
+    if (got < 0) {
+      r.readOk = false;
+      r.error = QString::fromUtf8(z.file_strerror(f));
+      break;
+    }
+    if (got == 0) break;
+    total += zip_uint64_t(got);
+    if ((st.valid & ZIP_STAT_SIZE) && total > st.size) {
+      r.readOk = false;
+      r.error = QStringLiteral("the entry is longer than its listed size");
+      break;
+    }
+    if (!take(chunk.constData(), got)) {
+      r.taken = false;
+      break;
+    }
+  }
+  z.fclose(f);
+  return r;
+}
+
+QDateTime EntryTime(const zip_stat_t& st) {
+  return QDateTime::fromSecsSinceEpoch((st.valid & ZIP_STAT_MTIME) ? st.mtime : 0);
+}
+
+void KeepEntryTime(const QString& file, const QDateTime& time) {
+  QFile done(file);
+  if (done.open(QIODevice::ReadWrite)) done.setFileTime(time, QFileDevice::FileModificationTime);
+}
+
+bool IsEncrypted(const zip_stat_t& st) {
+  return (st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE;
+}
 
 }  // namespace
 
@@ -311,18 +379,12 @@ int CGUnzipFiles::Unzip(const QString& sZipFileName, const QString& sExtractDir)
   const ZipApi* z = LoadZip(&why);
   if (!z) throw ZipError(53, source, why);
   const bool quiet = messageLevel_ >= 2, brief = messageLevel_ == 1;
-  int err = 0;
-  zip_t* za = QFileInfo(zipFileName_).isFile() ? z->open(zipFileName_.toLocal8Bit().constData(), ZIP_RDONLY, &err)
-                                               : nullptr;
+  const Reading archive(z, zipFileName_);
+  zip_t* za = archive.za;
   if (!za) {
-    Print("unzip: cannot find or open " + zipFileName_ + (err ? ": " + OpenError(*z, err) : QString()) + "\r\n");
+    Print(archive.error + "\r\n");
     return kUnzipNoZip;
   }
-  struct Closer {
-    const ZipApi* z;
-    zip_t* za;
-    ~Closer() { z->discard(za); }
-  } closer{z, za};
   const zip_int64_t count = z->get_num_entries(za, 0);
   if (displayComment_) {
     int length = 0;
@@ -379,7 +441,7 @@ int CGUnzipFiles::Unzip(const QString& sZipFileName, const QString& sExtractDir)
       name = QFileInfo(name).fileName();
     }
     const QString target = QDir(folder).filePath(name);
-    const QDateTime entryTime = QDateTime::fromSecsSinceEpoch((st.valid & ZIP_STAT_MTIME) ? st.mtime : 0);
+    const QDateTime entryTime = EntryTime(st);
     if (isFolder) {
       if (!testZip_ && !writeToStdOut_) QDir().mkpath(target);
       continue;
@@ -403,7 +465,7 @@ int CGUnzipFiles::Unzip(const QString& sZipFileName, const QString& sExtractDir)
       }
     }
     zip_file_t* f = nullptr;
-    if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE) {
+    if (IsEncrypted(st)) {
       if (password.isEmpty() || !(f = z->fopen_index_encrypted(za, zip_uint64_t(i), 0, password.constData()))) {
         QByteArray asked;
         if (UnzipPassword(asked, 80) == 0) {
@@ -432,23 +494,14 @@ int CGUnzipFiles::Unzip(const QString& sZipFileName, const QString& sExtractDir)
       worse(kUnzipDisk);
       continue;
     }
-    QByteArray chunk(65536, Qt::Uninitialized);
-    bool readOk = true, writeOk = true;
-    for (;;) {
-      const zip_int64_t got = z->fread(f, chunk.data(), zip_uint64_t(chunk.size()));
-      if (got < 0) {
-        readOk = false;
-        break;
-      }
-      if (got == 0) break;
-      if (writing) writeOk = writeOk && out.write(chunk.constData(), got) == got;
-      else if (writeToStdOut_) ZipMessage() += QString::fromLatin1(chunk.constData(), int(got));
-    }
-    const QString readError = readOk ? QString() : QString::fromUtf8(z->file_strerror(f));
-    z->fclose(f);
-    if (!readOk) {
+    const EntryRead read = ReadEntry(*z, f, st, [&](const char* data, qint64 n) {
+      if (writing) return out.write(data, n) == n;
+      if (writeToStdOut_) ZipMessage() += QString::fromLatin1(data, int(n));
+      return true;
+    });
+    if (!read.readOk) {
       if (writing) out.cancelWriting();
-      Print(QString(testZip_ ? "    testing: " : "  error: ") + stored + "  " + readError + "\r\n");
+      Print(QString(testZip_ ? "    testing: " : "  error: ") + stored + "  " + read.error + "\r\n");
       worse(kUnzipError);
       continue;
     }
@@ -458,19 +511,94 @@ int CGUnzipFiles::Unzip(const QString& sZipFileName, const QString& sExtractDir)
       continue;
     }
     if (writing) {
-      if (!writeOk || !out.commit()) {
+      if (!read.taken || !out.commit()) {
         Print("error: cannot write " + target + "\r\n");
         worse(kUnzipDisk);
         continue;
       }
-      QFile done(target);
-      if (done.open(QIODevice::ReadWrite)) done.setFileTime(entryTime, QFileDevice::FileModificationTime);
+      KeepEntryTime(target, entryTime);
       if (!quiet && !brief) Print("  inflating: " + target + "\r\n");
     }
     ++extracted;
   }
   if (lackedPassword > 0) worse(extracted == 0 ? kUnzipBadPassword : kUnzipWarning);
   return result;
+}
+
+bool ListArchive(const QString& zipFile, QList<ArchiveEntry>* entries, QString* why) {
+  QString error;
+  const ZipApi* z = LoadZip(&error);
+  if (z) {
+    const Reading archive(z, zipFile);
+    error = archive.error;
+    if (archive.za) {
+      const zip_int64_t count = z->get_num_entries(archive.za, 0);
+      for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t st;
+        if (z->stat_index(archive.za, zip_uint64_t(i), 0, &st) != 0) {
+          error = QString::fromUtf8(z->strerror(archive.za));
+          break;
+        }
+        ArchiveEntry e;
+        e.name = EntryName(*z, archive.za, zip_uint64_t(i));
+        e.folder = e.name.endsWith('/') || e.name.endsWith('\\');
+        if (st.valid & ZIP_STAT_SIZE)
+          e.size = qint64(std::min<zip_uint64_t>(st.size, zip_uint64_t(std::numeric_limits<qint64>::max())));
+        entries->append(e);
+      }
+    }
+  }
+  if (why) *why = error;
+  return error.isEmpty();
+}
+
+int UnpackArchive(const QString& zipFile, const QString& folder, std::atomic<qint64>* written, QString* why) {
+  auto fail = [why](int result, const QString& text) {
+    if (why) *why = text;
+    return result;
+  };
+  QString error;
+  const ZipApi* z = LoadZip(&error);
+  if (!z) return fail(kUnzipNoZip, error);
+  const Reading archive(z, zipFile);
+  zip_t* za = archive.za;
+  if (!za) return fail(kUnzipNoZip, archive.error);
+  const zip_int64_t count = z->get_num_entries(za, 0);
+  if (count <= 0) return fail(kUnzipNoFiles, QStringLiteral("zipfile is empty"));
+  if (!QDir().mkpath(folder)) return fail(kUnzipDisk, "checkdir: cannot create extraction directory: " + folder);
+  for (zip_int64_t i = 0; i < count; ++i) {
+    zip_stat_t st;
+    if (z->stat_index(za, zip_uint64_t(i), 0, &st) != 0)
+      return fail(kUnzipError, "error: " + QString::fromUtf8(z->strerror(za)));
+    const QString stored = EntryName(*z, za, zip_uint64_t(i));
+    const QString name = SafeRelativeName(stored);
+    const QString target = QDir(folder).filePath(name);
+    const QString parent = name.endsWith('/') ? target : QFileInfo(target).absolutePath();
+    // The folder is made, and what it resolves to (links included) must still be inside the target.
+    if (name.isEmpty() || !QDir().mkpath(parent) || !Inside(parent, folder))
+      return fail(kUnzipError, "error: " + stored + "  (the name leaves the folder)");
+    if (name.endsWith('/')) continue;
+    if (IsEncrypted(st)) return fail(kUnzipBadPassword, "error: " + stored + "  (encrypted)");
+    zip_file_t* f = z->fopen_index(za, zip_uint64_t(i), 0);
+    if (!f) return fail(kUnzipError, "error: " + stored + ": " + QString::fromUtf8(z->strerror(za)));
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly)) {
+      z->fclose(f);
+      return fail(kUnzipDisk, "error: cannot create " + target + ": " + out.errorString());
+    }
+    const EntryRead read = ReadEntry(*z, f, st, [&](const char* data, qint64 n) {
+      if (out.write(data, n) != n) return false;
+      if (written) *written += n;
+      return true;
+    });
+    if (!read.readOk) {
+      out.cancelWriting();
+      return fail(kUnzipError, "error: " + stored + "  " + read.error);
+    }
+    if (!read.taken || !out.commit()) return fail(kUnzipDisk, "error: cannot write " + target + ": " + out.errorString());
+    KeepEntryTime(target, EntryTime(st));
+  }
+  return kUnzipOk;
 }
 
 }  // namespace messaging

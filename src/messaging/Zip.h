@@ -3,8 +3,10 @@
 // on libzip, which is loaded the first time an archive is made or read. Their option sets are those of the
 // archive library the callers were written for; what each means here is said at the option. Misuse is
 // raised as a ZipError with a number, the class and operation, and a description.
+#include <QList>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <stdexcept>
 
 namespace messaging {
@@ -148,6 +150,21 @@ class CGUnzipFiles {
   long privilege_ = 0;
   QString zipFileName_, extractDir_;
 };
+
+// An entry as the archive's directory lists it.
+struct ArchiveEntry {
+  QString name;
+  qint64 size = 0;  // bytes once unpacked
+  bool folder = false;
+};
+// The entries of an archive, read from its directory without unpacking anything; false with the reason
+// when the file cannot be read as an archive.
+bool ListArchive(const QString& zipFile, QList<ArchiveEntry>* entries, QString* why);
+// Unpacks every entry into `folder` (made when missing) without asking or showing anything, so that it
+// may run off the window thread: an encrypted entry, a name that would leave the folder, or an entry
+// longer than its listed size fails the whole run. `written` counts the bytes unpacked so far. Returns an
+// UnzipResult; `why` says what went wrong.
+int UnpackArchive(const QString& zipFile, const QString& folder, std::atomic<qint64>* written, QString* why);
 
 // The replies of the overwrite question.
 enum UnzipReply : int { kReplaceNo = 100, kReplaceYes = 102, kReplaceNone = 104 };

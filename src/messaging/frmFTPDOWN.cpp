@@ -1,6 +1,8 @@
 #include "messaging/frmFTPDOWN.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QThread>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,9 +10,12 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <atomic>
 #include <cmath>
+#include <functional>
+#include <limits>
 
-#include "messaging/Zip.h"
+#include "messaging/BackupRestore.h"
 #include "messaging/frmConfirmPass.h"
 #include "platform/ui/Form.h"
 #include "platform/grid/Spread.h"
@@ -82,7 +87,12 @@ void frmFTPDOWN::Form_Load() {
   Sock_Connect();
 }
 
-void frmFTPDOWN::Form_Unload(int&) {
+void frmFTPDOWN::Form_Unload(int& cancel) {
+  // The files are being replaced: the window goes when that has ended either way.
+  if (restoring_) {
+    cancel = 1;
+    return;
+  }
   closing_ = true;
   wait_.stop();
   if (Winsock1) {
@@ -116,7 +126,8 @@ void frmFTPDOWN::Winsock1_Connect() {
 }
 
 void frmFTPDOWN::Winsock1_Error() {
-  if (closing_) return;
+  // The download is whole by then: the server's going is no concern of the restore.
+  if (closing_ || restoring_) return;
   closing_ = true;
   wait_.stop();
   ui::MsgBox("파일서버프로그램이 실행되어있지 않습니다.\r\n\r\n토르빅(" + ServerSetting("고객지원전화") +
@@ -234,32 +245,63 @@ void frmFTPDOWN::Restore_Backup() {
   }
   btnload->setEnabled(false);
   btnend->setEnabled(false);
-  const QString folder = QFileInfo(LocalDataFile("파일위치")).absolutePath();
-  try {
-    // A damaged archive is found before the company database is let go.
-    messaging::CGUnzipFiles check;
-    check.SetTestZip(true);
-    if (check.Unzip(ArchivePath(), folder) != messaging::kUnzipOk) {
-      ui::MsgBox("백업 파일을 풀 수 없습니다.\r\n\r\n" + check.GetLastMessage(), ui::vbQuestion);
-      QFile::remove(ArchivePath());
-      return;
-    }
-    if (gCompanyDb) gCompanyDb->Close();
-    gCompanyDb.reset();
-    ui::DoEvents();
-    ui::DoEvents();
-    messaging::CGUnzipFiles unzip;
-    unzip.SetZipFileName(ArchivePath());
-    if (unzip.Unzip(ArchivePath(), folder) != messaging::kUnzipOk)
-      ui::MsgBox("백업 파일을 풀 수 없습니다.\r\n\r\n" + unzip.GetLastMessage(), ui::vbQuestion);
-  } catch (const messaging::ZipError& e) {
-    ui::MsgBox("백업 파일을 풀 수 없습니다.\r\n\r\n" + e.description(), ui::vbQuestion);
-    if (gCompanyDb) {
-      QFile::remove(ArchivePath());
-      return;
-    }
-  }
-  OpenLocalDatabase();
+  restoring_ = true;
+  const QString failure = RestoreArchive();
+  restoring_ = false;
+  if (!failure.isEmpty()) ui::MsgBox(failure + "\r\n\r\n지금의 DB는 바뀌지 않았습니다.", ui::vbQuestion);
   ui::DoEvents();
   QFile::remove(ArchivePath());
+}
+
+QString frmFTPDOWN::RestoreArchive() {
+  const QString database = LocalDataFile("파일위치");
+  messaging::StagedRestore restore(ArchivePath(), QFileInfo(database).absolutePath(), database,
+                                   {LocalDataFile("우편번호")}, ServerSetting("로컬DB비밀번호"));
+  if (QString why = restore.Plan(); !why.isEmpty()) return why;
+  // The unpacking runs off the window thread: the window stays live and shows how far it has come.
+  const qint64 total = restore.TotalSize();
+  const int scale = total > std::numeric_limits<int>::max() ? 1024 : 1;
+  ProgressBar1->setMaximum(int(std::max<qint64>(total / scale, 1)));
+  ProgressBar1->setValue(0);
+  ShowButtons(false);
+  std::atomic<qint64> written{0};
+  QString why;
+  {
+    QEventLoop loop;
+    QThread* worker = QThread::create([&] { why = restore.Unpack(&written); });
+    connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
+    QTimer progress;
+    connect(&progress, &QTimer::timeout, this, [&] { ProgressBar1->setValue(int(written.load() / scale)); });
+    progress.start(100);
+    worker->start();
+    ui::NestedLoop nested;
+    loop.exec();
+    worker->wait();
+    delete worker;
+  }
+  ShowButtons(true);
+  if (!why.isEmpty()) return why;
+  // Nothing may hold the old files while they move; what fails leaves them where they were, reopened.
+  auto takeOut = [](db::ConnectionPtr& c) {
+    std::function<db::ConnectionPtr()> reopen;
+    if (c) {
+      reopen = c->Opener();
+      c->Close();
+      c.reset();
+    }
+    return reopen;
+  };
+  const auto reopenCompany = takeOut(gCompanyDb);
+  const auto reopenLocal = takeOut(gLocalDb);
+  if (QString failed = restore.SwapIn(); !failed.isEmpty()) {
+    try {
+      if (reopenCompany) gCompanyDb = reopenCompany();
+      if (reopenLocal) gLocalDb = reopenLocal();
+    } catch (const db::Error& e) {
+      failed += "\r\n\r\n" + e.description();
+    }
+    return failed;
+  }
+  OpenLocalDatabase();
+  return {};
 }

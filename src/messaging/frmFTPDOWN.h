@@ -1,7 +1,8 @@
 #pragma once
 // "백업된 파일보기": the backup archives the service's backup server keeps for the signed-in account, one
 // downloaded over the server's TCP link once the password is confirmed again, and on request restored: the
-// archive is unpacked where the local database file lives and the company database reopened on it.
+// archive is unpacked beside the local database file, checked, swapped in whole and the company database
+// reopened on it.
 #include <QByteArray>
 #include <QString>
 #include <QTimer>
@@ -57,6 +58,9 @@ class frmFTPDOWN : public ui::Form {
   void Winsock1_Error();
   void Write_Chunk(const QByteArray& bytes);
   void Restore_Backup();
+  // Unpacks, checks and swaps in the archive; empty when the company database is the restored one,
+  // else what to tell the user (the old files then stand as they were).
+  QString RestoreArchive();
   void ShowList();
   void DownloadFailed();
   void ShowButtons(bool show);
@@ -65,4 +69,5 @@ class frmFTPDOWN : public ui::Form {
   QTimer wait_;
   QByteArray listReply_;
   bool closing_ = false;
+  bool restoring_ = false;
 };

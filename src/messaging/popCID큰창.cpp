@@ -28,6 +28,7 @@
 #include "shell/SharedState.h"
 #include "shell/Updater.h"
 #include "shell/frmMain.h"
+#include "shell/Helpers.h"
 
 using ui::Named;
 using ui::Place;
@@ -285,6 +286,7 @@ void popCID큰창::BuildCallList() {
   날짜 = Named(new ui::DTPicker(QStringLiteral("날짜"), false, SSPanel14), "날짜");
   Place(날짜, 1350, 120, 1455, 420);
   cid번호입력 = Named(new ui::MyText(SSPanel14), "cid번호입력");
+  cid번호입력->setAccessibleName(QStringLiteral("CID 번호"));  // its caption is the grey hint inside it
   Place(cid번호입력, 3000, 120, 2265, 420);
   btnRefresh = Named(new QPushButton(QStringLiteral("리프레시"), SSPanel14), "btnRefresh");
   Place(btnRefresh, 5340, 120, 1215, 420);
@@ -335,6 +337,9 @@ void popCID큰창::BuildCallList() {
 }
 
 void popCID큰창::Form_Load() {
+  // What the friend card takes fits the address book's columns, alike on both engines.
+  LimitBoxesToColumns(this, gCompanyDb.get(), "cid사용자리스트",
+                      {{"회사명", "업체명"}, {"대표자명", "담당자"}, {"차량톤수", "톤수"}, {"연락번호", "수신번호"}});
   SSPanel->resize(ui::Px(kPanelWidth), ui::Px(kPanelHeight));
   FitToPanel();
   sp->SetRowHeightUnits(-1, 12);

@@ -13,6 +13,7 @@
 #include "controls/rTextBox.h"
 #include "dispatch/DatePicker.h"
 #include "dispatch/DispatchStore.h"
+#include "freight_entry/EntryScreenParts.h"
 #include "order_intake/IntakeStore.h"
 #include "platform/sys/Sys.h"
 #include "platform/text/Text.h"
@@ -99,6 +100,8 @@ frm화물오더::frm화물오더() : ui::Form("frm화물오더", QStringLiteral(
   하차희망일 = new DatePicker(panel, "하차희망일", false);
   하차시각 = timeBox("하차시각");
   하차분 = timeBox("하차분");
+  freight::SpeakTimeBoxes(상차시각, 상차분, QStringLiteral("상차"));
+  freight::SpeakTimeBoxes(하차시각, 하차분, QStringLiteral("하차"));
   차량톤수 = combo("차량톤수");
   차종 = combo("차종");
   중량 = text("중량");

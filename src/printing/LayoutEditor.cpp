@@ -137,7 +137,15 @@ void LayoutEditor::Form_Activate() {
     txtValue->setText(l.found ? l.order : QString());
     txtLength->setText(l.found ? l.widths : QString());
     const QString kind = Kind();
-    if (kind == kDispatchKind || !IsListKind(kind) || !config_.kinds.contains(kind)) return;
+    if (!config_.kinds.contains(kind)) return;
+    if (kind == kDispatchKind) {
+      // The list shows the company's default (or another user's layout) until the user has one: the
+      // user's own then starts from the fixed columns alone, so that what is kept is what the user picks.
+      if (!l.found)
+        if (const LayoutTarget* t = Target()) t->setMaxCols(config_.firstComparedColumn - 1);
+      return;
+    }
+    if (!IsListKind(kind)) return;
     if (target_.noEvents) *target_.noEvents = true;
     const QStringList titles = LayoutTitles(*gCompanyDb, config_.table, gLoginId, kind);
     if (target_.noEvents) *target_.noEvents = false;

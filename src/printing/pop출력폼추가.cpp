@@ -9,6 +9,7 @@
 #include "printing/Layouts.h"
 #include "shell/Database.h"
 #include "shell/SharedState.h"
+#include "shell/Helpers.h"
 
 pop출력폼추가::pop출력폼추가(QWidget* parent) : ui::Form("pop출력폼추가", "출력폼 추가", parent) {
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
@@ -28,6 +29,8 @@ pop출력폼추가::pop출력폼추가(QWidget* parent) : ui::Form("pop출력폼
 }
 
 void pop출력폼추가::Form_Load() {
+  // The name is the layout's title, alike on both engines.
+  LimitBoxToColumn(출력폼명칭, gCompanyDb.get(), "출력폼", "제목");
   auto* body = new QVBoxLayout(this);
   auto* row = new QHBoxLayout;
   출력폼제목Label->setMinimumSize(ui::Px(1200), ui::Px(330));

@@ -33,11 +33,10 @@ void PrintDepositReceiptSheets(print::Printer& p, const QList<DepositReceiptData
 
 QList<qint64> SelectedRowKeys(const grid::Spread& list, int keyColumn) {
   QList<qint64> keys;
-  for (const grid::CellBlock& b : list.SelectionBlocks())
-    for (int r = std::max(1, b.row); r <= std::min(b.row2, list.MaxRows()); ++r) {
-      const qint64 key = list.GetText(keyColumn, r).trimmed().toLongLong();
-      if (key > 0 && !keys.contains(key)) keys << key;
-    }
+  for (int r : list.SelectedRows()) {
+    const qint64 key = list.GetText(keyColumn, r).trimmed().toLongLong();
+    if (key > 0 && !keys.contains(key)) keys << key;
+  }
   return keys;
 }
 

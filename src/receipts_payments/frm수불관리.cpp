@@ -120,6 +120,8 @@ frm수불관리::frm수불관리() : ui::Form("frm수불관리", QStringLiteral(
 }
 
 void frm수불관리::Form_Load() {
+  // The entry row's party and remark fit their columns, alike on both engines.
+  LimitCellsToColumns(*sp2, gCompanyDb.get(), "subul", {{QPoint(1, -1), "compname"}, {QPoint(6, -1), "vetc"}});
   Form_Resize();
   {
     QSignalBlocker quiet(fndEday);

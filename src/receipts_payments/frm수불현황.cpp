@@ -105,12 +105,13 @@ void frm수불현황::Fill(const QList<receipts::StatusRow>& rows, std::exceptio
     if (chk금액있는업체->isChecked() && s.carried == 0 && balance == 0) continue;
     const int r = AddRow(*sp);
     sp->SetText(1, r, s.party);
-    SetAmount(*sp, 2, r, s.carried);
-    SetAmount(*sp, 3, r, s.sales);
-    SetAmount(*sp, 4, r, s.collected);
-    SetAmount(*sp, 5, r, s.purchases);
-    SetAmount(*sp, 6, r, s.paid);
-    SetAmount(*sp, 7, r, balance);
+    // A party's row shows its zeros; only the totals row leaves a sum of 0 empty.
+    SetAmount(*sp, 2, r, s.carried, true);
+    SetAmount(*sp, 3, r, s.sales, true);
+    SetAmount(*sp, 4, r, s.collected, true);
+    SetAmount(*sp, 5, r, s.purchases, true);
+    SetAmount(*sp, 6, r, s.paid, true);
+    SetAmount(*sp, 7, r, balance, true);
   }
   SumGridColumns(*sp, *spb);
   sp->SetReDraw(true);

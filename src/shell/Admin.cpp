@@ -38,7 +38,9 @@ QString AdminUsage() {
       "  --address TEXT       거래처의 사업장주소\n"
       "  --company-db NAME    회사 데이터베이스 이름 (기본 verotan_<회사아이디>)\n"
       "  --db-user USER       회사 데이터베이스 전용 로그인 (기본: 회사 데이터베이스 이름)\n"
-      "  --db-host HOST:PORT  프로그램이 회사 데이터베이스에 접속할 주소 (기본: --server의 호스트)\n"
+      "  --db-host HOST:PORT  프로그램이 회사 데이터베이스에 접속할 주소 (기본: --server의 호스트). 옵션이 따로\n"
+      "                       필요하면 postgresql://호스트:포트?sslmode=... 로 줍니다. 주지 않은 옵션은\n"
+      "                       각 작업장의 Setting.ini 중앙DB 주소의 옵션을 따릅니다.\n"
       "\n"
       "add-company, set-account 의 계좌 옵션:\n"
       "  --virtual-account N       회사의 가상계좌 번호 (화물오더 저장과 출금에 씁니다)\n"
@@ -80,6 +82,13 @@ bool ValidCompanyId(const QString& id) {
 bool ValidAccountId(const QString& id) {
   static const QRegularExpression re(R"(^[\w.@-]{1,50}$)", QRegularExpression::UseUnicodePropertiesOption);
   return re.match(id).hasMatch();
+}
+
+// A company database's address as the sign-in reads it names a server, never a login or a database.
+bool ValidCompanyAddress(const QString& address) {
+  const bool whole = address.startsWith("postgresql://") || address.startsWith("postgres://");
+  const QUrl url(whole ? address : "postgresql://" + address, QUrl::StrictMode);
+  return url.isValid() && !url.host().isEmpty() && url.userInfo().isEmpty() && (url.path().isEmpty() || url.path() == "/");
 }
 
 // The address of one database of the server; the server's options (sslmode, ...) go with it.
@@ -359,6 +368,12 @@ int RunAdmin(const QStringList& args, QTextStream& out, QTextStream& err) {
     m.dbAddress = o.values.value("db-host", url.port() > 0 ? url.host() + ":" + QString::number(url.port()) : url.host());
     if (m.dbAddress.size() > 200) {
       err << "--db-host 는 200자까지 씁니다.\n";
+      return 2;
+    }
+    if (!ValidCompanyAddress(m.dbAddress)) {
+      err << "--db-host 는 호스트[:포트] 나 postgresql://호스트[:포트][?옵션] 으로 주고, 로그인과 데이터베이스 이름은 "
+             "넣지 않습니다: "
+          << m.dbAddress << "\n";
       return 2;
     }
 

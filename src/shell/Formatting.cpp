@@ -5,36 +5,26 @@
 
 QString AmountInKoreanWords(const QString& digits) {
   const int n = digits.size();
-  if (n == 0 || n > 10) return {};
+  if (n == 0 || n > 16) return {};
   for (QChar c : digits)
     if (c < QLatin1Char('0') || c > QLatin1Char('9')) return {};
 
-  // Ten positions, right-aligned: position 10 holds the ones, position 1 the billions.
-  int pos[11] = {};
-  for (int i = 0; i < n; ++i) pos[11 - n + i] = digits.at(i).unicode() - '0';
-  static const char* const kWords[] = {"", "일", "이", "삼", "사", "오", "육", "칠", "팔", "구"};
-
-  auto unit = [&](int p) -> QString {
-    switch (p) {
-      case 1: return pos[2] ? QStringLiteral("십") : QStringLiteral("십억");
-      case 2: return QStringLiteral("억");
-      case 3: return (pos[4] || pos[5] || pos[6]) ? QStringLiteral("천") : QStringLiteral("천만");
-      case 4: return (pos[5] || pos[6]) ? QStringLiteral("백") : QStringLiteral("백만");
-      case 5: return pos[6] ? QStringLiteral("십") : QStringLiteral("십만");
-      case 6: return QStringLiteral("만");
-      case 7: return QStringLiteral("천");
-      case 8: return QStringLiteral("백");
-      case 9: return QStringLiteral("십");
-      default: return QStringLiteral("원");
-    }
-  };
-
+  // Places come in groups of four (만, 억, 조); a group's word follows its last digit that is not 0.
+  static const char* const kDigits[] = {"", "일", "이", "삼", "사", "오", "육", "칠", "팔", "구"};
+  static const char* const kPlaces[] = {"", "십", "백", "천"};
+  static const char* const kGroups[] = {"", "만", "억", "조"};
   QString out;
-  for (int p = 11 - n; p <= 10; ++p) {
-    if (pos[p] != 0) out += QString::fromUtf8(kWords[pos[p]]) + unit(p);
-    else if (p == 10) out += QStringLiteral("원");
+  for (int i = 0; i < n; ++i) {
+    const int digit = digits.at(i).unicode() - '0';
+    if (digit == 0) continue;
+    const int power = n - 1 - i;
+    out += QString::fromUtf8(kDigits[digit]) + QString::fromUtf8(kPlaces[power % 4]);
+    bool lastOfGroup = true;
+    for (int j = i + 1; j < n && (n - 1 - j) / 4 == power / 4; ++j)
+      if (digits.at(j) != QLatin1Char('0')) lastOfGroup = false;
+    if (lastOfGroup) out += QString::fromUtf8(kGroups[power / 4]);
   }
-  return out;
+  return out + QStringLiteral("원");
 }
 
 QString FormatNumberText(const QString& number, short decimals) {

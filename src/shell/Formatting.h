@@ -4,9 +4,10 @@
 // inputs show them.
 #include <QString>
 
-// A whole amount of 1 to 10 decimal digits in Korean number words ending in "원" ("12345" gives
-// "일만이천삼백사십오원", "0" gives "원"). The empty text, more than ten characters, a sign or any other
-// character than a digit gives the empty text.
+// A whole amount of 1 to 16 decimal digits (up to thousands of 조: every amount the program takes, and
+// its total with the VAT) in Korean number words ending in "원" ("12345" gives "일만이천삼백사십오원",
+// "0" gives "원"). The empty text, more than sixteen characters, a sign or any other character than a
+// digit gives the empty text.
 QString AmountInKoreanWords(const QString& digits);
 
 // A number text for display: the whole part with thousands separators, the fraction cut (not rounded)

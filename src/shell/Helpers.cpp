@@ -11,6 +11,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/TextBoxes.h"
 #include "platform/db/Db.h"
+#include "platform/grid/Spread.h"
 
 QString ReadIni(const QString& section, const QString& key, const QString& path) {
   return sys::ReadIniValue(path, section, key);
@@ -56,29 +57,58 @@ void EnterToTab(short& keyCode) {
 
 void ShowInfo(const QString& message) { ui::MsgBox(message, ui::vbInformation, ui::kTitle); }
 
+namespace {
+// The lengths by column name in small letters: PostgreSQL reports the unquoted names it folded.
+QHash<QString, int> LengthsByName(db::Connection& c, const QString& table) {
+  QHash<QString, int> out;
+  const QHash<QString, int> lengths = c.TextColumnLengths(table);
+  for (auto it = lengths.cbegin(); it != lengths.cend(); ++it) out.insert(it.key().toLower(), it.value());
+  return out;
+}
+
+// A box stored into several columns keeps to the shortest of them.
+void LimitBox(QWidget* box, int n) {
+  if (n <= 0) return;
+  const int held = ui::MaxLength(box);
+  ui::SetMaxLength(box, held > 0 ? std::min(held, n) : n);
+}
+}  // namespace
+
 void LimitBoxesToColumns(QWidget* screen, db::Connection* c, const QString& table,
                          const QHash<QString, QString>& columns) {
   if (!screen || !c) return;
   QHash<QString, int> lengths;
   try {
-    lengths = c->TextColumnLengths(table);
+    lengths = LengthsByName(*c, table);
   } catch (const db::Error&) {
     return;
   }
   for (QWidget* w : screen->findChildren<QWidget*>()) {
-    const QString column = columns.value(w->objectName(), w->objectName());
+    const QString column = columns.value(w->objectName(), w->objectName()).toLower();
     const auto it = lengths.constFind(column);
-    if (it != lengths.constEnd() && !w->objectName().isEmpty()) ui::SetMaxLength(w, *it);
+    if (it != lengths.constEnd() && !w->objectName().isEmpty()) LimitBox(w, *it);
   }
 }
 
 void LimitBoxToColumn(QWidget* box, db::Connection* c, const QString& table, const QString& column) {
   if (!box || !c) return;
   try {
-    const int n = c->TextColumnLengths(table).value(column);
-    if (n > 0) ui::SetMaxLength(box, n);
+    LimitBox(box, LengthsByName(*c, table).value(column.toLower()));
   } catch (const db::Error&) {
   }
+}
+
+void LimitCellsToColumns(grid::Spread& sp, db::Connection* c, const QString& table,
+                         const QList<std::pair<QPoint, QString>>& cells) {
+  if (!c) return;
+  QHash<QString, int> lengths;
+  try {
+    lengths = LengthsByName(*c, table);
+  } catch (const db::Error&) {
+    return;
+  }
+  for (const auto& [at, column] : cells)
+    if (const int n = lengths.value(column.toLower()); n > 0) sp.Block(at.x(), at.y(), at.x(), at.y()).TypeMaxLength(n);
 }
 
 std::optional<qint64> TypedAmount(const QString& typed) {

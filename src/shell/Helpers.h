@@ -2,15 +2,21 @@
 // The small procedures every screen calls.
 #include <QDate>
 #include <QHash>
+#include <QList>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <utility>
 
 class QComboBox;
 class QListWidget;
 class QWidget;
 namespace db {
 class Connection;
+}
+namespace grid {
+class Spread;
 }
 
 QString ReadIni(const QString& section, const QString& key, const QString& path);
@@ -36,8 +42,13 @@ std::optional<qint64> TypedAmount(const QString& typed);
 // catalog that cannot be read leaves the boxes as they are: the save then reports the database's error.
 void LimitBoxesToColumns(QWidget* screen, db::Connection* c, const QString& table,
                          const QHash<QString, QString>& columns = {});
-// The same for one box and the column it is saved into.
+// The same for one box and the column it is saved into. A box stored into several columns, limited once
+// for each, keeps to the shortest.
 void LimitBoxToColumn(QWidget* box, db::Connection* c, const QString& table, const QString& column);
+// The same for cells of a grid that are stored: each cell (a row of -1 for the whole grid column) with the
+// column it is saved into.
+void LimitCellsToColumns(grid::Spread& sp, db::Connection* c, const QString& table,
+                         const QList<std::pair<QPoint, QString>>& cells);
 // Called by the money-posting code; nothing to do.
 void EmptyEntryHook(double& row);
 void EmptyAmountHook(QString& date, QString& name, double& amount);

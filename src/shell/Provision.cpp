@@ -1,24 +1,34 @@
 #include "shell/Provision.h"
 
 #include <QDir>
+#include <QUrl>
+#include <QUrlQuery>
 
 #include "platform/sys/Sys.h"
 #include "shell/Database.h"
 #include "shell/Password.h"
 #include "shell/Rights.h"
 
-QString CompanyDatabaseDescription(const QString& dbAddress, const QString& dbName) {
+QString CompanyDatabaseDescription(const QString& dbAddress, const QString& dbName, const QString& foundThrough) {
   QString address = dbAddress.trimmed();
   QString name = dbName.trimmed();
   if (address.startsWith("sqlite:")) {
     QString folder = address.mid(7);
     return ResolveDescription("sqlite:" + (folder.isEmpty() ? name + ".db" : QDir(folder).filePath(name + ".db")));
   }
-  if (address.startsWith("postgresql://") || address.startsWith("postgres://")) {
-    while (address.endsWith('/')) address.chop(1);
-    return address + "/" + name;
+  const auto isPostgres = [](const QString& a) { return a.startsWith("postgresql://") || a.startsWith("postgres://"); };
+  // Rows hold "host[:port]", or a whole address whose options follow the host.
+  QUrl url(isPostgres(address) ? address : "postgresql://" + address);
+  url.setPath("/" + name);
+  // The options this workstation reaches the central catalog with (TLS, certificates, time-outs) hold for
+  // the company's database too, where its row does not set them itself.
+  if (isPostgres(foundThrough)) {
+    QUrlQuery own(url);
+    for (const auto& [key, value] : QUrlQuery(QUrl(foundThrough)).queryItems(QUrl::FullyEncoded))
+      if (!own.hasQueryItem(key)) own.addQueryItem(key, value);
+    url.setQuery(own);
   }
-  return "postgresql://" + address + "/" + name;
+  return url.toString();
 }
 
 namespace {

@@ -9,7 +9,7 @@
 struct MemberCompany {
   QString companyId;        // 회사아이디
   QString companyName;      // 거래처.거래처명 and the default entity's 사용자상호
-  QString dbAddress;        // 디비주소: "sqlite:<folder>" or "host[:port]" of a PostgreSQL server
+  QString dbAddress;        // 디비주소: "sqlite:<folder>", or "host[:port]" or "postgresql://host[:port][?options]"
   QString dbName;           // 디비명
   QString dbUser;           // 디비아이디
   QString dbPassword;       // 디비비밀번호
@@ -20,8 +20,10 @@ struct MemberCompany {
   CompanyAccount account;   // the virtual account and bank details a new company starts with
 };
 
-// The connection description of a company database from its registry row's address and name.
-QString CompanyDatabaseDescription(const QString& dbAddress, const QString& dbName);
+// The connection description of a company database from its registry row's address and name. A PostgreSQL
+// database keeps the options its address holds and takes those of `foundThrough` (the description of the
+// central catalog the row was read from) that its address does not set.
+QString CompanyDatabaseDescription(const QString& dbAddress, const QString& dbName, const QString& foundThrough = {});
 
 // What stands against registering the company on a central catalog, or empty: the company registered
 // with another database, its database registered for another company, or its account owned by another

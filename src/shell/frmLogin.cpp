@@ -86,10 +86,11 @@ struct BusyGuard {
 }  // namespace
 
 namespace {
-ui::MyText* LoginField(const QString& name, QWidget* parent) {
+// The box's caption is part of the window's picture, so the box carries it as its spoken name.
+ui::MyText* LoginField(const QString& name, const QString& caption, QWidget* parent) {
   auto* f = new ui::MyText(parent);
   f->setObjectName(name);
-  f->setAccessibleName(name);
+  f->setAccessibleName(caption);
   f->setFrame(false);
   f->SetForeColor(QColor(0, 0, 191));
   f->SetBackColor(QColor(152, 193, 233));
@@ -107,11 +108,11 @@ frmLogin::frmLogin() : ui::Form("frmLogin", QStringLiteral("베로탄 로그인"
   Image1->setPixmap(LoginPicture());
   Place(Image1, 0, 0, kPictureWidth, kPictureHeight);
 
-  txtID = LoginField("txtID", this);
+  txtID = LoginField("txtID", QStringLiteral("아이디"), this);
   txtID->setFont(QFont("Tahoma", 9, QFont::Bold));
   Place(txtID, 1560, 2670, 3225, 435);
 
-  txtpass = LoginField("txtpass", this);
+  txtpass = LoginField("txtpass", QStringLiteral("비밀번호"), this);
   // The symbol font's "l" showed as a dot; the dot itself is shown here.
   txtpass->SetPasswordChar(QStringLiteral("●"));
   Place(txtpass, 1560, 3260, 3225, 435);
@@ -316,7 +317,7 @@ bool frmLogin::OpenCompanyDatabase() {
     Question("회사 정보가 등록되어 있지 않아 회사 데이터베이스를 열 수 없습니다.\r\n관리자에게 문의하세요.");
     return false;
   }
-  const QString description = CompanyDatabaseDescription(address, name);
+  const QString description = CompanyDatabaseDescription(address, name, gCentralDb ? gCentralDb->description() : QString());
   try {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     // A company file that is missing, empty or damaged is reported, never made anew.
@@ -406,19 +407,26 @@ void frmLogin::ShowUnreadNotices() {
 
 // ---- clsOnTop ----
 
-void clsOnTop::MakeTopMost(QWidget* hWnd) {
-  if (!hWnd) return;
-  bool visible = hWnd->isVisible();
-  hWnd->setWindowFlag(Qt::WindowStaysOnTopHint, true);
-  if (visible) hWnd->show();
+namespace {
+// A window that has its native window keeps it: Qt would make a new one for the changed flag, hiding and
+// showing the window, and a window system that still delivers to the old one (its activation) would
+// leave Qt holding a window that is gone.
+void StayOnTop(QWidget* w, bool on) {
+  if (!w) return;
+  QWindow* native = w->windowHandle();
+  if (!native) {
+    w->setWindowFlag(Qt::WindowStaysOnTopHint, on);
+    return;
+  }
+  const Qt::WindowFlags flags = on ? w->windowFlags() | Qt::WindowStaysOnTopHint : w->windowFlags() & ~Qt::WindowStaysOnTopHint;
+  w->overrideWindowFlags(flags);
+  native->setFlags(flags);
 }
+}  // namespace
 
-void clsOnTop::MakeNormal(QWidget* hWnd) {
-  if (!hWnd) return;
-  bool visible = hWnd->isVisible();
-  hWnd->setWindowFlag(Qt::WindowStaysOnTopHint, false);
-  if (visible) hWnd->show();
-}
+void clsOnTop::MakeTopMost(QWidget* hWnd) { StayOnTop(hWnd, true); }
+
+void clsOnTop::MakeNormal(QWidget* hWnd) { StayOnTop(hWnd, false); }
 
 // ---- pop공지사항 ----
 

@@ -593,6 +593,11 @@ void frmMain::OpenTransportView(int id) {
 
 void frmMain::CommandBars_Execute(int id) {
   if (id == 0) return;
+  // While a window has disabled the main window (or a modal window is up) the main window takes no
+  // input; a command that reaches it another way (assistive technology pressing a menu entry) is refused
+  // as a click would be.
+  if (!isEnabled()) return;
+  if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != this) return;
   try {
     // A command reaches here only from a menu its rights showed, but the rights may have changed since
     // the menus were built: a command without 조회 opens nothing, as the menus show nothing.

@@ -104,6 +104,7 @@ void frm화주오더등록::BuildEntryPanel() {
   LabelAt(p, "rLabel아이디", "아이디", 3600, row(0), 800);
   아이디 = Combo(p, "아이디", 4450, row(0), 1500);
   휴대폰 = Combo(p, "휴대폰", 6050, row(0), 1700);
+  휴대폰->setAccessibleName(QStringLiteral("휴대폰 번호"));  // beside 아이디, without a caption of its own
   SSPanel6 = Panel(p, "SSPanel6", 7900, row(0), 2300, H);
   결제구분 = new OptionArray("결제구분", this);
   결제구분->Add(SSPanel6, "인수");
@@ -130,6 +131,10 @@ void frm화주오더등록::BuildEntryPanel() {
   하차시각 = Combo(p, "하차시각", 7000, row(3), 650);
   하차분 = Combo(p, "하차분", 7700, row(3), 650);
   하차기준 = Combo(p, "하차기준", 8400, row(3), 1000);
+  // These boxes stand without captions of their own.
+  freight::SpeakTimeBoxes(상차시각, 상차분, QStringLiteral("상차"));
+  freight::SpeakTimeBoxes(하차시각, 하차분, QStringLiteral("하차"));
+  하차기준->setAccessibleName(QStringLiteral("하차 기준"));
   SSPanel2 = Panel(p, "SSPanel2", 9450, row(3), 2300, H);
   당착구분 = new OptionArray("당착구분", this);
   for (const char* c : {"당착", "낼착", "후착"}) 당착구분->Add(SSPanel2, QString::fromUtf8(c));
@@ -420,7 +425,7 @@ void frm화주오더등록::Form_Load() {
   gFormLoading = true;
   rowHeight_ = 17;
   // What is typed fits the column it is saved into, alike on both engines.
-  LimitBoxesToColumns(this, gCentralDb.get(), "화물오더");
+  LimitBoxesToColumns(this, gCentralDb.get(), "화물오더", {{"화물중량", "중량"}, {"입력자", "입력자명"}});
   clientName_ = gUserName;
   Rule([this] {
     db::Recordset rs = freight::Db(gCentralDb).Query("select 거래처명 from 화주아이디 where 화주아이디 = ?", {gLoginId});

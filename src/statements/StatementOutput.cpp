@@ -2,6 +2,7 @@
 // of the list, the mail as page images and the fax.
 #include <QDir>
 #include <QLabel>
+#include <QRadioButton>
 
 #include "controls/rTextBox.h"
 #include "messaging/Fax.h"
@@ -28,6 +29,7 @@ void frm거래명세서::인쇄(const QString& mode) {
     ui::MsgBox("인쇄할 자료가 없습니다.", ui::vbQuestion, ui::kTitle);
     return;
   }
+  if (!TotalsFit()) return;
   // The preview is made ready for a fax too: the engine's page count goes to it.
   auto* preview = ui::Forms::Get<pop명세서미리보기>();
   preview->Load();
@@ -53,6 +55,12 @@ void frm거래명세서::인쇄(const QString& mode) {
   run.onPrinter = false;
   statements::PrintStatement(run);
   preview->Show(true);
+}
+
+bool frm거래명세서::TotalsFit() {
+  const QString refusal = statements::StatementTotalsRefusal(StatementTotalAmount, optpart[1]->isChecked());
+  if (!refusal.isEmpty()) ui::MsgBox(refusal, ui::vbExclamation, ui::kTitle);
+  return refusal.isEmpty();
 }
 
 void frm거래명세서::ExportStatementCsv() {
@@ -84,6 +92,7 @@ void frm거래명세서::MailStatement() {
     compname->MyText1->setFocus();
     return;
   }
+  if (!TotalsFit()) return;
   const QString from = text::DateText(fndEday[0]->Value()), to = text::DateText(fndEday[1]->Value());
   messaging::ProposeMailValues(client, from, to);
   WriteStatementPageImages();

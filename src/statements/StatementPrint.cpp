@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <cmath>
+#include <vector>
 
 #include "controls/rTextBox.h"
 #include "dispatch/DispatchEntryForm.h"
@@ -202,25 +203,37 @@ void DrawParties(Sheet& s, bool onPrinter) {
   }
 }
 
-// A field of fixed width, left-aligned: padded with blanks on the right, cut when longer.
+// A field of fixed width, left-aligned: padded with blanks on the right. A longer figure is never cut: it
+// takes the room it needs, and what follows it moves on.
 QString Field(qint64 value, int width) {
-  return text::FormatThousands(value).leftJustified(width, QLatin1Char(' '), true);
+  return text::FormatThousands(value).leftJustified(width, QLatin1Char(' '), false);
+}
+
+// One line of the totals block: where it starts and how far it may run, the frame's right edge, or for
+// the words the figures that follow them on their line.
+struct TotalsLine {
+  double x, y, limit;
+  QString text;
+};
+constexpr double kFrameRight = 19.5 * kUnitsPerCm;
+constexpr double kFiguresLeft = 6917.4;
+
+std::vector<TotalsLine> TotalsLines(qint64 amount, bool vatExcluded) {
+  if (vatExcluded)
+    return {{623.7, 4025.7, kFiguresLeft, "합 계 금 액  :  " + StatementAmountWords(amount)},
+            {kFiguresLeft, 4025.7, kFrameRight, "(\\     " + Field(amount, 14) + "  원 정)"}};
+  const qint64 vat = StatementVat(amount), total = amount + vat;
+  return {{623.7, 3912.3, kFrameRight,
+           "공 급 가 액  :  " + Field(amount, 14) + "  원 정                    VAT  :  " + Field(vat, 13) + "  원 정"},
+          {623.7, 4195.8, kFiguresLeft, "합 계 금 액  :  " + StatementAmountWords(total)},
+          {kFiguresLeft, 4195.8, kFrameRight, "(\\     " + Field(total, 14) + "  원 정)"}};
 }
 
 void DrawTotals(Sheet& s, const frm거래명세서& screen, qint64 amount, const QString& weight) {
-  const qint64 vat = StatementVat(amount), total = amount + vat;
+  const bool vatExcluded = screen.optpart[1]->isChecked();
   s.Font(11);
-  if (!screen.optpart[1]->isChecked()) {
-    s.Text(623.7, 3912.3, "공 급 가 액  :  " + Field(amount, 14) + "  원 정                    VAT  :  " +
-                              Field(vat, 13) + "  원 정");
-    s.Text(623.7, 4195.8, "합 계 금 액  :  " + StatementAmountWords(total));
-    s.Text(6917.4, 4195.8, "(\\     " + Field(total, 14) + "  원 정)");
-    s.Text(623.7, 4479.3, "총중량 합계  :  " + weight);
-  } else {
-    s.Text(623.7, 4025.7, "합 계 금 액  :  " + StatementAmountWords(amount));
-    s.Text(6917.4, 4025.7, "(\\     " + Field(amount, 14) + "  원 정)");
-    s.Text(623.7, 4365.9, "총중량 합계  :  " + weight);
-  }
+  for (const TotalsLine& l : TotalsLines(amount, vatExcluded)) s.Text(l.x, l.y, l.text);
+  s.Text(623.7, vatExcluded ? 4365.9 : 4479.3, "총중량 합계  :  " + weight);
 }
 
 // The value a right-aligned cell adds to its column's sum: the number the text begins with, separators
@@ -294,6 +307,21 @@ qint64 StatementVat(qint64 amount) { return VatOf(amount); }
 QString StatementAmountWords(qint64 amount) {
   if (amount < 0) return "마이너스" + AmountInKoreanWords(QString::number(-amount));
   return AmountInKoreanWords(QString::number(amount));
+}
+
+QString StatementTotalsRefusal(qint64 amount, bool vatExcluded) {
+  auto measure = print::Printer::Recording();
+  measure->SetFontName(kFace);
+  measure->SetFontSize(11);
+  const qint64 vat = StatementVat(amount), total = vatExcluded ? amount : amount + vat;
+  bool fits = !StatementAmountWords(total).isEmpty();
+  for (const TotalsLine& l : TotalsLines(amount, vatExcluded))
+    fits = fits && l.x + measure->TextWidth(l.text) <= l.limit;
+  if (fits) return {};
+  QString message = "금액이 거래명세표의 금액 칸보다 커서 인쇄할 수 없습니다.\r\n\r\n합계금액: " + text::FormatThousands(total) + "원";
+  if (!vatExcluded)
+    message += "\r\n공급가액: " + text::FormatThousands(amount) + "원\r\nVAT: " + text::FormatThousands(vat) + "원";
+  return message;
 }
 
 void LoadStatementParties(const QString& client, const QString& supplier) {

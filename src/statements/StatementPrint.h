@@ -68,5 +68,8 @@ void LoadStatementParties(const QString& client, const QString& supplier);
 // amount in Korean words, a negative one after "마이너스".
 qint64 StatementVat(qint64 amount);
 QString StatementAmountWords(qint64 amount);
+// Why the totals block cannot show the amount whole (a figure or the words would run past their room),
+// naming the amounts; empty when it can.
+QString StatementTotalsRefusal(qint64 amount, bool vatExcluded);
 
 }  // namespace statements

@@ -105,6 +105,8 @@ class frm거래명세서 : public ui::Form {
   void MonthChosen();
   // Writes the current record into a row: column p + 1 shows the item at position p; "0" shows empty.
   void WriteRecordRow(int row, const QList<int>& items);
+  // False, after saying so, when the totals block cannot show the statement's amount whole.
+  bool TotalsFit();
   // Turns the row into the subtotal row of the day sums.
   void WriteSubtotalRow(int row, const QList<double>& daySums, int rowHeight);
 

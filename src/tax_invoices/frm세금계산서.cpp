@@ -452,8 +452,19 @@ QString frm세금계산서::ValidateInvoice() {
     MoveTo(kYear.col, kYear.row);
     return QStringLiteral("작성일자가 올바르게 기입되지 않았습니다.");
   }
-  if (r.stotal == 0 || r.svat == 0)
+  if (r.stotal == 0 || r.svat == 0) {
+    // Boxes left empty because the lines' totals are longer than the form has digits for.
+    double supply = 0, taxes = 0;
+    for (int i = 0; i < 4; ++i) {
+      supply += r.money[i];
+      taxes += r.vat[i];
+    }
+    if (!SpreadIntoBoxes(supply, kSupplyBoxes).fits || !SpreadIntoBoxes(taxes, kTaxBoxes).fits)
+      return QStringLiteral("공급가액이나 세액이 계산서의 칸보다 큽니다.\r\n공급가액은 %1자리, 세액은 %2자리까지 적을 수 있습니다.")
+          .arg(kSupplyBoxes)
+          .arg(kTaxBoxes);
     return QStringLiteral("공급가액이나 세액이 없습니다.\r\n내용을 제대로 기입했는지 확인해주십시오.");
+  }
   // The row keeps quantities as whole numbers of 16 bits.
   if (badQuantityLine_ > 0) {
     MoveTo(kLineQtyCol, LineRow(badQuantityLine_));

@@ -207,13 +207,12 @@ int CancelSettlements(db::Connection& c, const QString& party, const QStringList
 QStringList SelectedKeys(const grid::Spread& list) {
   QStringList keys;
   QSet<QString> seen;
-  for (const grid::CellBlock& b : list.SelectionBlocks())
-    for (int r = std::max(1, b.row); r <= b.row2 && r <= list.MaxRows(); ++r) {
-      const QString key = list.CellTag(1, r).trimmed();
-      if (key.isEmpty() || seen.contains(key)) continue;
-      seen.insert(key);
-      keys << key;
-    }
+  for (int r : list.SelectedRows()) {
+    const QString key = list.CellTag(1, r).trimmed();
+    if (key.isEmpty() || seen.contains(key)) continue;
+    seen.insert(key);
+    keys << key;
+  }
   return keys;
 }
 

@@ -148,6 +148,7 @@ void frm운송현황::BuildControls() {
     txtFind->MyText1->setFocus();
   });
   txtFind = Named(new rTextBox(SSPanel2), "txtFind");
+  txtFind->setAccessibleName(QStringLiteral("간편조회 검색어"));  // the words for the field chosen beside it
   Place(txtFind, 11370, 120, 1995);
   txtFind->MyText1->SetIMEMode(10);
   txtFind->KeyDown = [this](int& keyCode, int&) {

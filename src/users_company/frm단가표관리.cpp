@@ -114,6 +114,9 @@ frm단가표관리::frm단가표관리() : ui::Form("frm단가표관리", QStrin
 }
 
 void frm단가표관리::Form_Load() {
+  // What is typed fits the column it is saved into, alike on both engines.
+  LimitBoxesToColumns(this, gCompanyDb.get(), "codeprice",
+                      {{"거래처명", "outcomp"}, {"발지", "startpos"}, {"착지", "endpos"}, {"품목", "item"}});
   Form_Resize();
   sp->SetMaxRows(0);
   단가구분->addItems({QString(), kPerTon, kPerVehicle});

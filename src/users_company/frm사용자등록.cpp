@@ -117,6 +117,8 @@ frm사용자등록::frm사용자등록() : ui::Form("frm사용자등록", QStrin
   for (int i = 0; i < 4; ++i) {
     auto* b = new RightsHeaderBox(backPanel);
     Named(b, QString("Check%1").arg(i + 1));
+    // Over its column's header, without a caption of its own: it sets the right on every row.
+    b->setAccessibleName(rightHeaders[i + 2].trimmed() + QStringLiteral(" 전체 허용"));
     Place(b, boxLefts[i], 1155, 195, 195);
     connect(b, &QCheckBox::clicked, this, [this, i] { Check_Click(i + 1); });
     (i == 0 ? Check1 : i == 1 ? Check2 : i == 2 ? Check3 : Check4) = b;
@@ -136,7 +138,8 @@ RightsHeaderBox* frm사용자등록::HeaderBox(int col) const {
 void frm사용자등록::Form_Load() {
   gFormLoading = true;
   // What is typed fits the column it is saved into, alike on both engines.
-  LimitBoxesToColumns(this, gCompanyDb.get(), "로그인");
+  LimitBoxesToColumns(this, gCompanyDb.get(), "로그인",
+                      {{"txtID", "아이디"}, {"txtName", "사용자명"}, {"txtTel", "연락처"}, {"txtMemo", "비고"}});
   Form_Resize();
   LoadUserList();
   BuildRightsGrid();

@@ -4,6 +4,7 @@
 #include "shell/Database.h"
 #include "shell/SharedState.h"
 #include "users_company/UserAccounts.h"
+#include "shell/Helpers.h"
 
 namespace {
 void Say(const QString& text) { ui::MsgBox(text, ui::vbQuestion); }
@@ -45,7 +46,11 @@ pop새로운사용자등록::pop새로운사용자등록() : ui::Form("pop새로
   }
 }
 
-void pop새로운사용자등록::Form_Load() { resize(backPanel->size()); }
+void pop새로운사용자등록::Form_Load() {
+  resize(backPanel->size());
+  // What is typed fits the column it is saved into, alike on both engines.
+  LimitBoxesToColumns(this, gCompanyDb.get(), "로그인");
+}
 
 void pop새로운사용자등록::버튼배열_Click(int index) {
   if (index == 0) Unload();

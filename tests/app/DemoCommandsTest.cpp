@@ -59,6 +59,10 @@ TEST_F(DemoCommands, EveryCommandOfTheCatalogueIsShownAndOpensWithItsLists) {
         if (!f->isVisible() || dynamic_cast<shell::PlaceholderScreen*>(f)) continue;
         EXPECT_EQ(ListsWithoutColumns(f), QStringList());
       }
+      // A settings window that disabled the main window is closed before the next command, which the
+      // main window would refuse meanwhile.
+      CloseWindowsDisablingTheMainWindow();
+      ASSERT_TRUE(main->isEnabled());
     }
   }
   EXPECT_EQ(commands, shown.size());

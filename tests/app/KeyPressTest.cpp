@@ -7,7 +7,13 @@
 #include <functional>
 
 #include "NewUser.h"
+#include "controls/rComboBox.h"
+#include "controls/rTextBox.h"
 #include "freight_entry/frm화물정보입력.h"
+#include "members/frm회원차량등록.h"
+#include "order_intake/frm화물오더.h"
+#include "platform/ui/MyText.h"
+#include "receipts_payments/frm거래대금처리.h"
 
 
 namespace app_test {
@@ -88,6 +94,48 @@ TEST_F(NewUser, EveryFunctionKeyOfEveryScreenActsOnce) {
   // The keys did act: handlers ran and said something.
   EXPECT_GT(runsInAll, 20);
   EXPECT_GT(shownInAll, 0);
+}
+
+// A run that saved on other screens, each visited more than once, leaves the broker's order entry with one
+// handler for F2: one press on a panel full of letters runs the key once and says one thing.
+TEST_F(NewUser, F2ActsOnceAfterSavesOnOtherScreens) {
+  gCompanyDb->Execute("insert into 거래처정보 (거래처명, 거래처구분) values ('대한물산', 0)");
+  dialogs.msgAnswers = QList<int>(50, ui::vbYes);
+  for (int visit = 1; visit <= 3; ++visit) {
+    auto* money = Command<frm거래대금처리>(1401);
+    money->compname->SetText("대한물산");
+    money->금액->SetText("1000");
+    money->SaveEntry();
+    auto* members = Command<frm회원차량등록>(1802);
+    members->차량번호->SetText(QString("서울12가345%1").arg(visit));
+    members->기사명->SetText("김기사");
+    members->전화번호->SetText(QString("0101234567%1").arg(visit));
+    members->버튼배열_Click(1);
+    auto* intake = Command<frm화물오더>(1004);
+    intake->매출처->SetText("대한물산");
+    intake->상차지->SetText("서울 중구");
+    intake->하차지->SetText("부산 서구");
+    intake->차량대수->SetText("1");
+    intake->버튼_Click(1);
+    if (visit < 3)
+      for (ui::Form* f : {static_cast<ui::Form*>(money), static_cast<ui::Form*>(members), static_cast<ui::Form*>(intake)})
+        f->Unload();
+    QApplication::processEvents();
+  }
+  ASSERT_EQ(gCompanyDb->Scalar("select count(*) from 화주배차일보").toInt64(), 3) << dialogs.Texts().join(" | ").toStdString();
+  auto* entry = Command<frm화물정보입력>(1801);
+  ASSERT_NE(entry, nullptr);
+  for (ui::MyText* box : entry->findChildren<ui::MyText*>())
+    if (box->isVisible() && box->isEnabled() && !box->isReadOnly()) {
+      box->setFocus();
+      QTest::keyClicks(box, "abc");
+    }
+  dialogs.shown.clear();
+  const int runs = entry->KeyDownRuns();
+  Press(entry, Qt::Key_F2);
+  QApplication::processEvents();
+  EXPECT_EQ(entry->KeyDownRuns() - runs, 1);
+  EXPECT_EQ(dialogs.Texts(), QStringList{"운송료를 입력하세요."});
 }
 
 }  // namespace app_test

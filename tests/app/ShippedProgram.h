@@ -10,6 +10,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
+#include <QWindow>
 
 #include "app/ProgramScreens.h"
 #include "platform/grid/Spread.h"
@@ -61,6 +62,18 @@ class ShippedProgram : public testing::Test {
   ui::Form* FrontScreen() const {
     QMdiSubWindow* sub = main->ClientArea()->activeSubWindow();
     return sub ? dynamic_cast<ui::Form*>(sub->widget()) : nullptr;
+  }
+
+  // Closes the windows the main window owns while one of them has disabled it (the settings windows some
+  // commands open), as their user would, so that the main window takes commands again.
+  void CloseWindowsDisablingTheMainWindow() {
+    if (main->isEnabled()) return;
+    const QList<ui::Form*> open = ui::Forms::Loaded();
+    for (ui::Form* f : open)
+      if (f->isWindow() && f->isVisible() && f->windowHandle() && f->windowHandle()->transientParent() == main->windowHandle())
+        f->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
   }
 
   // False keeps the windows as the sign-in left them (maximised on the screen), for a fixture that looks

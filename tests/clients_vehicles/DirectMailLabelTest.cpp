@@ -54,15 +54,29 @@ class DirectMailLabels : public ClientFixture {
       if (c.kind == print::Call::BoxText) out << c;
     return out;
   }
-  void SelectRows(frm거래처등록* s, std::initializer_list<int> rows) {
+  // Clicks the first row, then the others with `more` held (Ctrl picks a row, Shift takes the range in).
+  void SelectRows(frm거래처등록* s, std::initializer_list<int> rows, Qt::KeyboardModifier more = Qt::ControlModifier) {
     bool first = true;
     for (int row : rows) {
       QPoint local;
       QWidget* w = testing_support::UnderCell(*s->sp, 1, row, &local);
       ASSERT_TRUE(w);
-      QTest::mouseClick(w, Qt::LeftButton, first ? Qt::NoModifier : Qt::ControlModifier, local);
+      QTest::mouseClick(w, Qt::LeftButton, first ? Qt::NoModifier : more, local);
       first = false;
     }
+  }
+  // Prints the labels of the selection at once with the dialog's settings; the companies printed.
+  QStringList PrintedCompanies(frm거래처등록* s) {
+    WhenShown<popDM>([&](popDM* d) {
+      WhenShown<pop출력범위설정>([](pop출력범위설정* range) { QTest::mouseClick(range->cmdOK, Qt::LeftButton); });
+      QTest::mouseClick(d->cmdArr[0], Qt::LeftButton);
+      QTest::mouseClick(d->cmdArr[1], Qt::LeftButton);
+    });
+    s->OpenDirectMailLabels();
+    QStringList companies;
+    for (const print::Call& b : Boxes())
+      if (QStringList{"가나상사", "다라물류", "마바운송"}.contains(b.text)) companies << b.text;
+    return companies;
   }
 
   QTemporaryDir home;
@@ -119,6 +133,26 @@ TEST_P(DirectMailLabels, SelectedClientsArePrintedFromTheirItemsFromTheStartSlot
   EXPECT_EQ(printer->Orientation(), print::vbPRORPortrait);
   // The print run wrote the settings as they stood.
   EXPECT_EQ(sys::ReadIniValue(home.filePath("dm.ini"), "옵션", "용지선택"), "A4");
+}
+
+TEST_P(DirectMailLabels, EachRowPickedOnItsOwnIsALabelAndARangeIsOne) {
+  struct Case {
+    Qt::KeyboardModifier more;
+    size_t blocks;
+    QStringList companies;
+  };
+  const Case cases[] = {
+      {Qt::ControlModifier, 2, {"가나상사", "다라물류"}},
+      {Qt::ShiftModifier, 1, {"가나상사"}},  // a block of several rows prints its first row
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.more == Qt::ControlModifier ? "Ctrl" : "Shift");
+    printer->ClearCalls();
+    auto* s = OpenScreen();
+    SelectRows(s, {1, 2}, c.more);
+    EXPECT_EQ(s->sp->SelectionBlocks().size(), c.blocks);
+    EXPECT_EQ(PrintedCompanies(s), c.companies);
+  }
 }
 
 TEST_P(DirectMailLabels, ACancelledPrinterChoicePrintsAndWritesNothing) {

@@ -3,9 +3,14 @@
 // printer as the current one.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPoint>
+#include <QTableView>
+#include <QTest>
 #include <memory>
 
+#include "platform/grid/Spread.h"
 #include "platform/print/Printer.h"
 #include "platform/sys/Sys.h"
 #include "platform/ui/Form.h"
@@ -50,6 +55,17 @@ class ConsignmentDb : public testing::TestWithParam<TestEngine> {
       if (c.kind == print::Call::Text && !c.text.isEmpty()) out << c;
     return out;
   }
+
+  // The cell whose open editor has the keyboard once the events are through; (0, 0) when none has.
+  static QPoint EditingCell(grid::Spread& g) {
+    // The grid commits and opens again in steps queued one after the other.
+    for (int pass = 0; pass < 3; ++pass) QApplication::processEvents();
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    if (!editor || !g.view()->viewport()->isAncestorOf(editor) || !g.EditMode()) return {};
+    return {g.ActiveCol(), g.ActiveRow()};
+  }
+  // A key as the keyboard sends it, to the widget that has the focus.
+  static void Key(Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); }
 
   std::unique_ptr<testing_support::TestDatabases> dbs;
   std::unique_ptr<print::Printer> printer;

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
 
@@ -8,6 +9,9 @@
 #include "consignment/mainj.h"
 #include "controls/rButton.h"
 #include "support/GridMouse.h"
+#include "support/Typing.h"
+#include "support/PdfSheet.h"
+#include "support/PrintedTexts.h"
 
 using consignment_test::ConsignmentDb;
 using testing_support::EngineName;
@@ -74,13 +78,12 @@ TEST_P(Ledger, ListsTheDaysTransportsWithTheirCarriersAndTotals) {
   EXPECT_EQ(w->spb->GetText(10, 1), "400,000");
   EXPECT_EQ(w->spb->GetText(12, 1), "30,000");
   EXPECT_EQ(w->spb->GetText(13, 1), "");
-  // An amount typed into the list counts in the totals at once, and prints as typed.
+  // An amount typed into the list counts in the totals at once, and prints as typed: the click lands in
+  // the cell's open editor, whose text the typing replaces.
   ASSERT_TRUE(testing_support::ClickCell(*w->sp, 11, 2));
-  w->sp->view()->setFocus();
-  QTest::keyClicks(w->sp->view(), "2");
+  ASSERT_EQ(EditingCell(*w->sp), QPoint(11, 2));
   auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-  ASSERT_NE(editor, nullptr);
-  QTest::keyClicks(editor, "0000");
+  QTest::keyClicks(editor, "20000");
   QTest::keyClick(editor, Qt::Key_Return);
   QApplication::processEvents();
   EXPECT_EQ(w->spb->GetText(11, 1), "270,000");
@@ -95,6 +98,30 @@ TEST_P(Ledger, ListsTheDaysTransportsWithTheirCarriersAndTotals) {
   dialogs.shown.clear();
   Press(w->버튼배열[2]);  // the name asked for is cancelled
   EXPECT_TRUE(dialogs.LastText().contains("화물운송주선대장_20240505.csv")) << dialogs.LastText().toStdString();
+}
+
+TEST_P(Ledger, ArrowsEnterAndClicksLandInAnOpenEditor) {
+  Transport("2024-05-03", "대한화주", "한진운송", 300000, 250000);
+  Transport("2024-05-03", "동해화주", "한진운송", 100000, 90000);
+  frm화물운송주선대장* w = Open();
+  Press(w->버튼배열[0]);
+  ASSERT_EQ(w->sp->MaxRows(), 2);
+  grid::Spread& g = *w->sp;
+  std::vector<QPoint> cells;
+  ASSERT_TRUE(testing_support::ClickCell(g, 4, 1));
+  cells.push_back(EditingCell(g));
+  testing_support::TypeText(QApplication::focusWidget(), "울산");
+  Key(Qt::Key_Down);
+  cells.push_back(EditingCell(g));
+  Key(Qt::Key_Up);
+  cells.push_back(EditingCell(g));
+  Key(Qt::Key_Return);
+  cells.push_back(EditingCell(g));
+  ASSERT_TRUE(testing_support::ClickCell(g, 13, 2));
+  cells.push_back(EditingCell(g));
+  EXPECT_EQ(cells, (std::vector<QPoint>{{4, 1}, {4, 2}, {4, 1}, {4, 1}, {13, 2}}));
+  EXPECT_EQ(g.GetText(4, 1), "울산");
+  EXPECT_EQ(g.GetText(4, 2), "부산");
 }
 
 TEST_P(Ledger, PrintsTwentyOneLinesAPageWithTheLineFieldsAsTheGridShowsThem) {
@@ -121,6 +148,15 @@ TEST_P(Ledger, PrintsTwentyOneLinesAPageWithTheLineFieldsAsTheGridShowsThem) {
     auto page = print::Printer::ForImages(100);
     w->mainj1->menu_print(*page, "2024-05-03", 0, 0, 2);
     if (!page->Pages().isEmpty()) page->Pages().first().save(qEnvironmentVariable("CONSIGNMENT_SHOT") + ".ledger.png");
+  }
+  // Printed to PDF, every text of both pages reads back from the file.
+  if (GetParam() == TestEngine::SQLite) {
+    QTemporaryDir dir;
+    auto pdf = print::Printer::ForPdf(dir.filePath("ledger.pdf"));
+    print::SetCurrentPrinterForTest(pdf.get());
+    Press(w->버튼배열[1]);
+    print::SetCurrentPrinterForTest(printer.get());
+    testing_support::ExpectPdfReadsBack(dir.filePath("ledger.pdf"), testing_support::PrintedTexts(*printer));
   }
   EXPECT_EQ(printer->Orientation(), print::vbPRORLandscape);
   for (const print::Call& c : printer->Calls()) {

@@ -1,4 +1,6 @@
 #include <QLineEdit>
+#include <QPoint>
+#include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
 
@@ -6,6 +8,10 @@
 #include "consignment/pop수탁증.h"
 #include "controls/rButton.h"
 #include "support/GridMouse.h"
+#include "support/ModalWindows.h"
+#include "support/Typing.h"
+#include "support/PdfSheet.h"
+#include "support/PrintedTexts.h"
 
 using consignment_test::ConsignmentDb;
 using testing_support::ClickCell;
@@ -27,36 +33,74 @@ class Receipt : public ConsignmentDb {
   QString Stored(const QString& column) { return At("select " + column + " from Sutag").text(); }
 };
 
-TEST_P(Receipt, ANewReceiptPrintedTwiceIsKeptOnceUnderItsFirstIdAndUpdated) {
+TEST_P(Receipt, EveryPrintOfANewReceiptKeepsAnotherRow) {
   pop수탁증* form = Open();
   EXPECT_EQ(form->tsp->GetText(6, 1), "2024-03-15");
   form->tsp->SetText(3, 3, " 베로탄물류 ");
   form->tsp->SetText(3, 7, "3000");
-  form->tsp->SetText(6, 13, "1");
+  form->tsp->SetText(6, 14, "1");
   form->tsp->SetText(3, 13, "2 CBM");
   Print(form);
   ASSERT_EQ(Count("select count(*) from Sutag"), 1);
-  const qint64 id = static_cast<qint64>(At("select ID from Sutag").num());
-  EXPECT_EQ(form->txtSel->text(), QString::number(id));
   EXPECT_EQ(Stored("ustr1"), "베로탄물류");
   EXPECT_EQ(Stored("ustr7"), "3000");
   EXPECT_EQ(Stored("ustr18"), "2 CBM");
-  EXPECT_EQ(Stored("ustr19"), "선불");
+  EXPECT_EQ(Stored("ustr19"), "후불");
   EXPECT_EQ(Stored("Dates"), "2024-03-15");
+  EXPECT_EQ(form->txtSel->text(), "") << "the popup still holds a new receipt";
 
+  // The same receipt printed again with 선불: a second copy, kept beside the first.
   SetDay(QDate(2024, 3, 16));
-  form->tsp->SetText(3, 7, "4000");
+  form->tsp->SetText(6, 14, "");
+  form->tsp->SetText(6, 13, "1");
   Print(form);
-  EXPECT_EQ(Count("select count(*) from Sutag"), 1);
-  EXPECT_EQ(static_cast<qint64>(At("select ID from Sutag").num()), id);
-  EXPECT_EQ(Stored("ustr7"), "4000");
-  EXPECT_EQ(Stored("Dates"), "2024-03-15");
+  ASSERT_EQ(Count("select count(*) from Sutag"), 2);
+  EXPECT_EQ(Count("select count(*) from Sutag where ustr19 = '후불' and Dates = '2024-03-15' and ustr7 = '3000'"), 1);
+  EXPECT_EQ(Count("select count(*) from Sutag where ustr19 = '선불' and Dates = '2024-03-16' and ustr7 = '3000'"), 1);
+  EXPECT_EQ(form->txtSel->text(), "");
   EXPECT_TRUE(dialogs.Texts().isEmpty()) << dialogs.Texts().join('|').toStdString();
+}
 
-  // Deleted meanwhile: the next print keeps it again instead of updating nothing.
+TEST_P(Receipt, TwoPrintsToPdfKeepTwoFilesThatReadBack) {
+  if (GetParam() != TestEngine::SQLite) GTEST_SKIP() << "the page is the same on both engines";
+  pop수탁증* form = Open();
+  form->tsp->SetText(3, 3, "베로탄물류 (주)");
+  form->tsp->SetText(3, 4, "인천 남동구 논현로 12");
+  form->tsp->SetText(3, 8, "부산 신항 3부두");
+  form->tsp->SetText(3, 7, "3000");
+  form->tsp->SetText(6, 14, "1");
+  Print(form);  // on the recording surface: what the page holds
+  const QStringList drawn = testing_support::PrintedTexts(*printer);
+  ASSERT_TRUE(drawn.contains("인천 남동구 논현로 12"));
+  QTemporaryDir dir;
+  auto pdf = print::Printer::ForDevice(print::kPdfPrinterName);
+  print::SetCurrentPrinterForTest(pdf.get());
+  dialogs.fileAnswers = {dir.filePath("수탁증.pdf"), dir.filePath("수탁증 선불.pdf")};
+  Print(form);
+  form->tsp->SetText(6, 14, "");
+  form->tsp->SetText(6, 13, "1");
+  Print(form);
+  print::SetCurrentPrinterForTest(printer.get());
+  ASSERT_EQ(dialogs.shown.size(), 2) << "each print asks for its own file";
+  EXPECT_EQ(dialogs.shown[1].proposed, dir.filePath("수탁증 (2).pdf"));
+  EXPECT_EQ(Count("select count(*) from Sutag"), 3);
+  for (const char* name : {"수탁증.pdf", "수탁증 선불.pdf"}) {
+    SCOPED_TRACE(name);
+    testing_support::ExpectPdfReadsBack(dir.filePath(QString::fromUtf8(name)), drawn);
+  }
+}
+
+TEST_P(Receipt, AReceiptFromTheHistoryDeletedMeanwhileIsKeptAgainOnce) {
+  pop수탁증* form = Open();
+  Print(form);
+  const qint64 first = static_cast<qint64>(At("select ID from Sutag").num());
+  auto stored = consignment::LoadReceipt(*gCompanyDb, first);
+  ASSERT_TRUE(stored.has_value());
+  form->FillFromStored(*stored);
   gCompanyDb->Execute("delete from Sutag");
   Print(form);
-  EXPECT_EQ(Count("select count(*) from Sutag"), 1);
+  Print(form);
+  ASSERT_EQ(Count("select count(*) from Sutag"), 1);
   EXPECT_EQ(form->txtSel->text(), At("select ID from Sutag").text());
 }
 
@@ -162,6 +206,38 @@ TEST_P(Receipt, AStoredReceiptReopensWithItsDateAndItsMarkOrNone) {
   form->FillFromStored(stored);
   EXPECT_EQ(form->tsp->GetText(6, 14), "1");
   EXPECT_NE(form->tsp->GetText(6, 13), "1");
+}
+
+TEST_P(Receipt, ArrowsEnterAndClicksLandInAnOpenEditorOfTheValueCells) {
+  std::vector<QPoint> cells;
+  QString typedName, typedZero;
+  testing_support::WhenShown<pop수탁증>([&](pop수탁증* form) {
+    grid::Spread& g = *form->tsp;
+    ClickCell(g, 3, 3);
+    cells.push_back(EditingCell(g));
+    testing_support::TypeText(QApplication::focusWidget(), "베로탄물류");
+    Key(Qt::Key_Down);  // onto the address under it
+    cells.push_back(EditingCell(g));
+    typedName = g.GetText(3, 3);
+    Key(Qt::Key_Down);
+    cells.push_back(EditingCell(g));
+    Key(Qt::Key_Return);  // the edit is taken and the cell stays open
+    cells.push_back(EditingCell(g));
+    ClickCell(g, 3, 7);  // the fare
+    cells.push_back(EditingCell(g));
+    QTest::keyClicks(QApplication::focusWidget(), "0");
+    Key(Qt::Key_Down);  // a 0 typed and left is emptied
+    cells.push_back(EditingCell(g));
+    typedZero = g.GetText(3, 7);
+    ClickCell(g, 4, 8);  // a label cell stays closed
+    cells.push_back(EditingCell(g));
+    QTest::mouseClick(form->버튼배열[1]->isButton1(), Qt::LeftButton);
+  });
+  auto* form = ui::Forms::Get<pop수탁증>();
+  form->Show(true);
+  EXPECT_EQ(cells, (std::vector<QPoint>{{3, 3}, {3, 4}, {3, 5}, {3, 5}, {3, 7}, {3, 8}, {}}));
+  EXPECT_EQ(typedName, "베로탄물류");
+  EXPECT_EQ(typedZero, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Receipt, testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL), EngineName);

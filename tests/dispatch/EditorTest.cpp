@@ -282,7 +282,7 @@ TEST_P(Editor, ReceiptNeedsAShipperAndACarrier) {
   EXPECT_EQ(ui::Forms::FindLoaded<pop수탁증>(), nullptr);
 }
 
-TEST_P(Editor, TheReceiptPrintedFromTheDayIsKeptOnce) {
+TEST_P(Editor, EachReceiptPrintedFromTheDayIsKept) {
   auto recording = print::Printer::Recording();
   print::SetCurrentPrinterForTest(recording.get());
   frm배차일보* f = OpenDay();
@@ -298,11 +298,11 @@ TEST_P(Editor, TheReceiptPrintedFromTheDayIsKeptOnce) {
   });
   f->버튼_Click(4);
   print::SetCurrentPrinterForTest(nullptr);
-  EXPECT_EQ(Count("select count(*) from Sutag"), 1);
-  EXPECT_EQ(At("select ustr4 from Sutag").text(), "홍길동");
-  EXPECT_EQ(At("select ustr7 from Sutag").text(), "48500");
-  EXPECT_EQ(At("select ustr19 from Sutag").text(), "후불");
-  EXPECT_EQ(At("select Dates from Sutag").text(), "2024-03-15");
+  // Two prints of the new receipt: two issued copies, two rows.
+  EXPECT_EQ(Count("select count(*) from Sutag"), 2);
+  EXPECT_EQ(Count("select count(*) from Sutag where ustr4 = '홍길동' and ustr7 = '48500' and ustr19 = '후불' and "
+                  "Dates = '2024-03-15'"),
+            2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Editor, testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL), EngineName);

@@ -1,8 +1,12 @@
 // Where the labels of a run stand on their sheets, and one label's fields as the printer draws them.
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+
 #include "dm_labels/LabelSheet.h"
 #include "platform/print/Printer.h"
+#include "support/PdfSheet.h"
+#include "support/PrintedTexts.h"
 
 namespace {
 
@@ -128,6 +132,23 @@ TEST(LabelSheet, FieldsAreDrawnInTheirBoxesWithTheirFontsAndAlignments) {
   EXPECT_TRUE(boxes[2].fontItalic && boxes[2].fontUnderline);
   EXPECT_EQ(boxes[3].fontName, "궁서체");
   EXPECT_TRUE(boxes[3].fontBold);
+}
+
+TEST(LabelSheet, ASheetOfLabelsReadsBackFromItsPdf) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath("labels.pdf");
+  auto pdf = print::Printer::ForPdf(file);
+  auto recording = print::Printer::Recording();
+  const dm::Layout layout = dm::DesignLayout();
+  const std::array<bool, dm::kFieldCount> all{true, true, true, true, true};
+  for (print::Printer* p : {pdf.get(), recording.get()}) {
+    int align = 0;
+    dm::DrawLabel(*p, 10, 20, {"서울 마포구 월드컵로 1 (망원동)", "대한상사", "김 철수", "123-456", "귀하"}, all, layout, align);
+    dm::DrawLabel(*p, 110, 20, {"인천 남동구 논현로 12", "한빛 물류", "박 영희", "405-820", "님"}, all, layout, align);
+    p->EndDoc();
+  }
+  ASSERT_FALSE(pdf->JobFailed());
+  testing_support::ExpectPdfReadsBack(file, testing_support::PrintedTexts(*recording));
 }
 
 TEST(LabelSheet, SkippedFieldsAndTheAlignmentFallback) {

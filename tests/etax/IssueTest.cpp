@@ -3,6 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <limits>
+#include <thread>
+#include <vector>
 
 #include "EtaxScreenFixture.h"
 #include "etax/InvoiceRecord.h"
@@ -54,25 +57,6 @@ class Issue : public etax_test::EtaxScreenFixture {
   }
 };
 
-TEST(ManagementKey, OneClockReadingAndASequenceThatDoesNotRepeatWithinASecond) {
-  int readings = 0;
-  sys::SetClock([&] {
-    ++readings;
-    return QDateTime(QDate(2031, 7, 9), QTime(14, 7, 9, 870));
-  });
-  EXPECT_EQ(etax::MakeManagementKey(etax::IssueKind::Now), "VRT2031070914070901");
-  EXPECT_EQ(readings, 1);
-  EXPECT_EQ(etax::MakeManagementKey(etax::IssueKind::PreIssue), "AVS2031070914070902");
-  QSet<QString> keys;
-  for (int i = 0; i < 150; ++i) keys << etax::MakeManagementKey(etax::IssueKind::Now);
-  EXPECT_EQ(keys.size(), 150);
-  for (const QString& k : keys) EXPECT_TRUE(QRegularExpression("^VRT\\d{16}$").match(k).hasMatch()) << k.toStdString();
-  // A clock set back makes no key of the past again.
-  sys::SetClock([] { return QDateTime(QDate(2031, 7, 9), QTime(14, 7, 8)); });
-  EXPECT_FALSE(keys.contains(etax::MakeManagementKey(etax::IssueKind::Now)));
-  sys::SetClock({});
-}
-
 TEST(LateIssue, LastMonthIsLateFromTheEleventhTwoMonthsBackAlways) {
   const struct {
     QDate invoice, today;
@@ -111,8 +95,8 @@ TEST_P(Issue, TheRecordIsBuiltFromTheRowAndTheInvoiceIsIssuedUnderItsKey) {
   ExpectRunOver();
 
   const QString key = StoredKey(id);
-  // The clock's second and a sequence (a test run earlier may have left its keys' time ahead).
-  EXPECT_TRUE(QRegularExpression("^VRT\\d{16}$").match(key).hasMatch()) << key.toStdString();
+  // The clock's second and a number drawn from the company database.
+  EXPECT_TRUE(QRegularExpression("^VRT20240315100000\\d{6}$").match(key).hasMatch()) << key.toStdString();
   EXPECT_EQ(gCompanyDb->Scalar("select 연동일자 from 세금계산서 where ID = ?", {id}).text(), "2024-03-15 10:00:00");
   EXPECT_EQ(w->sp->GetText(col::등록번호, row), key);
   EXPECT_EQ(w->sp->GetText(col::발행상태, row), "미개봉");
@@ -214,16 +198,18 @@ TEST_P(Issue, ARunOfThreeWhereTheSecondFailsGoesOnAndSaysSo) {
     EXPECT_EQ(w->sp->GetText(col::발행상태, RowOf(w, id)), "미개봉");
     EXPECT_EQ(w->sp->GetText(col::선택, RowOf(w, id)), "0");
   }
-  // The failed row keeps no key and stays ticked; the three keys differ.
-  EXPECT_TRUE(StoredKey(b).isEmpty());
-  EXPECT_TRUE(gCompanyDb->Scalar("select 연동일자 from 세금계산서 where ID = ?", {b}).isNull());
-  EXPECT_EQ(w->sp->GetText(col::등록번호, RowOf(w, b)), "");
-  EXPECT_EQ(w->sp->GetText(col::선택, RowOf(w, b)), "1");
-  EXPECT_EQ(w->sp->GetText(col::발행상태, RowOf(w, b)), "");
-  QSet<QString> keys;
+  // The failed row keeps the key it was registered under, in the record and in its last cell, and stays
+  // ticked; the three keys differ.
+  QStringList keys;
   for (const SoapCall& r : Registrations())
     keys << r.Argument("Invoice").firstChildElement("InvoicerParty").firstChildElement("MgtNum").text();
-  EXPECT_EQ(keys.size(), 3);
+  EXPECT_EQ(QSet<QString>(keys.begin(), keys.end()).size(), 3);
+  EXPECT_EQ(StoredKey(b), keys.value(1));
+  EXPECT_TRUE(StoredKey(b).startsWith("VRT"));
+  EXPECT_EQ(gCompanyDb->Scalar("select 연동일자 from 세금계산서 where ID = ?", {b}).text(), "2024-03-15 10:00:00");
+  EXPECT_EQ(w->sp->GetText(col::등록번호, RowOf(w, b)), keys.value(1));
+  EXPECT_EQ(w->sp->GetText(col::선택, RowOf(w, b)), "1");
+  EXPECT_EQ(w->sp->GetText(col::발행상태, RowOf(w, b)), "");
 
   // A pre-issue that the service refuses for a row reports the real outcome; that row stays registered.
   service.Answer("RegistTaxInvoice", "1");
@@ -295,16 +281,18 @@ TEST_P(Issue, TheChecksComeInOrderAndStopBeforeAnythingIsWritten) {
   EXPECT_TRUE(Registrations().isEmpty());
   EXPECT_EQ(StoredKey(id), "VRT2024022910000001");
 
-  // A registration under a new key that fails gives the row back its earlier key, which still names the
-  // invoice the service holds unissued.
+  // A registration under a new key that fails keeps the key it tried, in the record and in the row.
   w->chk파일첨부->setChecked(false);
   service.Answer("RegistTaxInvoice", "-11010");
   dialogs->shown.clear();
   dialogs->msgAnswers = {ui::vbYes};
   ClickButton(w, 12);
   ASSERT_EQ(Registrations().size(), 1);
-  EXPECT_EQ(StoredKey(id), "VRT2024022910000001");
-  EXPECT_EQ(w->sp->GetText(col::등록번호, RowOf(w, id)), "VRT2024022910000001");
+  const QString tried =
+      Registrations()[0].Argument("Invoice").firstChildElement("InvoicerParty").firstChildElement("MgtNum").text();
+  EXPECT_TRUE(tried.startsWith("AVS")) << tried.toStdString();
+  EXPECT_EQ(StoredKey(id), tried);
+  EXPECT_EQ(w->sp->GetText(col::등록번호, RowOf(w, id)), tried);
 }
 
 TEST_P(Issue, ALateIssueRefusalStopsTheRunAndAFaultEndsItWithTheMainWindowBack) {
@@ -335,6 +323,59 @@ TEST_P(Issue, ALateIssueRefusalStopsTheRunAndAFaultEndsItWithTheMainWindowBack) 
   ClickButton(w, 0);
   EXPECT_EQ(Messages().last(), "에러번호 : -2147221504\r\n에러내용 : 서비스 점검중");
   ExpectRunOver();
+}
+
+// Four workstations issuing in the same second, three invoices each, make twelve different keys: the
+// number in the key is drawn from the company database they share.
+TEST_P(Issue, WorkstationsIssuingInTheSameSecondMakeDifferentKeys) {
+  sys::SetClock([] { return QDateTime(QDate(2031, 7, 9), QTime(14, 7, 9, 870)); });
+  const QString company = gCompanyDb->description();
+  QStringList keys[4];
+  std::vector<std::thread> workstations;
+  for (int w = 0; w < 4; ++w)
+    workstations.emplace_back([&, w] {
+      auto own = db::Connection::Open(company);
+      for (int row = 1; row <= 3; ++row)
+        keys[w] << etax::MakeManagementKey(row == 3 ? etax::IssueKind::PreIssue : etax::IssueKind::Now, *own);
+    });
+  for (std::thread& t : workstations) t.join();
+  QSet<QString> distinct;
+  for (const QStringList& k : keys) {
+    ASSERT_EQ(k.size(), 3);
+    for (const QString& key : k) {
+      EXPECT_TRUE(QRegularExpression("^(VRT|AVS)20310709140709\\d{6}$").match(key).hasMatch()) << key.toStdString();
+      distinct << key.mid(3);
+    }
+  }
+  EXPECT_EQ(distinct.size(), 12);
+}
+
+// A ticked row that holds more than an amount can be (older data, or another program's) is refused before
+// anything goes to the service, naming the row; the rows beside it are not sent either.
+TEST_P(Issue, ARowWithAnAmountBeyondTheBoundIsRefusedNamingIt) {
+  // 2^63: more than PostgreSQL's BIGINT holds, so there the largest it holds stands for it.
+  const QVariant huge = GetParam() == TestEngine::SQLite ? QVariant(9223372036854775808.0)
+                                                         : QVariant(std::numeric_limits<qint64>::max());
+  const struct {
+    const char* column;
+    const char* named;
+  } cases[] = {{"stotal", "공급가"}, {"money2", "2번째 품목의 공급가액"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.column);
+    gCompanyDb->Execute("delete from 세금계산서");
+    const int fine = Invoice();
+    const int big = Invoice({{"rightCompname", "큰손상사"}, {"item2", "보관료"}, {QString::fromUtf8(c.column), huge}});
+    frm전자세금계산서* w = OpenTicked({fine, big});
+    dialogs->msgAnswers = {ui::vbYes};
+    ClickButton(w, 0);
+    ASSERT_EQ(Messages().size(), 1) << Messages().join(" | ").toStdString();
+    const QString prefix = QStringLiteral("%1번째 줄(2024-03-10 큰손상사)의 %2 ").arg(RowOf(w, big)).arg(QString::fromUtf8(c.named));
+    EXPECT_TRUE(Messages()[0].startsWith(prefix)) << Messages()[0].toStdString();
+    EXPECT_TRUE(Messages()[0].endsWith("금액은 999,999,999,999,999원까지 발행할 수 있습니다.")) << Messages()[0].toStdString();
+    EXPECT_TRUE(Registrations().isEmpty());
+    EXPECT_TRUE(StoredKey(fine).isEmpty() && StoredKey(big).isEmpty());
+    w->Unload();
+  }
 }
 
 TEST_P(Issue, TheAttachmentIsUploadedUnderItsNameAndAttachedToTheRegisteredInvoice) {

@@ -11,6 +11,7 @@
 #include "platform/print/Printer.h"
 #include "printing/PrintRange.h"
 #include "support/PdfSheet.h"
+#include "support/PrintedTexts.h"
 
 using namespace ledger;
 using print::Call;
@@ -243,6 +244,11 @@ TEST(SummaryTables, ARunGoesToAPdfFile) {
   PrintSummaryTable(*pdf, false, t, kPeriod, kIssuer, QDate(2008, 3, 2), used);
   pdf->EndDoc();
   testing_support::ExpectPdfSheet(*pdf, file, "vat-summary.pdf");
+  // Every text of both tables reads back from the file.
+  auto recording = Printer::Recording();
+  PrintSummaryTable(*recording, true, t, kPeriod, kIssuer, QDate(2008, 3, 2), used);
+  PrintSummaryTable(*recording, false, t, kPeriod, kIssuer, QDate(2008, 3, 2), used);
+  testing_support::ExpectPdfReadsBack(file, testing_support::PrintedTexts(*recording));
 }
 
 }  // namespace

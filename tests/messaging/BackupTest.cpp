@@ -1,11 +1,17 @@
 // The backup window against a local fake of the backup file server (its text protocol over TCP) and of the
 // member password page: the list as it arrives in pieces, the password confirmed only by "OKK", the download
-// complete by its listed size, and the restore that reopens the company database on the unpacked file.
+// complete by its listed size, the restore that reopens the company database on the unpacked file, and the
+// restores that fail and leave every old file as it was.
 #include <gtest/gtest.h>
+
+#include <sys/resource.h>
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QProcess>
+#include <QStorageInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTcpServer>
@@ -13,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <csignal>
 
 #include "messaging/Zip.h"
 #include "messaging/frmConfirmPass.h"
@@ -94,26 +101,56 @@ class Backup : public testing::Test {
     gSettingsPath.clear();
     qunsetenv("VEROTAN_HOME");
   }
-  // A backup as the server keeps it: the local database file (one row that tells it apart) and the postcode
-  // file, zipped.
-  QByteArray BackupArchive() {
+  // A company database as the program makes it, with one row that tells it apart.
+  static void CompanyFile(const QString& path, const QString& mark) {
+    auto c = db::Connection::Open("sqlite:" + path);
+    CreateCatalog(*c, "company");
+    c->Execute("create table 표시 (이름 varchar(20))");
+    c->Execute("insert into 표시 values (?)", {mark});
+  }
+  static void PostcodeFile(const QString& path) {
+    auto c = db::Connection::Open("sqlite:" + path);
+    c->Execute("create table 우편 (번호 varchar(10))");
+  }
+  static QByteArray Bytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+  // A backup as the server keeps it: the entries in this order, "local.db" a company database and "post.db"
+  // a postcode database unless other bytes are given.
+  QByteArray BackupArchive(const QList<QPair<QString, QByteArray>>& entries = {{"local.db", {}}, {"post.db", {}}}) {
     QTemporaryDir made;
-    {
-      auto local = db::Connection::Open("sqlite:" + made.filePath("local.db"));
-      local->Execute("create table 표시 (이름 varchar(20))");
-      local->Execute("insert into 표시 values ('백업')");
-      auto post = db::Connection::Open("sqlite:" + made.filePath("post.db"));
-      post->Execute("create table 우편 (번호 varchar(10))");
-    }
     messaging::CGZipFiles zip;
     zip.SetRootDirectory(made.path());
-    zip.AddFile("local.db");
-    zip.AddFile("post.db");
+    for (const auto& [name, bytes] : entries) {
+      const QString path = made.filePath(name);
+      QDir().mkpath(QFileInfo(path).absolutePath());
+      if (bytes.isEmpty() && name == "local.db") {
+        CompanyFile(path, "백업");
+      } else if (bytes.isEmpty() && name == "post.db") {
+        PostcodeFile(path);
+      } else {
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+      }
+      zip.AddFile(name);
+    }
     zip.SetZipFileName(made.filePath("b.zip"));
     EXPECT_EQ(zip.MakeZipFile(), 0);
-    QFile f(made.filePath("b.zip"));
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
+    return Bytes(made.filePath("b.zip"));
+  }
+  // Runs the whole path: list, password, download, the answer to the restore's question; returns when the
+  // window is gone.
+  void DownloadAndAnswer(int answer) {
+    backup.list = {QByteArray("sList:b.zip:") + QByteArray::number(backup.archive.size())};
+    frmFTPDOWN* w = Open();
+    QTRY_COMPARE(w->sp->MaxRows(), 1);
+    ConfirmWith("secret");
+    dialogs.msgAnswers = {answer};
+    QPointer<frmFTPDOWN> alive(w);
+    w->btnload_Click();
+    QTRY_VERIFY_WITH_TIMEOUT(!alive || !alive->IsLoaded(), 30000);
   }
   frmFTPDOWN* Open() {
     auto* w = new frmFTPDOWN();
@@ -203,17 +240,13 @@ TEST_F(Backup, ADownloadCompleteByItsSizeIsRestored) {
   EXPECT_EQ(gCompanyDb->Scalar("select 이름 from 표시").text(), "백업") << "the company database is the restored file";
   EXPECT_TRUE(gLocalDb);
   EXPECT_FALSE(QFile::exists(frmFTPDOWN::ArchivePath()));
+  EXPECT_EQ(QDir(home.filePath("restore")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            (QStringList{"local.db", "post.db"}))
+      << "the unpacked files moved into place, the staging folder is gone";
 }
 
 TEST_F(Backup, NoKeepsTheDatabaseAndAStoppedServerIsTold) {
-  backup.list = {QByteArray("sList:b.zip:") + QByteArray::number(backup.archive.size())};
-  frmFTPDOWN* w = Open();
-  QTRY_COMPARE(w->sp->MaxRows(), 1);
-  ConfirmWith("secret");
-  dialogs.msgAnswers = {ui::vbNo};
-  QPointer<frmFTPDOWN> alive(w);
-  w->btnload_Click();
-  QTRY_VERIFY(!alive || !alive->IsLoaded());
+  DownloadAndAnswer(ui::vbNo);
   EXPECT_EQ(gCompanyDb->Scalar("select 이름 from 표시").text(), "회사");
   EXPECT_FALSE(QFile::exists(frmFTPDOWN::ArchivePath()));
 
@@ -221,6 +254,102 @@ TEST_F(Backup, NoKeepsTheDatabaseAndAStoppedServerIsTold) {
   QPointer<frmFTPDOWN> refused(Open());
   QTRY_VERIFY(!refused || !refused->IsLoaded());
   EXPECT_EQ(dialogs.LastText(), "파일서버프로그램이 실행되어있지 않습니다.\r\n\r\n토르빅(고객센터)에 문의하여 주십시오.");
+}
+
+// The company database is the local file of an earlier restore; each archive below fails somewhere on the
+// way, and every old file stays as it was, byte for byte, with the company database open on it.
+TEST_F(Backup, ARestoreThatFailsAnywhereLeavesTheOldFilesAsTheyWere) {
+  const QString folder = home.filePath("restore");
+  QDir().mkpath(folder);
+  CompanyFile(QDir(folder).filePath("local.db"), "회사");
+  PostcodeFile(QDir(folder).filePath("post.db"));
+  const qint64 localSize = QFileInfo(QDir(folder).filePath("local.db")).size();
+  const QByteArray oldLocal = Bytes(QDir(folder).filePath("local.db")), oldPost = Bytes(QDir(folder).filePath("post.db"));
+  QByteArray text;
+  while (text.size() < 2300) text += "이것은 데이터베이스가 아닌 글입니다.\n";
+
+  // Made by Python's zipfile, which keeps the entries' folders: an entry in a folder where the target has a
+  // file of that name, and an entry whose listed size no disk beside the target has room for (its bytes
+  // are never read).
+  QTemporaryDir made;
+  CompanyFile(made.filePath("local.db"), "백업");
+  PostcodeFile(made.filePath("post.db"));
+  QFile small(made.filePath("small.bin"));
+  small.open(QIODevice::WriteOnly);
+  small.write(QByteArray(4096, '\0'));
+  small.close();
+  auto pythonArchive = [&](const QStringList& namesAndFiles, qint64 lastListedAs) {
+    QProcess py;
+    py.start("python3", QStringList{"-c",
+                                    "import sys, zipfile\n"
+                                    "z = zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED)\n"
+                                    "for name, path in zip(sys.argv[3::2], sys.argv[4::2]): z.write(path, name)\n"
+                                    "if int(sys.argv[2]): z.filelist[-1].file_size = int(sys.argv[2])\n"
+                                    "z.close()\n",
+                                    made.filePath("p.zip"), QString::number(lastListedAs)} +
+                            namesAndFiles);
+    EXPECT_TRUE(py.waitForFinished() && py.exitCode() == 0) << py.readAllStandardError().toStdString();
+    return Bytes(made.filePath("p.zip"));
+  };
+  const qint64 beyond = QStorageInfo(folder).bytesAvailable() + (qint64(1) << 30);
+  const QByteArray tooBig =
+      pythonArchive({"local.db", made.filePath("local.db"), "huge.bin", made.filePath("small.bin")}, beyond);
+  const QByteArray withFolder = pythonArchive({"local.db", made.filePath("local.db"), "사진/1.jpg",
+                                               made.filePath("small.bin"), "post.db", made.filePath("post.db")},
+                                              0);
+
+  const struct Case {
+    const char* what;
+    QByteArray archive;
+    const char* told;  // the message's first line
+    qint64 fileLimit;  // bytes any one file may take while the restore runs (0: no limit)
+    const char* inTheWay;  // a file where the archive wants a folder
+  } cases[] = {
+      {"the second entry cannot be written",
+       BackupArchive({{"local.db", {}}, {"post.db", QByteArray(localSize + (2 << 20), '\0')}}),
+       "백업 파일을 풀 수 없습니다.", localSize + (1 << 20), nullptr},
+      {"the database is a text", BackupArchive({{"local.db", text}, {"post.db", {}}}),
+       "백업 파일의 DB(local.db)가 올바르지 않습니다.", 0, nullptr},
+      {"the entries do not fit", tooBig, "디스크 공간이 부족하여 백업 파일을 풀 수 없습니다.", 0, nullptr},
+      {"a file stands where a folder goes", withFolder, "백업 파일로 바꾸지 못했습니다.", 0, "사진"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    gCompanyDb = db::Connection::Open("sqlite:" + QDir(folder).filePath("local.db"));
+    if (c.inTheWay) {
+      QFile way(QDir(folder).filePath(QString::fromUtf8(c.inTheWay)));
+      way.open(QIODevice::WriteOnly);
+      way.write("a file");
+    }
+    backup.archive = c.archive;
+    rlimit before{};
+    getrlimit(RLIMIT_FSIZE, &before);
+    if (c.fileLimit > 0) {
+      std::signal(SIGXFSZ, SIG_IGN);
+      rlimit limited = before;
+      limited.rlim_cur = rlim_t(c.fileLimit);
+      setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    DownloadAndAnswer(ui::vbYes);
+    setrlimit(RLIMIT_FSIZE, &before);
+    EXPECT_TRUE(dialogs.LastText().startsWith(QString::fromUtf8(c.told))) << dialogs.LastText().toStdString();
+    EXPECT_TRUE(dialogs.LastText().endsWith("지금의 DB는 바뀌지 않았습니다.")) << dialogs.LastText().toStdString();
+    EXPECT_EQ(Bytes(QDir(folder).filePath("local.db")), oldLocal);
+    EXPECT_EQ(Bytes(QDir(folder).filePath("post.db")), oldPost);
+    ASSERT_TRUE(gCompanyDb);
+    EXPECT_EQ(gCompanyDb->Scalar("select 이름 from 표시").text(), "회사");
+    QStringList left;
+    for (QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot); it.hasNext();)
+      left << QFileInfo(it.next()).fileName();
+    left.sort();
+    QStringList expected{"local.db", "post.db"};
+    if (c.inTheWay) expected << QString::fromUtf8(c.inTheWay);
+    EXPECT_EQ(left, expected) << "nothing of the archive stays";
+    EXPECT_FALSE(QFile::exists(frmFTPDOWN::ArchivePath()));
+    if (c.inTheWay) QFile::remove(QDir(folder).filePath(QString::fromUtf8(c.inTheWay)));
+    gCompanyDb.reset();
+    dialogs.shown.clear();
+  }
 }
 
 }  // namespace

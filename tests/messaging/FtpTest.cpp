@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
 
 #include "platform/net/Ftp.h"
 #include "support/FtpServer.h"
@@ -86,6 +88,25 @@ TEST_F(FtpClient, ACancelInsideAnEventStopsAfterTheNextBlock) {
   EXPECT_FALSE(ftp.FTPUploadFile(from, to));
   EXPECT_EQ(events, (Events{{40960, 204800}})) << "no event after the stop";
   EXPECT_EQ(state, 2);
+  EXPECT_EQ(ftp.GetLastErrorMessage(), QStringLiteral("FTPUploadFile error code: 42 Message: 전송이 취소되었습니다."));
+  EXPECT_FALSE(QFile::exists(root.filePath("big.bin"))) << "a cancelled upload leaves nothing on the server";
+
+  // Cancelled once the server has every byte but before the last event: not kept either.
+  events.clear();
+  state = 0;
+  from = Local("two.bin", Pattern(2 * 40960));
+  to = "/two.bin";
+  ftp.FileTransferProgress = [&](qint64 cur, qint64 total) {
+    events << qMakePair(cur, total);
+    if (cur == 2 * 40960) state = 2;
+  };
+  EXPECT_FALSE(ftp.FTPUploadFile(from, to));
+  EXPECT_EQ(events, (Events{{40960, 81920}, {81920, 81920}}));
+  EXPECT_FALSE(QFile::exists(root.filePath("two.bin")));
+  ftp.FileTransferProgress = [&](qint64 cur, qint64 total) {
+    events << qMakePair(cur, total);
+    state = 2;
+  };
 
   // Cancelled inside the last event the upload is complete all the same.
   events.clear();
@@ -103,6 +124,7 @@ TEST_F(FtpClient, ACancelInsideAnEventStopsAfterTheNextBlock) {
   to = "/again.bin";
   EXPECT_FALSE(ftp.FTPUploadFile(from, to));
   EXPECT_TRUE(events.isEmpty());
+  EXPECT_FALSE(QFile::exists(root.filePath("again.bin")));
 }
 
 TEST_F(FtpClient, FailuresLeaveTheirTexts) {
@@ -117,6 +139,9 @@ TEST_F(FtpClient, FailuresLeaveTheirTexts) {
     EXPECT_TRUE(ftp.GetLastErrorMessage().startsWith("FtpGetCurrentDirectory error code: "));
     QString from = Local("a.txt", "a"), to = "/a.txt";
     EXPECT_FALSE(ftp.FTPUploadFile(from, to));
+    EXPECT_TRUE(ftp.GetLastErrorMessage().startsWith("FTPUploadFile error code: 7 Message: ")) << ftp.GetLastErrorMessage().toStdString();
+    EXPECT_FALSE(ftp.FTPDownloadFile(local.filePath("a.back"), "/a.txt"));
+    EXPECT_TRUE(ftp.GetLastErrorMessage().startsWith("FTPDownloadFile error code: 7 Message: ")) << ftp.GetLastErrorMessage().toStdString();
   }
   {
     net::cFTP ftp;
@@ -135,11 +160,49 @@ TEST_F(FtpClient, FailuresLeaveTheirTexts) {
   EXPECT_TRUE(ftp.CreateFTPDirectory("made"));
   EXPECT_FALSE(ftp.CreateFTPDirectory("made")) << "it is there already";
   EXPECT_TRUE(ftp.GetLastErrorMessage().startsWith("550 ")) << ftp.GetLastErrorMessage().toStdString();
-  QString blank = "   ", to = "/x.bin";
-  EXPECT_FALSE(ftp.FTPUploadFile(blank, to));
-  QString missing = local.filePath("not-there.bin");
-  EXPECT_FALSE(ftp.FTPUploadFile(missing, to));
+  // Each failed transfer says why: in the client's words, or in the server's own when it refused.
+  QFile there(root.filePath("there.bin"));
+  ASSERT_TRUE(there.open(QIODevice::WriteOnly));
+  there.write("there");
+  there.close();
+  const auto upload = [&](QString from, QString to) { return ftp.FTPUploadFile(from, to); };
+  const struct {
+    std::function<bool()> transfer;
+    QString said;
+  } transfers[] = {
+      {[&] { return upload("   ", "/x.bin"); }, QStringLiteral("FTPUploadFile error code: 3 Message: 파일 이름이 없습니다.")},
+      {[&] { return upload(local.filePath("not-there.bin"), "/x.bin"); }, "FTPUploadFile error code: 26 Message: "},
+      {[&] { return upload(Local("a.txt", "a"), "/nowhere/x.bin"); }, "550 "},
+      {[&] { return ftp.FTPDownloadFile(local.filePath("b.bin"), "none.bin"); },
+       QStringLiteral("FTPDownloadFile error code: 78 Message: 서버에 그 파일이 없습니다: none.bin")},
+      {[&] { return ftp.FTPDownloadFile(local.filePath("no/such/folder/b.bin"), "there.bin"); },
+       "FTPDownloadFile error code: 23 Message: "},
+  };
+  for (const auto& t : transfers) {
+    EXPECT_FALSE(t.transfer()) << t.said.toStdString();
+    EXPECT_TRUE(ftp.GetLastErrorMessage().startsWith(t.said)) << ftp.GetLastErrorMessage().toStdString();
+  }
   EXPECT_FALSE(QFile::exists(root.filePath("x.bin")));
+}
+
+// The server goes away between the size and the bytes: the download says why, and the local file the
+// user had is still there as it was.
+TEST_F(FtpClient, AFailedDownloadKeepsTheLocalFile) {
+  QFile remote(root.filePath("new.bin"));
+  ASSERT_TRUE(remote.open(QIODevice::WriteOnly));
+  remote.write(Pattern(90000));
+  remote.close();
+  const QString kept = Local("kept.bin", "what the user had");
+  net::cFTP ftp;
+  ASSERT_TRUE(Connect(ftp));
+  ftp.SetTransferBinary();
+  QTimer::singleShot(0, [&] { server->process.kill(); server->process.waitForFinished(3000); });
+  EXPECT_FALSE(ftp.FTPDownloadFile(kept, "new.bin"));
+  EXPECT_TRUE(ftp.GetLastErrorMessage().startsWith("FTPDownloadFile error code: ")) << ftp.GetLastErrorMessage().toStdString();
+  QFile f(kept);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), "what the user had");
+  EXPECT_EQ(QDir(local.path()).entryList(QDir::Files), QStringList{"kept.bin"}) << "nothing half-written beside it";
 }
 
 TEST_F(FtpClient, FoldersFilesAndDownloads) {

@@ -10,7 +10,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QTimer>
 
 #include "messaging/Mail.h"
@@ -21,6 +26,7 @@
 #include "shell/SharedState.h"
 #include "shell/frmMain.h"
 #include "shell/frmProg.h"
+#include "support/DemoSignIn.h"
 #include "support/FakeHttpServer.h"
 #include "support/FtpServer.h"
 #include "support/ModalWindows.h"
@@ -271,6 +277,24 @@ TEST(MailDialog, AnEmptyProposalAndTheFixedParts) {
     EXPECT_FALSE(d->windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_FALSE(d->Text1->isEnabled());
     EXPECT_TRUE(d->Text1->toPlainText().contains("보내는 사람(메일) 도메인을 @verotan.co.kr 로 하지 "));
+    // All six lines of the notice stand inside its box, one line each, its last one too: the disabled box
+    // cannot be scrolled.
+    QTextDocument* notice = d->Text1->document();
+    ASSERT_EQ(notice->blockCount(), 6);
+    const QRect inside = d->Text1->viewport()->rect();
+    EXPECT_TRUE(d->rect().contains(d->Text1->geometry()));
+    for (QTextBlock b = notice->begin(); b.isValid(); b = b.next()) {
+      SCOPED_TRACE(b.text().trimmed().toStdString());
+      EXPECT_EQ(b.layout()->lineCount(), 1);
+      QTextCursor at(b);
+      const QRect first = d->Text1->cursorRect(at);
+      at.movePosition(QTextCursor::EndOfBlock);
+      const QRect last = d->Text1->cursorRect(at);
+      EXPECT_TRUE(inside.contains(first)) << first.y() << "+" << first.height() << " in " << inside.height();
+      if (!b.text().trimmed().isEmpty()) EXPECT_TRUE(inside.contains(last)) << last.x() << " in " << inside.width();
+    }
+    EXPECT_EQ(d->Text1->verticalScrollBar()->maximum(), 0);
+    testing_support::KeepScreenshot(d, "mail-address-dialog.png");
     // The sender's name is reached by Tab from the title (round the buttons), selected whole.
     d->txtSender->setText("베로탄");
     d->txtTitle->setFocus();

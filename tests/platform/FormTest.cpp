@@ -216,6 +216,43 @@ TEST(FormClose, ClosedDuringDoEventsOrItsOwnModalShowGoesAfterwards) {
   EXPECT_TRUE(popup.isNull());
 }
 
+// A window whose activation lets events run (as the seal window's does) while a window closed before its
+// own activation arrived is still Qt's active one: that window is deleted only once Qt has handed the
+// activation over, not under its feet.
+TEST(FormClose, AWindowClosedBeforeItsActivationArrivedOutlivesTheNextActivation) {
+  struct LetsEventsRun : ui::Form {
+    LetsEventsRun() : ui::Form("frm사이", "사이") {}
+    int activations = 0;
+    bool closedWindowAlive = false;
+    QPointer<ui::Form> closed;
+    void Form_Activate() override {
+      ++activations;
+      // It leaves a step for the next event pass (as a picture it shows does) and lets events run.
+      QMetaObject::invokeMethod(this, [] {}, Qt::QueuedConnection);
+      ui::DoEvents();
+      closedWindowAlive = !closed.isNull();
+    }
+  };
+  QPointer<Screen> first = new Screen();
+  first->Show();
+  first->Unload();
+  QApplication::processEvents();
+  ASSERT_FALSE(first.isNull());
+  auto* second = new LetsEventsRun();
+  second->closed = first.data();
+  second->Show();
+  // Told of its activation before the window system's arrives (as the main window tells a screen in its
+  // client area): the window system's one comes inside the events that the first one lets run.
+  second->Activated();
+  EXPECT_EQ(second->activations, 2);
+  EXPECT_TRUE(second->closedWindowAlive);
+  EXPECT_EQ(QApplication::activeWindow(), second);
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(first.isNull()) << "deleted once the activation is over";
+  second->Unload();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 // A screen whose F3 asks, with the focus deep in its panels.
 class Previewing : public ui::Form {
  public:

@@ -332,19 +332,52 @@ TEST_F(GridEvents, EventsOffSuppressesEveryEventButNotTheAction) {
   EXPECT_FALSE(log.isEmpty());
 }
 
-TEST_F(GridEvents, ExtendedSelectionReportsOneBlockPerRunOfRows) {
-  sp.SetOperationMode(OperationMode::ExtendedSelect);
-  ClickCell(1, 2);
-  ClickCell(1, 4, Qt::ShiftModifier);
-  ClickCell(2, 7, Qt::ControlModifier);
-  const auto blocks = sp.SelectionBlocks();
-  ASSERT_EQ(blocks.size(), 2u);
-  EXPECT_EQ(blocks[0].row, 2);
-  EXPECT_EQ(blocks[0].row2, 4);
-  EXPECT_EQ(blocks[0].col, 1);
-  EXPECT_EQ(blocks[0].col2, 5);
-  EXPECT_EQ(blocks[1].row, 7);
-  EXPECT_EQ(blocks[1].row2, 7);
+TEST_F(GridEvents, SelectionBlocksStayAsTheUserMadeThem) {
+  // Each gesture a block of its own, in row order; rows picked one by one stay apart even where they touch.
+  struct Step {
+    int row;
+    Qt::KeyboardModifiers mods;
+  };
+  struct Case {
+    const char* name;
+    OperationMode mode;
+    std::vector<Step> clicks;
+    std::vector<std::pair<int, int>> blocks;  // first and last row of each
+    std::vector<int> rows;
+  };
+  const Case cases[] = {
+      {"click, Shift range, Ctrl row", OperationMode::ExtendedSelect,
+       {{2, {}}, {4, Qt::ShiftModifier}, {7, Qt::ControlModifier}}, {{2, 4}, {7, 7}}, {2, 3, 4, 7}},
+      {"touching rows with Ctrl", OperationMode::ExtendedSelect,
+       {{2, {}}, {3, Qt::ControlModifier}, {1, Qt::ControlModifier}}, {{1, 1}, {2, 2}, {3, 3}}, {1, 2, 3}},
+      {"Ctrl then Ctrl+Shift extends the last block", OperationMode::ExtendedSelect,
+       {{1, {}}, {3, Qt::ControlModifier}, {4, Qt::ControlModifier | Qt::ShiftModifier}}, {{1, 1}, {3, 4}}, {1, 3, 4}},
+      {"Ctrl inside a range splits it", OperationMode::ExtendedSelect,
+       {{2, {}}, {6, Qt::ShiftModifier}, {4, Qt::ControlModifier}}, {{2, 3}, {5, 6}}, {2, 3, 5, 6}},
+      {"each click of the multi-row mode", OperationMode::MultiSelect, {{5, {}}, {6, {}}, {9, {}}, {9, {}}},
+       {{5, 5}, {6, 6}}, {5, 6}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    sp.SetOperationMode(c.mode);
+    sp.ClearSelection();
+    for (const Step& s : c.clicks) ClickCell(2, s.row, s.mods);
+    std::vector<std::pair<int, int>> blocks;
+    for (const CellBlock& b : sp.SelectionBlocks()) {
+      EXPECT_EQ(b.col, 1);
+      EXPECT_EQ(b.col2, 5);
+      blocks.emplace_back(b.row, b.row2);
+    }
+    EXPECT_EQ(blocks, c.blocks);
+    EXPECT_EQ(sp.SelectedRows(), c.rows);
+  }
+  // The program's own selections likewise: a second row selected is a second block.
+  sp.ClearSelection();
+  auto* m = sp.view()->model();
+  for (int r : {11, 12})
+    sp.view()->selectionModel()->select(m->index(r - 1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  EXPECT_EQ(sp.SelectionBlocks().size(), 2u);
   sp.ClearSelection();
   EXPECT_TRUE(sp.SelectionBlocks().empty());
+  EXPECT_TRUE(sp.SelectedRows().empty());
 }

@@ -12,6 +12,7 @@
 #include "platform/grid/Spread.h"
 #include "platform/print/GridPrint.h"
 #include "platform/print/Printer.h"
+#include "support/PdfSheet.h"
 
 using namespace print;
 
@@ -324,9 +325,19 @@ TEST(GridPrintPdf, APrintedGridMakesAPdfWithTheKoreanFont) {
   grid::Spread sheet;
   sheet.setFont(QFont(QStringLiteral("굴림체"), 9));
   FillList(sheet, 60);
-  sheet.Print().header = QStringLiteral("/c/fz\"16\"운송현황");
+  sheet.SetText(2, 3, QStringLiteral("인천 남동구 논현로 12"));
+  sheet.SetText(3, 40, QStringLiteral("서울 중구 세종대로 110"));
+  sheet.Print().header = QStringLiteral("/c/fz\"16\"운송현황/n/l(2024-03-01 - 2024-03-31)");
   sheet.Print().footer = QStringLiteral("/c/p // /pc");
   EXPECT_EQ(PrintSheet(sheet, *pdf), 2);
+  // Every text of the pages reads back from the file, blanks and all.
+  auto recording = Printer::Recording();
+  PrintSheet(sheet, *recording);
+  QStringList drawn;
+  for (const Call& c : recording->Calls())
+    if (c.kind == Call::Text || c.kind == Call::BoxText) drawn << c.text;
+  EXPECT_TRUE(drawn.contains(QStringLiteral("인천 남동구 논현로 12")));
+  testing_support::ExpectPdfReadsBack(file, drawn);
   QFile f(file);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   const QByteArray bytes = f.readAll();

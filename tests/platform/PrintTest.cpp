@@ -2,12 +2,20 @@
 // wrapping, the page images and the PDF writer, the current printer, and the Korean font names.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <sys/resource.h>
 
 #include "platform/print/Printer.h"
+#include "support/PdfSheet.h"
 #include "support/ScriptedDialogs.h"
 
 using namespace print;
@@ -20,6 +28,18 @@ int DarkPixels(const QImage& img, const QRect& area) {
     for (int x = area.left(); x <= area.right(); ++x)
       if (qGray(img.pixel(x, y)) < 128) ++n;
   return n;
+}
+
+QByteArray Bytes(const QString& file) {
+  QFile f(file);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// What a folder holds, hidden files included.
+QStringList FilesIn(const QString& folder) {
+  QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+  names.sort();
+  return names;
 }
 
 }  // namespace
@@ -290,4 +310,134 @@ TEST(Printer, ThePdfWriterAsksForItsFileAndSaysWhenTheJobCannotStart) {
     EXPECT_TRUE(dialogs.LastText().startsWith(QStringLiteral("인쇄를 시작할 수 없습니다.")));
     EXPECT_TRUE(dialogs.LastText().endsWith(bad));
   }
+}
+
+TEST(Printer, EveryPdfJobAsksForItsFileAndNoFileIsReplacedWithoutAYes) {
+  QTemporaryDir dir;
+  testing_support::ScriptedDialogs dialogs;
+  auto p = Printer::ForDevice(kPdfPrinterName);
+  auto job = [&](const QString& text) {
+    p->Print(text);
+    p->EndDoc();
+  };
+  const QString first = dir.filePath(QStringLiteral("명세서.pdf"));
+  dialogs.fileAnswers = {first};
+  job(QStringLiteral("첫째"));
+  ASSERT_FALSE(p->JobFailed());
+  const QByteArray kept = Bytes(first);
+  ASSERT_TRUE(kept.startsWith("%PDF"));
+
+  // The next job asks again, in the folder of the last one, with a name not taken there yet.
+  dialogs.fileAnswers = {dir.filePath(QStringLiteral("둘째"))};
+  job(QStringLiteral("둘째"));
+  ASSERT_EQ(dialogs.shown.size(), 2);
+  EXPECT_EQ(dialogs.shown[1].kind, QStringLiteral("save"));
+  EXPECT_EQ(dialogs.shown[1].proposed, dir.filePath(QStringLiteral("명세서 (2).pdf")));
+  EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("둘째.pdf"))));
+  EXPECT_EQ(Bytes(first), kept);
+
+  // A name typed without its ending that meets a file: replaced only after a yes.
+  dialogs.fileAnswers = {dir.filePath(QStringLiteral("명세서"))};
+  dialogs.msgAnswers = {ui::vbNo};
+  job(QStringLiteral("셋째"));
+  EXPECT_TRUE(p->JobFailed());
+  ASSERT_EQ(dialogs.shown.size(), 4);
+  EXPECT_EQ(dialogs.shown[3].kind, QStringLiteral("msgbox"));
+  EXPECT_TRUE(dialogs.LastText().startsWith(first)) << dialogs.LastText().toStdString();
+  EXPECT_TRUE(dialogs.LastText().contains(QStringLiteral("바꾸시겠습니까?")));
+  EXPECT_EQ(Bytes(first), kept);
+  dialogs.fileAnswers = {dir.filePath(QStringLiteral("명세서"))};
+  dialogs.msgAnswers = {ui::vbYes};
+  job(QStringLiteral("넷째"));
+  EXPECT_FALSE(p->JobFailed());
+  const QByteArray replaced = Bytes(first);
+  EXPECT_TRUE(replaced.startsWith("%PDF"));
+  EXPECT_NE(replaced, kept);
+
+  // A file named for every job is replaced only after a yes as well.
+  auto fixed = Printer::ForPdf(first);
+  dialogs.msgAnswers = {ui::vbNo};
+  fixed->Print(QStringLiteral("다섯째"));
+  fixed->EndDoc();
+  EXPECT_TRUE(fixed->JobFailed());
+  EXPECT_EQ(Bytes(first), replaced);
+  // Nothing else is left in the folder.
+  EXPECT_EQ(FilesIn(dir.path()), (QStringList{QStringLiteral("둘째.pdf"), QStringLiteral("명세서.pdf")}));
+}
+
+TEST(Printer, APdfReadsBackWithItsBlanks) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("blanks.pdf"));
+  auto p = Printer::ForPdf(file);
+  QStringList drawn;
+  double y = 15;
+  for (const char* font : {"굴림", "굴림체", "돋움체", "바탕체", "휴먼고딕"}) {
+    p->SetScaleMode(vbMillimeters);
+    p->SetFontName(QString::fromUtf8(font));
+    p->SetFontSize(10);
+    p->SetCurrentX(15);
+    p->SetCurrentY(y);
+    const QString line = QString::fromUtf8(font) + QStringLiteral(" 인천 남동구 논현로 12 (1층)  합 계 금 액  :  1,234,567 원");
+    p->Print(line);
+    drawn << line;
+    // Boxed text, wrapped in a narrow box, centred and right-aligned.
+    p->SetScaleMode(vbPixels);
+    const int top = int(p->ScaleY(y + 6, vbMillimeters, vbPixels));
+    const int left = int(p->ScaleX(15, vbMillimeters, vbPixels));
+    const QString boxed = QStringLiteral("서울특별시 중구 세종대로 110 한빛빌딩 3층 운송 주선");
+    for (unsigned flags : {0u + DT_WORDBREAK, 0u + (DT_WORDBREAK | DT_CENTER), 0u + (DT_WORDBREAK | DT_RIGHT)}) {
+      QRect box(left + int((flags & 3) * p->ScaleX(60, vbMillimeters, vbPixels)), top,
+                int(p->ScaleX(45, vbMillimeters, vbPixels)), int(p->ScaleY(20, vbMillimeters, vbPixels)));
+      p->DrawText(boxed, box, flags);
+    }
+    drawn << boxed;
+    y += 30;
+  }
+  p->EndDoc();
+  ASSERT_FALSE(p->JobFailed());
+  testing_support::ExpectPdfReadsBack(file, drawn);
+}
+
+// A full disk, in a child process whose files may not grow beyond 64 KB.
+TEST(PrinterDeathTest, AFileThatCannotBeWrittenWholeIsReportedAndLeavesNothing) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  constexpr rlim_t kLimit = 64 * 1024;
+  QTemporaryDir dir;
+  // Pages of noise: far more than the limit, whatever the compression.
+  QImage noise(400, 400, QImage::Format_RGB32);
+  auto* random = QRandomGenerator::global();
+  for (int yy = 0; yy < noise.height(); ++yy)
+    for (int xx = 0; xx < noise.width(); ++xx) noise.setPixel(xx, yy, random->generate() | 0xFF000000u);
+  auto draw = [&](Printer& p) {
+    p.SetScaleMode(vbMillimeters);
+    for (int page = 0; page < 4; ++page) {
+      if (page > 0) p.NewPage();
+      p.PaintPicture(noise, 20, 20, 150, 150);
+      p.SetCurrentY(180);
+      p.Print(QStringLiteral("입금표 %1").arg(page + 1));
+    }
+    p.EndDoc();
+  };
+  {
+    auto whole = Printer::ForPdf(dir.filePath(QStringLiteral("whole.pdf")));
+    draw(*whole);
+    ASSERT_GT(QFileInfo(dir.filePath(QStringLiteral("whole.pdf"))).size(), qint64(2 * kLimit));
+    QFile::remove(dir.filePath(QStringLiteral("whole.pdf")));
+  }
+  const QString file = dir.filePath(QStringLiteral("입금표.pdf"));
+  auto child = [&] {
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    limit.rlim_cur = limit.rlim_max = kLimit;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    testing_support::ScriptedDialogs dialogs;
+    auto pdf = Printer::ForPdf(file);
+    draw(*pdf);
+    const bool told = dialogs.shown.size() == 1 && dialogs.LastText().endsWith(file);
+    const bool left = !FilesIn(dir.path()).isEmpty();
+    std::fprintf(stderr, "failed=%d told=%d left=%d\n", int(pdf->JobFailed()), int(told), int(left));
+    dir.remove();
+    std::_Exit(pdf->JobFailed() && told && !left ? 0 : 1);
+  };
+  EXPECT_EXIT(child(), testing::ExitedWithCode(0), "failed=1 told=1 left=0");
 }

@@ -14,6 +14,7 @@
 #include "shell/Database.h"
 #include "shell/SharedState.h"
 #include "support/PdfSheet.h"
+#include "support/PrintedTexts.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestDatabases.h"
 
@@ -330,6 +331,10 @@ TEST_P(DepositReceiptFill, APrintedSheetGoesToAPdfFile) {
   draw(*pdf);
   // For a look by eye: VEROTAN_LOOK_DIR=<folder> keeps a PDF and a PNG of the sheet there.
   const QString look = testing_support::ExpectPdfSheet(*pdf, file, QStringLiteral("deposit-receipt.pdf"));
+  // Every text of the sheet reads back from the file.
+  auto recording = Printer::Recording();
+  draw(*recording);
+  testing_support::ExpectPdfReadsBack(file, testing_support::PrintedTexts(*recording));
   if (!look.isEmpty() && GetParam() == TestEngine::SQLite) {
     auto img = Printer::ForImages(200);
     draw(*img);

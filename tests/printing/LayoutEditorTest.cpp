@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QTest>
 #include <QThread>
+#include <functional>
 #include <thread>
 
 #include "platform/grid/Spread.h"
@@ -205,11 +206,46 @@ TEST_P(LayoutEditorTest, ExistingLayoutIsLoadedAndTheGridKept) {
   EXPECT_EQ(e->txtValue->text(), "1,5,");
   EXPECT_EQ(e->txtLength->text(), "960,1200,");
 
-  // The daily dispatch report's grid is never emptied on opening.
+  // So is the daily dispatch report's, once the user has one.
+  layouts::SaveLayout(*gCompanyDb, LayoutTable::출력폼, "kim", "배차일보", "배차일보", "1,", "960,");
   screen.SetHeaders({"날짜"});
   auto* d = Open<pop양식변경>("배차일보", "배차일보");
   EXPECT_EQ(screen.Headers(), QStringList({"날짜"}));
-  EXPECT_EQ(d->txtValue->text(), "");
+  EXPECT_EQ(d->txtValue->text(), "1,");
+}
+
+TEST_P(LayoutEditorTest, TheUsersFirstDayListLayoutIsExactlyWhatIsPickedOverTheDefault) {
+  // The lists show the company's default (owner '') until the user has a layout of his own; the editor
+  // starts the user's own from the fixed columns, and items the default held are taken like any other.
+  struct Case {
+    LayoutTable table;
+    QStringList shown;  // the default as the list shows it
+    QStringList fixed;
+    std::function<layouts::LayoutEditor*()> open;
+  };
+  const Case cases[] = {
+      {LayoutTable::출력폼, {"매출업체", "상차지", "하차지"}, {}, [this] { return Open<pop양식변경>("배차일보", "배차일보"); }},
+      {LayoutTable::화주출력폼, {"S", "오더상태", "배차상태", "거래처명", "상차지"}, {"S", "오더상태", "배차상태"},
+       [this] { return Open<pop양식변경ZUK>("배차일보", "배차일보"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(layouts::TableName(c.table).toStdString());
+    ASSERT_TRUE(Stored(c.table, "배차일보", "배차일보", "").found);
+    screen.SetHeaders(c.shown);
+    layouts::LayoutEditor* e = c.open();
+    EXPECT_EQ(screen.Headers(), c.fixed);
+    EXPECT_EQ(e->txtValue->text(), "");
+    e->제목_Click(1);
+    e->제목_Click(4);
+    e->제목_Click(1);  // once only
+    const QStringList picked = {c.table == LayoutTable::출력폼 ? "매출업체" : "거래처명", "상차지"};
+    EXPECT_EQ(screen.Headers(), c.fixed + picked);
+    EXPECT_EQ(Stored(c.table, "배차일보", "배차일보").order, "2,5,");
+    // Opened again, the user's own layout stands as it is.
+    e = c.open();
+    EXPECT_EQ(screen.Headers(), c.fixed + picked);
+    EXPECT_EQ(e->txtValue->text(), "2,5,");
+  }
 }
 
 TEST_P(LayoutEditorTest, FixedTitlesCannotBeDeleted) {

@@ -77,9 +77,9 @@ TEST_P(Status, ThePartsExampleWithAndWithoutTheBalanceBroughtForward) {
   EXPECT_EQ(s->sp->GetText(7, 0), "정산잔액");
   Search();
   EXPECT_EQ(Parties(), (QStringList{"가나상사", "다라상사", "한빛주선"}));
-  EXPECT_EQ(Line("가나상사"), "150,000|30,000|20,000|||160,000");
-  EXPECT_EQ(Line("한빛주선"), "|||70,000|50,000|-20,000");
-  EXPECT_EQ(Line("다라상사"), "|||||");
+  EXPECT_EQ(Line("가나상사"), "150,000|30,000|20,000|0|0|160,000");
+  EXPECT_EQ(Line("한빛주선"), "0|0|0|70,000|50,000|-20,000");
+  EXPECT_EQ(Line("다라상사"), "0|0|0|0|0|0");
   EXPECT_EQ(Row(*s->spb, 1, 1, 8), (QStringList{"", "150,000", "30,000", "20,000", "70,000", "50,000", "140,000", ""}));
 
   // Unchecked: the balance leaves the brought-forward amount out, which column 2 still shows.
@@ -88,7 +88,7 @@ TEST_P(Status, ThePartsExampleWithAndWithoutTheBalanceBroughtForward) {
   EXPECT_EQ(s->sp->MaxRows(), 0);
   EXPECT_EQ(Row(*s->spb, 1, 1, 8).join(""), "");
   Search();
-  EXPECT_EQ(Line("가나상사"), "150,000|30,000|20,000|||10,000");
+  EXPECT_EQ(Line("가나상사"), "150,000|30,000|20,000|0|0|10,000");
   QTest::mouseClick(s->전기이월체크, Qt::LeftButton);
   EXPECT_TRUE(s->sp->ColHidden(2));
   EXPECT_TRUE(s->spb->ColHidden(2));
@@ -106,17 +106,19 @@ TEST_P(Status, TheOpeningRowsAndThe2009LowerBound) {
   Trip("2009-01-01", "가나상사", "", "", 5000, 0);
   Trip("2024-05-03", "가나상사", "", "", 1000, 0, 0, 200);  // the storage fee lowers the sales
   Search();
-  EXPECT_EQ(Line("가나상사"), "95,000|800||||95,800");
+  EXPECT_EQ(Line("가나상사"), "95,000|800|0|0|0|95,800");
+  // The totals row leaves its sums of 0 empty.
+  EXPECT_EQ(Row(*s->spb, 1, 2, 7).join("|"), "95,000|800||||95,800");
 
   // A period reaching back before 2009 sums those rows; what comes before it is the opening alone.
   SetPeriod(s, QDate(2008, 12, 1), QDate(2024, 5, 31));
   Search();
-  EXPECT_EQ(Line("가나상사"), "90,000|12,800||||102,800");
+  EXPECT_EQ(Line("가나상사"), "90,000|12,800|0|0|0|102,800");
   // A party with opening amounts only still gets its row.
   Opening("다라상사", 0, 3000);
   SetPeriod(s, QDate(2024, 5, 1), QDate(2024, 5, 31));
   Search();
-  EXPECT_EQ(Line("다라상사"), "-3,000|||||-3,000");
+  EXPECT_EQ(Line("다라상사"), "-3,000|0|0|0|0|-3,000");
 }
 
 TEST_P(Status, MonthAndYearKindsCompareByThePrefixOfTheDate) {
@@ -127,9 +129,9 @@ TEST_P(Status, MonthAndYearKindsCompareByThePrefixOfTheDate) {
     const char* displayFormat;
     const char* line;
   } cases[] = {
-      {0, "yyyy-MM-dd", "4,000|||||4,000"},     // up to 03-14; nothing from 03-15 to 04-02
-      {1, "yyyy-MM", "2,000|3,000||||5,000"},   // up to February; March and April whole
-      {2, "yyyy", "1,000|5,000||||6,000"},      // up to 2023; all of 2024
+      {0, "yyyy-MM-dd", "4,000|0|0|0|0|4,000"},  // up to 03-14; nothing from 03-15 to 04-02
+      {1, "yyyy-MM", "2,000|3,000|0|0|0|5,000"},   // up to February; March and April whole
+      {2, "yyyy", "1,000|5,000|0|0|0|6,000"},      // up to 2023; all of 2024
   };
   for (const Case& c : cases) {
     ChooseKind(c.kind);
@@ -141,7 +143,7 @@ TEST_P(Status, MonthAndYearKindsCompareByThePrefixOfTheDate) {
   // Right after a kind is chosen: the month kind takes the current month, the year kind today.
   ChooseKind(1);
   EXPECT_EQ(s->fndEday[0]->Value(), QDate(2024, 5, 1));
-  EXPECT_EQ(Line("가나상사"), "5,000|1,000||||6,000");
+  EXPECT_EQ(Line("가나상사"), "5,000|1,000|0|0|0|6,000");
 }
 
 TEST_P(Status, ThePartyKindsAndOneParty) {
@@ -164,8 +166,8 @@ TEST_P(Status, ThePartyKindsAndOneParty) {
   }
   QTest::mouseClick((*s->업체구분)[0], Qt::LeftButton);
   WaitForList();
-  EXPECT_EQ(Line("한빛주선"), "|||18,000||-18,000");
-  EXPECT_EQ(Line("서울12가3456"), "|||8,000||-8,000");
+  EXPECT_EQ(Line("한빛주선"), "0|0|0|18,000|0|-18,000");
+  EXPECT_EQ(Line("서울12가3456"), "0|0|0|8,000|0|-8,000");
   s->업체명->SetText("한빛주선");
   HideSearchList(s->lstCode);
   Search();

@@ -13,8 +13,13 @@ TEST(Formatting, AmountInKoreanWords) {
       {"9999999999", "구십구억구천구백구십구만구천구백구십구원"}, {"2000000001", "이십억일원"},
       // Leading zeros are places like any other.
       {"0010", "일십원"},
-      // Beyond the ten places, with a sign or with other characters there are no words.
-      {"", ""}, {"12345678901", ""}, {"-5", ""}, {"1,000", ""}, {" 5", ""},
+      // Up to 조, so that every amount the program takes (and its total with the VAT) has its words.
+      {"14045000000", "일백사십억사천오백만원"}, {"1000000000000", "일조원"},
+      {"100000010000", "일천억일만원"}, {"1000000000001", "일조일원"}, {"20300000000000", "이십조삼천억원"},
+      {"999999999999999", "구백구십구조구천구백구십구억구천구백구십구만구천구백구십구원"},
+      {"1100000000000000", "일천일백조원"},
+      // Beyond sixteen places, with a sign or with other characters there are no words.
+      {"", ""}, {"12345678901234567", ""}, {"-5", ""}, {"1,000", ""}, {" 5", ""},
   };
   for (const auto& c : cases)
     EXPECT_EQ(AmountInKoreanWords(QString::fromUtf8(c.digits)), QString::fromUtf8(c.words)) << c.digits;

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 #include <functional>
 #include <memory>
 
@@ -31,10 +32,13 @@ const QString kNewPasswordPrompt = "비밀번호를 새로 설정합니다.\r\n�
 const QString kTooShort = "비밀번호의 자릿수가 너무 적습니다.\r\n4자리 이상의 문자 혹은 숫자로 구성해 주십시오.";
 
 // The registry row of a company database: its address and name from its connection description.
+// The registry row's address (with the options of the description) and database name.
 void SplitDescription(const QString& description, QString* address, QString* name) {
-  int slash = description.lastIndexOf('/');
-  *address = description.left(slash);
-  *name = description.mid(slash + 1);
+  const QString options = description.contains('?') ? description.mid(description.indexOf('?')) : QString();
+  const QString path = description.left(description.size() - options.size());
+  int slash = path.lastIndexOf('/');
+  *address = path.left(slash) + options;
+  *name = path.mid(slash + 1);
   if (name->endsWith(".db")) name->chop(3);
 }
 
@@ -558,3 +562,32 @@ TEST_P(SignIn, UnreadNoticesOpenOnePopupEachAndReadOnesStayHidden) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SignIn, ::testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL), EngineName);
+
+// A shown window made topmost and normal again keeps its native window, shown and active as it was: the
+// window system never sees it go and come back.
+TEST(OnTop, AShownWindowChangesInPlace) {
+  QWidget w;
+  w.setWindowTitle("앞에");
+  w.show();
+  w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  QWindow* native = w.windowHandle();
+  const struct {
+    void (clsOnTop::*change)(QWidget*);
+    bool onTop;
+  } steps[] = {{&clsOnTop::MakeTopMost, true}, {&clsOnTop::MakeNormal, false}};
+  for (const auto& step : steps) {
+    (clsOnTop().*step.change)(&w);
+    EXPECT_EQ(bool(w.windowFlags() & Qt::WindowStaysOnTopHint), step.onTop);
+    EXPECT_EQ(bool(native->flags() & Qt::WindowStaysOnTopHint), step.onTop);
+    EXPECT_EQ(w.windowHandle(), native);
+    EXPECT_TRUE(w.isVisible());
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), &w);
+  }
+  // Not shown yet: the flag is there when the window is made.
+  QWidget later;
+  clsOnTop().MakeTopMost(&later);
+  later.show();
+  EXPECT_TRUE(later.windowHandle()->flags() & Qt::WindowStaysOnTopHint);
+}

@@ -261,6 +261,12 @@ TEST(Admin, CommandLineAndIdsAreCheckedBeforeAnythingIsMade) {
       {{"add-company", "--server", server, "--company-id", "acme", "--company-name", "n", "--account", "a",
         "--virtual-account", QString(101, '1')},
        "--virtual-account 는 100자까지", false},
+      {{"add-company", "--server", server, "--company-id", "acme", "--company-name", "n", "--account", "a",
+        "--db-host", "postgresql://admin:pw@db.example:5432?sslmode=require"},
+       "--db-host 는", false},
+      {{"add-company", "--server", server, "--company-id", "acme", "--company-name", "n", "--account", "a",
+        "--db-host", "db.example:5432/other"},
+       "--db-host 는", false},
       {{"set-account", "--server", server, "--virtual-account", "1"}, "--company-id 는 꼭", false},
       {{"set-account", "--server", server, "--company-id", "acme"}, "바꿀 계좌 옵션", false},
       {{"set-account", "--server", server, "--company-id", "acme", "--account", "a"},
@@ -503,6 +509,78 @@ TEST_F(ProgramHome, AdminSetsUpAServerThatTheProgramSignsInTo) {
   EXPECT_EQ(gCompanyDb->Scalar("select 계좌번호 from 주선사정보 where 기본사용자 = 1").text(), "110-222-333");
   EXPECT_EQ(gCompanyDb->Scalar("select count(*) from 메뉴권한설정 where 아이디 = 'acme1' and 저장 = 1").toInt64(),
             gCompanyDb->Scalar("select count(distinct 메뉴아이디) from 메뉴구성신형").toInt64());
+}
+
+// A workstation reaches the company's database with the options of the address it reached the central
+// catalog through, and with those the company's row sets itself (taken apart, not appended to): the name a
+// session gives, and the TLS it demands. The central catalog's server offers TLS; the shared test server
+// does not, like a company address whose TLS someone on the way strips.
+TEST_F(ProgramHome, TheCompanyDatabaseIsReachedWithTheOptionsOfTheAddresses) {
+  if (!PostgresAvailable()) GTEST_SKIP() << "no PostgreSQL";
+  OwnPostgres pg(true);
+  if (!pg.Running()) GTEST_SKIP() << "no PostgreSQL server binaries";
+  const QString server = pg.Uri(QString()).chopped(1) + "?application_name=probe";
+  QString o, e;
+  QTextStream out(&o), err(&e);
+  ASSERT_EQ(RunAdmin({"create-catalogs", "--server", server}, out, err), 0) << e.toStdString();
+  ASSERT_EQ(RunAdmin({"add-company", "--server", server, "--company-id", "acme", "--company-name", "에이스물류",
+                      "--account", "acme1", "--password", "acme-pass"},
+                     out, err),
+            0)
+      << e.toStdString();
+  out.flush();
+  // The workstation takes the printed lines, and asks for TLS on top.
+  const QString ini = home.filePath("Setting.ini");
+  for (const QString& line : o.split('\n')) {
+    const QString key = line.section('=', 0, 0), value = line.section('=', 1);
+    if (key.startsWith("중앙DB") || key.startsWith("VACSDB"))
+      WriteIni("서버", key, key == "중앙DB" ? value + "&sslmode=require" : value, ini);
+  }
+  ASSERT_TRUE(ReadIni("서버", "중앙DB", ini).endsWith("?application_name=probe&sslmode=require")) << o.toStdString();
+  auto admin = db::Connection::Open(pg.Uri("verotan"));
+  const QString port = QString::number(QUrl(pg.Uri()).port()), plainPort = QString::number(QUrl(qEnvironmentVariable("VEROTAN_TEST_PG")).port());
+  EXPECT_EQ(admin->Scalar("select 디비주소 from 거래처 where 회사아이디 = 'acme'").text(), "127.0.0.1:" + port)
+      << "the row keeps the address alone: each workstation's own options go with it";
+
+  const struct {
+    QString address;      // the row's 디비주소
+    QString application;  // the company session's name; empty: the sign-in is refused
+  } cases[] = {
+      {"127.0.0.1:" + port, "probe"},
+      {"postgresql://127.0.0.1:" + port + "?application_name=own", "own"},
+      {"postgresql://127.0.0.1:" + port + "/?connect_timeout=7&application_name=mine", "mine"},
+      {"127.0.0.1:" + plainPort, ""},
+      {"postgresql://127.0.0.1:" + plainPort + "?application_name=own", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.address.toStdString());
+    admin->Execute("update 거래처 set 디비주소 = ? where 회사아이디 = 'acme'", {c.address});
+    ui::Forms::UnloadAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    gCompanyDb.reset();
+    dialogs.shown.clear();
+    const int before = firstWindows;
+    ASSERT_TRUE(Main()) << dialogs.LastText().toStdString();
+    auto* login = ui::Forms::FindLoaded<frmLogin>();
+    ASSERT_TRUE(login);
+    login->txtID->SetText("acme1");
+    login->txtpass->SetText("acme-pass");
+    login->DoLogin();
+    if (c.application.isEmpty()) {
+      EXPECT_EQ(firstWindows, before);
+      EXPECT_TRUE(dialogs.LastText().startsWith("회사 데이터베이스를 열 수 없습니다.")) << dialogs.LastText().toStdString();
+      EXPECT_TRUE(dialogs.LastText().contains("SSL")) << dialogs.LastText().toStdString();
+      EXPECT_FALSE(gCompanyDb);
+      continue;
+    }
+    EXPECT_EQ(firstWindows, before + 1) << dialogs.LastText().toStdString();
+    ASSERT_TRUE(gCompanyDb);
+    EXPECT_EQ(admin->Scalar("select count(*) from pg_stat_activity a join pg_stat_ssl s on s.pid = a.pid "
+                            "where a.usename = 'verotan_acme' and a.application_name = ? and s.ssl",
+                            {c.application})
+                  .toInt64(),
+              1);
+  }
 }
 
 // The server stops while add-company runs (here: once the company's database is made and filled, while

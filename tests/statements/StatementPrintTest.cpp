@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTimer>
 
 #include "platform/print/Printer.h"
 #include "platform/ui/DTPicker.h"
@@ -17,6 +19,7 @@
 #include "statements/pop명세서미리보기.h"
 #include "support/DemoSignIn.h"
 #include "support/ModalWindows.h"
+#include "support/PdfSheet.h"
 
 using namespace statements_test;
 using testing_support::EngineName;
@@ -207,6 +210,14 @@ TEST_P(StatementPrint, TheTotalsBlockUnderBothVatOptions) {
        {"공 급 가 액  :  -15             원 정                    VAT  :  -1             원 정",
         "합 계 금 액  :  마이너스일십육원", "(\\     -16             원 정)"}},
       {-15, false, {"합 계 금 액  :  마이너스일십오원", "(\\     -15             원 정)"}},
+      // Beyond ten digits the words go on; a figure wider than its field takes the room it needs.
+      {12768181818, true,
+       {"공 급 가 액  :  12,768,181,818  원 정                    VAT  :  1,276,818,182  원 정",
+        "합 계 금 액  :  일백사십억사천오백만원", "(\\     14,045,000,000  원 정)"}},
+      {100000000000, true,
+       {"공 급 가 액  :  100,000,000,000  원 정                    VAT  :  10,000,000,000  원 정",
+        "합 계 금 액  :  일천일백억원", "(\\     110,000,000,000  원 정)"}},
+      {100000000000, false, {"합 계 금 액  :  일천억원", "(\\     100,000,000,000  원 정)"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.amount);
@@ -225,6 +236,52 @@ TEST_P(StatementPrint, TheTotalsBlockUnderBothVatOptions) {
     EXPECT_EQ(texts.filter("공 급 가 액").isEmpty(), !c.withVat);
     const print::Call* weight = Find(*recording, "총중량 합계  :  25");
     if (weight) EXPECT_NEAR(weight->y, (c.withVat ? 7.9 : 7.7) * 567, 0.5);
+  }
+}
+
+TEST_P(StatementPrint, AnAmountTheTotalsCannotShowWholeIsRefusedNamingIt) {
+  Save({"2024-03-04", "한빛상사", 1000, 0, 0, "25"});
+  List(31);
+  struct Case {
+    qint64 amount;
+    bool withVat;
+    const char* named;  // empty: it prints
+  } cases[] = {
+      {999999999999999, true, "합계금액: 1,099,999,999,999,999원"},
+      {999999999999999, false, "합계금액: 999,999,999,999,999원"},
+      {99999999999, false, "합계금액: 99,999,999,999원"},  // its words would run into the figures
+      {9999999999, false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.amount);
+    f->optpart[c.withVat ? 0 : 1]->setChecked(true);
+    f->StatementTotalAmount = c.amount;
+    dialogs->shown.clear();
+    recording->ClearCalls();
+    f->인쇄("fax");
+    if (*c.named == 0) {
+      EXPECT_TRUE(dialogs->shown.isEmpty()) << dialogs->LastText().toStdString();
+      EXPECT_FALSE(recording->Calls().isEmpty());
+      continue;
+    }
+    ASSERT_EQ(dialogs->shown.size(), 1);
+    EXPECT_TRUE(dialogs->LastText().startsWith("금액이 거래명세표의 금액 칸보다 커서 인쇄할 수 없습니다."));
+    EXPECT_TRUE(dialogs->LastText().contains(QString::fromUtf8(c.named))) << dialogs->LastText().toStdString();
+    EXPECT_TRUE(recording->Calls().isEmpty()) << "nothing printed";
+    // The preview does not open either.
+    bool previewed = false;
+    QTimer closer;
+    closer.setInterval(10);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+      if (auto* w = ui::Forms::FindLoaded<pop명세서미리보기>(); w && w->IsModalShown()) {
+        previewed = true;
+        QTest::mouseClick(w->SSCmd5, Qt::LeftButton);
+      }
+    });
+    closer.start();
+    f->인쇄("");
+    EXPECT_FALSE(previewed);
+    EXPECT_EQ(dialogs->shown.size(), 2);
   }
 }
 
@@ -329,6 +386,43 @@ TEST_P(StatementPrint, ThePreviewPagesAndSwitchesToFullSize) {
   });
   QTest::mouseClick(f->버튼배열[1]->isButton1(), Qt::LeftButton);
   EXPECT_TRUE(seen);
+}
+
+// The print from the preview, twice, as a user saves it to PDF: each print asks for its own file, and
+// each file reads back with the texts of its page.
+TEST_P(StatementPrint, EachPrintFromThePreviewKeepsItsOwnPdfThatReadsBack) {
+  if (GetParam() != TestEngine::SQLite) GTEST_SKIP() << "the pages are the same on both engines";
+  Save({"2024-03-04", "한빛상사", 1234567, 0, 0, "25"});
+  List(31);
+  QTemporaryDir dir;
+  auto pdf = print::Printer::ForDevice(print::kPdfPrinterName);
+  const QStringList files = {dir.filePath("a.pdf"), dir.filePath("b.pdf")};
+  dialogs->fileAnswers = files;
+  QList<QStringList> drawn;
+  for (int vat : {0, 1}) {
+    f->optpart[vat]->setChecked(true);
+    recording->ClearCalls();
+    f->인쇄("fax");  // what the page holds, on the recording surface
+    drawn << Texts(*recording);
+    print::SetCurrentPrinterForTest(pdf.get());
+    WhenShown<pop명세서미리보기>([](pop명세서미리보기* w) {
+      WhenShown<pop출력범위설정>([](pop출력범위설정* d) { d->cmdOK->click(); });
+      QTest::mouseClick(w->SSCmd[2], Qt::LeftButton);
+      QTest::mouseClick(w->SSCmd5, Qt::LeftButton);
+    });
+    QTest::mouseClick(f->버튼배열[1]->isButton1(), Qt::LeftButton);
+    print::SetCurrentPrinterForTest(recording.get());
+  }
+  QStringList saves;
+  for (const testing_support::Shown& shown : dialogs->shown)
+    if (shown.kind == "save") saves << shown.text;
+  EXPECT_EQ(saves.size(), 2) << "each print asks where it goes";
+  ASSERT_TRUE(drawn[0].contains("합 계 금 액  :  일백삼십오만팔천이십사원"));
+  ASSERT_TRUE(drawn[1].contains("합 계 금 액  :  일백이십삼만사천오백육십칠원"));
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(files[i].toStdString());
+    testing_support::ExpectPdfReadsBack(files[i], drawn[i]);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, StatementPrint, testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL),

@@ -15,12 +15,13 @@ const QString kBin = QStringLiteral("/usr/lib/postgresql/15/bin/");
 
 // initdb and the server refuse to run as root: they run as the postgres user then.
 bool RunAsServerUser(const QString& program, const QStringList& args) {
+  const QString path = program.startsWith('/') ? program : kBin + program;
   QProcess p;
   p.setProcessChannelMode(QProcess::MergedChannels);
   if (::geteuid() == 0)
-    p.start(QStringLiteral("runuser"), QStringList{"-u", "postgres", "--", kBin + program} + args);
+    p.start(QStringLiteral("runuser"), QStringList{"-u", "postgres", "--", path} + args);
   else
-    p.start(kBin + program, args);
+    p.start(path, args);
   if (!p.waitForFinished(120000)) {
     p.kill();
     p.waitForFinished();
@@ -36,7 +37,9 @@ int FreePort() {
 
 }  // namespace
 
-OwnPostgres::OwnPostgres(const QStringList& settings) : settings_(settings) {
+OwnPostgres::OwnPostgres(bool tls) : OwnPostgres(QStringList{}, tls) {}
+
+OwnPostgres::OwnPostgres(const QStringList& settings, bool tls) : settings_(settings), tls_(tls) {
   if (!QFile::exists(kBin + "initdb") || !dir_.isValid()) return;
   const QString data = dir_.filePath("data"), sock = dir_.filePath("sock");
   QDir().mkpath(sock);
@@ -46,6 +49,12 @@ OwnPostgres::OwnPostgres(const QStringList& settings) : settings_(settings) {
   }
   port_ = FreePort();
   if (!RunAsServerUser("initdb", {"-D", data, "-U", "postgres", "-A", "trust", "-E", "UTF8", "--locale=C.UTF-8"})) return;
+  // The server reads server.crt and server.key from its data folder; the key must be its own alone.
+  if (tls_ && !RunAsServerUser("/usr/bin/openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj",
+                                                     "/CN=127.0.0.1", "-keyout", data + "/server.key", "-out",
+                                                     data + "/server.crt"}))
+    return;
+  if (tls_) QFile::setPermissions(data + "/server.key", QFile::ReadOwner | QFile::WriteOwner);
   running_ = Start();
 }
 
@@ -58,9 +67,11 @@ bool OwnPostgres::Ctl(const QStringList& args) {
 }
 
 bool OwnPostgres::Start() {
-  QString options = QString("-c listen_addresses=127.0.0.1 -p %1 -k %2 -c fsync=off -c synchronous_commit=off")
-                        .arg(port_)
-                        .arg(dir_.filePath("sock"));
+  QString options =
+      QString("-c listen_addresses=127.0.0.1 -p %1 -k %2 -c fsync=off -c synchronous_commit=off -c ssl=%3")
+          .arg(port_)
+          .arg(dir_.filePath("sock"))
+          .arg(tls_ ? "on" : "off");
   for (const QString& s : settings_) options += " -c " + s;
   return Ctl({"-l", dir_.filePath("server.log"), "-w", "-o", options, "start"});
 }

@@ -11,8 +11,11 @@ namespace testing_support {
 
 class OwnPostgres {
  public:
+  // With tls the server also offers TLS (a self-signed certificate made for it); it takes plain
+  // connections all the same.
+  explicit OwnPostgres(bool tls = false);
   // settings: server settings beyond the usual ones ("max_connections=4").
-  explicit OwnPostgres(const QStringList& settings = {});
+  explicit OwnPostgres(const QStringList& settings, bool tls = false);
   ~OwnPostgres();
   OwnPostgres(const OwnPostgres&) = delete;
   OwnPostgres& operator=(const OwnPostgres&) = delete;
@@ -34,6 +37,7 @@ class OwnPostgres {
   QTemporaryDir dir_;
   QStringList settings_;
   int port_ = 0;
+  bool tls_ = false;
   bool running_ = false;
 };
 

@@ -1,11 +1,15 @@
 #pragma once
 // A printed sheet that went to a PDF file, checked as a user would open it; with VEROTAN_LOOK_DIR=<folder>
-// set the file is kept there under a name of its own, for a look by eye. Header only: the tests that use
-// it link the printing surface.
+// set the file is kept there under a name of its own, for a look by eye. Its text is read back with
+// poppler's pdftotext, as a search or a copy in a PDF reader finds it. Header only: the tests that use it
+// link the printing surface.
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QString>
+#include <QStringList>
 
 #include "platform/print/Printer.h"
 
@@ -25,6 +29,41 @@ inline QString ExpectPdfSheet(const print::Printer& pdf, const QString& file, co
     QFile::copy(file, look + "/" + lookName);
   }
   return look;
+}
+
+// pdftotext comes with poppler-utils (scripts/install-deps).
+inline bool HavePdfToText() { return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty(); }
+
+// The text of a PDF in the order it was drawn; a null string when it cannot be read.
+inline QString PdfText(const QString& file) {
+  QProcess p;
+  p.start(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), file,
+                                        QStringLiteral("-")});
+  if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) return {};
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// Every drawn text is found in the PDF's text, word for word with blanks between the words (a run of
+// blanks or a line end counting as one blank), and the PDF's text holds no control character.
+inline void ExpectPdfReadsBack(const QString& file, const QStringList& drawn) {
+  if (!HavePdfToText()) GTEST_SKIP() << "no pdftotext (poppler-utils)";
+  ASSERT_FALSE(drawn.isEmpty()) << "nothing was drawn to compare with";
+  const QString read = PdfText(file);
+  ASSERT_FALSE(read.isNull()) << "pdftotext could not read " << file.toStdString();
+  for (const QChar c : read)
+    if (c.unicode() < 0x20 && c != u'\n' && c != u'\f') {
+      ADD_FAILURE() << "control character U+" << QString::number(c.unicode(), 16).rightJustified(4, u'0').toStdString()
+                    << " in the text of " << file.toStdString();
+      break;
+    }
+  const QString flat = read.simplified();
+  int missing = 0;
+  for (const QString& t : drawn) {
+    const QString want = t.simplified();
+    if (want.isEmpty() || flat.contains(want)) continue;
+    if (++missing <= 10) ADD_FAILURE() << "not read back: \"" << want.toStdString() << "\"";
+  }
+  EXPECT_EQ(missing, 0) << "of " << drawn.size() << " texts; the PDF reads:\n" << read.left(2000).toStdString();
 }
 
 }  // namespace testing_support

@@ -20,13 +20,13 @@ std::optional<QString> ScriptedDialogs::PasswordBox(const QString& prompt, const
   return passwordAnswers.isEmpty() ? std::nullopt : passwordAnswers.takeFirst();
 }
 
-QString ScriptedDialogs::OpenFileName(const QString& caption, const QString&, const QString&) {
-  shown.append({"open", caption, caption, 0});
+QString ScriptedDialogs::OpenFileName(const QString& caption, const QString& folder, const QString&) {
+  shown.append({"open", caption, caption, 0, folder});
   return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
 }
 
-QString ScriptedDialogs::SaveFileName(const QString& caption, const QString&, const QString&) {
-  shown.append({"save", caption, caption, 0});
+QString ScriptedDialogs::SaveFileName(const QString& caption, const QString& folder, const QString&) {
+  shown.append({"save", caption, caption, 0, folder});
   return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
 }
 

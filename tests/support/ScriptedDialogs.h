@@ -14,6 +14,7 @@ struct Shown {
   QString text;
   QString title;
   int style = 0;
+  QString proposed;  // file dialogs: the folder or file they open on
 };
 
 class ScriptedDialogs : public ui::DialogService {

@@ -71,6 +71,13 @@ TEST_P(InvoiceScreen, ChecksComeInOrderWithTheirMessagesAndCells) {
          PutTotals(1000000, 0);  // a supply total without tax
        },
        "공급가액이나 세액이 없습니다.\r\n내용을 제대로 기입했는지 확인해주십시오.", {0, 0}},
+      // Lines whose total has more digits than the boxes: the boxes stay empty, and the message says why.
+      {[this] {
+         Put({kLineQtyCol, LineRow(1)}, "2");
+         Put({kLinePriceCol, LineRow(1)}, "999999999999999");
+         PutTotals(0, 0);
+       },
+       "공급가액이나 세액이 계산서의 칸보다 큽니다.\r\n공급가액은 11자리, 세액은 10자리까지 적을 수 있습니다.", {0, 0}},
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(s.message.toStdString());
@@ -84,6 +91,8 @@ TEST_P(InvoiceScreen, ChecksComeInOrderWithTheirMessagesAndCells) {
     EXPECT_EQ(w->tsp->ActiveRow(), expected.row);
   }
   EXPECT_EQ(Count("select count(*) from 세금계산서"), 0);
+  Put({kLineQtyCol, LineRow(1)}, "");
+  Put({kLinePriceCol, LineRow(1)}, "");
   // A date of six characters that is no date passes.
   PutTotals(1000000, 100000);
   Put(kMonth, "13");

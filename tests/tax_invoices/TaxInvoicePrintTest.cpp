@@ -11,6 +11,7 @@
 #include "shell/Helpers.h"
 #include "support/GridMouse.h"
 #include "support/PdfSheet.h"
+#include "support/PrintedTexts.h"
 #include "tax_invoices/InvoiceFixture.h"
 #include "tax_invoices/TaxInvoicePrint.h"
 
@@ -370,6 +371,12 @@ TEST_P(InvoicePrinting, ASheetGoesToAPdfFile) {
   ASSERT_TRUE(testing_support::ClickCell(*w->sp, 1, ListRowOf(id)));
   dialogs->msgAnswers = {ui::vbYes};
   Press(7);
+  // Every text of the sheet reads back from the file.
+  auto recording = Printer::Recording();
+  w->printer = [&]() -> Printer& { return *recording; };
+  dialogs->msgAnswers = {ui::vbYes};
+  Press(7);
+  testing_support::ExpectPdfReadsBack(file, testing_support::PrintedTexts(*recording));
   // For a look by eye: VEROTAN_LOOK_DIR=<folder> keeps the PDF and a PNG of the sheet there.
   if (const QString look = testing_support::ExpectPdfSheet(*pdf, file, "tax-invoice.pdf"); !look.isEmpty()) {
     auto img = Printer::ForImages(150);

@@ -13,6 +13,7 @@
 #include "transport/Settlement.h"
 #include "transport/frm운송현황.h"
 #include "transport/pop완결체크처리.h"
+#include <QInputMethodEvent>
 #include "transport/TransportFixture.h"
 
 using testing_support::EngineName;
@@ -188,23 +189,30 @@ TEST_P(Settlement, TheConfirmedAmountsSignDecidesReceiptOrPaymentAndZeroWritesNo
   }
 }
 
-// Letters typed into the dialog's amount are refused aloud and leave the amount as it was.
+// Letters typed into the dialog's amount, as keys or as an input method's text over the whole amount, are
+// refused aloud and leave the amount as it was.
 TEST_P(Settlement, ANonNumericAmountIsRefusedWithAMessage) {
   Open("거래처운송내역", "대한물산");
   for (int r = 1; r <= f->sp->MaxRows(); ++r)
     if (f->sp->CellTag(1, r) == "20240303-0001") Click(r);
-  QString kept;
+  QStringList kept;
   int refusals = 0;
   InDialog([&](pop완결체크처리* d) {
-    d->금액->MyText1->setFocus();
-    QTest::keyClicks(d->금액->MyText1, "abc");
+    QLineEdit* amount = d->금액->MyText1;
+    amount->setFocus();
+    QTest::keyClicks(amount, "abc");
+    kept << d->금액->TextVal();
+    amount->selectAll();
+    QInputMethodEvent committed;
+    committed.setCommitString("abc");
+    QApplication::sendEvent(amount, &committed);
+    kept << d->금액->TextVal();
     refusals = static_cast<int>(dialogs.Texts().count("처리금액은 숫자로 입력하세요."));
-    kept = d->금액->TextVal();
     Confirm(d);
   });
   f->버튼배열[4]->Click();
-  EXPECT_EQ(refusals, 3);
-  EXPECT_EQ(kept, "40000");
+  EXPECT_EQ(refusals, 6);
+  EXPECT_EQ(kept, QStringList({"40000", "40000"}));
   ASSERT_EQ(MoneyRows(), 1);
   EXPECT_EQ(MoneyRow()[5], "40000");
 }

@@ -91,7 +91,7 @@ class TransportScreen : public testing::TestWithParam<TestEngine>, public Transp
     return cells;
   }
   void Search() { f->버튼배열_Click(0); }
-  // Selects whole rows of the list as the user does with Ctrl held: one selection block per run.
+  // Selects whole rows of the list one by one, as the user does with Ctrl held: a block each.
   void SelectRows(std::initializer_list<int> rows) {
     f->sp->ClearSelection();
     auto* m = f->sp->view()->model();

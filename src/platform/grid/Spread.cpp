@@ -956,18 +956,19 @@ std::vector<CellBlock> Spread::SelectionBlocks() const {
   if (!view_->selectionModel()) return out;
   for (const QItemSelectionRange& r : view_->selectionModel()->selection())
     out.push_back({r.left() + 1, r.top() + 1, r.right() + 1, r.bottom() + 1});
+  // Each block stays as the user made it: rows picked one by one are blocks of their own even where they
+  // touch (the labels print one per block).
   std::sort(out.begin(), out.end(), [](const CellBlock& a, const CellBlock& b) {
     return a.row != b.row ? a.row < b.row : a.col < b.col;
   });
-  // Rows selected one by one arrive as separate ranges: one block per run of adjacent rows.
-  std::vector<CellBlock> merged;
-  for (const auto& b : out) {
-    if (!merged.empty() && merged.back().col == b.col && merged.back().col2 == b.col2 && merged.back().row2 + 1 == b.row)
-      merged.back().row2 = b.row2;
-    else
-      merged.push_back(b);
-  }
-  return merged;
+  return out;
+}
+
+std::vector<int> Spread::SelectedRows() const {
+  std::set<int> rows;
+  for (const CellBlock& b : SelectionBlocks())
+    for (int r = std::max(1, b.row); r <= std::min(b.row2, s_->maxRows); ++r) rows.insert(r);
+  return {rows.begin(), rows.end()};
 }
 
 void Spread::ClearSelection() { view_->clearSelection(); }
@@ -1439,6 +1440,9 @@ void Spread::UserEdited(int col, int row, const QString& text) {
     const int places = detail::MaskDigits(s_->Resolve(&FormatLayer::picMask, col, row));
     value = detail::DigitsOf(value);
     if (places > 0) value = value.left(places);
+  } else if (const int most = s_->Resolve(&FormatLayer::maxLength, col, row); most > 0) {
+    // The cell's limit holds for an edit that reaches the cell without its editor (assistive technology).
+    value.truncate(most);
   }
   QString& cur = s_->Touch(col, row).text;
   if (cur == value) return;

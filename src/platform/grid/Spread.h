@@ -232,7 +232,10 @@ class Spread : public QWidget {
   void SetLeftCol(int col);
   int TopRow() const;
   void SetTopRow(int row);
-  std::vector<CellBlock> SelectionBlocks() const;  // row selections: one block per run of rows
+  // The selection as the user made it: one block per click, Shift range or drag, in row order.
+  std::vector<CellBlock> SelectionBlocks() const;
+  // Every row of the selection blocks once, in row order.
+  std::vector<int> SelectedRows() const;
   void ClearSelection();
 
   // --- widths and heights (twips); col 0 is the row-header column, row 0 the header row ---

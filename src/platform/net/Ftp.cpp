@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QSaveFile>
 #include <QStringList>
 #include <QUrl>
 
@@ -29,6 +30,7 @@ struct Upload {
   qint64 blockLeft = 0;     // bytes of the block being handed over that curl has not taken yet
   qint64 blockSize = 0;     // size of that block
   bool remainderStarted = false;
+  bool began = false;       // the server took the file: something of it may be there now
   bool stopped = false;
   bool failedRead = false;
   bool progress = true;
@@ -44,7 +46,7 @@ struct cFTP::Op {
   bool binary = false;     // binary whatever the transfer type (size queries)
   QStringList quote;
   Upload* upload = nullptr;
-  QFile* download = nullptr;
+  QIODevice* download = nullptr;
   int timeout = 0;         // whole seconds for a command; 0 for a transfer (stall limit instead)
   int code = 0;            // the curl result
   qint64 size = -1;        // the size the server told
@@ -62,6 +64,7 @@ size_t KeepResponse(char* data, size_t size, size_t n, void* user) {
 
 size_t ReadBlock(char* buffer, size_t size, size_t n, void* user) {
   auto* u = static_cast<Upload*>(user);
+  u->began = true;
   if (u->blockLeft == 0) {
     // The block handed over before is with curl: count it, look at the state, tell the progress.
     if (u->blockSize > 0 && !u->remainderStarted) {
@@ -97,7 +100,7 @@ size_t ReadBlock(char* buffer, size_t size, size_t n, void* user) {
 
 size_t WriteDownload(char* data, size_t size, size_t n, void* user) {
   // Without a file (a size query) curl still hands over what it learnt of the file: dropped.
-  auto* f = static_cast<QFile*>(user);
+  auto* f = static_cast<QIODevice*>(user);
   if (!f) return size * n;
   const qint64 wrote = f->write(data, qint64(size * n));
   QCoreApplication::processEvents();
@@ -325,31 +328,56 @@ void cFTP::SetModePassive() {
 }
 
 bool cFTP::FTPUploadFile(QString& sLocal, QString& sRemote) {
+  const QString name = "FTPUploadFile";
   sLocal = sLocal.trimmed();
   sRemote = sRemote.trimmed();
-  if (sLocal.isEmpty() || sRemote.isEmpty() || !connected_) return false;
+  if (sLocal.isEmpty() || sRemote.isEmpty()) return Fail(name, CURLE_URL_MALFORMAT, QStringLiteral("파일 이름이 없습니다."));
+  if (!connected_) return NotConnected(name);
   QFile file(sLocal);
-  if (!file.open(QIODevice::ReadOnly)) return false;
+  if (!file.open(QIODevice::ReadOnly)) return Fail(name, CURLE_READ_ERROR, file.errorString());
   Upload u;
   u.file = &file;
   u.total = file.size();
   u.owner = this;
   Op op;
+  op.name = name;
   op.url = Url(Resolve(sRemote), false);
   op.upload = &u;
-  if (!Perform(op) || u.stopped || u.failedRead) return false;
-  // curl stops asking once it has the whole file: a last full block is counted and told here, then the
-  // remainder (0 bytes when the size is a multiple of the block) ends the upload.
-  if (!u.remainderStarted && u.blockSize > 0) {
-    u.sent += u.blockSize;
-    u.blockSize = 0;
-    if (TransferState && TransferState() != 0) return false;
-    if (FileTransferProgress) FileTransferProgress(u.sent, u.total);
+  const bool sent = Perform(op);
+  bool stopped = u.stopped;
+  if (sent && !u.stopped && !u.failedRead) {
+    // curl stops asking once it has the whole file: a last full block is counted and told here, then the
+    // remainder (0 bytes when the size is a multiple of the block) ends the upload.
+    if (!u.remainderStarted && u.blockSize > 0) {
+      u.sent += u.blockSize;
+      u.blockSize = 0;
+      stopped = TransferState && TransferState() != 0;
+      if (!stopped && FileTransferProgress) FileTransferProgress(u.sent, u.total);
+    }
+    if (!stopped) {
+      u.sent += u.blockSize;
+      stopped = TransferState && TransferState() != 0;
+      if (!stopped) {
+        if (FileTransferProgress) FileTransferProgress(u.sent, u.sent);
+        return true;
+      }
+    }
   }
-  u.sent += u.blockSize;
-  if (TransferState && TransferState() != 0) return false;
-  if (FileTransferProgress) FileTransferProgress(u.sent, u.sent);
-  return true;
+  if (stopped)
+    Fail(name, CURLE_ABORTED_BY_CALLBACK, QStringLiteral("전송이 취소되었습니다."));
+  else if (u.failedRead)
+    Fail(name, CURLE_READ_ERROR, QStringLiteral("보낼 파일을 읽을 수 없습니다: ") + file.errorString());
+  // A file the server took only in part, or that the user cancelled, is no upload: it goes again (a failure
+  // to remove it changes nothing of what the caller is told).
+  if (u.began) {
+    Op remove;
+    remove.url = Url(cwd_, true);
+    remove.nobody = true;
+    remove.quote = {"DELE " + Resolve(sRemote)};
+    remove.timeout = connectTimeoutSeconds + stallTimeoutSeconds;
+    Perform(remove);
+  }
+  return false;
 }
 
 bool cFTP::SimpleFTPPutFile(const QString& sLocal, const QString& sRemote) {
@@ -370,18 +398,23 @@ bool cFTP::SimpleFTPPutFile(const QString& sLocal, const QString& sRemote) {
 }
 
 bool cFTP::FTPDownloadFile(const QString& sLocal, const QString& sRemote) {
-  if (sLocal.isEmpty() || sRemote.isEmpty()) return false;
+  const QString name = "FTPDownloadFile";
+  if (sLocal.isEmpty() || sRemote.isEmpty()) return Fail(name, CURLE_URL_MALFORMAT, QStringLiteral("파일 이름이 없습니다."));
+  if (!connected_) return NotConnected(name);
   const qint64 size = GetFTPFileSize(sRemote);
-  if (size < 0) return false;
+  if (size == -1) return Fail(name, CURLE_REMOTE_FILE_NOT_FOUND, QStringLiteral("서버에 그 파일이 없습니다: ") + sRemote);
+  if (size < 0) return false;  // the size query told why
   QCoreApplication::processEvents();
-  QFile file(sLocal);
-  // A longer file left from before is cut, so nothing stale stays behind the new bytes.
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+  // Written beside the local file and put in its place only when whole: a failed download leaves the
+  // file that was there as it was.
+  QSaveFile file(sLocal);
+  if (!file.open(QIODevice::WriteOnly)) return Fail(name, CURLE_WRITE_ERROR, file.errorString());
   Op op;
+  op.name = name;
   op.url = Url(Resolve(sRemote), false);
   op.download = &file;
-  const bool ok = Perform(op);
-  file.close();
+  bool ok = Perform(op);
+  if (ok && !file.commit()) ok = Fail(name, CURLE_WRITE_ERROR, file.errorString());
   QCoreApplication::processEvents();
   return ok;
 }

@@ -32,11 +32,12 @@ class cFTP {
   bool DeleteFTPFile(const QString& sRemote);
   // Logs in (closing an open connection first); the port is a decimal text.
   bool OpenConnection(const QString& sServer, const QString& sPort, const QString& sUser, const QString& sPassword);
-  // Block upload with progress events; both names come back trimmed. False when a name is empty, the
-  // remote file cannot be made, a block fails, or the transfer state turned non-zero.
+  // Block upload with progress events; both names come back trimmed. False, with the reason in
+  // GetLastErrorMessage, when a name is empty, the remote file cannot be made, a block fails, or the
+  // transfer state turned non-zero; what such an upload left on the server is removed.
   bool FTPUploadFile(QString& sLocal, QString& sRemote);
-  // Downloads a file whose size the server tells; the local file is written from its start and cut to
-  // what arrived.
+  // Downloads a file whose size the server tells; the local file is replaced by what arrived once it
+  // arrived whole, and left as it was otherwise (the reason in GetLastErrorMessage).
   bool FTPDownloadFile(const QString& sLocal, const QString& sRemote);
   bool SimpleFTPGetFile(const QString& sLocal, const QString& sRemote);
   // The current remote folder; empty without a connection.

@@ -467,7 +467,7 @@ int PrintSheet(const grid::Spread& sheet, Printer& printer) {
     ++printed;
   }
   if (printed > 0) printer.EndDoc();
-  return printed;
+  return printer.JobFailed() ? 0 : printed;
 }
 
 int PrintSheet(const grid::Spread& sheet) { return PrintSheet(sheet, CurrentPrinter()); }

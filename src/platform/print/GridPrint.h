@@ -81,7 +81,8 @@ class GridPages {
 int PrintPageCount(const grid::Spread& sheet, const Printer& printer);
 int PrintPageCount(const grid::Spread& sheet);
 // Prints the sheet as one job: every page, or with printType 3 the pages pageStart..pageEnd (within
-// the page count). Returns the number of pages printed (0 when the job could not start).
+// the page count). Returns the number of pages printed (0 when the job could not start, or its file
+// could not be written).
 int PrintSheet(const grid::Spread& sheet, Printer& printer);
 int PrintSheet(const grid::Spread& sheet);
 

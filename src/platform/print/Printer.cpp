@@ -1,15 +1,25 @@
 #include "platform/print/Printer.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPen>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QRandomGenerator>
+#include <QRawFont>
+#include <QRegularExpression>
+#include <QTextLayout>
 #include <cmath>
+#include <filesystem>
 #include <optional>
+#include <system_error>
 #include <utility>
 
 #include "platform/sys/Sys.h"
@@ -59,6 +69,152 @@ int QtAlignOf(unsigned format) {
 std::optional<QStringList> gPrinterList;
 std::unique_ptr<Printer> gCurrent;
 Printer* gCurrentOverride = nullptr;
+// The file the user last chose for a printout: the next save dialog proposes its folder.
+QString gLastPrintFile;
+
+// ---- files of the PDF writer ------------------------------------------------------------------
+
+// What the save dialog proposes: the folder of the last printout (the program folder at first) and a name
+// that no file there has yet, numbered after the last one ("명세서.pdf", "명세서 (2).pdf", ...).
+QString FreshPrintFile() {
+  const QFileInfo last(gLastPrintFile);
+  const QDir folder(gLastPrintFile.isEmpty() ? sys::ProgramFolder() : last.absolutePath());
+  static const QRegularExpression numbered(QStringLiteral("^(.*) \\(\\d+\\)$"));
+  QString base = gLastPrintFile.isEmpty() ? QStringLiteral("인쇄") : last.completeBaseName();
+  if (const auto m = numbered.match(base); m.hasMatch()) base = m.captured(1);
+  QString file = folder.filePath(base + QStringLiteral(".pdf"));
+  for (int n = 2; QFileInfo::exists(file); ++n) file = folder.filePath(QStringLiteral("%1 (%2).pdf").arg(base).arg(n));
+  return file;
+}
+
+// The file a job writes while it runs, beside its target, so that the target appears only when whole.
+QString PartFileFor(const QString& target) {
+  const QFileInfo t(target);
+  QString part;
+  do {
+    part = t.dir().filePath(QStringLiteral(".%1.%2.part")
+                                .arg(t.fileName())
+                                .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
+  } while (QFileInfo::exists(part));
+  return part;
+}
+
+// True when the PDF writer finished the file: it ends with its end-of-file mark, and the cross-reference
+// table stands where the trailer says (a write that failed on the way would have left a short file or
+// shifted what followed it).
+bool IsWholePdf(const QString& file) {
+  QFile f(file);
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  const qint64 size = f.size();
+  if (size < 64 || !f.seek(std::max<qint64>(0, size - 1024))) return false;
+  const QByteArray tail = f.readAll().trimmed();
+  if (!tail.endsWith("%%EOF")) return false;
+  const qsizetype at = tail.lastIndexOf("startxref");
+  if (at < 0) return false;
+  bool ok = false;
+  const qint64 xref = tail.mid(at + 9, tail.size() - at - 9 - 5).trimmed().toLongLong(&ok);
+  if (!ok || xref <= 0 || xref >= size || !f.seek(xref)) return false;
+  return f.read(4) == "xref";
+}
+
+// Puts the finished file in place of its target in one step (replacing a file the user agreed to replace).
+bool MoveIntoPlace(const QString& from, const QString& to) {
+  std::error_code ec;
+  std::filesystem::rename(std::filesystem::path(from.toStdU16String()), std::filesystem::path(to.toStdU16String()),
+                          ec);
+  return !ec;
+}
+
+// ---- text without its blank glyphs --------------------------------------------------------------
+
+// Draws glyph runs without the blank glyph of their font. The Korean fonts map the control characters
+// to their blank glyph too, and the PDF writer names each glyph after the first character that maps to it,
+// so a drawn blank would read back from the file as U+0001. A blank draws nothing anyway: readers find
+// the gap between two words by its width.
+void DrawRunsWithoutBlanks(QPainter& p, const QPointF& origin, const QList<QGlyphRun>& runs) {
+  for (QGlyphRun run : runs) {
+    const QList<quint32> blank = run.rawFont().glyphIndexesForString(QStringLiteral(" "));
+    const QList<quint32> glyphs = run.glyphIndexes();
+    if (!blank.isEmpty() && glyphs.contains(blank.first())) {
+      const QList<QPointF> at = run.positions();
+      QList<quint32> kept;
+      QList<QPointF> keptAt;
+      for (qsizetype i = 0; i < glyphs.size(); ++i) {
+        if (glyphs[i] == blank.first()) continue;
+        kept << glyphs[i];
+        keptAt << at[i];
+      }
+      if (kept.isEmpty()) continue;
+      run.setGlyphIndexes(kept);
+      run.setPositions(keptAt);
+    }
+    p.drawGlyphRun(origin, run);
+  }
+}
+
+// A line of text with its baseline at `baseline`, laid out as the painter's own text call lays it out.
+void DrawLineWithoutBlanks(QPainter& p, const QPointF& baseline, const QString& text) {
+  QTextLayout layout(text, p.font());
+  QTextOption option;
+  option.setWrapMode(QTextOption::NoWrap);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  line.setLineWidth(0x01000000);
+  line.setPosition(QPointF(0, 0));
+  layout.endLayout();
+  DrawRunsWithoutBlanks(p, baseline - QPointF(0, line.ascent()), line.glyphRuns());
+}
+
+// Text in a rectangle with Qt's alignment, wrapping and clipping flags, laid out line by line as the
+// painter's own boxed text call does (whole pixels between lines, each line aligned on its own, clipped
+// only when the text does not fit), so that the page looks the same either way.
+void DrawBoxWithoutBlanks(QPainter& p, const QRectF& r, int flags, const QString& text) {
+  QString t = text;
+  for (QChar& ch : t) {
+    if (ch == u'\r' || ch == u'\t') ch = u' ';
+    else if (ch == u'\n') ch = QChar::LineSeparator;
+  }
+  const bool wrap = flags & Qt::TextWordWrap, dontClip = flags & Qt::TextDontClip;
+  const bool right = flags & Qt::AlignRight, centre = flags & Qt::AlignHCenter;
+  QTextLayout layout(t, p.font());
+  layout.setCacheEnabled(true);
+  QTextOption option;
+  option.setAlignment(Qt::AlignLeft);
+  if (!wrap) option.setFlags(QTextOption::IncludeTrailingSpaces);
+  layout.setTextOption(option);
+  const qreal leading = QFontMetricsF(p.font()).leading();
+  const qreal lineWidth = wrap ? std::max<qreal>(0, r.width()) : 0x01000000;
+  qreal height = -leading, width = 0;
+  layout.beginLayout();
+  for (;;) {
+    QTextLine line = layout.createLine();
+    if (!line.isValid()) break;
+    line.setLineWidth(lineWidth);
+    height = std::ceil(height + leading);
+    line.setPosition(QPointF(0, height));
+    height += line.ascent() + line.descent();
+    width = std::max(width, line.naturalTextWidth());
+    if (!dontClip && height >= r.height()) break;
+  }
+  layout.endLayout();
+  const qreal yoff = (flags & Qt::AlignBottom)    ? r.height() - height
+                     : (flags & Qt::AlignVCenter) ? (r.height() - height) / 2
+                                                  : 0;
+  const qreal xoff = right ? r.width() - width : centre ? (r.width() - width) / 2 : 0;
+  const bool clip = !dontClip && !r.contains(QRectF(r.x() + xoff, r.y() + yoff, width, height));
+  if (clip) {
+    p.save();
+    p.setClipRect(r, Qt::IntersectClip);
+  }
+  for (int i = 0; i < layout.lineCount(); ++i) {
+    const QTextLine line = layout.lineAt(i);
+    const qreal advance = line.horizontalAdvance();
+    const qreal x = right ? r.width() - advance : centre ? (r.width() - advance) / 2 : 0;
+    DrawRunsWithoutBlanks(p, QPointF(r.x() + x, r.y() + yoff), line.glyphRuns());
+  }
+  if (clip) p.restore();
+}
 
 }  // namespace
 
@@ -125,6 +281,7 @@ std::unique_ptr<Printer> Printer::ForPicture(QSize pixels, double scaleWidth, do
 
 Printer::~Printer() {
   if (painter_ && painter_->isActive()) painter_->end();
+  if (!partFile_.isEmpty()) QFile::remove(partFile_);  // a job never ended is no document
 }
 
 void Printer::SetDeviceName(const QString& name) {
@@ -143,10 +300,7 @@ void Printer::SetDeviceName(const QString& name) {
   printer_->setFullPage(false);
 }
 
-void Printer::SetOutputFileName(const QString& fileName) {
-  outputFile_ = fileName;
-  if (printer_ && deviceName_ == kPdfPrinterName) printer_->setOutputFileName(fileName);
-}
+void Printer::SetOutputFileName(const QString& fileName) { outputFile_ = fileName; }
 
 void Printer::SetPaperSize(int code) { paperSize_ = code; }
 void Printer::SetOrientation(int code) { orientation_ = code == vbPRORLandscape ? vbPRORLandscape : vbPRORPortrait; }
@@ -274,15 +428,9 @@ void Printer::StartJob() {
     images_.append(img);
     painter_ = std::make_unique<QPainter>(&images_.last());
   } else if (target_ == Target::Device && printer_) {
-    if (deviceName_ == kPdfPrinterName && outputFile_.isEmpty()) {
-      QString f = ui::Dialogs().SaveFileName(QStringLiteral("PDF로 저장"), sys::ProgramFolder(),
-                                             QStringLiteral("PDF 파일 (*.pdf)"));
-      if (f.isEmpty()) {
-        jobFailed_ = true;
-        return;
-      }
-      if (!f.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) f += QStringLiteral(".pdf");
-      SetOutputFileName(f);
+    if (deviceName_ == kPdfPrinterName && !OpenJobFile()) {
+      jobFailed_ = true;
+      return;
     }
     printer_->setPageSize(QPageSize(PageIdOf(paperSize_)));
     printer_->setPageOrientation(orientation_ == vbPRORLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
@@ -291,7 +439,8 @@ void Printer::StartJob() {
       // Nothing of the job would come out: say so once, instead of printing into nowhere.
       painter_.reset();
       jobFailed_ = true;
-      const QString where = deviceName_ == kPdfPrinterName ? outputFile_ : deviceName_;
+      DropPartFile();
+      const QString where = deviceName_ == kPdfPrinterName ? jobFile_ : deviceName_;
       ui::MsgBox(QStringLiteral("인쇄를 시작할 수 없습니다.\r\n\r\n") + where, ui::vbExclamation);
       return;
     }
@@ -335,9 +484,43 @@ void Printer::EndDoc() {
     painter_.reset();
   }
   if (jobOpen_) HandOverPage();
+  if (!partFile_.isEmpty()) FinishJobFile();
   jobOpen_ = false;
   page_ = 1;
   curX_ = curY_ = 0;
+}
+
+bool Printer::OpenJobFile() {
+  QString file = outputFile_;
+  bool asked = false;  // the save dialog asks itself before it hands back a file that is there
+  if (file.isEmpty()) {
+    const QString chosen =
+        ui::Dialogs().SaveFileName(QStringLiteral("PDF로 저장"), FreshPrintFile(), QStringLiteral("PDF 파일 (*.pdf)"));
+    if (chosen.isEmpty()) return false;
+    file = chosen.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive) ? chosen : chosen + QStringLiteral(".pdf");
+    asked = file == chosen;
+    gLastPrintFile = file;
+  }
+  if (QFileInfo::exists(file) && !asked &&
+      ui::MsgBox(file + QStringLiteral("\r\n\r\n이 파일이 이미 있습니다. 바꾸시겠습니까?"),
+                 ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2) != ui::vbYes)
+    return false;
+  jobFile_ = file;
+  partFile_ = PartFileFor(file);
+  printer_->setOutputFileName(partFile_);
+  return true;
+}
+
+void Printer::FinishJobFile() {
+  const QString part = std::exchange(partFile_, QString());
+  if (IsWholePdf(part) && MoveIntoPlace(part, jobFile_)) return;
+  QFile::remove(part);
+  jobFailed_ = true;
+  ui::MsgBox(QStringLiteral("인쇄한 파일을 끝까지 쓸 수 없어 저장하지 않았습니다.\r\n\r\n") + jobFile_, ui::vbExclamation);
+}
+
+void Printer::DropPartFile() {
+  if (!partFile_.isEmpty()) QFile::remove(std::exchange(partFile_, QString()));
 }
 
 void Printer::SetPageSink(std::function<void(const QImage&)> sink) { pageSink_ = std::move(sink); }
@@ -354,6 +537,7 @@ void Printer::KillDoc() {
     if (painter_->isActive()) painter_->end();
     painter_.reset();
   }
+  DropPartFile();
   jobOpen_ = false;
   page_ = 1;
   curX_ = curY_ = 0;
@@ -463,7 +647,9 @@ void Printer::PrintInline(const QString& text) {
     if (QPainter* p = Painter()) {
       p->setFont(CurrentFont());
       p->setPen(ColorOf(foreColor_));
-      p->drawText(QPointF(DevX(curX_), DevX(curY_) + Metrics().ascent()), text);
+      const QPointF baseline(DevX(curX_), DevX(curY_) + Metrics().ascent());
+      if (target_ == Target::Device) DrawLineWithoutBlanks(*p, baseline, text);
+      else p->drawText(baseline, text);
     }
   }
   curX_ += TextWidth(text) * UnitTwips(scaleMode_);
@@ -517,7 +703,8 @@ int Printer::DrawText(const QString& text, QRect& rect, unsigned format) {
     // The painter clips to the rectangle only what does not fit in it, from the layout it makes anyway:
     // measuring the text here first would shape it twice, and every clip is a saved state in the output.
     const int noClip = (format & DT_NOCLIP) ? int(Qt::TextDontClip) : 0;
-    p->drawText(QRectF(rect), QtAlignOf(format) | noClip, text);
+    if (target_ == Target::Device) DrawBoxWithoutBlanks(*p, QRectF(rect), QtAlignOf(format) | noClip, text);
+    else p->drawText(QRectF(rect), QtAlignOf(format) | noClip, text);
   }
   return needed;
 }

@@ -78,8 +78,10 @@ class Printer {
   // A surface that draws nothing and only records, measuring text as a device of the given resolution
   // would (A4 portrait by default).
   static std::unique_ptr<Printer> Recording(int dpi = 600);
-  // The installed printer of that name, or the PDF writer for kPdfPrinterName (which asks for the file
-  // name when the first page starts, unless SetOutputFileName named one).
+  // The installed printer of that name, or the PDF writer for kPdfPrinterName, which asks for the file of
+  // every job when its first page starts (proposing the last folder and a name not yet taken there), unless
+  // SetOutputFileName named one. Either way a file that is there already is replaced only after a yes, and
+  // the file is written beside its target and put in its place only when whole.
   static std::unique_ptr<Printer> ForDevice(const QString& deviceName);
   // A PDF file.
   static std::unique_ptr<Printer> ForPdf(const QString& fileName);
@@ -100,7 +102,8 @@ class Printer {
   // A recording surface only takes the name.
   void SetDeviceName(const QString& name);
   void SetOutputFileName(const QString& fileName);
-  QString OutputFileName() const { return outputFile_; }
+  // The file named for every job, or else the file of the last job.
+  QString OutputFileName() const { return outputFile_.isEmpty() ? jobFile_ : outputFile_; }
 
   // Page setup; takes effect on the next page.
   int PaperSize() const { return paperSize_; }
@@ -175,7 +178,8 @@ class Printer {
   int DrawText(const QString& text, QRect& rect, unsigned format);
 
   void NewPage();
-  // Ends the job: the printer prints, the PDF file is closed. Drawing afterwards starts a new job.
+  // Ends the job: the printer prints, the PDF file is closed and put in place, or, when it could not be
+  // written whole, removed with a message (JobFailed then says so). Drawing afterwards starts a new job.
   void EndDoc();
   // Throws the job away without printing what was drawn (page images are kept).
   void KillDoc();
@@ -194,7 +198,8 @@ class Printer {
   // An image surface hands each finished page to `sink` (at the next page or the end of the job) and keeps
   // none of them: a long document needs no more than a page or two in memory.
   void SetPageSink(std::function<void(const QImage&)> sink);
-  // False when the device could not start a job (no such printer, no file name, unwritable file).
+  // True when the device could not start the job (no such printer, no file name, unwritable file) or, after
+  // EndDoc, could not write its file whole.
   bool JobFailed() const { return jobFailed_; }
 
  private:
@@ -211,6 +216,11 @@ class Printer {
   QPaintDevice* MetricDevice() const;
   QPainter* Painter();  // the painter of the open job, starting it when needed; null when nothing draws
   void StartJob();
+  // The PDF writer's file of a job: chosen (or confirmed) before the job starts, written beside it while
+  // the job runs, moved into place at its end.
+  bool OpenJobFile();
+  void FinishJobFile();
+  void DropPartFile();
   void ApplyPen(QPainter& p);
   void Record(Call c);
   QSizeF PaperMm() const;
@@ -218,7 +228,9 @@ class Printer {
 
   Target target_ = Target::Recording;
   QString deviceName_;
-  QString outputFile_;
+  QString outputFile_;  // the file every job writes; empty: each job asks
+  QString jobFile_;     // the file of the current (or last) job
+  QString partFile_;    // what the running job writes, beside jobFile_
   int dpi_ = 600;
   QSize picture_;      // a picture surface's size in pixels
   double zoom_ = 1.0;  // a picture surface: screen twips of one of its units

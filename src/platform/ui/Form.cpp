@@ -53,10 +53,15 @@ NestedLoop::NestedLoop() { ++gNestedLoops; }
 NestedLoop::~NestedLoop() {
   if (--gNestedLoops > 0) return;
   // Posted here, in the handler that opened the loop, the deletions wait until that handler returns.
+  // A screen whose earlier deletion was held has had its one deletion event: it gets a new one, which
+  // Qt would drop as a repeat while the screen has other events pending.
   const QList<QPointer<Form>> waiting = DeletionsWaiting();
   DeletionsWaiting().clear();
-  for (const QPointer<Form>& f : waiting)
-    if (f) f->deleteLater();
+  for (const QPointer<Form>& f : waiting) {
+    if (!f) continue;
+    QCoreApplication::removePostedEvents(f);
+    QCoreApplication::postEvent(f, new QDeferredDeleteEvent());
+  }
 }
 
 bool NestedLoop::Running() { return gNestedLoops > 0; }
@@ -123,6 +128,7 @@ Form::Form(const QString& name, const QString& caption, QWidget* parent) : QWidg
   if (!caption.isEmpty()) setWindowTitle(caption);
   qApp->installEventFilter(this);
   GuardTextBoxes();
+  SpeakAsShown();
 }
 
 Form::~Form() {
@@ -196,7 +202,19 @@ void Form::Move(int left, int top, int width, int height) {
 }
 
 bool Form::event(QEvent* e) {
-  if (e->type() == QEvent::WindowActivate) Activated();
+  if (e->type() == QEvent::DeferredDelete && NestedLoop::Running()) {
+    // Not while a nested loop runs: that may be the one an activation handler runs, and Qt, which
+    // delivered that activation, still holds the window active before and sends it its deactivation
+    // once the handler returns. The outermost loop's end asks again.
+    if (!DeletionsWaiting().contains(this)) DeletionsWaiting().append(this);
+    return true;
+  }
+  if (e->type() == QEvent::WindowActivate && !unloading_) {
+    // The activation counts as a nested loop of its own: whatever its handler lets run, no screen is
+    // deleted before the handler has returned to Qt.
+    NestedLoop activation;
+    Activated();
+  }
   if (e->type() == QEvent::Show) NameAsShown(this);
   if (e->type() == QEvent::Hide && modalLoop_) {
     modalLoop_->quit();

@@ -24,9 +24,10 @@ int ShiftOf(const QKeyEvent* e);
 int KeyAsciiOf(const QKeyEvent* e);
 
 // A nested event loop of the program's own is running while one of these lives: a message box, an input
-// box, a file dialog, a modal screen, DoEvents. The handler that opened it still runs on its screen, so a
-// screen closed meanwhile is deleted only after the outermost such loop has ended and that handler has
-// returned.
+// box, a file dialog, a modal screen, DoEvents, and the handler of a window's activation. The handler
+// that opened it still runs on its screen (and Qt, around an activation, still holds the window active
+// before), so no screen is deleted while one runs, also one closed before it began: the deletion comes
+// after the outermost such loop has ended and that handler has returned.
 class NestedLoop {
  public:
   NestedLoop();

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDate>
 #include <QFocusEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QProxyStyle>
@@ -384,6 +385,22 @@ void MyText::keyPressEvent(QKeyEvent* e) {
     }
   }
   QLineEdit::keyPressEvent(e);
+}
+
+void MyText::inputMethodEvent(QInputMethodEvent* e) {
+  // What an input method commits is typed as surely as a key is (with one running, every key may arrive
+  // so): KeyPress sees each character, and one it swallows is not typed.
+  if (!KeyPress || e->commitString().isEmpty()) return QLineEdit::inputMethodEvent(e);
+  QString kept;
+  for (const QChar c : e->commitString()) {
+    int ascii = c.unicode();
+    KeyPress(ascii);
+    if (ascii != 0) kept += QChar(char16_t(ascii));
+  }
+  QInputMethodEvent typed(e->preeditString(), e->attributes());
+  typed.setCommitString(kept, e->replacementStart(), e->replacementLength());
+  QLineEdit::inputMethodEvent(&typed);
+  e->setAccepted(typed.isAccepted());
 }
 
 void MyText::keyReleaseEvent(QKeyEvent* e) {

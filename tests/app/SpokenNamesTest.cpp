@@ -1,0 +1,249 @@
+// What assistive technology hears, walked through Qt's accessibility tree as a screen reader walks it, on
+// the sign-in window and on every window the menu opens for a freshly signed-in demo account; the daily
+// dispatch report's boxes by their captions; and the main window's commands refused while a window it
+// owns has disabled it, however they are invoked.
+#include <QAccessible>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
+
+#include "ShippedProgram.h"
+#include "controls/rComboBox.h"
+#include "controls/rTextBox.h"
+#include "dispatch/frm배차일보.h"
+#include "freight_entry/RegionPicker.h"
+#include "freight_entry/frm화물정보입력.h"
+#include "platform/ui/Dialogs.h"
+#include "shell/CommandCatalogue.h"
+#include "shell/frmLogin.h"
+#include "shipper_orders/frm화주오더등록.h"
+#include "support/Typing.h"
+
+namespace app_test {
+namespace {
+
+using SpokenNames = ShippedProgram;
+
+QString Spoken(QWidget* w) {
+  QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+  return a ? a->text(QAccessible::Name) : QString();
+}
+
+// The control the focus goes to when it is given to `w`.
+QWidget* Stop(QWidget* w) {
+  while (w->focusProxy()) w = w->focusProxy();
+  return w;
+}
+
+// The combo box a control belongs to, and the text it shows now.
+bool ChoiceShown(QObject* o, QString* shown) {
+  for (; o && !(o->isWidgetType() && static_cast<QWidget*>(o)->isWindow()); o = o->parent()) {
+    if (auto* c = qobject_cast<QComboBox*>(o)) return *shown = c->currentText(), true;
+    if (auto* r = dynamic_cast<rComboBox*>(o)) return *shown = r->Text(), true;
+  }
+  return false;
+}
+
+// The names a control goes by in the program: its own and that of the frame whose focus it takes.
+QStringList ObjectNames(QObject* o) {
+  QStringList names{o->objectName()};
+  for (auto* w = qobject_cast<QWidget*>(o); w && w->parentWidget() && w->parentWidget()->focusProxy() == w;)
+    names << (w = w->parentWidget())->objectName();
+  return names;
+}
+
+// The controls a screen reader moves to: focusable and showing.
+void Stops(QAccessibleInterface* a, QList<QAccessibleInterface*>& out) {
+  if (!a) return;
+  const QAccessible::State s = a->state();
+  if (s.focusable && !s.invisible && a->object() && a->object()->isWidgetType()) out << a;
+  for (int i = 0; i < a->childCount(); ++i) Stops(a->child(i), out);
+}
+
+// What is wrong with the names a window's controls speak, one line each.
+QStringList Faults(QWidget* window) {
+  static const QRegularExpression indexed(R"(\w+\(\d+\))", QRegularExpression::UseUnicodePropertiesOption);
+  // A field's name in the program that is a Korean word reads to a listener as it does on paper.
+  static const QRegularExpression word(R"(^\p{Hangul}[\p{Hangul}\d ]*$)");
+  QList<QAccessibleInterface*> stops;
+  Stops(QAccessible::queryAccessibleInterface(window), stops);
+  QStringList faults;
+  QMap<QString, QStringList> byName;
+  for (QAccessibleInterface* a : stops) {
+    if (a->object() == window) continue;
+    const QString name = a->text(QAccessible::Name);
+    const QString where = window->objectName() + " " + ObjectNames(a->object()).join('/') + " '" + name + "': ";
+    QString choice;
+    if (name.trimmed().isEmpty()) faults << where + "no name";
+    else if ((ObjectNames(a->object()).contains(name) && !word.match(name).hasMatch()) || indexed.match(name).hasMatch())
+      faults << where + "an internal name";
+    if (name != name.simplified()) faults << where + "layout blanks";
+    if (ChoiceShown(a->object(), &choice) && !name.isEmpty() && name == choice) faults << where + "the choice, not the label";
+    if (!name.trimmed().isEmpty()) byName[name.simplified()] << ObjectNames(a->object()).last();
+  }
+  for (auto it = byName.cbegin(); it != byName.cend(); ++it)
+    if (it->size() > 1) faults << window->objectName() + " '" + it.key() + "' names " + it->join(", ");
+  return faults;
+}
+
+// The entry of a menu of the main window, as assistive technology finds it in the menu bar.
+QAccessibleInterface* MenuEntry(frmMain* main, const QString& menu, const QString& entry) {
+  QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(main->menuBar());
+  for (int i = 0; bar && i < bar->childCount(); ++i) {
+    QAccessibleInterface* m = bar->child(i);
+    if (m->text(QAccessible::Name) != menu || m->childCount() < 1) continue;
+    QAccessibleInterface* popup = m->child(0);
+    for (int k = 0; k < popup->childCount(); ++k)
+      if (popup->child(k)->text(QAccessible::Name) == entry) return popup->child(k);
+  }
+  return nullptr;
+}
+
+TEST_F(SpokenNames, EveryWindowOfTheMenuAndTheSignInSpeaksWhatItShows) {
+  QStringList faults;
+  QSet<QString> walked;
+  auto walkShown = [&] {
+    const QList<ui::Form*> open = ui::Forms::Loaded();
+    for (ui::Form* f : open)
+      if (f->isVisible()) {
+        walked << f->objectName();
+        faults << Faults(f);
+      }
+  };
+
+  auto* login = new frmLogin();
+  login->Show();
+  QCoreApplication::processEvents();
+  faults << Faults(login);
+  login->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+  QMap<int, QAction*> shown;
+  for (QAction* menu : main->menuBar()->actions())
+    if (menu->menu())
+      for (QAction* c : menu->menu()->actions()) shown.insert(c->data().toInt(), c);
+  for (const MainMenuEntry& m : CommandCatalogue())
+    for (const CommandEntry& c : m.commands) {
+      ASSERT_TRUE(shown.contains(c.id)) << c.id;
+      dialogs.msgAnswers = {ui::vbNo};
+      shown.value(c.id)->trigger();
+      QCoreApplication::processEvents();
+      walkShown();
+      CloseWindowsDisablingTheMainWindow();
+      ASSERT_TRUE(main->isEnabled()) << c.id;
+    }
+
+  // The new-place panel of both order screens, opened by a place the region list does not know.
+  for (int id : {1806, 1801}) {
+    main->CommandBars_Execute(id);
+    QCoreApplication::processEvents();
+    auto* screen = id == 1806 ? static_cast<ui::Form*>(ui::Forms::FindLoaded<frm화주오더등록>())
+                              : static_cast<ui::Form*>(ui::Forms::FindLoaded<frm화물정보입력>());
+    ASSERT_NE(screen, nullptr);
+    freight::RegionPicker* regions = id == 1806 ? static_cast<frm화주오더등록*>(screen)->regions.get()
+                                                : static_cast<frm화물정보입력*>(screen)->regions.get();
+    rTextBox* place = id == 1806 ? static_cast<frm화주오더등록*>(screen)->상차지 : static_cast<frm화물정보입력*>(screen)->상차지;
+    place->MyText1->setFocus();
+    testing_support::TypeText(place->MyText1, QStringLiteral("없는마을"));
+    QTest::keyClick(place->MyText1, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(regions->noPanel->isVisible()) << id;
+    EXPECT_EQ(Spoken(regions->noPanel), "새로운 지역 등록");
+    faults << Faults(screen);
+  }
+
+  EXPECT_GE(walked.size(), 25) << QStringList(walked.values()).join(", ").toStdString();
+  EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+}
+
+TEST_F(SpokenNames, TheShipperScreensLookAlikeControlsAreToldApart) {
+  auto* s = ui::Forms::FindLoaded<frm화주오더등록>();
+  ASSERT_NE(s, nullptr);
+  QCoreApplication::processEvents();
+  // The province box and the place box under one caption, the cargo memo and the day's memo, the
+  // list's search and the map's, and the hidden contact and author boxes beside the cargo summary.
+  const struct {
+    QWidget* control;
+    const char* spoken;
+  } cases[] = {{Stop(s->상차권역), "상차권역"}, {Stop(s->상차지), "상차지"}, {Stop(s->하차권역), "하차권역"},
+               {Stop(s->하차지), "하차지"},     {Stop(s->메모), "메모"},     {Stop(s->메모2), "메모2"},
+               {s->cmdArr[0], "조회"},           {s->cmdArr[1], "지도 조회"}, {Stop(s->화물정보1), "화물정보"},
+               {Stop(s->연락처), "연락처"},     {Stop(s->입력자), "입력자"}};
+  for (const auto& c : cases) EXPECT_EQ(Spoken(c.control), QString::fromUtf8(c.spoken)) << c.spoken;
+  // The focus holders are no stop of the keyboard's.
+  for (QWidget* holder : {static_cast<QWidget*>(s->txtFocus), static_cast<QWidget*>(s->txtIME)})
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(holder)->state().focusable) << holder->objectName().toStdString();
+}
+
+TEST_F(SpokenNames, TheDispatchReportsBoxesSpeakTheirCaptions) {
+  main->CommandBars_Execute(1001);
+  QCoreApplication::processEvents();
+  auto* report = ui::Forms::FindLoaded<frm배차일보>();
+  ASSERT_NE(report, nullptr);
+  QList<QAccessibleInterface*> stops;
+  Stops(QAccessible::queryAccessibleInterface(report), stops);
+  // Each caption is heard once, at the control the focus goes to in its box.
+  auto heardAt = [&](const QString& caption) {
+    QList<QObject*> at;
+    for (QAccessibleInterface* a : stops)
+      if (a->text(QAccessible::Name) == caption) at << a->object();
+    return at;
+  };
+  // The captions that do not read as their box is called, then every caption of the entry panel.
+  const struct {
+    rTextBox* box;
+    const char* caption;
+  } differing[] = {{report->차량번호, "매입차량"}, {report->비고, "차량번호"}, {report->은행명, "비고"}};
+  for (const auto& d : differing)
+    EXPECT_EQ(heardAt(QString::fromUtf8(d.caption)), QList<QObject*>{Stop(d.box)}) << d.caption;
+  int captions = 0;
+  for (QLabel* l : report->findChildren<QLabel*>()) {
+    if (!l->buddy()) continue;
+    ++captions;
+    EXPECT_EQ(heardAt(l->text()), QList<QObject*>{Stop(l->buddy())}) << l->objectName().toStdString();
+  }
+  EXPECT_GE(captions, 30);
+}
+
+TEST_F(SpokenNames, CommandsAreRefusedWhileAWindowHasDisabledTheMainWindow) {
+  QAccessibleInterface* settings = MenuEntry(main, "기초정보", "전자세금계산서 설정");
+  ASSERT_NE(settings, nullptr);
+  settings->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  QCoreApplication::processEvents();
+  ASSERT_FALSE(main->isEnabled());
+  ASSERT_NE(ui::Forms::Find("pop전자세금계산서관리"), nullptr);
+  dialogs.shown.clear();
+
+  // Pressed as assistive technology presses a menu entry, or triggered as its action: nothing runs.
+  const struct {
+    const char* menu;
+    const char* entry;
+    const char* window;
+  } commands[] = {{"화물오더", "오더등록", "frm화물정보입력"},
+                  {"기초정보", "원격지원", "frmWebBrowser"},
+                  {"기초정보", "CID수신목록", "popCID큰창"}};
+  for (const auto& c : commands) {
+    SCOPED_TRACE(c.entry);
+    QAccessibleInterface* entry = MenuEntry(main, c.menu, c.entry);
+    ASSERT_NE(entry, nullptr);
+    entry->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    qobject_cast<QAction*>(entry->object())->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ui::Forms::Find(c.window), nullptr);
+  }
+  EXPECT_TRUE(dialogs.shown.isEmpty()) << dialogs.Texts().join(" | ").toStdString();
+
+  // Once the settings window is closed the same press opens the screen.
+  CloseWindowsDisablingTheMainWindow();
+  ASSERT_TRUE(main->isEnabled());
+  MenuEntry(main, "화물오더", "오더등록")->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  QCoreApplication::processEvents();
+  EXPECT_NE(ui::Forms::Find("frm화물정보입력"), nullptr);
+}
+
+}  // namespace
+}  // namespace app_test
