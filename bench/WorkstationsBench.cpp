@@ -227,6 +227,29 @@ class Pq {
     return n;
   }
   void Exec(const char* sql, const std::vector<QByteArray>& values = {}) { PQclear(Run(sql, values)); }
+  // A statement and the statements after it in one round trip; throws the first failure.
+  void Pipeline(const QByteArray& sql, const std::vector<QByteArray>& values, const std::vector<const char*>& after) {
+    std::vector<const char*> v;
+    for (const QByteArray& b : values) v.push_back(b.isNull() ? nullptr : b.constData());
+    PQenterPipelineMode(c_);
+    PQsendQueryParams(c_, sql.constData(), int(v.size()), nullptr, v.data(), nullptr, nullptr, 0);
+    for (const char* a : after) PQsendQueryParams(c_, a, 0, nullptr, nullptr, nullptr, nullptr, 0);
+    PQpipelineSync(c_);
+    std::string failure;
+    for (;;) {
+      PGresult* r = PQgetResult(c_);
+      if (!r) {
+        if (PQstatus(c_) == CONNECTION_BAD) throw std::runtime_error(PQerrorMessage(c_));
+        continue;
+      }
+      const ExecStatusType s = PQresultStatus(r);
+      if (s == PGRES_FATAL_ERROR && failure.empty()) failure = PQresultErrorMessage(r);
+      PQclear(r);
+      if (s == PGRES_PIPELINE_SYNC) break;
+    }
+    PQexitPipelineMode(c_);
+    if (!failure.empty()) throw std::runtime_error(failure);
+  }
   const std::string& FailedCode() const { return failedCode_; }
 
  private:
@@ -234,36 +257,34 @@ class Pq {
   std::string failedCode_;
 };
 
-QByteArray Text(const QString& s) { return s.toUtf8(); }
+// A text as the program binds it: an unset one as empty text, never NULL.
+QByteArray Text(const QString& s) {
+  const QByteArray b = s.toUtf8();
+  return b.isNull() ? QByteArray("") : b;
+}
+
 QByteArray Number(qint64 n) { return QByteArray::number(n); }
 const QByteArray kNull;
 
-// The day's numbering as the program does it: the highest stored key first, then the counter taken and
-// the row renamed as the last statements before COMMIT.
-QString FloorNumber(Pq& c, const char* table, const char* counter, const char* column, bool compactDate,
-                    bool beyondDigits, const QString& provisional, const QDate& day) {
+// The day's numbering as the program does it: the highest stored key first, then the statement that takes
+// the counter and renames the row, sent with the COMMIT in one round trip (a pipeline).
+void FloorNumberAndCommit(Pq& c, const numbering::DayCounter& d, const QString& provisional, const QDate& day) {
   const QString prefix = day.toString("yyyyMMdd") + '-';
-  const QByteArray t(table), k(counter), col(column);
-  const QByteArray top = c.Value(("select max(일련번호) from " + t +
+  const QByteArray top = c.Value(("select max(일련번호) from " + QByteArray(d.table) +
                                   " where 일련번호 >= $1 and 일련번호 <= $2 and length(일련번호) = 13")
                                      .constData(),
                                  {Text(prefix + "0000"), Text(prefix + "ZZZZ")});
   const qint64 stored = numbering::SequenceOf(QString::fromUtf8(top).mid(prefix.size()));
-  const qint64 n =
-      c.Value(("INSERT INTO " + k + " (날짜, " + col + ") VALUES ($1, $2) ON CONFLICT (날짜) DO UPDATE SET " + col +
-               " = CASE WHEN " + k + "." + col + " > $3 THEN " + k + "." + col + " ELSE $4 END + 1 RETURNING " + col)
-                  .constData(),
-              {Text(compactDate ? day.toString("yyyyMMdd") : day.toString("yyyy-MM-dd")), Number(stored + 1),
-               Number(stored), Number(stored)})
-          .toLongLong();
-  const QString key = prefix + numbering::SequenceText(n, beyondDigits);
-  if (c.Changed(("update " + t + " set 일련번호 = $1 where 일련번호 = $2 and not exists (select 1 from " + t +
-                 " where 일련번호 = $3)")
-                    .constData(),
-                {Text(key), Text(provisional), Text(key)}) != 1)
-    throw std::runtime_error("key taken");
-  return key;
+  QString sql = numbering::PgNumberingStatement(d);
+  for (int n = 1; sql.contains('?'); ++n) sql.replace(sql.indexOf('?'), 1, "$" + QString::number(n));
+  c.Pipeline(sql.toUtf8(),
+             {Text(provisional), Text(d.compactDate ? day.toString("yyyyMMdd") : day.toString("yyyy-MM-dd")),
+              Number(stored + 1), Number(stored), Number(stored), Text(prefix), Text(provisional)},
+             {"SET LOCAL synchronous_commit = off", "COMMIT", "SELECT pg_catalog.txid_current()"});
 }
+
+const numbering::DayCounter kOrders{"화물오더", "화물오더순번", "순번", true, true};
+const numbering::DayCounter kDispatch{"배차일보", "배차일보번호", "마지막번호", false, false};
 
 void FloorOrder(Pq& central, Pq& company, const QString& provisional, const QDate& day, QRandomGenerator& rnd) {
   PGresult* e = company.Run("select 사용자상호, 전화번호 from 주선사정보 where 기본사용자 = 1");
@@ -283,8 +304,7 @@ void FloorOrder(Pq& central, Pq& company, const QString& provisional, const QDat
     central.Exec("delete from 화물오더 where 일련번호 = $1", {Text(provisional)});
     central.Exec(("INSERT INTO 화물오더 (" + names.join(',') + ") VALUES (" + marks.join(',') + ")").toUtf8().constData(),
                  params);
-    FloorNumber(central, "화물오더", "화물오더순번", "순번", true, true, provisional, day);
-    central.Exec("COMMIT");
+    FloorNumberAndCommit(central, kOrders, provisional, day);
   } catch (...) {
     central.Exec("ROLLBACK");
     throw;
@@ -356,8 +376,7 @@ void FloorDispatch(Pq& c, const QString& provisional, const DispatchRecord& r) {
     }
     FloorMoney(c, provisional, r, r.입금일, r.입금액, 0, r.매출처, "입금일련번호");
     FloorMoney(c, provisional, r, r.출금일, r.출금액, 1, r.매입처, "출금일련번호");
-    FloorNumber(c, "배차일보", "배차일보번호", "마지막번호", false, false, provisional, text::ParseDate(r.날짜));
-    c.Exec("COMMIT");
+    FloorNumberAndCommit(c, kDispatch, provisional, text::ParseDate(r.날짜));
   } catch (...) {
     c.Exec("ROLLBACK");
     throw;

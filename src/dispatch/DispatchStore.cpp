@@ -52,11 +52,18 @@ QString NumberByDate(db::Connection& c, const QString& table, const QString& pro
   return NumberOnDate(c, table, provisionalKey, row["날짜"].text());
 }
 
-QString NumberOnDate(db::Connection& c, const QString& table, const QString& provisionalKey, const QString& date) {
-  const numbering::DayCounter& counter = CounterOf(table);
+namespace {
+// The day a row of `table` is numbered on.
+QDate NumberingDay(const QString& table, const QString& date) {
   const QDate day = text::ParseDate(date);
   if (!day.isValid()) throw db::Error(db::kErrCommand, table + "의 날짜가 올바르지 않습니다: " + date);
-  return numbering::NumberOnDay(c, counter, provisionalKey, day);
+  return day;
+}
+}  // namespace
+
+QString NumberOnDate(db::Connection& c, const QString& table, const QString& provisionalKey, const QString& date) {
+  const numbering::DayCounter& counter = CounterOf(table);
+  return numbering::NumberOnDay(c, counter, provisionalKey, NumberingDay(table, date));
 }
 
 namespace {
@@ -300,21 +307,22 @@ SaveResult SaveOnce(db::Connection& company, const SaveInput& input, const SaveC
     RegisterEntryNames(company, r);
     UpsertRate(company, r);
     SyncReceiptPaymentRows(company, in, ctx.provisionalKey, ctx);
-    result.key = NumberOnDate(company, "배차일보", ctx.provisionalKey, r.날짜);
-  } else {
-    result.key = in.key.trimmed();
-    usp_배차일보수정(company, ctx.provisionalKey, result.key);
-    company.Execute(
-        "UPDATE 화주배차일보 SET 날짜 = ?, 매출처 = ?, 매입처 = ?, 상차지 = ?, 하차지 = ?, 차량톤수 = ?, 차종 = ?, "
-        "중량 = ?, 품목 = ?, 차량번호 = ?, 차량여부 = ?, 비고 = ?, 차량연락처 = ?, 매출금액 = ?, 매입금액 = ?, "
-        "착불금 = ?, 수수료 = ?, 메모 = ?, 입력자 = ?, 작성자 = ? WHERE 배차전표 = ?",
-        {r.날짜, r.매출처, r.매입처, r.상차지, r.하차지, r.차량톤수, r.차종, r.중량, r.품목, r.차량번호,
-         result.purchaseIsVehicle ? 1 : 0, r.비고, r.차량연락처, Amount(r.매출금액), Amount(r.매입금액),
-         Amount(r.착불금), Amount(r.수수료), r.메모, r.입력자, ctx.loginId, result.key});
-    RegisterEntryNames(company, r);
-    UpsertRate(company, r);
-    SyncReceiptPaymentRows(company, in, result.key, ctx);
+    result.key = numbering::NumberOnDayAndCommit(company, t, CounterOf("배차일보"), ctx.provisionalKey,
+                                                 NumberingDay("배차일보", r.날짜));
+    return result;
   }
+  result.key = in.key.trimmed();
+  usp_배차일보수정(company, ctx.provisionalKey, result.key);
+  company.Execute(
+      "UPDATE 화주배차일보 SET 날짜 = ?, 매출처 = ?, 매입처 = ?, 상차지 = ?, 하차지 = ?, 차량톤수 = ?, 차종 = ?, "
+      "중량 = ?, 품목 = ?, 차량번호 = ?, 차량여부 = ?, 비고 = ?, 차량연락처 = ?, 매출금액 = ?, 매입금액 = ?, "
+      "착불금 = ?, 수수료 = ?, 메모 = ?, 입력자 = ?, 작성자 = ? WHERE 배차전표 = ?",
+      {r.날짜, r.매출처, r.매입처, r.상차지, r.하차지, r.차량톤수, r.차종, r.중량, r.품목, r.차량번호,
+       result.purchaseIsVehicle ? 1 : 0, r.비고, r.차량연락처, Amount(r.매출금액), Amount(r.매입금액),
+       Amount(r.착불금), Amount(r.수수료), r.메모, r.입력자, ctx.loginId, result.key});
+  RegisterEntryNames(company, r);
+  UpsertRate(company, r);
+  SyncReceiptPaymentRows(company, in, result.key, ctx);
   t.Commit();
   return result;
 }
@@ -322,8 +330,9 @@ SaveResult SaveOnce(db::Connection& company, const SaveInput& input, const SaveC
 }  // namespace
 
 SaveResult SaveDispatchRecord(db::Connection& company, const SaveInput& input, const SaveContext& ctx) {
-  // A save the server ended to break a deadlock left nothing behind: it simply runs again.
-  return db::RetryAfterDeadlock(company, [&] { return SaveOnce(company, input, ctx); });
+  // A save the server ended to break a deadlock, or whose number was stored by other means meanwhile,
+  // left nothing behind: it simply runs again.
+  return db::RunAgainAfterConflict(company, [&] { return SaveOnce(company, input, ctx); }, true);
 }
 
 void RegisterEntryNames(db::Connection& c, const DispatchRecord& r) {
@@ -439,7 +448,7 @@ void DeleteOnce(db::Connection& company, const QString& key, qint64 receiptNo, q
 
 void DeleteDispatchRecord(db::Connection& company, const QString& key, qint64 receiptNo, qint64 paymentNo,
                           const QString& provisionalKey) {
-  db::RetryAfterDeadlock(company, [&] { DeleteOnce(company, key, receiptNo, paymentNo, provisionalKey); });
+  db::RunAgainAfterConflict(company, [&] { DeleteOnce(company, key, receiptNo, paymentNo, provisionalKey); });
 }
 
 }  // namespace dispatch

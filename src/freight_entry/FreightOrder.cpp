@@ -80,9 +80,7 @@ QString InsertNumberedOrder(db::Connection& c, const QString& provisionalKey, co
       // The rest of the save goes before the number: the day's counter, shared by every workstation of
       // the service, is held only from the numbering to the commit.
       if (alsoInTransaction) alsoInTransaction();
-      const QString key = numbering::NumberOnDay(c, kOrderCounter, provisionalKey, OrderDay(recordTime));
-      t.Commit();
-      return key;
+      return numbering::NumberOnDayAndCommit(c, t, kOrderCounter, provisionalKey, OrderDay(recordTime));
     } catch (const db::Error& e) {
       // Another workstation took the key meanwhile, or the server ended this save to break a deadlock:
       // nothing of it stands, and it starts over (a deadlock only when no outer unit was spoilt with it).

@@ -28,9 +28,22 @@ qint64 DayCapacity(bool beyondDigits);
 
 // Gives the row that stands under the provisional key the next key of `day` and returns it, in the
 // caller's transaction. The day's counter row is taken by the second-last statement and held only by
-// the renaming and the caller's COMMIT, so the caller runs everything else of its save first. A key
+// the renaming and the caller's COMMIT (which frees it before the disk flush), so the caller runs
+// everything else of its save first. A key
 // the table already holds (stored by other means) is passed over, never given again.
 // Throws db::Error when the day has no key left or no row stands under the provisional key.
 QString NumberOnDay(db::Connection& c, const DayCounter& d, const QString& provisionalKey, const QDate& day);
+// The same as the last step of the caller's outermost unit `unit`, which it commits: on PostgreSQL the
+// counter is taken, the row renamed and the unit committed in one round trip, so the counter is held
+// only while the server commits. A key stored by other means since the look at the day's keys fails the
+// unit with kErrDuplicateKey: it can run again. Inside an outer unit, or on SQLite, NumberOnDay and then
+// the commit.
+QString NumberOnDayAndCommit(db::Connection& c, db::Transaction& unit, const DayCounter& d,
+                             const QString& provisionalKey, const QDate& day);
+// The statement NumberOnDayAndCommit sends on PostgreSQL: it takes the day's counter past every stored
+// key and gives the provisional row the key the counter hands out. Its values: the provisional key, the
+// counter's date, the highest stored sequence plus one, that sequence twice, the key's 'yyyymmdd-'
+// prefix and the provisional key again; its one row holds the sequence given.
+QString PgNumberingStatement(const DayCounter& d);
 
 }  // namespace numbering

@@ -90,10 +90,10 @@ TEST_P(DispatchStore, ConcurrentSavesOnOneDateGetDistinctKeys) {
   EXPECT_EQ(At("select max(일련번호) from 배차일보").text(), "20240315-0400");
 }
 
-// A new record goes to the server one round trip a statement, and takes its date's counter only by the
-// last two statements before COMMIT: the workstations numbering on that date wait for each other only
-// that long.
-TEST_P(DispatchStore, ANewRecordIsNumberedByItsLastStatements) {
+// A new record goes to the server one round trip a statement, and takes its date's counter only with its
+// last statement, which goes with the COMMIT: the workstations numbering on that date wait for each other
+// only while the server commits.
+TEST_P(DispatchStore, ANewRecordIsNumberedByTheStatementThatGoesWithItsCommit) {
   if (GetParam() != TestEngine::PostgreSQL) GTEST_SKIP() << "round trips to a server";
   testing_support::RoundTripTap tap(companyDescription);
   auto c = db::Connection::Open(tap.Description());
@@ -107,12 +107,14 @@ TEST_P(DispatchStore, ANewRecordIsNumberedByItsLastStatements) {
   tap.Reset();
   EXPECT_EQ(SaveDispatchRecord(*c, {r, {}, 0, 0}, ctx).key, "20240315-0002");
   db::SetStatementHook({});
-  EXPECT_EQ(tap.RoundTrips(), statements.size());
-  EXPECT_LE(statements.size(), 16) << statements.join("\n").toStdString();
-  ASSERT_GE(statements.size(), 3);
-  EXPECT_TRUE(statements[statements.size() - 3].startsWith("INSERT INTO 배차일보번호")) << statements.join("\n").toStdString();
-  EXPECT_TRUE(statements[statements.size() - 2].startsWith("update 배차일보 set 일련번호")) << statements.join("\n").toStdString();
-  EXPECT_EQ(statements.last(), "COMMIT");
+  const std::string all = statements.join("\n").toStdString();
+  EXPECT_LE(statements.size(), 16) << all;
+  ASSERT_GE(statements.size(), 2);
+  EXPECT_TRUE(statements[statements.size() - 2].startsWith("WITH p AS (SELECT 1 FROM 배차일보")) << all;
+  EXPECT_TRUE(statements.last().contains("COMMIT")) << all;
+  for (const QString& s : statements.mid(0, statements.size() - 2))
+    EXPECT_FALSE(s.contains("배차일보번호")) << s.toStdString();
+  EXPECT_EQ(tap.RoundTrips(), statements.size() - 1);
 }
 
 // Two workstations saving records with the same new client and vehicle at the same moment both save: the

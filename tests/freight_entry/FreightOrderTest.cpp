@@ -107,22 +107,25 @@ TEST_P(Numbering, TwoWorkstationsSavingAtOnceGetDistinctConsecutiveKeys) {
   EXPECT_EQ(Rows("length(일련번호) <> 13"), 0);
 }
 
-// A new order goes to the server in seven statements of one round trip each: the transaction, the
-// provisional row (after any left under the key), the day's highest key, the counter, the renaming.
-TEST_P(Numbering, ANewOrderTakesSevenRoundTrips) {
+// A new order goes to the server in five round trips: the transaction, the provisional row (after any
+// left under the key), the day's highest key, and the numbering sent with the commit, so that the day's
+// counter, shared by the whole service, is held only while the server commits.
+TEST_P(Numbering, ANewOrderTakesFiveRoundTrips) {
   if (GetParam() != TestEngine::PostgreSQL) GTEST_SKIP() << "round trips to a server";
   testing_support::RoundTripTap tap(description_);
   auto c = db::Connection::Open(tap.Description());
   const QString key = freight::ProvisionalKey("12345678-9abc-def0-1234-56789abcdef0");
   EXPECT_EQ(freight::InsertNumberedOrder(*c, key, Order("대한상사", "2026-03-15 09:10:11")), "20260315-0001");
   QStringList statements;
-  db::SetStatementHook([&](const QString& sql) { statements << sql.section(' ', 0, 1); });
+  db::SetStatementHook([&](const QString& sql) {
+    statements << (sql.contains(QLatin1String("COMMIT")) ? QStringLiteral("COMMIT") : sql.section(' ', 0, 1));
+  });
   tap.Reset();
   EXPECT_EQ(freight::InsertNumberedOrder(*c, key, Order("대한상사", "2026-03-15 09:10:12")), "20260315-0002");
   db::SetStatementHook({});
-  EXPECT_EQ(statements, QStringList({"BEGIN", "delete from", "INSERT INTO", "select max(일련번호)", "INSERT INTO",
-                                     "update 화물오더", "COMMIT"}));
-  EXPECT_EQ(tap.RoundTrips(), 7);
+  EXPECT_EQ(statements,
+            QStringList({"BEGIN", "delete from", "INSERT INTO", "select max(일련번호)", "WITH p", "COMMIT"}));
+  EXPECT_EQ(tap.RoundTrips(), 5);
 }
 
 // The whole service numbers its orders on one counter a day: past 9999 the keys go on in letters, still

@@ -217,6 +217,10 @@ struct Libpq {
   decltype(&PQcmdTuples) cmdTuples;
   decltype(&PQunescapeBytea) unescapeBytea;
   decltype(&PQfreemem) freemem;
+  // Pipelines (libpq 14 and later); null with an older library.
+  decltype(&PQenterPipelineMode) enterPipelineMode;
+  decltype(&PQexitPipelineMode) exitPipelineMode;
+  decltype(&PQpipelineSync) pipelineSync;
 };
 
 // The functions, or null when the library or one of them is missing.
@@ -253,7 +257,12 @@ const Libpq* LoadedLibpq() {
     get(l.cmdTuples, "PQcmdTuples");
     get(l.unescapeBytea, "PQunescapeBytea");
     get(l.freemem, "PQfreemem");
-    return all ? &l : nullptr;
+    const bool required = all;
+    get(l.enterPipelineMode, "PQenterPipelineMode");
+    get(l.exitPipelineMode, "PQexitPipelineMode");
+    get(l.pipelineSync, "PQpipelineSync");
+    if (!all) l.enterPipelineMode = nullptr;
+    return required ? &l : nullptr;
   }();
   return pq;
 }
@@ -687,7 +696,8 @@ namespace {
 QString UnitSavepoint(size_t depth) { return QString("vt_unit_%1").arg(depth); }
 }  // namespace
 
-Connection::PgAnswer Connection::PgRun(const QString& sql, const QVariantList& params, PgRows rows) {
+Connection::PgAnswer Connection::PgRun(const QString& sql, const QVariantList& params, PgRows rows,
+                                      const QStringList& after) {
   const Libpq* pq = LoadedLibpq();
   PGconn* pg = PgConnection(db_);
   if (lost_ || !pq || !pg) {
@@ -704,31 +714,41 @@ Connection::PgAnswer Connection::PgRun(const QString& sql, const QVariantList& p
     lost_ = true;
     throw Timeout(QString("데이터베이스가 %1초 안에 응답하지 않았습니다.").arg(statementSeconds_), statementSeconds_);
   };
-  int sent = 0;
+  const bool pipeline = !after.isEmpty();
   pq->setnonblocking(pg, 1);
-  struct Blocking {
+  struct Mode {
     const Libpq* pq;
     PGconn* pg;
-    ~Blocking() { pq->setnonblocking(pg, 0); }
-  } blocking{pq, pg};
-  if (params.isEmpty()) {
-    // A statement without values goes as plain text, as the driver sent it (DDL, several statements).
-    sent = pq->sendQuery(pg, sql.toUtf8().constData());
-  } else {
-    const QByteArray text = PgNumbered(sql);
-    std::vector<QByteArray> texts(size_t(params.size()));
-    std::vector<const char*> values(size_t(params.size()), nullptr);
-    for (qsizetype i = 0; i < params.size(); ++i) {
-      if (BindsNull(params[i])) continue;
-      texts[size_t(i)] = PgValueText(params[i]);
-      values[size_t(i)] = texts[size_t(i)].constData();
+    bool pipeline;
+    ~Mode() {
+      if (pipeline) pq->exitPipelineMode(pg);
+      pq->setnonblocking(pg, 0);
     }
-    // The types are left to the server, which reads them from where each value stands.
-    sent = pq->sendQueryParams(pg, text.constData(), int(params.size()), nullptr, values.data(), nullptr, nullptr, 0);
+  } mode{pq, pg, false};
+  if (pipeline) {
+    if (!pq->enterPipelineMode || !pq->enterPipelineMode(pg)) Fail(PgError(*pq, pg, nullptr));
+    mode.pipeline = true;
   }
+  std::vector<QByteArray> texts(size_t(params.size()));
+  std::vector<const char*> values(size_t(params.size()), nullptr);
+  for (qsizetype i = 0; i < params.size(); ++i) {
+    if (BindsNull(params[i])) continue;
+    texts[size_t(i)] = PgValueText(params[i]);
+    values[size_t(i)] = texts[size_t(i)].constData();
+  }
+  // A statement without values goes as plain text, as the driver sent it (DDL, several statements),
+  // unless it is part of a pipeline; one with values goes with them, the types left to the server, which
+  // reads them from where each value stands.
+  int sent = params.isEmpty() && !pipeline
+                 ? pq->sendQuery(pg, sql.toUtf8().constData())
+                 : pq->sendQueryParams(pg, PgNumbered(sql).constData(), int(params.size()), nullptr, values.data(),
+                                       nullptr, nullptr, 0);
+  for (const QString& next : after)
+    sent = sent && pq->sendQueryParams(pg, next.toUtf8().constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
+  if (sent && pipeline) sent = pq->pipelineSync(pg);
   if (!sent) Fail(PgError(*pq, pg, nullptr));
   // Rows come one at a time and go straight into the recordset, as the driver read them.
-  if (rows == PgRows::OneByOne) pq->setSingleRowMode(pg);
+  if (rows == PgRows::OneByOne && !pipeline) pq->setSingleRowMode(pg);
   for (int f; (f = pq->flush(pg)) != 0;) {
     if (f < 0) Fail(PgError(*pq, pg, nullptr));
     if (!WaitForSocket(fd, POLLIN | POLLOUT, deadline)) giveUp();
@@ -738,16 +758,30 @@ Connection::PgAnswer Connection::PgRun(const QString& sql, const QVariantList& p
   PGresult* failure = nullptr;
   std::vector<QMetaType::Type> types;
   bool inSet = false;  // rows of a result set are coming one at a time
+  // A pipeline answers each statement with its results and an end, then the sync; only the first
+  // statement's rows are kept.
+  int ends = 0;
   for (;;) {
     while (pq->isBusy(pg)) {
       if (!WaitForSocket(fd, POLLIN, deadline)) giveUp();
       if (!pq->consumeInput(pg)) break;  // the next result tells what failed
     }
     PGresult* r = pq->getResult(pg);
-    if (!r) break;
+    if (!r) {
+      if (pipeline && pq->status(pg) != CONNECTION_BAD) {
+        ++ends;
+        continue;
+      }
+      break;
+    }
     const ExecStatusType status = pq->resultStatus(r);
+    if (status == PGRES_PIPELINE_SYNC) {
+      pq->clear(r);
+      break;
+    }
+    const bool kept = !pipeline || ends == 0;
     if (status == PGRES_SINGLE_TUPLE || status == PGRES_TUPLES_OK) {
-      if (!inSet && rows != PgRows::None) {
+      if (kept && !inSet && rows != PgRows::None) {
         // A new result set: the last one of the text is the one kept, as the driver kept it.
         const int cols = pq->nfields(r);
         answer.names.clear();
@@ -759,13 +793,15 @@ Connection::PgAnswer Connection::PgRun(const QString& sql, const QVariantList& p
         answer.rows = std::make_shared<Recordset::Data>();
         answer.rows->cols = cols;
       }
-      if (answer.rows)
+      if (kept && answer.rows)
         for (int row = 0, n = pq->ntuples(r); row < n; ++row)
           for (int i = 0; i < answer.rows->cols; ++i) AppendPgValue(*pq, r, row, i, types[size_t(i)], *answer.rows);
       inSet = status == PGRES_SINGLE_TUPLE;
-      if (status == PGRES_TUPLES_OK) answer.affected = std::atoi(pq->cmdTuples(r));
+      if (kept && status == PGRES_TUPLES_OK) answer.affected = std::atoi(pq->cmdTuples(r));
     } else if (status == PGRES_COMMAND_OK || status == PGRES_EMPTY_QUERY) {
-      answer.affected = std::atoi(pq->cmdTuples(r));
+      if (kept) answer.affected = std::atoi(pq->cmdTuples(r));
+    } else if (status == PGRES_PIPELINE_ABORTED) {
+      // skipped after the failure kept below
     } else if (!failure) {
       failure = r;  // kept until the connection is ready for the next statement
       continue;
@@ -1047,8 +1083,8 @@ int Connection::Execute(const QString& sql, const QVariantList& params) {
       return changes;
     }
     // An INSERT on PostgreSQL hands back its own row's identity; no other table's value can come back.
-    const bool returning = !identity.isEmpty() &&
-                           !sql.contains(QRegularExpression(R"(\bRETURNING\b)", QRegularExpression::CaseInsensitiveOption));
+    static const QRegularExpression kReturning(R"(\bRETURNING\b)", QRegularExpression::CaseInsensitiveOption);
+    const bool returning = !identity.isEmpty() && !sql.contains(kReturning);
     QString text = sql;
     if (returning) {
       text = sql.trimmed();
@@ -1098,6 +1134,13 @@ QHash<QString, int> Connection::TextColumnLengths(const QString& table) {
   return out;
 }
 
+namespace {
+// The COMMIT of a transaction that frees what it holds before the flush: the COMMIT does not wait for
+// the disk, and the statement after it, a transaction of its own committed as usual, returns once both
+// are there.
+const QStringList kCommitFreeing = {"SET LOCAL synchronous_commit = off", "COMMIT", "SELECT pg_catalog.txid_current()"};
+}  // namespace
+
 void Connection::Begin() {
   if (lost_ || DriverLost()) Revive();
   if (!IsOpen()) throw ConnectionLost("연결이 닫혀 있습니다.");
@@ -1121,12 +1164,44 @@ void Connection::Commit() {
   }
   try {
     if (units_.size() == 1)
-      Control("COMMIT");
+      // Freed before the flush: the COMMIT does not wait for the disk, and the statement after it, a
+      // transaction of its own committed as usual, returns once both are there.
+      Control(units_.front().freeBeforeFlush && IsPostgres() ? kCommitFreeing.join("; ") : QStringLiteral("COMMIT"));
     else
       Control("RELEASE SAVEPOINT " + UnitSavepoint(units_.size()));
     units_.pop_back();
   } catch (const Error&) {
     // SQLite keeps the transaction open after a failed COMMIT; PostgreSQL has ended it already.
+    Rollback();
+    throw;
+  }
+}
+
+Recordset Connection::CommitWith(const QString& sql, const QVariantList& params) {
+  const Libpq* pq = engine_ == Engine::PostgreSQL ? LoadedLibpq() : nullptr;
+  if (units_.size() != 1 || !pq || !pq->enterPipelineMode) {
+    Recordset rs = Query(sql, params);
+    Commit();
+    return rs;
+  }
+  const QString failure = units_.back().failure;
+  if (!failure.isEmpty()) {
+    Rollback();
+    throw Error(kErrCommand, "앞선 오류로 작업을 되돌렸습니다: " + failure);
+  }
+  const QStringList commit = units_.front().freeBeforeFlush ? kCommitFreeing : QStringList{"COMMIT"};
+  BeforeStatement(sql);
+  BeforeStatement(commit.join("; "));
+  try {
+    PgAnswer a = PgRun(sql, params, PgRows::All, commit);
+    units_.pop_back();
+    if (!a.rows) {
+      a.rows = std::make_shared<Recordset::Data>();
+      a.rows->Finish({});
+    }
+    return Recordset(std::move(a.names), std::move(a.rows));
+  } catch (const Error&) {
+    // The statement failed and its COMMIT did not run, or the connection went: nothing of the unit stands.
     Rollback();
     throw;
   }
@@ -1176,6 +1251,12 @@ void Transaction::Commit() {
   done_ = true;
   if (c_.TransactionDepth() != depth_) throw Error(kErrCommand, "작업 단위가 이미 끝났습니다.");
   c_.Commit();
+}
+
+Recordset Transaction::CommitWith(const QString& sql, const QVariantList& params) {
+  done_ = true;
+  if (c_.TransactionDepth() != depth_) throw Error(kErrCommand, "작업 단위가 이미 끝났습니다.");
+  return c_.CommitWith(sql, params);
 }
 
 ResumableStatements::ResumableStatements() { ++gResumable; }

@@ -185,7 +185,19 @@ class Connection {
   // it; an inner Begin is a savepoint that its Commit releases and its Rollback undoes alone.
   void Begin();
   void Commit();
+  // Runs the last statement of the unit and commits it: on PostgreSQL the two go in one round trip, so
+  // that the rows the statement takes are held no longer than the server needs to commit. The
+  // statement's rows. A failure rolls the unit back.
+  Recordset CommitWith(const QString& sql, const QVariantList& params = {});
   void Rollback();
+  // The transaction frees the rows it holds as soon as it commits, before its writes reach the disk;
+  // its Commit still returns only once they are there (a server that fails in between loses the
+  // transaction whole, and the Commit fails). For a transaction holding a row that every workstation
+  // waits for, such as a day's numbering counter: the next one takes it without waiting for the disk.
+  // PostgreSQL; SQLite commits as always. Nothing outside a transaction.
+  void FreeBeforeFlush() {
+    if (!units_.empty()) units_.front().freeBeforeFlush = true;
+  }
   bool InTransaction() const { return !units_.empty(); }
   int TransactionDepth() const { return static_cast<int>(units_.size()); }
 
@@ -195,6 +207,7 @@ class Connection {
   Connection();
   struct Unit {
     QString failure;  // the error that spoiled this unit; its Commit then rolls back
+    bool freeBeforeFlush = false;
   };
   [[noreturn]] void Fail(const class QSqlError& e);
   // Runs a statement with the unit rules: refused in a spoiled unit; under a savepoint in a resumable
@@ -206,13 +219,15 @@ class Connection {
   void Quietly(const QStringList& statements);
   // PostgreSQL: one statement in one round trip, its values sent with it; waits at most the statement
   // time-out and a grace second. The rows when asked for: all at once, or one at a time as they come.
+  // Statements `after` (without values) go in the same round trip, as a pipeline; the rows and the
+  // count are the first statement's.
   enum class PgRows { None, All, OneByOne };
   struct PgAnswer {
     int affected = 0;
     QStringList names;
     std::shared_ptr<Recordset::Data> rows;  // null when none were asked for or came
   };
-  PgAnswer PgRun(const QString& sql, const QVariantList& params, PgRows rows);
+  PgAnswer PgRun(const QString& sql, const QVariantList& params, PgRows rows, const QStringList& after = {});
   // SQLite: one statement, kept prepared when it has values; its rows into `rows` when given. The rows
   // it changed.
   int SqliteRun(const QString& sql, const QVariantList& params, Recordset* rows);
@@ -249,6 +264,8 @@ class Transaction {
   explicit Transaction(Connection& c);
   ~Transaction();
   void Commit();
+  // Runs the unit's last statement and commits (Connection::CommitWith); its rows.
+  Recordset CommitWith(const QString& sql, const QVariantList& params = {});
   Transaction(const Transaction&) = delete;
   Transaction& operator=(const Transaction&) = delete;
 
@@ -258,16 +275,18 @@ class Transaction {
   bool done_ = false;
 };
 
-// Runs a unit of work (a function that begins its own Transaction and commits it) again when the engine
-// ended it to break a deadlock: nothing of it stands then, so it starts over, at most `runs` times in all;
-// the last failure goes to the caller. Inside an outer unit it runs once: the outer one is gone as well.
+// Runs a unit of work (a function that begins its own Transaction and commits it) again when nothing of it
+// stands and a new run may go through: the engine ended it to break a deadlock (three runs in all), or,
+// when keyTaken, another workstation took the key it was given (ten runs). The last failure goes to the
+// caller. Inside an outer unit it runs once: the outer one is gone as well.
 template <class F>
-auto RetryAfterDeadlock(Connection& c, F&& unit, int runs = 3) -> decltype(unit()) {
+auto RunAgainAfterConflict(Connection& c, F&& unit, bool keyTaken = false) -> decltype(unit()) {
   for (int run = 1;; ++run) {
     try {
       return unit();
     } catch (const Error& e) {
-      if (e.number() != kErrDeadlock || c.InTransaction() || run >= runs) throw;
+      const bool again = (e.number() == kErrDeadlock && run < 3) || (keyTaken && e.number() == kErrDuplicateKey && run < 10);
+      if (!again || c.InTransaction()) throw;
     }
   }
 }
