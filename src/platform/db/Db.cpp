@@ -10,22 +10,21 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QCoreApplication>
 #include <QThread>
 #include <QUrl>
 #include <QUrlQuery>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
-#include <condition_variable>
 #include <cstdlib>
-#include <map>
 #include <mutex>
 #include <set>
-#include <thread>
+#include <type_traits>
 
 #include <dlfcn.h>
 #include <libpq-fe.h>
+#include <poll.h>
 #include <sqlite3.h>
 #include <sys/socket.h>
 
@@ -37,6 +36,12 @@ namespace db {
 
 Error::Error(long number, const QString& description)
     : std::runtime_error(description.toStdString()), number_(number), description_(description) {}
+
+ServerFull::ServerFull(const QString& engineText)
+    : ConnectionLost(QStringLiteral("데이터베이스 서버에 남은 연결이 없어 접속할 수 없습니다.\r\n"
+                                    "서버 관리자에게 서버의 연결 수를 늘려 달라고 하거나, 이 서버를 쓰는 "
+                                    "프로그램 가운데 쓰지 않는 것을 닫은 뒤 다시 해 주십시오.\r\n(") +
+                     engineText + ")") {}
 
 // ---- Value ----
 
@@ -162,74 +167,20 @@ void CloseAllConnections() {
   for (Connection* c : open) c->Close();
 }
 
-// ---- the watchdog of PostgreSQL statements ----
+// ---- PostgreSQL through libpq ----
 //
-// The server's own statement time-out ends a slow statement, but a server that stops answering
-// altogether (a stopped process, a proxy that swallows the traffic) would hold the program for good:
-// the watchdog cuts the connection's socket a moment after the time-out, and the statement fails.
+// Statements on PostgreSQL go straight through the libpq connection the driver opened: each is sent with
+// its values in one message (an unnamed statement, parsed and run at once), so it costs one round trip
+// where the driver would prepare, execute and deallocate a named one. The wait for its answer is bounded
+// by the statement time-out and a grace second: a server that stops answering altogether (a stopped
+// process, a proxy that swallows the traffic) is given up, and the connection opens again on the next
+// statement.
 namespace {
 
-class Watchdog {
- public:
-  static Watchdog& Get() {
-    static auto* w = new Watchdog();
-    return *w;
-  }
-  int Arm(int fd, std::chrono::steady_clock::time_point deadline) {
-    std::lock_guard<std::mutex> lock(m_);
-    if (!started_) {
-      started_ = true;
-      std::thread([this] { Run(); }).detach();
-    }
-    int id = ++next_;
-    entries_[id] = {fd, deadline, false};
-    cv_.notify_all();
-    return id;
-  }
-  // True when the deadline passed and the socket was cut.
-  bool Disarm(int id) {
-    std::lock_guard<std::mutex> lock(m_);
-    auto it = entries_.find(id);
-    if (it == entries_.end()) return false;
-    bool fired = it->second.fired;
-    entries_.erase(it);
-    return fired;
-  }
-
- private:
-  struct Entry {
-    int fd;
-    std::chrono::steady_clock::time_point deadline;
-    bool fired;
-  };
-  void Run() {
-    std::unique_lock<std::mutex> lock(m_);
-    for (;;) {
-      auto next = std::chrono::steady_clock::time_point::max();
-      for (auto& [id, e] : entries_)
-        if (!e.fired && e.deadline < next) next = e.deadline;
-      if (next == std::chrono::steady_clock::time_point::max()) {
-        cv_.wait(lock);
-        continue;
-      }
-      cv_.wait_until(lock, next);
-      const auto now = std::chrono::steady_clock::now();
-      for (auto& [id, e] : entries_)
-        if (!e.fired && e.deadline <= now) {
-          e.fired = true;
-          ::shutdown(e.fd, SHUT_RDWR);
-        }
-    }
-  }
-  std::mutex m_;
-  std::condition_variable cv_;
-  std::map<int, Entry> entries_;
-  int next_ = 0;
-  bool started_ = false;
-};
+using Clock = std::chrono::steady_clock;
 
 // The client gives up this long after the server's own time-out would have answered.
-constexpr int kWatchdogGraceSeconds = 1;
+constexpr int kGraceSeconds = 1;
 
 // A function of libpq, from the copy the PostgreSQL driver has loaded: the program does not link libpq,
 // so a start on SQLite alone never loads it. Null when no driver has loaded it.
@@ -240,13 +191,84 @@ void* LoadedLibpqFunction(const char* name) {
   return lib ? dlsym(lib, name) : nullptr;
 }
 
-decltype(&PQsocket) LoadedPQsocket() {
-  static const auto fn = reinterpret_cast<decltype(&PQsocket)>(LoadedLibpqFunction("PQsocket"));
-  return fn;
+struct Libpq {
+  decltype(&PQsendQuery) sendQuery;
+  decltype(&PQsendQueryParams) sendQueryParams;
+  decltype(&PQsetSingleRowMode) setSingleRowMode;
+  decltype(&PQsetnonblocking) setnonblocking;
+  decltype(&PQflush) flush;
+  decltype(&PQconsumeInput) consumeInput;
+  decltype(&PQisBusy) isBusy;
+  decltype(&PQgetResult) getResult;
+  decltype(&PQresultStatus) resultStatus;
+  decltype(&PQresultErrorField) resultErrorField;
+  decltype(&PQresultErrorMessage) resultErrorMessage;
+  decltype(&PQerrorMessage) errorMessage;
+  decltype(&PQstatus) status;
+  decltype(&PQsocket) socket;
+  decltype(&PQclear) clear;
+  decltype(&PQntuples) ntuples;
+  decltype(&PQnfields) nfields;
+  decltype(&PQfname) fname;
+  decltype(&PQftype) ftype;
+  decltype(&PQgetvalue) getvalue;
+  decltype(&PQgetlength) getlength;
+  decltype(&PQgetisnull) getisnull;
+  decltype(&PQcmdTuples) cmdTuples;
+  decltype(&PQunescapeBytea) unescapeBytea;
+  decltype(&PQfreemem) freemem;
+  // Pipelines (libpq 14 and later); null with an older library.
+  decltype(&PQenterPipelineMode) enterPipelineMode;
+  decltype(&PQexitPipelineMode) exitPipelineMode;
+  decltype(&PQpipelineSync) pipelineSync;
+};
+
+// The functions, or null when the library or one of them is missing.
+const Libpq* LoadedLibpq() {
+  static const Libpq* const pq = []() -> const Libpq* {
+    static Libpq l;
+    bool all = true;
+    const auto get = [&all](auto& fn, const char* name) {
+      fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(LoadedLibpqFunction(name));
+      all = all && fn;
+    };
+    get(l.sendQuery, "PQsendQuery");
+    get(l.sendQueryParams, "PQsendQueryParams");
+    get(l.setSingleRowMode, "PQsetSingleRowMode");
+    get(l.setnonblocking, "PQsetnonblocking");
+    get(l.flush, "PQflush");
+    get(l.consumeInput, "PQconsumeInput");
+    get(l.isBusy, "PQisBusy");
+    get(l.getResult, "PQgetResult");
+    get(l.resultStatus, "PQresultStatus");
+    get(l.resultErrorField, "PQresultErrorField");
+    get(l.resultErrorMessage, "PQresultErrorMessage");
+    get(l.errorMessage, "PQerrorMessage");
+    get(l.status, "PQstatus");
+    get(l.socket, "PQsocket");
+    get(l.clear, "PQclear");
+    get(l.ntuples, "PQntuples");
+    get(l.nfields, "PQnfields");
+    get(l.fname, "PQfname");
+    get(l.ftype, "PQftype");
+    get(l.getvalue, "PQgetvalue");
+    get(l.getlength, "PQgetlength");
+    get(l.getisnull, "PQgetisnull");
+    get(l.cmdTuples, "PQcmdTuples");
+    get(l.unescapeBytea, "PQunescapeBytea");
+    get(l.freemem, "PQfreemem");
+    const bool required = all;
+    get(l.enterPipelineMode, "PQenterPipelineMode");
+    get(l.exitPipelineMode, "PQexitPipelineMode");
+    get(l.pipelineSync, "PQpipelineSync");
+    if (!all) l.enterPipelineMode = nullptr;
+    return required ? &l : nullptr;
+  }();
+  return pq;
 }
 
 // The libpq connection behind a driver, or null.
-PGconn* PgConnection(QSqlDatabase& db) {
+PGconn* PgConnection(const QSqlDatabase& db) {
   if (!db.driver()) return nullptr;
   QVariant handle = db.driver()->handle();
   // The driver names the handle's type after the struct behind libpq's PGconn.
@@ -254,36 +276,157 @@ PGconn* PgConnection(QSqlDatabase& db) {
   return *static_cast<PGconn* const*>(handle.data());
 }
 
-}  // namespace
-
-// Watches one call on a connection: the busy hook, and on PostgreSQL the watchdog.
-class StatementWatch {
- public:
-  explicit StatementWatch(Connection& c) : c_(c) {
-    if (!c_.IsPostgres()) return;
-    PGconn* pg = PgConnection(c_.db_);
-    const auto pqSocket = LoadedPQsocket();
-    int fd = pg && pqSocket ? pqSocket(pg) : -1;
-    if (fd < 0) return;
-    id_ = Watchdog::Get().Arm(
-        fd, std::chrono::steady_clock::now() + std::chrono::seconds(c_.statementSeconds_ + kWatchdogGraceSeconds));
+// A bound value is NULL as the drivers count it: no value, or a null text, date or byte array.
+bool BindsNull(const QVariant& v) {
+  if (!v.isValid() || v.isNull()) return true;
+  switch (v.typeId()) {
+    case QMetaType::QString: return static_cast<const QString*>(v.constData())->isNull();
+    case QMetaType::QByteArray: return static_cast<const QByteArray*>(v.constData())->isNull();
+    case QMetaType::QDate: return v.toDate().isNull();
+    case QMetaType::QDateTime: return !v.toDateTime().isValid();
+    case QMetaType::QTime: return !v.toTime().isValid();
+    default: return false;
   }
-  ~StatementWatch() { Stop(); }
-  // Ends the watch; a cut socket leaves the connection lost and the failure a time-out.
-  void Stop() {
-    if (id_ == 0) return;
-    if (Watchdog::Get().Disarm(id_)) {
-      c_.timedOut_ = true;
-      c_.lost_ = true;
+}
+
+// The statement with its '?' placeholders numbered as the server wants them ($1, $2, ...); a '?' inside a
+// quoted text, a quoted name or a comment stays.
+QByteArray PgNumbered(const QString& sql) {
+  QString out;
+  out.reserve(sql.size() + 16);
+  int n = 0;
+  QChar quote;
+  bool lineComment = false, blockComment = false;
+  for (qsizetype i = 0; i < sql.size(); ++i) {
+    const QChar ch = sql[i];
+    const QChar next = i + 1 < sql.size() ? sql[i + 1] : QChar();
+    if (lineComment) {
+      lineComment = ch != u'\n';
+    } else if (blockComment) {
+      if (ch == u'*' && next == u'/') {
+        out += ch;
+        out += next;
+        ++i;
+        blockComment = false;
+        continue;
+      }
+    } else if (!quote.isNull()) {
+      if (ch == quote) quote = QChar();
+    } else if (ch == u'\'' || ch == u'"') {
+      quote = ch;
+    } else if (ch == u'-' && next == u'-') {
+      lineComment = true;
+    } else if (ch == u'/' && next == u'*') {
+      blockComment = true;
+    } else if (ch == u'?') {
+      out += u'$' + QString::number(++n);
+      continue;
     }
-    id_ = 0;
+    out += ch;
   }
+  return out.toUtf8();
+}
 
- private:
-  Connection& c_;
-  BusyScope busy_;
-  int id_ = 0;
-};
+// A bound value as the server reads it in text form, the way the driver wrote it into its statements.
+QByteArray PgValueText(const QVariant& v) {
+  switch (v.typeId()) {
+    case QMetaType::Bool: return v.toBool() ? QByteArrayLiteral("true") : QByteArrayLiteral("false");
+    case QMetaType::QByteArray: return "\\x" + static_cast<const QByteArray*>(v.constData())->toHex();
+    case QMetaType::QDate: return v.toDate().toString(Qt::ISODate).toLatin1();
+    case QMetaType::QTime: return v.toTime().toString(u"hh:mm:ss.zzz").toLatin1();
+    case QMetaType::QDateTime: return v.toDateTime().toString(Qt::ISODateWithMs).toLatin1();
+    case QMetaType::Double:
+    case QMetaType::Float: return QByteArray::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
+    default: return v.toString().toUtf8();
+  }
+}
+
+// The type a column's values take, as the driver decodes the server's type numbers.
+QMetaType::Type PgMetaType(Oid type) {
+  switch (type) {
+    case 16: return QMetaType::Bool;                                       // bool
+    case 20: return QMetaType::LongLong;                                   // int8
+    case 21: case 23: case 24: case 26: case 28: case 29: return QMetaType::Int;  // int2 int4 regproc oid xid cid
+    case 700: case 701: case 1700: return QMetaType::Double;               // float4 float8 numeric
+    case 702: case 703: case 1082: return QMetaType::QDate;                // abstime reltime date
+    case 1083: case 1266: return QMetaType::QTime;                         // time timetz
+    case 1114: case 1184: return QMetaType::QDateTime;                     // timestamp timestamptz
+    case 17: return QMetaType::QByteArray;                                 // bytea
+    default: return QMetaType::QString;
+  }
+}
+
+// One value of a row into the recordset, as the driver reads it.
+void AppendPgValue(const Libpq& pq, const PGresult* r, int row, int col, QMetaType::Type type, Recordset::Data& d) {
+  if (pq.getisnull(r, row, col)) {
+    d.AppendNull(quint16(type));
+    return;
+  }
+  const char* v = pq.getvalue(r, row, col);
+  const int len = pq.getlength(r, row, col);
+  switch (type) {
+    case QMetaType::QString: d.AppendUtf8(v, size_t(len)); return;
+    case QMetaType::LongLong:
+      // The driver hands back a value that is not negative as an unsigned one.
+      if (v[0] == '-') d.AppendInt64(std::strtoll(v, nullptr, 10));
+      else d.Append(QVariant(qulonglong(std::strtoull(v, nullptr, 10))));
+      return;
+    case QMetaType::Int: d.Append(QVariant(int(std::strtol(v, nullptr, 10)))); return;
+    case QMetaType::Bool: d.Append(QVariant(v[0] == 't')); return;
+    case QMetaType::Double: {
+      bool ok = false;
+      double x = QByteArrayView(v, len).toDouble(&ok);
+      if (!ok) {
+        if (qstricmp(v, "NaN") == 0) x = qQNaN();
+        else if (qstricmp(v, "Infinity") == 0) x = qInf();
+        else if (qstricmp(v, "-Infinity") == 0) x = -qInf();
+        else return d.Append(QVariant());
+      }
+      d.AppendDouble(x);
+      return;
+    }
+    case QMetaType::QDate: d.Append(QVariant(QDate::fromString(QString::fromLatin1(v, len), Qt::ISODate))); return;
+    case QMetaType::QTime: d.Append(QVariant(QTime::fromString(QString::fromLatin1(v, len), Qt::ISODate))); return;
+    case QMetaType::QDateTime: {
+      QString t = QString::fromLatin1(v, len);
+      t.replace(u' ', u'T');
+      d.Append(QVariant(QDateTime::fromString(t, Qt::ISODate)));
+      return;
+    }
+    case QMetaType::QByteArray: {
+      size_t n = 0;
+      unsigned char* b = pq.unescapeBytea(reinterpret_cast<const unsigned char*>(v), &n);
+      d.Append(QVariant(QByteArray(reinterpret_cast<const char*>(b), qsizetype(n))));
+      pq.freemem(b);
+      return;
+    }
+    default: d.AppendUtf8(v, size_t(len));
+  }
+}
+
+// The failure as the driver reports it: its own words, the server's message with its code, the code.
+QSqlError PgError(const Libpq& pq, PGconn* pg, const PGresult* r) {
+  QString message = QString::fromUtf8(r ? pq.resultErrorMessage(r) : pq.errorMessage(pg));
+  QString code;
+  if (const char* s = r ? pq.resultErrorField(r, PG_DIAG_SQLSTATE) : nullptr) code = QString::fromLatin1(s);
+  if (!code.isEmpty()) message += "(" + code + ")";
+  const bool broken = !r || pq.status(pg) == CONNECTION_BAD;
+  return QSqlError(QStringLiteral("QPSQL: Unable to create query"), message,
+                   broken ? QSqlError::ConnectionError : QSqlError::StatementError, code);
+}
+
+// Waits until the socket can be used; false once the deadline has passed.
+bool WaitForSocket(int fd, short events, Clock::time_point deadline) {
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0) return false;
+    pollfd p{fd, events, 0};
+    const int n = ::poll(&p, 1, int(std::min<long long>(left, 60000)));
+    if (n > 0 || (n < 0 && errno != EINTR)) return true;  // libpq finds what went wrong
+  }
+}
+
+}  // namespace
 
 // ---- Connection ----
 
@@ -328,7 +471,10 @@ long ErrorNumber(Engine engine, const QSqlError& e) {
   if (engine == Engine::PostgreSQL) {
     if (code == "23505") return kErrDuplicateKey;
     if (code.startsWith("23")) return kErrIntegrity;  // NOT NULL, CHECK, foreign key, exclusion
-    if (code == "55P03" || code == "57014" || code == "40P01") return kErrTimeout;  // lock, statement, deadlock
+    if (code == "55P03" || code == "57014") return kErrTimeout;  // lock, statement
+    // The server chose this transaction to end a deadlock (or a conflict of serialised ones): nothing
+    // of it stands, and it can simply run again.
+    if (code == "40P01" || code == "40001") return kErrDeadlock;
     return kErrCommand;
   }
   bool ok = false;
@@ -343,6 +489,25 @@ long ErrorNumber(Engine engine, const QSqlError& e) {
     return kErrIntegrity;
   }
   return kErrCommand;
+}
+
+// The server refused a new connection because it has none left (every slot taken, or the slots left kept
+// for its administrators, or a limit of the login or the database).
+bool LooksLikeServerFull(const QSqlError& e) {
+  static const char* kMarks[] = {"too many clients", "remaining connection slots are reserved",
+                                 "too many connections for", "53300"};
+  const QString t = e.databaseText() + ' ' + e.driverText();
+  for (const char* m : kMarks)
+    if (t.contains(QLatin1String(m), Qt::CaseInsensitive)) return true;
+  return false;
+}
+
+// A connection that could not be opened, told by why.
+[[noreturn]] void ThrowOpenFailure(Engine engine, const QSqlError& e, int connectSeconds) {
+  const QString why = e.text();
+  if (LooksLikeTimeout(engine, e)) throw Timeout(why, connectSeconds);
+  if (engine == Engine::PostgreSQL && LooksLikeServerFull(e)) throw ServerFull(why.trimmed());
+  throw ConnectionLost(why);
 }
 
 QString EngineText(const QSqlError& e) {
@@ -435,12 +600,10 @@ std::shared_ptr<Connection> Connection::Open(const QString& description, const Q
   }
   if (!c->db_.open()) {
     QSqlError e = c->db_.lastError();
-    QString why = e.text();
     c->db_ = QSqlDatabase();
     QSqlDatabase::removeDatabase(c->name_);
     c->name_.clear();
-    if (LooksLikeTimeout(c->engine_, e)) throw Timeout(why, connectSeconds);
-    throw ConnectionLost(why);
+    ThrowOpenFailure(c->engine_, e, connectSeconds);
   }
   try {
     c->Setup();
@@ -448,30 +611,31 @@ std::shared_ptr<Connection> Connection::Open(const QString& description, const Q
     c->Close();
     throw;
   }
-  c->lost_ = false;
   return c;
 }
 
 void Connection::Setup() {
-  QSqlQuery q(db_);
-  bool ok = true;
-  if (engine_ == Engine::SQLite) {
-    q.exec("PRAGMA foreign_keys = ON");
-    // A file nobody can read fails here rather than on the first real statement.
-    ok = q.exec("SELECT count(*) FROM sqlite_master");
-  } else {
-    StatementWatch watch(*this);
-    // The server's notices (an IF NOT EXISTS that found the table) are nothing the program shows.
-    ok = q.exec(QString("SET statement_timeout = %1").arg(statementSeconds_ * 1000)) &&
-         q.exec("SET client_min_messages = warning");
+  if (engine_ == Engine::PostgreSQL) {
+    try {
+      // The server's notices (an IF NOT EXISTS that found the table) are nothing the program shows.
+      PgRun(QString("SET statement_timeout = %1; SET client_min_messages = warning").arg(statementSeconds_ * 1000), {},
+            PgRows::None);
+    } catch (const Timeout&) {
+      lost_ = true;
+      throw;
+    } catch (const Error& e) {
+      lost_ = true;
+      throw ConnectionLost(e.description());
+    }
+    return;
   }
-  if (ok) return;
+  QSqlQuery q(db_);
+  q.exec("PRAGMA foreign_keys = ON");
+  // A file nobody can read fails here rather than on the first real statement.
+  if (q.exec("SELECT count(*) FROM sqlite_master")) return;
   QSqlError e = q.lastError();
   lost_ = true;
-  if (timedOut_ || LooksLikeTimeout(engine_, e)) {
-    timedOut_ = false;
-    throw Timeout(e.text(), statementSeconds_);
-  }
+  if (LooksLikeTimeout(engine_, e)) throw Timeout(e.text(), statementSeconds_);
   throw ConnectionLost(e.text());
 }
 
@@ -482,15 +646,11 @@ void Connection::Revive() {
   // The transaction the connection held went with it: what follows must not run outside it.
   if (!units_.empty()) throw ConnectionLost("연결이 끊어져 진행 중이던 작업이 취소되었습니다.");
   BusyScope busy;
+  ForgetStatements();
   db_.close();
-  timedOut_ = false;
-  if (!db_.open()) {
-    QSqlError e = db_.lastError();
-    if (LooksLikeTimeout(engine_, e)) throw Timeout(e.text(), CurrentTimeouts().connectSeconds);
-    throw ConnectionLost(e.text());
-  }
-  Setup();
+  if (!db_.open()) ThrowOpenFailure(engine_, db_.lastError(), CurrentTimeouts().connectSeconds);
   lost_ = false;
+  Setup();
 }
 
 Connection::~Connection() {
@@ -510,6 +670,7 @@ bool Connection::IsOpen() const { return !name_.isEmpty() && db_.isOpen(); }
 void Connection::Close() {
   units_.clear();
   if (name_.isEmpty()) return;
+  ForgetStatements();
   db_.close();
   db_ = QSqlDatabase();
   QSqlDatabase::removeDatabase(name_);
@@ -521,10 +682,6 @@ void Connection::Fail(const QSqlError& e) {
   // A file that was read-only when the connection opened it stays so for that connection: the next
   // statement opens it again, so that it writes once the file or its folder is writable again.
   if (engine_ == Engine::SQLite && (e.nativeErrorCode().toInt() & 0xFF) == 8) lost_ = true;
-  if (timedOut_) {
-    timedOut_ = false;
-    throw Timeout(QString("데이터베이스가 %1초 안에 응답하지 않았습니다.").arg(statementSeconds_), statementSeconds_);
-  }
   if (LooksLikeTimeout(engine_, e)) throw Timeout(description, statementSeconds_);
   if (!IsOpen() || LooksLikeLostConnection(engine_, e)) {
     // The server ended the transaction with the session; the units stay until they are rolled back, so
@@ -536,25 +693,146 @@ void Connection::Fail(const QSqlError& e) {
 }
 
 namespace {
-// A statement without values runs as it stands (PostgreSQL cannot prepare DDL); one with values is
-// prepared and every value bound.
-bool Run(QSqlQuery& q, const QString& sql, const QVariantList& params) {
-  if (params.isEmpty()) return q.exec(sql);
-  if (!q.prepare(sql)) return false;
-  for (const QVariant& p : params) q.addBindValue(p);
-  return q.exec();
-}
-
 QString UnitSavepoint(size_t depth) { return QString("vt_unit_%1").arg(depth); }
 }  // namespace
 
+Connection::PgAnswer Connection::PgRun(const QString& sql, const QVariantList& params, PgRows rows,
+                                      const QStringList& after) {
+  const Libpq* pq = LoadedLibpq();
+  PGconn* pg = PgConnection(db_);
+  if (lost_ || !pq || !pg) {
+    lost_ = true;
+    throw ConnectionLost(QStringLiteral("데이터베이스 연결이 끊어졌습니다."));
+  }
+  BusyScope busy;
+  const auto deadline = Clock::now() + std::chrono::seconds(statementSeconds_ + kGraceSeconds);
+  const int fd = pq->socket(pg);
+  // The server did not answer in time: the socket is cut, the connection opens again on the next
+  // statement, and what the server held for it ends when it notices.
+  const auto giveUp = [&] {
+    if (fd >= 0) ::shutdown(fd, SHUT_RDWR);
+    lost_ = true;
+    throw Timeout(QString("데이터베이스가 %1초 안에 응답하지 않았습니다.").arg(statementSeconds_), statementSeconds_);
+  };
+  const bool pipeline = !after.isEmpty();
+  pq->setnonblocking(pg, 1);
+  struct Mode {
+    const Libpq* pq;
+    PGconn* pg;
+    bool pipeline;
+    ~Mode() {
+      if (pipeline) pq->exitPipelineMode(pg);
+      pq->setnonblocking(pg, 0);
+    }
+  } mode{pq, pg, false};
+  if (pipeline) {
+    if (!pq->enterPipelineMode || !pq->enterPipelineMode(pg)) Fail(PgError(*pq, pg, nullptr));
+    mode.pipeline = true;
+  }
+  std::vector<QByteArray> texts(size_t(params.size()));
+  std::vector<const char*> values(size_t(params.size()), nullptr);
+  for (qsizetype i = 0; i < params.size(); ++i) {
+    if (BindsNull(params[i])) continue;
+    texts[size_t(i)] = PgValueText(params[i]);
+    values[size_t(i)] = texts[size_t(i)].constData();
+  }
+  // A statement without values goes as plain text, as the driver sent it (DDL, several statements),
+  // unless it is part of a pipeline; one with values goes with them, the types left to the server, which
+  // reads them from where each value stands.
+  int sent = params.isEmpty() && !pipeline
+                 ? pq->sendQuery(pg, sql.toUtf8().constData())
+                 : pq->sendQueryParams(pg, PgNumbered(sql).constData(), int(params.size()), nullptr, values.data(),
+                                       nullptr, nullptr, 0);
+  for (const QString& next : after)
+    sent = sent && pq->sendQueryParams(pg, next.toUtf8().constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
+  if (sent && pipeline) sent = pq->pipelineSync(pg);
+  if (!sent) Fail(PgError(*pq, pg, nullptr));
+  // Rows come one at a time and go straight into the recordset, as the driver read them.
+  if (rows == PgRows::OneByOne && !pipeline) pq->setSingleRowMode(pg);
+  for (int f; (f = pq->flush(pg)) != 0;) {
+    if (f < 0) Fail(PgError(*pq, pg, nullptr));
+    if (!WaitForSocket(fd, POLLIN | POLLOUT, deadline)) giveUp();
+    if (!pq->consumeInput(pg)) Fail(PgError(*pq, pg, nullptr));
+  }
+  PgAnswer answer;
+  PGresult* failure = nullptr;
+  std::vector<QMetaType::Type> types;
+  bool inSet = false;  // rows of a result set are coming one at a time
+  // A pipeline answers each statement with its results and an end, then the sync; only the first
+  // statement's rows are kept.
+  int ends = 0;
+  for (;;) {
+    while (pq->isBusy(pg)) {
+      if (!WaitForSocket(fd, POLLIN, deadline)) giveUp();
+      if (!pq->consumeInput(pg)) break;  // the next result tells what failed
+    }
+    PGresult* r = pq->getResult(pg);
+    if (!r) {
+      if (pipeline && pq->status(pg) != CONNECTION_BAD) {
+        ++ends;
+        continue;
+      }
+      break;
+    }
+    const ExecStatusType status = pq->resultStatus(r);
+    if (status == PGRES_PIPELINE_SYNC) {
+      pq->clear(r);
+      break;
+    }
+    const bool kept = !pipeline || ends == 0;
+    if (status == PGRES_SINGLE_TUPLE || status == PGRES_TUPLES_OK) {
+      if (kept && !inSet && rows != PgRows::None) {
+        // A new result set: the last one of the text is the one kept, as the driver kept it.
+        const int cols = pq->nfields(r);
+        answer.names.clear();
+        types.clear();
+        for (int i = 0; i < cols; ++i) {
+          answer.names << QString::fromUtf8(pq->fname(r, i));
+          types.push_back(PgMetaType(pq->ftype(r, i)));
+        }
+        answer.rows = std::make_shared<Recordset::Data>();
+        answer.rows->cols = cols;
+      }
+      if (kept && answer.rows)
+        for (int row = 0, n = pq->ntuples(r); row < n; ++row)
+          for (int i = 0; i < answer.rows->cols; ++i) AppendPgValue(*pq, r, row, i, types[size_t(i)], *answer.rows);
+      inSet = status == PGRES_SINGLE_TUPLE;
+      if (kept && status == PGRES_TUPLES_OK) answer.affected = std::atoi(pq->cmdTuples(r));
+    } else if (status == PGRES_COMMAND_OK || status == PGRES_EMPTY_QUERY) {
+      if (kept) answer.affected = std::atoi(pq->cmdTuples(r));
+    } else if (status == PGRES_PIPELINE_ABORTED) {
+      // skipped after the failure kept below
+    } else if (!failure) {
+      failure = r;  // kept until the connection is ready for the next statement
+      continue;
+    }
+    pq->clear(r);
+  }
+  if (failure) {
+    const QSqlError e = PgError(*pq, pg, failure);
+    pq->clear(failure);
+    Fail(e);
+  }
+  if (pq->status(pg) == CONNECTION_BAD) Fail(PgError(*pq, pg, nullptr));
+  if (answer.rows) answer.rows->Finish(answer.names);
+  return answer;
+}
+
 void Connection::Control(const QString& sql) {
   BeforeStatement(sql);
-  QSqlQuery q(db_);
-  StatementWatch watch(*this);
-  const bool ok = q.exec(sql);
-  watch.Stop();
-  if (!ok) Fail(q.lastError());
+  if (engine_ == Engine::PostgreSQL) PgRun(sql, {}, PgRows::None);
+  else SqliteRun(sql, {}, nullptr);
+}
+
+void Connection::Quietly(const QStringList& statements) {
+  try {
+    if (engine_ == Engine::PostgreSQL) {
+      PgRun(statements.join("; "), {}, PgRows::None);
+    } else {
+      for (const QString& s : statements) SqliteRun(s, {}, nullptr);
+    }
+  } catch (const std::exception&) {
+  }
 }
 
 template <class F>
@@ -577,10 +855,8 @@ auto Connection::Guarded(F&& run) -> decltype(run()) {
   } catch (const ConnectionLost&) {
     throw;
   } catch (const Error& e) {
-    if (savepoint && IsOpen()) {
-      QSqlQuery q(db_);
-      q.exec("ROLLBACK TO SAVEPOINT vt_statement");
-      q.exec("RELEASE SAVEPOINT vt_statement");
+    if (savepoint && IsOpen() && !lost_) {
+      Quietly({"ROLLBACK TO SAVEPOINT vt_statement", "RELEASE SAVEPOINT vt_statement"});
     } else if (!units_.empty()) {
       units_.back().failure = e.description();
     }
@@ -600,19 +876,6 @@ sqlite3* SqliteHandle(const QSqlDatabase& db) {
 // The failure as the SQLite driver reports it: its own words, the engine's message and the result code.
 QSqlError SqliteError(sqlite3* h, const char* what, QSqlError::ErrorType type, int code) {
   return QSqlError(QString::fromLatin1(what), QString::fromUtf8(sqlite3_errmsg(h)), type, QString::number(code));
-}
-
-// A bound value is NULL as the driver counts it: no value, or a null text, date or byte array.
-bool BindsNull(const QVariant& v) {
-  if (!v.isValid() || v.isNull()) return true;
-  switch (v.typeId()) {
-    case QMetaType::QString: return static_cast<const QString*>(v.constData())->isNull();
-    case QMetaType::QByteArray: return static_cast<const QByteArray*>(v.constData())->isNull();
-    case QMetaType::QDate: return v.toDate().isNull();
-    case QMetaType::QDateTime: return !v.toDateTime().isValid();
-    case QMetaType::QTime: return !v.toTime().isValid();
-    default: return false;
-  }
 }
 
 // Binds the values as the SQLite driver does; the result code of the first that fails, or SQLITE_OK.
@@ -647,95 +910,132 @@ int SqliteBind(sqlite3_stmt* st, const QVariantList& params) {
   return SQLITE_OK;
 }
 
-struct StatementCloser {
-  void operator()(sqlite3_stmt* st) const { sqlite3_finalize(st); }
-};
+// The statements with values a connection keeps prepared; past this many they are prepared afresh.
+constexpr qsizetype kKeptStatements = 200;
 
 }  // namespace
 
-// The embedded engine's rows are read straight from libsqlite3: each text is copied once, as UTF-8, into
-// the recordset's block, and each number is kept as it comes (the driver would make a QVariant of every
-// value and a UTF-16 copy of every text first). Names, types, NULLs and failures are those the driver
-// gives.
-Recordset Connection::SqliteQuery(const QString& sql, const QVariantList& params) {
+void Connection::ForgetStatements() {
+  for (sqlite3_stmt* st : std::as_const(statements_)) sqlite3_finalize(st);
+  statements_.clear();
+}
+
+// The embedded engine's statements run straight on libsqlite3. One with values is prepared once and kept
+// for the next call of the same text (the engine prepares it again by itself when the schema changes);
+// its rows are read into the recordset as they come: each text copied once, as UTF-8, each number kept
+// as it is (the driver would make a QVariant of every value and a UTF-16 copy of every text first).
+// Names, types, NULLs and failures are those the driver gives.
+int Connection::SqliteRun(const QString& sql, const QVariantList& params, Recordset* rows) {
   sqlite3* h = SqliteHandle(db_);
   if (!h) throw Error(kErrObjectClosed, "연결이 닫혀 있습니다.");
-  StatementWatch watch(*this);
-  const QByteArray text = sql.toUtf8();
-  sqlite3_stmt* raw = nullptr;
-  const char* tail = nullptr;
-  int res = sqlite3_prepare_v2(h, text.constData(), int(text.size()) + 1, &raw, &tail);
-  std::unique_ptr<sqlite3_stmt, StatementCloser> st(raw);
-  if (res != SQLITE_OK) Fail(SqliteError(h, "Unable to execute statement", QSqlError::StatementError, res));
-  if (tail && !QByteArrayView(tail, text.constData() + text.size() - tail).trimmed().isEmpty())
-    Fail(SqliteError(h, "Unable to execute multiple statements at a time", QSqlError::StatementError, SQLITE_MISUSE));
+  BusyScope busy;
+  sqlite3_stmt* st = params.isEmpty() ? nullptr : statements_.value(sql);
+  bool kept = st != nullptr;
   if (!st) {
-    // Only a comment or white space: no statement, no rows.
-    auto data = std::make_shared<Recordset::Data>();
-    data->Finish({});
-    return Recordset(QStringList(), std::move(data));
+    const QByteArray text = sql.toUtf8();
+    const char* tail = nullptr;
+    const int res = sqlite3_prepare_v3(h, text.constData(), int(text.size()) + 1,
+                                       params.isEmpty() ? 0 : SQLITE_PREPARE_PERSISTENT, &st, &tail);
+    if (res != SQLITE_OK) {
+      sqlite3_finalize(st);
+      Fail(SqliteError(h, "Unable to execute statement", QSqlError::StatementError, res));
+    }
+    if (tail && !QByteArrayView(tail, text.constData() + text.size() - tail).trimmed().isEmpty()) {
+      sqlite3_finalize(st);
+      Fail(SqliteError(h, "Unable to execute multiple statements at a time", QSqlError::StatementError, SQLITE_MISUSE));
+    }
+    if (!st) {
+      // Only a comment or white space: no statement, no rows.
+      if (rows) {
+        auto data = std::make_shared<Recordset::Data>();
+        data->Finish({});
+        *rows = Recordset(QStringList(), std::move(data));
+      }
+      return 0;
+    }
+    if (!params.isEmpty()) {
+      if (statements_.size() >= kKeptStatements) ForgetStatements();
+      statements_.insert(sql, st);
+      kept = true;
+    }
   }
-  if (sqlite3_bind_parameter_count(st.get()) != params.size())
+  // However the statement ends, it is left reset (kept) or finalised, holding no lock.
+  struct Done {
+    sqlite3_stmt* st;
+    bool kept;
+    ~Done() {
+      if (!kept) {
+        sqlite3_finalize(st);
+        return;
+      }
+      sqlite3_reset(st);
+      sqlite3_clear_bindings(st);
+    }
+  } done{st, kept};
+  if (sqlite3_bind_parameter_count(st) != params.size())
     Fail(QSqlError(QStringLiteral("Parameter count mismatch"), QString(), QSqlError::StatementError));
-  res = SqliteBind(st.get(), params);
+  int res = SqliteBind(st, params);
   if (res != SQLITE_OK) Fail(SqliteError(h, "Unable to bind parameters", QSqlError::StatementError, res));
-  const int cols = sqlite3_column_count(st.get());
+  int cols = 0;
   QStringList names;
-  for (int i = 0; i < cols; ++i) names << QString::fromUtf8(sqlite3_column_name(st.get(), i)).remove(u'"');
-  auto data = std::make_shared<Recordset::Data>();
-  data->cols = cols;
+  std::shared_ptr<Recordset::Data> data;
   for (;;) {
-    res = sqlite3_step(st.get());
-    if (res == SQLITE_DONE) break;
-    if (res != SQLITE_ROW) {
-      if (res == SQLITE_ERROR) res = sqlite3_reset(st.get());
+    res = sqlite3_step(st);
+    if (res != SQLITE_DONE && res != SQLITE_ROW) {
+      if (res == SQLITE_ERROR) res = sqlite3_reset(st);
       Fail(SqliteError(h, "Unable to fetch row", QSqlError::ConnectionError, res));
     }
+    // The columns are known once the first step has run: a kept statement is prepared again there when
+    // the schema changed since.
+    if (rows && !data) {
+      cols = sqlite3_column_count(st);
+      for (int i = 0; i < cols; ++i) names << QString::fromUtf8(sqlite3_column_name(st, i)).remove(u'"');
+      data = std::make_shared<Recordset::Data>();
+      data->cols = cols;
+    }
+    if (res == SQLITE_DONE) break;
+    if (!data) continue;
     for (int i = 0; i < cols; ++i) {
-      switch (sqlite3_column_type(st.get(), i)) {
-        case SQLITE_INTEGER: data->AppendInt64(sqlite3_column_int64(st.get(), i)); break;
-        case SQLITE_FLOAT: data->AppendDouble(sqlite3_column_double(st.get(), i)); break;
+      switch (sqlite3_column_type(st, i)) {
+        case SQLITE_INTEGER: data->AppendInt64(sqlite3_column_int64(st, i)); break;
+        case SQLITE_FLOAT: data->AppendDouble(sqlite3_column_double(st, i)); break;
         case SQLITE_NULL: data->AppendNull(quint16(QMetaType::QString)); break;
         case SQLITE_BLOB: {
-          const void* p = sqlite3_column_blob(st.get(), i);
-          data->AppendOther(QByteArray(static_cast<const char*>(p), sqlite3_column_bytes(st.get(), i)));
+          const void* p = sqlite3_column_blob(st, i);
+          data->AppendOther(QByteArray(static_cast<const char*>(p), sqlite3_column_bytes(st, i)));
           break;
         }
         default: {
-          const unsigned char* t = sqlite3_column_text(st.get(), i);
-          data->AppendUtf8(reinterpret_cast<const char*>(t), size_t(sqlite3_column_bytes(st.get(), i)));
+          const unsigned char* t = sqlite3_column_text(st, i);
+          data->AppendUtf8(reinterpret_cast<const char*>(t), size_t(sqlite3_column_bytes(st, i)));
         }
       }
     }
   }
-  data->Finish(names);
-  return Recordset(std::move(names), std::move(data));
+  if (data) {
+    data->Finish(names);
+    *rows = Recordset(std::move(names), std::move(data));
+  }
+  return sqlite3_changes(h);
 }
 
 Recordset Connection::Query(const QString& sql, const QVariantList& params) {
+  BusyScope busy;
   // A connection found broken, by a statement or by the driver, is opened again first.
   if (lost_ || DriverLost()) Revive();
   return Guarded([&] {
     BeforeStatement(sql);
-    if (engine_ == Engine::SQLite) return SqliteQuery(sql, params);
-    QSqlQuery q(db_);
-    q.setForwardOnly(true);
-    StatementWatch watch(*this);
-    if (!Run(q, sql, params)) {
-      watch.Stop();
-      Fail(q.lastError());
+    Recordset rs;
+    if (engine_ == Engine::SQLite) {
+      SqliteRun(sql, params, &rs);
+      return rs;
     }
-    QStringList names;
-    QSqlRecord rec = q.record();
-    for (int i = 0; i < rec.count(); ++i) names << rec.fieldName(i);
-    auto data = std::make_shared<Recordset::Data>();
-    data->cols = int(names.size());
-    while (q.next())
-      for (int i = 0; i < data->cols; ++i) data->Append(q.value(i));
-    watch.Stop();
-    if (q.lastError().isValid()) Fail(q.lastError());
-    data->Finish(names);
-    return Recordset(std::move(names), std::move(data));
+    PgAnswer a = PgRun(sql, params, PgRows::OneByOne);
+    if (!a.rows) {
+      a.rows = std::make_shared<Recordset::Data>();
+      a.rows->Finish({});
+    }
+    return Recordset(std::move(a.names), std::move(a.rows));
   });
 }
 
@@ -743,38 +1043,48 @@ QString Connection::IdentityColumn(const QString& table) {
   const QString key = table.toLower();
   auto it = identity_.constFind(key);
   if (it != identity_.constEnd()) return *it;
-  QSqlQuery q(db_);
-  if (engine_ == Engine::PostgreSQL) {
-    q.prepare("SELECT to_regclass(?) IS NOT NULL, (SELECT a.attname FROM pg_attribute a WHERE a.attrelid = "
-              "to_regclass(?) AND a.attidentity <> '' AND NOT a.attisdropped LIMIT 1)");
-    q.addBindValue(table);
-    q.addBindValue(table);
-  } else {
-    // Only an INTEGER PRIMARY KEY is the row's own number; the hidden rowid of other tables is not an id.
-    q.prepare("SELECT (SELECT count(*) FROM pragma_table_info(?)) > 0, (SELECT name FROM pragma_table_info(?) "
-              "WHERE pk = 1 AND upper(type) = 'INTEGER' AND (SELECT count(*) FROM pragma_table_info(?) WHERE pk > 0) = 1)");
-    for (int i = 0; i < 3; ++i) q.addBindValue(table);
-  }
-  if (!q.exec() || !q.next()) {
-    if (!db_.isOpen()) Fail(q.lastError());
+  Recordset rs;
+  try {
+    if (engine_ == Engine::PostgreSQL) {
+      PgAnswer a = PgRun("SELECT to_regclass(?) IS NOT NULL, (SELECT a.attname FROM pg_attribute a WHERE a.attrelid = "
+                         "to_regclass(?) AND a.attidentity <> '' AND NOT a.attisdropped LIMIT 1)",
+                         {table, table}, PgRows::All);
+      if (a.rows) rs = Recordset(std::move(a.names), std::move(a.rows));
+    } else {
+      // Only an INTEGER PRIMARY KEY is the row's own number; the hidden rowid of other tables is not an id.
+      SqliteRun("SELECT (SELECT count(*) FROM pragma_table_info(?)) > 0, (SELECT name FROM pragma_table_info(?) "
+                "WHERE pk = 1 AND upper(type) = 'INTEGER' AND (SELECT count(*) FROM pragma_table_info(?) WHERE pk > 0) = 1)",
+                {table, table, table}, &rs);
+    }
+  } catch (const Error& e) {
+    // The statement itself tells what is wrong with the connection.
+    if (e.number() == kEFail || e.number() == kErrTimeout) throw;
     return {};
   }
-  const QString column = q.value(1).toString();
+  if (rs.IsEOF()) return {};
+  const QString column = rs.Field(1).text();
   // A table that does not exist yet is asked about again once it does.
-  if (q.value(0).toBool()) identity_.insert(key, column);
+  if (rs.Field(0).num() != 0) identity_.insert(key, column);
   return column;
 }
 
 int Connection::Execute(const QString& sql, const QVariantList& params) {
+  BusyScope busy;
   // A connection found broken, by a statement or by the driver, is opened again first.
   if (lost_ || DriverLost()) Revive();
   const QString target = InsertTarget(sql);
   const QString identity = target.isEmpty() ? QString() : IdentityColumn(target);
   return Guarded([&] {
-    QSqlQuery q(db_);
+    if (engine_ == Engine::SQLite) {
+      BeforeStatement(sql);
+      const int changes = SqliteRun(sql, params, nullptr);
+      if (!target.isEmpty())
+        lastInsertId_ = !identity.isEmpty() && changes > 0 ? sqlite3_last_insert_rowid(SqliteHandle(db_)) : 0;
+      return changes;
+    }
     // An INSERT on PostgreSQL hands back its own row's identity; no other table's value can come back.
-    const bool returning = engine_ == Engine::PostgreSQL && !identity.isEmpty() &&
-                           !sql.contains(QRegularExpression(R"(\bRETURNING\b)", QRegularExpression::CaseInsensitiveOption));
+    static const QRegularExpression kReturning(R"(\bRETURNING\b)", QRegularExpression::CaseInsensitiveOption);
+    const bool returning = !identity.isEmpty() && !sql.contains(kReturning);
     QString text = sql;
     if (returning) {
       text = sql.trimmed();
@@ -782,19 +1092,14 @@ int Connection::Execute(const QString& sql, const QVariantList& params) {
       text += " RETURNING \"" + identity + "\"";
     }
     BeforeStatement(sql);
-    StatementWatch watch(*this);
-    const bool ok = Run(q, text, params);
-    watch.Stop();
-    if (!ok) Fail(q.lastError());
+    PgAnswer a = PgRun(text, params, returning ? PgRows::All : PgRows::None);
     if (!target.isEmpty()) {
       lastInsertId_ = 0;
-      if (returning) {
-        while (q.next()) lastInsertId_ = q.value(0).toLongLong();
-      } else if (!identity.isEmpty() && q.numRowsAffected() > 0) {
-        lastInsertId_ = q.lastInsertId().toLongLong();
-      }
+      if (a.rows)
+        for (Recordset rs(std::move(a.names), std::move(a.rows)); !rs.IsEOF(); rs.MoveNext())
+          lastInsertId_ = rs.Field(0).toInt64();
     }
-    return q.numRowsAffected();
+    return a.affected;
   });
 }
 
@@ -829,6 +1134,13 @@ QHash<QString, int> Connection::TextColumnLengths(const QString& table) {
   return out;
 }
 
+namespace {
+// The COMMIT of a transaction that frees what it holds before the flush: the COMMIT does not wait for
+// the disk, and the statement after it, a transaction of its own committed as usual, returns once both
+// are there.
+const QStringList kCommitFreeing = {"SET LOCAL synchronous_commit = off", "COMMIT", "SELECT pg_catalog.txid_current()"};
+}  // namespace
+
 void Connection::Begin() {
   if (lost_ || DriverLost()) Revive();
   if (!IsOpen()) throw ConnectionLost("연결이 닫혀 있습니다.");
@@ -852,12 +1164,44 @@ void Connection::Commit() {
   }
   try {
     if (units_.size() == 1)
-      Control("COMMIT");
+      // Freed before the flush: the COMMIT does not wait for the disk, and the statement after it, a
+      // transaction of its own committed as usual, returns once both are there.
+      Control(units_.front().freeBeforeFlush && IsPostgres() ? kCommitFreeing.join("; ") : QStringLiteral("COMMIT"));
     else
       Control("RELEASE SAVEPOINT " + UnitSavepoint(units_.size()));
     units_.pop_back();
   } catch (const Error&) {
     // SQLite keeps the transaction open after a failed COMMIT; PostgreSQL has ended it already.
+    Rollback();
+    throw;
+  }
+}
+
+Recordset Connection::CommitWith(const QString& sql, const QVariantList& params) {
+  const Libpq* pq = engine_ == Engine::PostgreSQL ? LoadedLibpq() : nullptr;
+  if (units_.size() != 1 || !pq || !pq->enterPipelineMode) {
+    Recordset rs = Query(sql, params);
+    Commit();
+    return rs;
+  }
+  const QString failure = units_.back().failure;
+  if (!failure.isEmpty()) {
+    Rollback();
+    throw Error(kErrCommand, "앞선 오류로 작업을 되돌렸습니다: " + failure);
+  }
+  const QStringList commit = units_.front().freeBeforeFlush ? kCommitFreeing : QStringList{"COMMIT"};
+  BeforeStatement(sql);
+  BeforeStatement(commit.join("; "));
+  try {
+    PgAnswer a = PgRun(sql, params, PgRows::All, commit);
+    units_.pop_back();
+    if (!a.rows) {
+      a.rows = std::make_shared<Recordset::Data>();
+      a.rows->Finish({});
+    }
+    return Recordset(std::move(a.names), std::move(a.rows));
+  } catch (const Error&) {
+    // The statement failed and its COMMIT did not run, or the connection went: nothing of the unit stands.
     Rollback();
     throw;
   }
@@ -871,19 +1215,26 @@ void Connection::Rollback() {
     units_.clear();
     return;
   }
-  QSqlQuery q(db_);
+  // The server ended the transaction with the lost session; the outer units go as their scopes end.
+  if (lost_) return;
   if (depth == 1) {
-    q.exec("ROLLBACK");  // fails harmlessly when the engine has ended the transaction itself
+    Quietly({"ROLLBACK"});  // fails harmlessly when the engine has ended the transaction itself
     if (!db_.isOpen()) lost_ = true;
     return;
   }
-  if (!q.exec("ROLLBACK TO SAVEPOINT " + UnitSavepoint(depth))) {
+  try {
+    if (engine_ == Engine::PostgreSQL)
+      PgRun("ROLLBACK TO SAVEPOINT " + UnitSavepoint(depth) + "; RELEASE SAVEPOINT " + UnitSavepoint(depth), {},
+            PgRows::None);
+    else
+      SqliteRun("ROLLBACK TO SAVEPOINT " + UnitSavepoint(depth), {}, nullptr);
+  } catch (const std::exception&) {
     // The engine rolled the whole transaction back on its own (SQLite does on some errors).
-    q.exec("ROLLBACK");
+    Quietly({"ROLLBACK"});
     units_.clear();
     return;
   }
-  q.exec("RELEASE SAVEPOINT " + UnitSavepoint(depth));
+  if (engine_ == Engine::SQLite) Quietly({"RELEASE SAVEPOINT " + UnitSavepoint(depth)});
 }
 
 Transaction::Transaction(Connection& c) : c_(c) {
@@ -900,6 +1251,12 @@ void Transaction::Commit() {
   done_ = true;
   if (c_.TransactionDepth() != depth_) throw Error(kErrCommand, "작업 단위가 이미 끝났습니다.");
   c_.Commit();
+}
+
+Recordset Transaction::CommitWith(const QString& sql, const QVariantList& params) {
+  done_ = true;
+  if (c_.TransactionDepth() != depth_) throw Error(kErrCommand, "작업 단위가 이미 끝났습니다.");
+  return c_.CommitWith(sql, params);
 }
 
 ResumableStatements::ResumableStatements() { ++gResumable; }
