@@ -14,7 +14,9 @@
 #include <cstdio>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <string>
@@ -59,34 +61,47 @@ inline void StartPeak() {
 }
 inline double PeakMiB() { return StatusMiB("VmHWM"); }
 
-// One timed run per iteration of a body that returns what it made; MiB is the peak of the process while
-// it ran (the result is released after).
+// The memory an operation itself takes at its highest: the high-water mark starts again from what is
+// resident once the heap has given back what it can, and the rise above that is the operation's.
+class OwnPeak {
+ public:
+  OwnPeak() {
+    StartPeak();
+    before_ = StatusMiB("VmRSS");
+  }
+  double MiB() const { return std::max(0.0, PeakMiB() - before_); }
+
+ private:
+  double before_ = 0;
+};
+
+// One timed run per iteration of a body that returns what it made; MiB is the run's own peak (the
+// result is released after).
 template <class Body>
 void TimeHeld(benchmark::State& state, Body body) {
   for (auto _ : state) {
     state.PauseTiming();
-    StartPeak();
+    std::optional<OwnPeak> peak(std::in_place);
     state.ResumeTiming();
     auto made = body();
     state.PauseTiming();
-    state.counters["MiB"] = PeakMiB();
+    state.counters["MiB"] = peak->MiB();
     benchmark::DoNotOptimize(made.get());
     made.reset();
     state.ResumeTiming();
   }
 }
 
-// One timed run per iteration; MiB is the peak of the process while it ran. The body returns the pages
-// it made or 0.
+// One timed run per iteration; MiB is the run's own peak. The body returns the pages it made or 0.
 template <class Body>
 void TimePeak(benchmark::State& state, Body body) {
   for (auto _ : state) {
     state.PauseTiming();
-    StartPeak();
+    std::optional<OwnPeak> peak(std::in_place);
     state.ResumeTiming();
     const int pages = body();
     state.PauseTiming();
-    state.counters["MiB"] = PeakMiB();
+    state.counters["MiB"] = peak->MiB();
     if (pages > 0) state.counters["pages"] = pages;
     state.ResumeTiming();
   }
@@ -170,6 +185,8 @@ struct Pair {
   // Wall-clock time by default; the processor time of this process where nothing of the work runs in
   // another process, so that a busy machine does not blur the figures.
   bool cpuTime = false;
+  // A counter in milliseconds to compare instead of the time (the processor time of a child process).
+  std::string counterMs;
 };
 
 class TableReporter : public benchmark::ConsoleReporter {
@@ -177,16 +194,20 @@ class TableReporter : public benchmark::ConsoleReporter {
   TableReporter() : ConsoleReporter(OO_Tabular) {}
   struct Figure {
     double ms = 0, cpuMs = 0, mib = 0, pages = 0;
+    std::map<std::string, double> counters;
   };
   std::map<std::string, Figure> medians;
+  std::vector<std::string> failures;  // benchmarks that stopped with an error
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& r : runs) {
+      if (r.error_occurred) failures.push_back(r.benchmark_name() + ": " + r.error_message);
       if (r.aggregate_name != "median") continue;
       Figure f;
       f.ms = r.GetAdjustedRealTime();
       f.cpuMs = r.GetAdjustedCPUTime();
       if (auto it = r.counters.find("MiB"); it != r.counters.end()) f.mib = it->second;
       if (auto it = r.counters.find("pages"); it != r.counters.end()) f.pages = it->second;
+      for (const auto& [name, counter] : r.counters) f.counters[name] = counter;
       medians[r.run_name.function_name + (r.run_name.args.empty() ? "" : "/" + r.run_name.args)] = f;
     }
     ConsoleReporter::ReportRuns(runs);
@@ -216,24 +237,43 @@ inline void InitBenchmarks(int argc, char** argv) {
   benchmark::Initialize(&n, kept.data());
 }
 
-// One table line per pair: label | figure | floor | ratio | memory.
-inline void PrintPairs(const TableReporter& reporter, const std::vector<Pair>& pairs) {
+// One table line per pair: label | figure | floor | ratio | memory. A pair without both figures is a
+// failure: its line says so and the count of such pairs is returned.
+inline int PrintPairs(const TableReporter& reporter, const std::vector<Pair>& pairs) {
+  int failed = 0;
+  for (const std::string& f : reporter.failures) std::fprintf(stderr, "benchmark failed: %s\n", f.c_str());
   for (const Pair& p : pairs) {
     auto ia = reporter.medians.find(p.project), ib = reporter.medians.find(p.floor);
-    if (ia == reporter.medians.end() || ib == reporter.medians.end()) continue;
+    const bool none = ia == reporter.medians.end() && ib == reporter.medians.end();
+    const std::string filter = benchmark::GetBenchmarkFilter();
+    if (none && !filter.empty() && filter != "." && filter != "all") continue;  // not chosen
+    if (ia == reporter.medians.end() || ib == reporter.medians.end()) {
+      std::printf("| %s | **no figure: the benchmark failed** | | | |\n", p.label.c_str());
+      ++failed;
+      continue;
+    }
     const auto& x = ia->second;
     const auto& y = ib->second;
-    const double a = p.cpuTime ? x.cpuMs : x.ms, b = p.cpuTime ? y.cpuMs : y.ms;
+    auto figure = [&p](const TableReporter::Figure& f) {
+      if (!p.counterMs.empty()) {
+        auto it = f.counters.find(p.counterMs);
+        return it == f.counters.end() ? 0.0 : double(it->second);
+      }
+      return p.cpuTime ? f.cpuMs : f.ms;
+    };
+    const double a = figure(x), b = figure(y);
+    const char* kind = p.cpuTime || !p.counterMs.empty() ? " (processor)" : "";
     if (p.perSecond) {
       const double ra = a > 0 ? x.pages * 1000 / a : 0, rb = b > 0 ? y.pages * 1000 / b : 0;
       std::printf("| %s | %.1f pages/s%s | %.1f pages/s, %s | %.2fx | %.0f vs %.0f MiB |\n", p.label.c_str(), ra,
-                  p.cpuTime ? " (processor)" : "", rb, p.floorIs.c_str(), rb > 0 ? ra / rb : 0.0, x.mib, y.mib);
+                  kind, rb, p.floorIs.c_str(), rb > 0 ? ra / rb : 0.0, x.mib, y.mib);
     } else {
       std::printf("| %s | %.0f ms%s | %.0f ms, %s | %.2fx | %.0f vs %.0f MiB |\n", p.label.c_str(), a,
-                  p.cpuTime ? " (processor)" : "", b, p.floorIs.c_str(), b > 0 ? a / b : 0.0, x.mib, y.mib);
+                  kind, b, p.floorIs.c_str(), b > 0 ? a / b : 0.0, x.mib, y.mib);
     }
   }
   std::fflush(stdout);
+  return failed;
 }
 
 // Runs the benchmarks and prints one table line per pair.
@@ -242,8 +282,8 @@ inline int RunAndReport(int argc, char** argv, const std::vector<Pair>& pairs) {
   TableReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  PrintPairs(reporter, pairs);
-  return 0;
+  const int failed = PrintPairs(reporter, pairs);
+  return failed == 0 && reporter.failures.empty() ? 0 : 1;
 }
 
 }  // namespace bench

@@ -12,7 +12,7 @@ void TimeFill(benchmark::State& state, Fill fill) {
   db::Recordset& rs = bench::ListRows(int(state.range(0)));
   for (auto _ : state) {
     state.PauseTiming();
-    bench::StartPeak();
+    std::optional<bench::OwnPeak> peak(std::in_place);
     auto sp = std::make_unique<grid::Spread>();
     sp->resize(1024, 768);
     sp->show();
@@ -21,7 +21,7 @@ void TimeFill(benchmark::State& state, Fill fill) {
     fill(*sp, rs);
     sp->repaint();
     state.PauseTiming();
-    state.counters["MiB"] = bench::PeakMiB();
+    state.counters["MiB"] = peak->MiB();
     benchmark::DoNotOptimize(sp->GetText(1, sp->MaxRows()));
     sp.reset();
     state.ResumeTiming();
@@ -35,7 +35,7 @@ void BM_FillTableView(benchmark::State& state) {
   db::Recordset& rs = bench::ListRows(int(state.range(0)));
   for (auto _ : state) {
     state.PauseTiming();
-    bench::StartPeak();
+    std::optional<bench::OwnPeak> peak(std::in_place);
     auto view = std::make_unique<QTableView>();
     auto model = std::make_unique<bench::VectorModel>();
     view->setModel(model.get());
@@ -47,7 +47,7 @@ void BM_FillTableView(benchmark::State& state) {
     QApplication::processEvents();
     view->repaint();
     state.PauseTiming();
-    state.counters["MiB"] = bench::PeakMiB();
+    state.counters["MiB"] = peak->MiB();
     view.reset();
     model.reset();
     state.ResumeTiming();

@@ -6,9 +6,11 @@
 // BENCH_LIST_ROWS lists the row counts (10000,100000 unless set); BENCH_BIG=1 adds the transport list at
 // 1,000,000 rows and the broker's list over one month of 1,000,000 orders. BENCH_LISTS (words of the lists'
 // names, comma-separated) runs a part of them; BENCH_PG=0 leaves PostgreSQL out (it runs the statements
-// seen on the embedded engine, which therefore always runs). The time is the refresh's processor time on
-// the embedded engine and its wall time on PostgreSQL (the server's share included), the memory the peak of
-// the process during the run.
+// seen on the embedded engine, which therefore always runs); BENCH_SIDE=screen or floor runs only that side
+// (for a profile). The time is the refresh's processor time on the embedded engine and its wall time on
+// PostgreSQL (the server's share included); the memory is each side's own peak: the rise of the resident
+// set above what it was when the side began, with the screen already open on both sides. A list that shows
+// no rows, or a side that fails, makes the program end with a failure.
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
@@ -22,9 +24,11 @@
 #include <optional>
 
 #include "BenchCommon.h"
+#include "ListFloor.h"
 #include "clients_vehicles/frm거래처등록.h"
 #include "dispatch/frm배차일보.h"
 #include "freight_entry/frm화물정보입력.h"
+#include "invoice_ledger/frm계산서발행원장.h"
 #include "platform/grid/Spread.h"
 #include "platform/sys/Sys.h"
 #include "platform/ui/DTPicker.h"
@@ -136,111 +140,21 @@ void MakeCompanyRows(db::Connection& c, int n, int clients) {
                 "'1' || (10 + i % 90) || '-' || (10 + i % 90) || '-' || (10000 + i % 90000), '대표' || (i % 300), i % 2, "
                 "'담당' || (i % 40), '2026-03-01' FROM n",
             {clients});
+  // Tax invoices of March: sales and purchases with both parties named.
+  c.Execute(QString(kSeries) +
+                "INSERT INTO 세금계산서 (eday, gubun, spart, stotal, svat, leftNumber, leftCompname, rightNumber, "
+                "rightCompname, 거래처명) "
+                "SELECT '2603' || substr('' || (101 + i % 28), 2, 2), CASE WHEN i % 3 = 0 THEN '매입' ELSE '매출' END, "
+                "'청구', 100000 + (i % 1000) * 100, 10000 + (i % 1000) * 10, '123-45-67890', '베로탄물류', "
+                "'2' || (10 + i % 90) || '-81-' || (10000 + i % 90000), '거래처' || substr('' || (10000000 + i % 5000), 2, 7), "
+                "'거래처' || substr('' || (10000000 + i % 5000), 2, 7) FROM n",
+            {n});
   const QString order = "1,2,3,4,5,6,7,8,15,16,18,", widths = "1200,1500,1500,1200,1500,1500,1500,1200,1100,1100,900,";
   for (const char* kind : {"운송현황", "배차일보"})
     c.Execute("insert into 출력폼 (사용자, 구분, 제목, 순서배열, 길이배열) values ('kim', ?, ?, ?, ?)",
               {QString::fromUtf8(kind), QString::fromUtf8(kind) == "운송현황" ? QStringLiteral("기본출력폼") : QString::fromUtf8(kind),
                order, widths});
   t.Commit();
-}
-
-// --- the statement the screen ran, as the embedded engine saw it ---
-
-// The statement that returned the most rows while it was on, with its values written in.
-class StatementCapture {
- public:
-  explicit StatementCapture(db::Connection& c) : h_(Handle(c)) {
-    if (h_) sqlite3_trace_v2(h_, SQLITE_TRACE_ROW | SQLITE_TRACE_PROFILE, &StatementCapture::Trace, this);
-  }
-  ~StatementCapture() {
-    if (h_) sqlite3_trace_v2(h_, 0, nullptr, nullptr);
-  }
-  QByteArray sql;
-  long rows = -1;
-
- private:
-  static sqlite3* Handle(db::Connection& c) {
-    const QVariant h = c.raw().driver()->handle();
-    return qstrcmp(h.typeName(), "sqlite3*") == 0 ? *static_cast<sqlite3* const*>(h.data()) : nullptr;
-  }
-  static int Trace(unsigned type, void* self, void* p, void*) {
-    auto* me = static_cast<StatementCapture*>(self);
-    auto* st = static_cast<sqlite3_stmt*>(p);
-    if (type == SQLITE_TRACE_ROW) {
-      ++me->counting_[st];
-    } else if (type == SQLITE_TRACE_PROFILE) {
-      const long n = me->counting_[st];
-      me->counting_.erase(st);
-      if (n > me->rows) {
-        me->rows = n;
-        char* x = sqlite3_expanded_sql(st);
-        me->sql = x ? QByteArray(x) : QByteArray();
-        sqlite3_free(x);
-      }
-    }
-    return 0;
-  }
-  sqlite3* h_;
-  std::map<sqlite3_stmt*, long> counting_;
-};
-
-// --- the floor ---
-
-class CellsModel : public QAbstractTableModel {
- public:
-  int cols = 0;
-  std::vector<QString> cells;
-  int rowCount(const QModelIndex& p = {}) const override { return p.isValid() || !cols ? 0 : int(cells.size() / size_t(cols)); }
-  int columnCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : cols; }
-  QVariant data(const QModelIndex& i, int role) const override {
-    if (role == Qt::DisplayRole) return cells[size_t(i.row()) * size_t(cols) + size_t(i.column())];
-    return {};
-  }
-  void Reset(std::vector<QString>&& c, int n) {
-    beginResetModel();
-    cells = std::move(c);
-    cols = n;
-    endResetModel();
-  }
-};
-
-// The first `shown` values of every row of the statement, each as a QString.
-std::vector<QString> SqliteCells(const QString& file, const QByteArray& sql, int shown) {
-  std::vector<QString> cells;
-  sqlite3* h = nullptr;
-  sqlite3_open_v2(file.toUtf8().constData(), &h, SQLITE_OPEN_READONLY, nullptr);
-  sqlite3_stmt* st = nullptr;
-  sqlite3_prepare_v2(h, sql.constData(), int(sql.size()), &st, nullptr);
-  const int n = std::min(shown, sqlite3_column_count(st));
-  while (sqlite3_step(st) == SQLITE_ROW)
-    for (int i = 0; i < n; ++i)
-      cells.push_back(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i)));
-  sqlite3_finalize(st);
-  sqlite3_close(h);
-  return cells;
-}
-
-// The same on libpq, in single-row mode as Qt's driver reads.
-std::vector<QString> PostgresCells(PGconn* conn, const QByteArray& sql, int shown) {
-  std::vector<QString> cells;
-  PQsendQuery(conn, sql.constData());
-  PQsetSingleRowMode(conn);
-  while (PGresult* res = PQgetResult(conn)) {
-    if (PQresultStatus(res) == PGRES_SINGLE_TUPLE) {
-      const int n = std::min(shown, PQnfields(res));
-      for (int i = 0; i < n; ++i) cells.push_back(QString::fromUtf8(PQgetvalue(res, 0, i), PQgetlength(res, 0, i)));
-    } else if (PQresultStatus(res) == PGRES_FATAL_ERROR) {
-      std::fprintf(stderr, "floor: %s\n", PQresultErrorMessage(res));
-    }
-    PQclear(res);
-  }
-  return cells;
-}
-
-int ShownColumns(const grid::Spread& sp) {
-  int n = 0;
-  for (int c = 1; c <= sp.MaxCols(); ++c) n += !sp.ColHidden(c) && sp.ColWidth(c) > 0;
-  return n;
 }
 
 // --- the lists ---
@@ -281,6 +195,12 @@ const std::vector<List>& Lists() {
           }),
       Listing<frm거래처등록>("client list", "kim", [](frm거래처등록& s) { s.LoadClientList(); }),
       Listing<frm배차일보>("daily dispatch report, day list", "kim", [](frm배차일보& s) { s.LoadDayList("2026-03-15"); }),
+      Listing<frm계산서발행원장>(
+          "invoice ledger", "kim", [](frm계산서발행원장& s) { s.LoadLedger(); },
+          [](frm계산서발행원장& s) {
+            s.fndEday[0]->SetValue(QDate(2026, 3, 1));
+            s.fndEday[1]->SetValue(QDate(2026, 3, 31));
+          }),
   };
   return lists;
 }
@@ -300,14 +220,15 @@ Case gCase;
 void BM_Screen(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
-    bench::StartPeak();
+    std::optional<bench::OwnPeak> peak(std::in_place);
     state.ResumeTiming();
     gCase.list->refresh(gCase.screen);
     QApplication::processEvents();
     gCase.grid->repaint();
     state.PauseTiming();
-    state.counters["MiB"] = bench::PeakMiB();
+    state.counters["MiB"] = peak->MiB();
     state.counters["rows"] = gCase.grid->MaxRows();
+    if (gCase.grid->MaxRows() == 0) state.SkipWithError("the screen listed no rows");
     gCase.grid->SetMaxRows(0);
     QApplication::processEvents();
     state.ResumeTiming();
@@ -317,27 +238,30 @@ void BM_Screen(benchmark::State& state) {
 void BM_Floor(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
-    auto model = std::make_unique<CellsModel>();
+    auto model = std::make_unique<bench::CellsModel>();
     auto view = std::make_unique<QTableView>();
     view->setModel(model.get());
     view->resize(gCase.grid->size());
     view->show();
     QApplication::processEvents();
-    bench::StartPeak();
+    std::optional<bench::OwnPeak> peak(std::in_place);
     state.ResumeTiming();
-    std::vector<QString> cells = gCase.pg ? PostgresCells(gCase.pg, gCase.sql, gCase.shown)
-                                          : SqliteCells(gCase.database.mid(7), gCase.sql, gCase.shown);
+    std::vector<QString> cells = gCase.pg ? bench::PostgresCells(gCase.pg, gCase.sql, gCase.shown)
+                                          : bench::SqliteCells(gCase.database.mid(7), gCase.sql, gCase.shown);
     model->Reset(std::move(cells), gCase.shown);
     QApplication::processEvents();
     view->repaint();
     state.PauseTiming();
-    state.counters["MiB"] = bench::PeakMiB();
+    state.counters["MiB"] = peak->MiB();
     state.counters["rows"] = model->rowCount();
+    if (model->rowCount() == 0) state.SkipWithError("the floor read no rows");
     view.reset();
     model.reset();
     state.ResumeTiming();
   }
 }
+
+int gFailed = 0;
 
 // The statements seen on the embedded engine, by list and size: PostgreSQL runs the same text.
 std::map<std::string, std::pair<QByteArray, QString>> gStatements;
@@ -346,7 +270,7 @@ void RunCase(const List& list, Catalogs& cats, const std::string& label, const s
              const std::function<void(QWidget*)>& prepare = {}) {
   gCentralDb = cats.central;
   gCompanyDb = cats.company;
-  std::optional<StatementCapture> central, company;
+  std::optional<bench::StatementCapture> central, company;
   if (!cats.pg()) {
     central.emplace(*cats.central);
     company.emplace(*cats.company);
@@ -368,7 +292,7 @@ void RunCase(const List& list, Catalogs& cats, const std::string& label, const s
   }
   const auto& [sql, database] = gStatements[key];
   gCase.sql = sql;
-  gCase.shown = ShownColumns(*gCase.grid);
+  gCase.shown = bench::ShownColumns(*gCase.grid);
   if (cats.pg()) {
     // The catalog the embedded engine's statement read, on the server.
     gCase.database = cats.Describe(database.contains("central") ? "central" : "company");
@@ -378,15 +302,16 @@ void RunCase(const List& list, Catalogs& cats, const std::string& label, const s
   }
   gCase.grid->SetMaxRows(0);
   bench::TableReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter, "^(screen|floor)/");
-  const auto& rows = reporter.medians;
+  const QString side = qEnvironmentVariable("BENCH_SIDE");
+  benchmark::RunSpecifiedBenchmarks(&reporter, side.isEmpty() ? "^(screen|floor)/" : "^" + side.toStdString() + "/");
   // On the embedded engine all the work is this process's own: its processor time does not move with the
   // machine's load.
-  bench::PrintPairs(reporter, {{label, "screen", "floor",
-                                cats.pg() ? "the same SELECT on libpq, QStrings behind a `QTableView`"
-                                          : "the same SELECT on libsqlite3, QStrings behind a `QTableView`",
-                                false, !cats.pg()}});
-  (void)rows;
+  if (side.isEmpty())
+    gFailed += bench::PrintPairs(reporter, {{label, "screen", "floor",
+                                             cats.pg() ? "the same SELECT on libpq, QStrings behind a `QTableView`"
+                                                       : "the same SELECT on libsqlite3, QStrings behind a `QTableView`",
+                                             false, !cats.pg()}});
+  gFailed += int(reporter.failures.size());
   if (gCase.pg) PQfinish(gCase.pg);
   ui::Forms::UnloadAll();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -412,7 +337,11 @@ QList<int> Sizes() {
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
+  // As the program sets it: the order screens hold a web view, whose engine needs it before the application.
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication app(argc, argv);
+  // Filling a million rows in one statement takes longer than a screen's statement may.
+  db::SetTimeouts({5, 900});
   PrintedDialogs dialogs;
   ui::SetDialogService(&dialogs);
   sys::SetClock([] { return QDateTime(kToday, QTime(10, 0)); });
@@ -458,5 +387,6 @@ int main(int argc, char** argv) {
   ui::SetDialogService(nullptr);
   gCentralDb.reset();
   gCompanyDb.reset();
-  return 0;
+  if (gFailed > 0) std::fprintf(stderr, "ListBench: %d case(s) failed\n", gFailed);
+  return gFailed > 0 ? 1 : 0;
 }

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include "GridFill.h"
+#include "PlainPages.h"
 #include "platform/print/GridPrint.h"
 #include "platform/print/Printer.h"
 
@@ -46,33 +47,9 @@ void BM_PdfWriter(benchmark::State& state) {
       w.setResolution(dpi);
       w.setPageSize(QPageSize(QPageSize::A4));
       QPainter p(&w);
-      const double k = dpi / 1440.0;
-      QFont cellFont(QStringLiteral("굴림체"), 9), titleFont(QStringLiteral("굴림체"), 14);
       for (int page = 1; page <= pageCount; ++page) {
         if (page > 1) w.newPage();
-        p.setFont(titleFont);
-        p.drawText(QRectF(0, 0, w.width(), 300 * k), Qt::AlignCenter, QStringLiteral("운송내역"));
-        p.setFont(cellFont);
-        const std::vector<int> rows = layout.RowsOn(page), cols = layout.ColsOn(page);
-        double y = 500 * k;
-        auto drawRow = [&](int r) {
-          double x = sp.ColWidth(0) * k;
-          const double h = sp.RowHeight(r) * k;
-          p.drawRect(QRectF(0, y, x, h));
-          p.drawText(QRectF(0, y, x, h), Qt::AlignCenter, r == 0 ? QString() : QString::number(r));
-          for (int c : cols) {
-            const double cw = sp.ColWidth(c) * k;
-            p.drawRect(QRectF(x, y, cw, h));
-            p.drawText(QRectF(x + 30 * k, y, cw - 60 * k, h),
-                       (bench::IsNumberColumn(c - 1) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, sp.GetText(c, r));
-            x += cw;
-          }
-          y += h;
-        };
-        drawRow(0);
-        for (int r : rows) drawRow(r);
-        p.drawText(QRectF(0, w.height() - 300 * k, w.width(), 300 * k), Qt::AlignCenter,
-                   QStringLiteral("%1 / %2").arg(page).arg(pageCount));
+        bench::DrawPlainPage(p, sp, layout, page, pageCount, w.width(), w.height(), dpi);
       }
     }
     return pageCount;

@@ -1,11 +1,11 @@
-// A list query on the embedded engine into a Recordset, beside a C loop on libsqlite3 that keeps the
-// same values in memory.
+// A list query on the embedded engine read as the list screens read it: the rows into a Recordset, then
+// every field of every row as a QString (the texts a grid takes), beside a C loop on libsqlite3 that makes
+// the same QStrings straight from the statement. Both keep the texts until the end.
 #include <sqlite3.h>
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <cstring>
-#include <deque>
 #include <memory>
 
 #include "BenchCommon.h"
@@ -14,30 +14,42 @@ namespace {
 
 QString gFile;
 
-// What a plain C program keeps of a row set: a slot per value and one block of text.
+struct Texts {
+  std::vector<QString> cells;
+};
 
-void BM_Recordset(benchmark::State& state) { bench::TimeRecordset(state, "sqlite:" + gFile); }
+void BM_Recordset(benchmark::State& state) {
+  auto c = db::Connection::Open("sqlite:" + gFile);
+  bench::TimeHeld(state, [&] {
+    auto texts = std::make_unique<Texts>();
+    db::Recordset rs = c->Query(bench::kListQuery);
+    rs.SetForwardOnly();
+    const int n = rs.FieldCount();
+    texts->cells.reserve(size_t(rs.RecordCount()) * size_t(n));
+    for (; !rs.IsEOF(); rs.MoveNext())
+      for (int i = 0; i < n; ++i) texts->cells.push_back(rs.Text(i));
+    return texts;
+  });
+}
 
 void BM_CLoop(benchmark::State& state) {
   sqlite3* h = nullptr;
   sqlite3_open_v2(gFile.toUtf8().constData(), &h, SQLITE_OPEN_READONLY, nullptr);
   const QByteArray sql = QByteArray(bench::kListQuery);
   bench::TimeHeld(state, [&] {
-    auto rows = std::make_unique<bench::PlainRows>();
+    auto texts = std::make_unique<Texts>();
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(h, sql.constData(), int(sql.size()), &st, nullptr);
     const int n = sqlite3_column_count(st);
     while (sqlite3_step(st) == SQLITE_ROW) {
       for (int i = 0; i < n; ++i) {
-        switch (sqlite3_column_type(st, i)) {
-          case SQLITE_NULL: rows->Null(); break;
-          case SQLITE_INTEGER: rows->Integer(sqlite3_column_int64(st, i)); break;
-          default: rows->Text(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i));
-        }
+        if (sqlite3_column_type(st, i) == SQLITE_NULL) texts->cells.emplace_back();
+        else texts->cells.push_back(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
+                                                      sqlite3_column_bytes(st, i)));
       }
     }
     sqlite3_finalize(st);
-    return rows;
+    return texts;
   });
   sqlite3_close(h);
 }
@@ -56,5 +68,6 @@ int main(int argc, char** argv) {
     bench::CreateListTable(*c, bench::Rows());
   }
   return bench::RunAndReport(argc, argv,
-                             {{"SQLite query into a `Recordset`", "BM_Recordset", "BM_CLoop", "a C loop on libsqlite3", false, true}});
+                             {{"SQLite query read as a list reads it, every field a `QString`", "BM_Recordset", "BM_CLoop",
+                               "a C loop on libsqlite3 making the same `QString`s", false, true}});
 }

@@ -1,7 +1,9 @@
 // Start-up to the sign-in window (a later start, and the first start on an empty program folder),
 // beside an empty one-window Qt program. Each run is a new process, timed from its start until its
-// window first paints.
+// window first paints: its wall time, and its processor time (what the process itself spent, user and
+// system, which a busy machine does not stretch).
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <QCoreApplication>
@@ -19,8 +21,9 @@ QString gBinDir;
 QString gLaterHome;
 QString gPeakFile;
 
-// Runs a program to its first paint; the seconds it took, or a negative number when it failed.
-double Run(const QString& program, const QString& home) {
+// Runs a program to its first paint; the seconds it took, or a negative number when it failed; the
+// processor time it spent in `cpuMs`.
+double Run(const QString& program, const QString& home, double* cpuMs = nullptr) {
   QByteArray prog = (gBinDir + "/" + program).toLocal8Bit();
   std::vector<QByteArray> env;
   for (char** e = environ; *e; ++e)
@@ -36,8 +39,11 @@ double Run(const QString& program, const QString& home) {
   pid_t pid = 0;
   if (posix_spawn(&pid, prog.constData(), nullptr, nullptr, argv, envp.data()) != 0) return -1;
   int status = 0;
-  waitpid(pid, &status, 0);
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
   const double s = t.nsecsElapsed() / 1e9;
+  if (cpuMs)
+    *cpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
   return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? s : -1;
 }
 
@@ -53,11 +59,13 @@ void Time(benchmark::State& state, const QString& program, bool firstStart) {
     QTemporaryDir fresh;
     const QString home = program == "EmptyQt" ? QString() : firstStart ? fresh.path() : gLaterHome;
     state.ResumeTiming();
-    const double s = Run(program, home);
+    double cpuMs = 0;
+    const double s = Run(program, home, &cpuMs);
     state.PauseTiming();
     if (s < 0) state.SkipWithError("the program did not reach its window");
     state.SetIterationTime(s);
     state.counters["MiB"] = PeakMiB();
+    state.counters["processor_ms"] = cpuMs;
     state.ResumeTiming();
   }
 }
@@ -86,5 +94,9 @@ int main(int argc, char** argv) {
   return bench::RunAndReport(argc, argv,
                              {{"start-up to the sign-in window (later start)", "BM_SignInLater", "BM_EmptyQt",
                                "an empty one-window Qt program"},
-                              {"first start", "BM_SignInFirst", "BM_SignInLater", "a later start"}});
+                              {"start-up to the sign-in window (later start), processor time", "BM_SignInLater",
+                               "BM_EmptyQt", "an empty one-window Qt program", false, false, "processor_ms"},
+                              {"first start", "BM_SignInFirst", "BM_SignInLater", "a later start"},
+                              {"first start, processor time", "BM_SignInFirst", "BM_SignInLater", "a later start", false,
+                               false, "processor_ms"}});
 }

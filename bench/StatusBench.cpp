@@ -1,12 +1,15 @@
 // The receipts and payments status of one month for a company with 1,000,000 dispatch records, 200,000
 // money rows and 500 parties: the screen's search (its worker, connection and list) beside the same
-// statement run alone in the engine's own shell (sqlite3, psql), on the embedded engine and, when
-// VEROTAN_TEST_PG names a server, on PostgreSQL.
+// statement run in this process through libsqlite3 or libpq with every value of its rows made a QString,
+// on the embedded engine and, when VEROTAN_TEST_PG names a server, on PostgreSQL. Wall time (the
+// screen's worker and the server do part of the work); memory is each side's own peak.
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
 #include <QApplication>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
-#include <QTemporaryFile>
+#include <optional>
 
 #include "BenchCommon.h"
 #include "platform/grid/Spread.h"
@@ -123,30 +126,60 @@ void Screen(benchmark::State& state, Engine& e) {
   w.fndEday[0]->SetValue(kFirst);
   w.fndEday[1]->SetValue(kLast);
   for (auto _ : state) {
+    state.PauseTiming();
+    w.sp->SetMaxRows(0);
+    std::optional<bench::OwnPeak> peak(std::in_place);
+    state.ResumeTiming();
     w.LoadReceiptsPaymentsStatus();
     while (w.Running()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    state.PauseTiming();
+    state.counters["MiB"] = peak->MiB();
     if (w.sp->MaxRows() == 0) state.SkipWithError("nothing listed");
+    state.ResumeTiming();
   }
   state.counters["rows"] = w.sp->MaxRows();
   w.Unload();
   gCompanyDb.reset();
 }
 
-void Shell(benchmark::State& state, Engine& e) {
-  QTemporaryFile script;
-  script.open();
-  script.write(Literal(receipts::StatusStatementOf(Request())).toUtf8());
-  script.flush();
+// The floor: the statement with its values written in, its rows read value by value into QStrings.
+void Plain(benchmark::State& state, Engine& e) {
+  const QByteArray sql = Literal(receipts::StatusStatementOf(Request())).toUtf8();
   const bool pg = e.file.isEmpty();
-  const QString program = pg ? "psql" : "sqlite3";
-  const QStringList args = pg ? QStringList{"-X", "-q", "-v", "ON_ERROR_STOP=1", e.description}
-                              : QStringList{"-batch", "-bail", e.file};
   for (auto _ : state) {
-    QProcess p;
-    p.setStandardInputFile(script.fileName());
-    p.setStandardOutputFile(QProcess::nullDevice());
-    p.start(program, args);
-    if (!p.waitForFinished(-1) || p.exitCode() != 0) state.SkipWithError(p.readAllStandardError().constData());
+    state.PauseTiming();
+    std::optional<bench::OwnPeak> peak(std::in_place);
+    state.ResumeTiming();
+    std::vector<QString> cells;
+    if (pg) {
+      PGconn* conn = PQconnectdb(e.description.toUtf8().constData());
+      PQsendQuery(conn, sql.constData());
+      PQsetSingleRowMode(conn);
+      while (PGresult* res = PQgetResult(conn)) {
+        if (PQresultStatus(res) == PGRES_SINGLE_TUPLE)
+          for (int i = 0; i < PQnfields(res); ++i)
+            cells.push_back(QString::fromUtf8(PQgetvalue(res, 0, i), PQgetlength(res, 0, i)));
+        else if (PQresultStatus(res) == PGRES_FATAL_ERROR)
+          state.SkipWithError(PQresultErrorMessage(res));
+        PQclear(res);
+      }
+      PQfinish(conn);
+    } else {
+      sqlite3* h = nullptr;
+      sqlite3_open_v2(e.file.toUtf8().constData(), &h, SQLITE_OPEN_READONLY, nullptr);
+      sqlite3_stmt* st = nullptr;
+      if (sqlite3_prepare_v2(h, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK)
+        state.SkipWithError(sqlite3_errmsg(h));
+      while (st && sqlite3_step(st) == SQLITE_ROW)
+        for (int i = 0; i < sqlite3_column_count(st); ++i)
+          cells.push_back(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i)));
+      sqlite3_finalize(st);
+      sqlite3_close(h);
+    }
+    state.PauseTiming();
+    state.counters["MiB"] = peak->MiB();
+    if (cells.empty()) state.SkipWithError("nothing read");
+    state.ResumeTiming();
   }
 }
 
@@ -155,19 +188,22 @@ void Shell(benchmark::State& state, Engine& e) {
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  // Filling a million rows in one statement takes longer than a screen's statement may.
+  db::SetTimeouts({5, 900});
   std::vector<bench::Pair> pairs;
   auto add = [&](const char* engine, Engine& (*fixture)()) {
-    const std::string screen = std::string("BM_StatusScreen_") + engine, shell = std::string("BM_StatusInShell_") + engine;
+    const std::string screen = std::string("BM_StatusScreen_") + engine, plain = std::string("BM_StatusPlain_") + engine;
     benchmark::RegisterBenchmark(screen.c_str(), [fixture](benchmark::State& s) { Screen(s, fixture()); })
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1);
-    benchmark::RegisterBenchmark(shell.c_str(), [fixture](benchmark::State& s) { Shell(s, fixture()); })
+    benchmark::RegisterBenchmark(plain.c_str(), [fixture](benchmark::State& s) { Plain(s, fixture()); })
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1);
     pairs.push_back({std::string("Receipts and payments status of a month, 1,000,000 trips, 200,000 money rows, ") +
                          engine,
-                     screen, shell, std::string("the same statement alone in the ") + (fixture == SQLite ? "sqlite3" : "psql") +
-                                        " shell"});
+                     screen, plain,
+                     std::string("the same statement on ") + (fixture == SQLite ? "libsqlite3" : "libpq") +
+                         " in this process, every value a QString"});
   };
   add("SQLite", SQLite);
   if (!bench::PostgresUrl().isEmpty()) add("PostgreSQL", Postgres);

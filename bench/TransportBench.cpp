@@ -1,10 +1,14 @@
 // Listing one month (10,000 records) of a company with 1,000,000 dispatch records into the transport
-// status grid, beside the same statement read alone, on the embedded engine.
-#include <benchmark/benchmark.h>
-
+// status grid, on the embedded engine, beside the list's floor: the statement the screen ran, read
+// through libsqlite3 with every shown cell a QString behind a QTableView of the grid's size, and the
+// same paint. Processor time; memory is each side's own peak.
 #include <QApplication>
+#include <QTableView>
 #include <QTemporaryDir>
+#include <optional>
 
+#include "BenchCommon.h"
+#include "ListFloor.h"
 #include "platform/ui/DTPicker.h"
 #include "shell/Database.h"
 #include "shell/SharedState.h"
@@ -17,8 +21,10 @@ constexpr int kMonths = 100;  // 10,000 records a month
 
 struct Company {
   QTemporaryDir dir;
+  QString file;
   Company() {
-    gCompanyDb = db::Connection::Open("sqlite:" + dir.filePath("company.db"));
+    file = dir.filePath("company.db");
+    gCompanyDb = db::Connection::Open("sqlite:" + file);
     CreateCatalog(*gCompanyDb, "company");
     gLoginId = "kim";
     // Month m (0..99) from 2016-01; the record's day and sequence from its number.
@@ -35,51 +41,92 @@ struct Company {
   ~Company() { gCompanyDb.reset(); }
 };
 
-Company& Fixture() {
-  static Company c;
-  return c;
+struct Screen {
+  Company company;
+  frm운송현황 w;
+  QByteArray sql;  // the list's statement as the engine ran it
+  int shown = 0;
+  Screen() {
+    gTransportViewTitle = "전체운송내역조회";
+    w.Load();
+    w.resize(1280, 900);
+    w.show();
+    w.fndEday[0]->SetValue(QDate(2016, 1, 1));
+    w.fndEday[1]->SetValue(QDate(2016, 1, 31));
+    {
+      bench::StatementCapture capture(*gCompanyDb);
+      w.조회("", "");
+      sql = capture.sql;
+    }
+    shown = bench::ShownColumns(*w.sp);
+    w.sp->SetMaxRows(0);
+    QApplication::processEvents();
+  }
+};
+
+std::unique_ptr<Screen> gScreen;  // goes before the application does
+Screen& Fixture() {
+  if (!gScreen) gScreen = std::make_unique<Screen>();
+  return *gScreen;
 }
+
+void BM_ListMonthIntoGrid(benchmark::State& state) {
+  Screen& s = Fixture();
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::optional<bench::OwnPeak> peak(std::in_place);
+    state.ResumeTiming();
+    s.w.조회("", "");
+    QApplication::processEvents();
+    s.w.sp->repaint();
+    state.PauseTiming();
+    state.counters["MiB"] = peak->MiB();
+    state.counters["rows"] = s.w.sp->MaxRows();
+    if (s.w.sp->MaxRows() == 0) state.SkipWithError("nothing listed");
+    s.w.sp->SetMaxRows(0);
+    QApplication::processEvents();
+    state.ResumeTiming();
+  }
+}
+
+void BM_PlainList(benchmark::State& state) {
+  Screen& s = Fixture();
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto model = std::make_unique<bench::CellsModel>();
+    auto view = std::make_unique<QTableView>();
+    view->setModel(model.get());
+    view->resize(s.w.sp->size());
+    view->show();
+    QApplication::processEvents();
+    std::optional<bench::OwnPeak> peak(std::in_place);
+    state.ResumeTiming();
+    model->Reset(bench::SqliteCells(s.company.file, s.sql, s.shown), s.shown);
+    QApplication::processEvents();
+    view->repaint();
+    state.PauseTiming();
+    state.counters["MiB"] = peak->MiB();
+    state.counters["rows"] = model->rowCount();
+    if (model->rowCount() == 0) state.SkipWithError("nothing read");
+    view.reset();
+    model.reset();
+    state.ResumeTiming();
+  }
+}
+
+BENCHMARK(BM_ListMonthIntoGrid)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PlainList)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
-
-static void BM_ListMonthIntoGrid(benchmark::State& state) {
-  Fixture();
-  gTransportViewTitle = "전체운송내역조회";
-  frm운송현황 w;
-  w.Load();
-  w.fndEday[0]->SetValue(QDate(2016, 1, 1));
-  w.fndEday[1]->SetValue(QDate(2016, 1, 31));
-  for (auto _ : state) {
-    w.조회("", "");
-    if (w.sp->MaxRows() == 0) state.SkipWithError("nothing listed");
-  }
-  state.counters["rows"] = w.sp->MaxRows();
-}
-
-static void BM_MonthStatementAlone(benchmark::State& state) {
-  Fixture();
-  transport::ListFilter f;
-  f.from = "2016-01-01";
-  f.to = "2016-01-31";
-  const transport::Statement s = transport::ListStatement(f);
-  for (auto _ : state) {
-    int rows = 0;
-    DispatchRecord r;
-    for (db::Recordset rs = gCompanyDb->Query(s.sql, s.params); !rs.IsEOF(); rs.MoveNext()) {
-      LoadDispatchRow(rs, r);
-      ++rows;
-    }
-    state.counters["rows"] = rows;
-  }
-}
-
-BENCHMARK(BM_MonthStatementAlone)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ListMonthIntoGrid)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  return 0;
+  Fixture();
+  const int r = bench::RunAndReport(
+      argc, argv,
+      {{"transport status, one month (10,000 of 1,000,000 records) into the grid", "BM_ListMonthIntoGrid", "BM_PlainList",
+        "the same SELECT on libsqlite3, QStrings behind a `QTableView`", false, true}});
+  gScreen.reset();
+  return r;
 }

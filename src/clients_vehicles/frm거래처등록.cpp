@@ -333,6 +333,7 @@ void frm거래처등록::LoadClientList() {
   RunWithErrorRule([&] {
     if (!gCompanyDb) return;
     db::Recordset rs = clients::ListClients(*gCompanyDb, 조회조건->Text(), 검색어->TextVal());
+    rs.SetForwardOnly();  // a row read into the grid is let go
     sp->SetReDraw(false);
     sp->SetMaxRows(rs.RecordCount());
     const db::RowReader f(rs);

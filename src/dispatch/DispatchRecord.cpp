@@ -61,7 +61,7 @@ QString DispatchSelectList(const std::vector<int>& items) {
 
 void LoadDispatchRow(const db::Recordset& rs, const std::vector<int>& columns, DispatchRecord& record) {
   for (int n = 1; n <= kDispatchItemCount; ++n)
-    if (columns[size_t(n - 1)] != kItemNotRead) *record.Item(n) = rs.Field(columns[size_t(n - 1)]).text();
+    if (columns[size_t(n - 1)] != kItemNotRead) *record.Item(n) = rs.Text(columns[size_t(n - 1)]);
 }
 
 QString DispatchItemText(const DispatchRecord& record, int item) {

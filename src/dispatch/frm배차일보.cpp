@@ -261,13 +261,14 @@ void frm배차일보::LoadDayList(const QString& date) {
     const std::vector<int> numbers = ItemNumbers(layout.items);
     db::Recordset rs = gCompanyDb->Query(
         "select " + DispatchSelectList(numbers) + " from 배차일보 where 날짜 = ? order by 일련번호", {date});
+    rs.SetForwardOnly();  // a row read into the grid is let go
     sp->SetMaxRows(rs.RecordCount());
     const std::vector<int> columns = DispatchColumns(rs, numbers);
     const int keyColumn = db::ColumnOf(rs, QStringLiteral("일련번호"));
     for (int row = 1; !rs.IsEOF(); rs.MoveNext(), ++row) {
       LoadDispatchRow(rs, columns, record);
       FillRow(row, numbers);
-      sp->SetCellTag(1, row, rs.Field(keyColumn).text());
+      sp->SetCellTag(1, row, rs.Text(keyColumn));
     }
     db::Recordset memo = gCompanyDb->Query("select 메모 from 하루메모 where 날짜 = ?", {날짜->Value()});
     하루메모->setPlainText(memo.IsEOF() ? QString() : memo["메모"].text().trimmed());

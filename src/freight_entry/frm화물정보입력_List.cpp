@@ -90,6 +90,7 @@ void frm화물정보입력::불러오기(bool keepEntry) {
     const QDateTime now = sys::Now();
     const freight::OrderStatusClock clock(now);
     db::Recordset rs = c.Query(sql, params);
+    rs.SetForwardOnly();  // a row read into the grid is let go
     const int cols = sp->MaxCols();
     const int total = rs.RecordCount();
     sp->SetMaxRows(total);

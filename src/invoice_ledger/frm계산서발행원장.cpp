@@ -1,5 +1,7 @@
 #include "invoice_ledger/frm계산서발행원장.h"
 
+#include <optional>
+
 #include <QApplication>
 #include <QCloseEvent>
 
@@ -227,29 +229,41 @@ void frm계산서발행원장::LoadLedger() {
   const Where w = BuildLedgerWhere();
   // The century of the stored yymmdd comes from today, as the ledger always showed it.
   const QString century = sys::Today().toString("yyyy").left(2);
-  const bool loaded = RunWithErrorRule([&] {
-    for (db::Recordset rs = gCompanyDb->Query(QStringLiteral("select * from formain where 1=1") + w.sql +
-                                                  QStringLiteral(" order by eday, ID"),
-                                              w.params);
-         !rs.IsEOF(); rs.MoveNext()) {
-      const int r = sp->MaxRows() + 1;
-      sp->SetMaxRows(r);
-      const QString e = rs["eday"].text();
-      sp->SetText(1, r, century + e.left(2) + "-" + e.mid(2, 2) + "-" + e.mid(4, 2));
-      sp->SetText(2, r, rs["leftCompname"].text());
-      sp->SetText(3, r, rs["rightCompname"].text());
-      sp->SetText(4, r, rs["gubun"].text());
-      const qint64 supply = rs["stotal"].toInt64(), tax = rs["svat"].toInt64();
+  std::optional<GridColumnSums> sums;
+  RunWithErrorRule([&] {
+    // Only what the list shows, in this order.
+    db::Recordset rs = gCompanyDb->Query(QStringLiteral("select eday, leftCompname, rightCompname, gubun, stotal, svat, ID "
+                                                        "from formain where 1=1") +
+                                             w.sql + QStringLiteral(" order by eday, ID"),
+                                         w.params);
+    rs.SetForwardOnly();  // a row read into the grid is let go
+    sp->SetMaxRows(rs.RecordCount());
+    sums.emplace(*sp);
+    for (int r = 1; !rs.IsEOF(); rs.MoveNext(), ++r) {
+      const QString e = rs.Text(0);
+      QString day;
+      day.reserve(10);
+      day.append(century).append(QStringView(e).left(2)).append(u'-').append(QStringView(e).mid(2, 2)).append(u'-');
+      sp->SetText(1, r, day.append(QStringView(e).mid(4, 2)));
+      sp->SetText(2, r, rs.Text(1));
+      sp->SetText(3, r, rs.Text(2));
+      sp->SetText(4, r, rs.Text(3));
+      const qint64 supply = rs.Field(4).toInt64(), tax = rs.Field(5).toInt64();
+      const QString id = rs.Text(6);
       sp->SetText(5, r, QString::number(supply));
       sp->SetText(6, r, QString::number(tax));
       sp->SetText(7, r, QString::number(supply + tax));
-      sp->SetText(8, r, rs["ID"].text());
+      sp->SetText(8, r, id);
+      sums->Add(5, double(supply));
+      sums->Add(6, double(tax));
+      sums->Add(7, double(supply + tax));
+      sums->Add(8, id);
     }
   });
-  SumGridColumns(*sp, *spb);
+  if (sums) sums->Write(*spb);
+  else SumGridColumns(*sp, *spb);  // nothing read: the totals empty
   sp->SetRowHeightUnits(-1, 12.27);
   sp->SetReDraw(true);
-  (void)loaded;
 }
 
 void frm계산서발행원장::PrintLedger() {

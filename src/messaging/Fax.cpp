@@ -66,15 +66,19 @@ void FaxPageWriter::Add(const QImage& printed) {
   if (taken_ >= kMaxFaxPages) return;
   const int n = ++taken_;
   if (n == 1) {
-    // The orientation is the first page's, for the whole document: a square page stands upright.
+    // The orientation is the first page's, for the whole document: a square page stands upright. Only
+    // a landscape run needs the first page afterwards, as the background of the pages after it.
     first_ = printed.convertToFormat(QImage::Format_RGB32);
     landscape_ = first_.width() - 1 > first_.height() - 1;
+    if (!landscape_) first_ = QImage();
   }
   try {
-    image::cImage page;
-    page.CopyStdPicture(printed);
     jpeg_->SetQuality(100);
     jpeg_->SetSamplingFrequencies(1, 1, 0, 0, 0, 0);
+    // An upright 32-bit page is read as it stands: its 24-bit copy would hold the same colours.
+    const bool asPrinted = !landscape_ && printed.format() == QImage::Format_RGB32;
+    image::cImage page;
+    if (!asPrinted) page.CopyStdPicture(printed);
     if (landscape_) {
       // The page goes over the first one (its background where it is smaller) and is laid on its side,
       // its top edge becoming the right edge.
@@ -84,6 +88,8 @@ void FaxPageWriter::Add(const QImage& printed) {
       turned.fill(Qt::black);
       image::RotatePicture(source, turned, 90, true);
       jpeg_->SampleHDC(turned, turned.width(), turned.height(), 0, 0);
+    } else if (asPrinted) {
+      jpeg_->SampleHDC(printed, printed.width(), printed.height(), 0, 0);
     } else {
       jpeg_->SampleHDC(page.hdc(), page.Width(), page.Height(), 0, 0);
     }
@@ -91,6 +97,8 @@ void FaxPageWriter::Add(const QImage& printed) {
     // The encoder never overwrites: a page file left from elsewhere goes first.
     image::ForceDeleteFile(file);
     if (jpeg_->SaveFile(file) == 0) ++written_;
+    // The encoder lets the page go once it is written, so that the printer can draw the next on it.
+    jpeg_->SetSamplingFrequencies(1, 1, 0, 0, 0, 0);
   } catch (const std::exception&) {
     // A page that cannot be written leaves a gap; the fax window sends the pages before it.
   }

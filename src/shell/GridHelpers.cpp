@@ -127,22 +127,73 @@ void MatchTotalsGridLayoutAlt(grid::Spread& listGrid, grid::Spread& totalsGrid) 
 void SumGridColumns(grid::Spread& listGrid, grid::Spread& totalsGrid) {
   listGrid.SetEventEnabled(false);
   totalsGrid.SetEventEnabled(false);
-  for (int c = 1; c <= listGrid.MaxCols(); ++c) totalsGrid.SetText(c, 1, QString());
   const QColor subtotal = grid::VbColor(kSubtotalColour);
   const int cols = listGrid.MaxCols();
-  std::vector<double> sums(size_t(cols) + 1, 0.0);
+  GridColumnSums sums;
+  sums.sums_.assign(size_t(cols) + 1, 0.0);
+  sums.counted_.assign(size_t(cols) + 1, true);
   for (int r = 1; r <= listGrid.MaxRows(); ++r)
     for (int c = 1; c <= cols; ++c) {
       grid::CellFormat f = listGrid.Format(c, r);
       if (f.hAlign != grid::HAlign::Right || f.backColor == subtotal) continue;
       // An empty cell adds nothing.
       const QString t = listGrid.GetText(c, r);
-      if (!t.isEmpty()) sums[size_t(c)] += text::Val(QString(t).remove(','));
+      if (!t.isEmpty()) sums.Add(c, text::Val(QString(t).remove(',')));
     }
-  for (int c = 1; c <= cols; ++c)
-    if (sums[size_t(c)] != 0) totalsGrid.SetText(c, 1, NumberText(sums[size_t(c)]));
+  sums.Write(totalsGrid);
   listGrid.SetEventEnabled(true);
   totalsGrid.SetEventEnabled(true);
+}
+
+GridColumnSums::GridColumnSums(const grid::Spread& listGrid) {
+  const int cols = listGrid.MaxCols();
+  sums_.assign(size_t(cols) + 1, 0.0);
+  counted_.assign(size_t(cols) + 1, false);
+  decimals_.assign(size_t(cols) + 1, -1);
+  for (int c = 1; c <= cols; ++c) {
+    const grid::CellFormat f = listGrid.Format(c, 1);
+    counted_[size_t(c)] = f.hAlign == grid::HAlign::Right;
+    if (f.cellType == grid::CellType::Number) decimals_[size_t(c)] = f.decimals;
+  }
+}
+
+void GridColumnSums::Add(int col, const QString& t) {
+  if (col < 1 || col >= int(sums_.size()) || !counted_[size_t(col)] || t.isEmpty()) return;
+  // A whole number of a few digits, the usual amount, reads the same every way: read at once.
+  if (t.size() <= 15) {
+    const QChar* c = t.constData();
+    const QChar* end = c + t.size();
+    const bool negative = *c == u'-';
+    if (negative) ++c;
+    qint64 v = 0;
+    const QChar* digits = c;
+    for (; c < end && c->unicode() >= u'0' && c->unicode() <= u'9'; ++c) v = v * 10 + (c->unicode() - u'0');
+    if (c == end && c > digits) {
+      sums_[size_t(col)] += double(negative ? -v : v);
+      return;
+    }
+  }
+  QString plain = t;
+  plain.remove(',');
+  // A number cell shows its number rounded to its places; any other text as it stands.
+  if (decimals_[size_t(col)] >= 0) {
+    bool ok = false;
+    const double v = QStringView(plain).trimmed().toDouble(&ok);
+    if (ok) {
+      sums_[size_t(col)] += text::RoundHalfUp(v, decimals_[size_t(col)]);
+      return;
+    }
+  }
+  sums_[size_t(col)] += text::Val(plain);
+}
+
+void GridColumnSums::Write(grid::Spread& totalsGrid) const {
+  const bool events = totalsGrid.EventEnabled();
+  totalsGrid.SetEventEnabled(false);
+  for (size_t c = 1; c < sums_.size(); ++c) totalsGrid.SetText(int(c), 1, QString());
+  for (size_t c = 1; c < sums_.size(); ++c)
+    if (sums_[c] != 0) totalsGrid.SetText(int(c), 1, NumberText(sums_[c]));
+  totalsGrid.SetEventEnabled(events);
 }
 
 void SetTextNextColumn(grid::Spread& grid, int row, const QString& text) {

@@ -159,6 +159,7 @@ void frm화주오더등록::불러오기(bool keepEntry) {
     params << to << from;
     params += secondParams;
     db::Recordset rs = freight::Db(gCentralDb).Query(sql, params);
+    rs.SetForwardOnly();  // a row read into the grid is let go
     const int cols = sp->MaxCols();
     const int total = rs.RecordCount();
     sp->SetMaxRows(total);

@@ -1,5 +1,7 @@
 #include "transport/frm운송현황.h"
 
+#include <optional>
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -423,6 +425,7 @@ void frm운송현황::조회(const QString&, const QString& sortCaption) {
     }
   }
   listBalance = 0;
+  std::optional<GridColumnSums> sums;
   RunWithErrorRule([&] {
     const layouts::StoredLayout layout =
         transport::ViewLayout(QString::fromUtf8(ViewInfo().layoutKind), cboReport->currentText().trimmed());
@@ -456,7 +459,9 @@ void frm운송현황::조회(const QString&, const QString& sortCaption) {
       ~Redraw() { g->SetReDraw(true); }
     } redraw{sp};
     db::Recordset rs = gCompanyDb->Query(s.sql, s.params);
+    rs.SetForwardOnly();  // a row read into the grid is let go
     sp->SetMaxRows(rs.RecordCount());
+    sums.emplace(*sp);
     const std::vector<int> columns = DispatchColumns(rs, f.items);
     const int keyColumn = db::ColumnOf(rs, QStringLiteral("일련번호"));
     for (int n = 1; !rs.IsEOF(); rs.MoveNext(), ++n) {
@@ -472,12 +477,15 @@ void frm운송현황::조회(const QString&, const QString& sortCaption) {
       }
       for (int c = 1; c <= static_cast<int>(numbers.size()); ++c) {
         const QString t = 배차추가항목(numbers[c - 1]);
-        if (t != "0") sp->SetText(c, n, t);
+        if (t == "0") continue;
+        sp->SetText(c, n, t);
+        sums->Add(c, t);
       }
-      sp->SetCellTag(1, n, rs.Field(keyColumn).text());
+      sp->SetCellTag(1, n, rs.Text(keyColumn));
     }
   });
-  SumGridColumns(*sp, *spb);
+  if (sums) sums->Write(*spb);
+  else SumGridColumns(*sp, *spb);  // nothing read: the totals empty
   sp->setFocus();
 }
 

@@ -391,6 +391,45 @@ TEST_P(Db, StoredValuesComeBackAsTheDriverGaveThem) {
   EXPECT_EQ(copy.At(0, "번호").toInt64(), 2147483647);  // closing one copy leaves the other
 }
 
+// A list's read: every field's text as Field().text() gives it, texts met again shared rather than made
+// again, and, read forward only, the rows passed let go while those to come stay whole (past the first
+// runs of values and blocks of text).
+TEST_P(Db, TextsReadForwardOnlyAreTheFieldsTexts) {
+  conn->Execute("CREATE TABLE 목록 (번호 INTEGER, 금액 BIGINT, 비율 DOUBLE PRECISION, 글 VARCHAR(400), 짧은글 VARCHAR(20))");
+  conn->Execute(
+      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+      "INSERT INTO 목록 SELECT i, (i % 3) * 1000 - 1000, i / 4.0, "
+      "CASE WHEN i % 7 = 0 THEN NULL ELSE '서울 강남구 물류센터 상차지 ' || (i % 5) || ' 번지 건물 안쪽 창고 앞' END, "
+      "CASE i % 4 WHEN 0 THEN '' WHEN 1 THEN '5톤' WHEN 2 THEN 'é' ELSE '카고' || (i % 2) END FROM n");
+  const QString sql = "SELECT 번호, 금액, 비율, 글, 짧은글 FROM 목록 ORDER BY 번호";
+  const db::Recordset all = conn->Query(sql);
+  db::Recordset rs = conn->Query(sql);
+  rs.SetForwardOnly();
+  ASSERT_EQ(rs.RecordCount(), 3000);
+  int row = 0;
+  QString lastAmount;
+  for (; !rs.IsEOF(); rs.MoveNext(), ++row) {
+    for (int i = 0; i < 5; ++i) {
+      ASSERT_EQ(rs.Text(i), all.At(row, all.FieldNames()[i]).text()) << row << "/" << i;
+      ASSERT_EQ(rs.Text(i).isNull(), all.At(row, all.FieldNames()[i]).text().isNull()) << row << "/" << i;
+    }
+    if (row == 3) lastAmount = rs.Text(1);
+    if (row == 6) EXPECT_EQ(rs.Text(1).constData(), lastAmount.constData()) << "the same amount three rows on";
+  }
+  EXPECT_EQ(row, 3000);
+  rs.MoveFirst();
+  EXPECT_TRUE(rs.Field(0).isNull()) << "a passed row is gone";
+  EXPECT_EQ(all.At(0, "번호").toInt64(), 1) << "another read keeps its own rows";
+  // A forward-only read whose rows a copy shares lets nothing go.
+  db::Recordset shared = conn->Query(sql);
+  const db::Recordset copy = shared;
+  shared.SetForwardOnly();
+  while (!shared.IsEOF()) shared.MoveNext();
+  EXPECT_EQ(copy.At(0, "글").text(), all.At(0, "글").text());
+  shared.MoveFirst();
+  EXPECT_EQ(shared.Text(0), "1");
+}
+
 // Column names as the driver gives them (quoted names, expressions), and values of expressions.
 TEST_P(Db, NamesOfExpressionsAndQuotedColumnsAreTheDriversOwn) {
   const QString sql = "SELECT 1 AS \"따옴\"\"표\", count(*), 'x' || ? AS 붙임, 'x' || 'z', 2.5 AS 실수, NULL AS 없음 FROM (SELECT 1 AS a) t";

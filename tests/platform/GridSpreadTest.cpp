@@ -609,6 +609,42 @@ TEST_F(GridSpread, RowsGrownOneByOneOnTopEqualAGridSizedOnce) {
   EXPECT_EQ(Shown(1, kRows - 1, Qt::ForegroundRole).value<QBrush>().color(), status[2]);              // record 2
 }
 
+// Rows coloured one after another with a few colours, as lists colour their rows: whatever was set last
+// on a cell still shows there, whether a colour met on other rows before, a column, a cell or a copy.
+TEST_F(GridSpread, RowColoursGivenRowAfterRowKeepWhatWasSetLast) {
+  Fill(4, 6);
+  const QColor red(Qt::red), blue(Qt::blue), green(Qt::green), gray(Qt::gray), yellow(Qt::yellow), black(Qt::black);
+  for (int r = 1; r <= 6; ++r) sp.Block(1, r, 4, r).ForeColor(r % 2 ? red : blue);
+  sp.Block(1, 3, 4, 3).ForeColor(green);  // a second colour on a row
+  sp.Block(2, -1, 2, -1).ForeColor(gray);  // a column after the rows
+  sp.Block(1, 5, 4, 5).ForeColor(red);     // a colour of earlier rows, given again after the column
+  sp.Cell(4, 6).ForeColor(yellow);
+  sp.Block(1, 6, 4, 6).ForeColor(blue);  // after a cell's own colour
+  sp.Block(1, 2, 4, 2).ForeColor(red);
+  sp.Cell(1, 2).ForeColor(black);  // a cell after its row
+  Spread copy;
+  sp.CopyTo(copy);
+  copy.Block(1, 1, 4, 1).ForeColor(green);  // the copy's rows are its own
+  auto fores = [](const Spread& g, int row) {
+    QString s;
+    for (int c = 1; c <= 4; ++c) {
+      const QColor f = g.Format(c, row).foreColor;
+      s += f == QColor(Qt::red)     ? 'R'
+           : f == QColor(Qt::blue)  ? 'B'
+           : f == QColor(Qt::green) ? 'G'
+           : f == QColor(Qt::gray)  ? '-'
+           : f == QColor(Qt::black) ? 'K'
+                                    : '?';
+    }
+    return s;
+  };
+  const QStringList want{"R-RR", "KRRR", "G-GG", "B-BB", "RRRR", "BBBB"};
+  for (int r = 1; r <= 6; ++r) EXPECT_EQ(fores(sp, r), want[r - 1]) << r;
+  EXPECT_EQ(fores(copy, 1), "GGGG");
+  for (int r = 2; r <= 6; ++r) EXPECT_EQ(fores(copy, r), want[r - 1]) << r;
+  (void)yellow;
+}
+
 // A colour given to part of a row stays with those cells when columns move, come, go or are cut off,
 // and rows with their own height keep it in the view when rows are inserted above them.
 TEST_F(GridSpread, RowColoursFollowTheirCellsAndRowHeightsTheirRows) {

@@ -177,6 +177,37 @@ TEST_F(Jpeg, PicturesDecodeCloseToWhatWentIn) {
   EXPECT_LT(MeanDifference(colour, argb), 12.0);
 }
 
+// The picture is what it was when sampled, whatever the caller draws on it afterwards; 24- and 32-bit
+// rasters of one page give the same file; sampling factors whose ratios are no whole numbers (which the
+// decoders of the usual libraries refuse to read) are still written, with their components' factors.
+TEST_F(Jpeg, ThePictureIsTakenWhenSampledInEveryLayoutAndSampling) {
+  QImage page = Page(48, 40, 6).convertToFormat(QImage::Format_RGB32);
+  const QImage before = page.copy();
+  cJpeg jpeg;
+  jpeg.SetQuality(90);
+  jpeg.SetSamplingFrequencies(1, 1, 0, 0, 0, 0);
+  jpeg.SampleHDC(page, page.width(), page.height());
+  page.fill(Qt::black);
+  ASSERT_EQ(jpeg.SaveFile(dir.filePath("taken.jpg")), 0);
+  const QImage greyBefore = before.convertToFormat(QImage::Format_Grayscale8).convertToFormat(QImage::Format_RGB32);
+  EXPECT_LT(MeanDifference(QImage(dir.filePath("taken.jpg")), greyBefore), 4.0);
+
+  EXPECT_EQ(Encode(before, 70, true, dir.filePath("wide.jpg")),
+            Encode(before.convertToFormat(QImage::Format_RGB888), 70, true, dir.filePath("narrow.jpg")));
+
+  cJpeg thirds;
+  thirds.SetQuality(90);
+  thirds.SetSamplingFrequencies(3, 1, 2, 1, 1, 1);
+  const QImage colour = Page(50, 20, 7);
+  ASSERT_EQ(thirds.SampleHDC(colour, colour.width(), colour.height()), 0);
+  ASSERT_EQ(thirds.SaveFile(dir.filePath("thirds.jpg")), 0);
+  QFile f(dir.filePath("thirds.jpg"));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QList<Segment> segments = Segments(f.readAll());
+  EXPECT_EQ(Body(segments, 0xC0).mid(5), QByteArray("\x03\x01\x31\x00\x02\x21\x01\x03\x11\x01", 10));
+  EXPECT_EQ(segments.last().marker, 0xD9) << "written to its end";
+}
+
 TEST_F(Jpeg, AnExistingFileIsNeverOverwritten) {
   cJpeg jpeg;
   jpeg.SampleHDC(Page(8, 8, 1), 8, 8, 0, 0);

@@ -196,6 +196,35 @@ TEST(Printer, DrawsPagesAsImages) {
   EXPECT_EQ(DarkPixels(p->Pages()[1], mm(10, 30, 30, 8)), 0);
 }
 
+// Pages handed to a sink as they finish: each page starts white, whether the sink kept the pages before
+// it (they stay as they were drawn) or let them go (the next page may be drawn where it was).
+TEST(Printer, PagesHandedOnStartWhiteAndPagesKeptStayAsDrawn) {
+  const QRect left(5, 5, 20, 20), right(60, 5, 20, 20);
+  for (const bool keep : {true, false}) {
+    auto p = Printer::ForImages(100);
+    QList<QImage> kept;
+    QList<std::pair<int, int>> seen;  // the ink of each page's two boxes, when it came
+    p->SetPageSink([&](const QImage& page) {
+      seen.append({DarkPixels(page, left), DarkPixels(page, right)});
+      if (keep) kept.append(page);
+    });
+    p->SetScaleMode(vbPixels);
+    for (int n = 0; n < 4; ++n) {
+      if (n > 0) p->NewPage();
+      const QRect box = n % 2 ? right : left;
+      p->LineBox(box.left(), box.top(), box.right(), box.bottom(), true);
+    }
+    p->EndDoc();
+    ASSERT_EQ(seen.size(), 4) << keep;
+    for (int n = 0; n < 4; ++n) {
+      EXPECT_EQ(seen[n].first > 0, n % 2 == 0) << keep << " page " << n;
+      EXPECT_EQ(seen[n].second > 0, n % 2 == 1) << keep << " page " << n;
+    }
+    if (!keep) continue;
+    for (int n = 0; n < 4; ++n) EXPECT_EQ(DarkPixels(kept[n], n % 2 ? left : right), 0) << "kept page " << n;
+  }
+}
+
 TEST(Printer, APictureTakesItsOwnUnitsAndIsClearedOnDemand) {
   // A picture of 200 x 100 pixels whose units run to 4000 x 2000: one unit is a twentieth of a pixel.
   auto p = Printer::ForPicture(QSize(200, 100), 4000, 2000);

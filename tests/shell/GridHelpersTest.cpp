@@ -140,6 +140,35 @@ TEST_F(GridHelpers, SumsSkipLeftAlignedAndSubtotalCells) {
   EXPECT_TRUE(sp.EventEnabled());
 }
 
+// Sums kept while a list fills come out as SumGridColumns finds them in the filled grid: number cells
+// as they show (rounded to their places), other right-aligned cells by their leading number, left-aligned
+// columns not at all.
+TEST_F(GridHelpers, SumsKeptWhileFillingEqualTheSumsOfTheFilledGrid) {
+  sp.SetMaxCols(4);
+  sp.Block(1, -1, 1, -1).CellType(grid::CellType::Number).TypeNumberSeparator(true).TypeHAlign(grid::HAlign::Right);
+  sp.Block(2, -1, 2, -1).CellType(grid::CellType::Number).TypeNumberDecimals(1).TypeHAlign(grid::HAlign::Right);
+  sp.Block(3, -1, 3, -1).TypeHAlign(grid::HAlign::Right);
+  const QStringList texts{"1234", "1,234", "1234.5", " 12 ", "-7", "12abc", "abc", "", "007", "2.25", "-0.05", "1e3"};
+  sp.SetMaxRows(int(texts.size()));
+  GridColumnSums kept(sp);
+  for (int r = 1; r <= texts.size(); ++r)
+    for (int c = 1; c <= 4; ++c) {
+      sp.SetText(c, r, texts[r - 1]);
+      kept.Add(c, texts[r - 1]);
+    }
+  grid::Spread walked, filled;
+  for (grid::Spread* t : {&walked, &filled}) {
+    t->SetMaxCols(4);
+    t->SetMaxRows(1);
+    t->SetText(4, 1, "old");
+  }
+  SumGridColumns(sp, walked);
+  kept.Write(filled);
+  for (int c = 1; c <= 4; ++c) EXPECT_EQ(filled.GetText(c, 1), walked.GetText(c, 1)) << c;
+  EXPECT_EQ(walked.GetText(4, 1), "") << "a left-aligned column is emptied";
+  EXPECT_NE(walked.GetText(1, 1), "");
+}
+
 TEST_F(GridHelpers, TotalsLayoutTakesTheListColumnsAndKeepsItsCaptions) {
   grid::Spread totals;
   totals.SetMaxCols(2);

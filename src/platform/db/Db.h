@@ -117,7 +117,10 @@ class Recordset {
   void Close();
   bool IsEOF() const { return !open_ || pos_ >= rowCount_; }
   bool IsBOF() const { return !open_ || rowCount_ == 0; }
-  void MoveNext() { if (pos_ < rowCount_) ++pos_; }
+  void MoveNext() {
+    if (pos_ < rowCount_) ++pos_;
+    if (forwardOnly_) ReleasePassed();
+  }
   void MoveFirst() { pos_ = 0; }
   // A row number outside the rows leaves the recordset past its end: IsEOF, and every field reads empty.
   void Move(int row) { pos_ = row >= 0 && row < rowCount_ ? row : rowCount_; }
@@ -132,6 +135,12 @@ class Recordset {
   Value operator[](const QString& field) const { return Field(field); }
   Value Field(const QString& field) const;
   Value Field(int index) const;
+  // Field(index).text(), made without a Value between; a text equal to one read in the same column a
+  // little before is that string again (shared), not a new one.
+  QString Text(int index) const;
+  // Rows that MoveNext passes are let go (while no copy shares the rows): a list that reads its rows
+  // once, from the first to the last, holds only those still to come. Passed rows then read as empty.
+  void SetForwardOnly() { forwardOnly_ = true; }
   // A value from any row, for grids that walk the rows by number.
   Value At(int row, const QString& field) const;
 
@@ -139,13 +148,29 @@ class Recordset {
 
  private:
   friend class Connection;
-  explicit Recordset(QStringList names, std::shared_ptr<const Data> data);
+  explicit Recordset(QStringList names, std::shared_ptr<Data> data);
   Value Cell(int row, int col) const;
+  void ReleasePassed();
   QStringList names_;
-  std::shared_ptr<const Data> data_;
+  std::shared_ptr<Data> data_;  // never changed once filled, but for the rows a forward-only read let go
   int rowCount_ = 0;
   int pos_ = 0;
   bool open_ = false;
+  bool forwardOnly_ = false;
+  // The texts read last in each column, of this recordset object only (a copy starts without).
+  struct TextCache;
+  struct OwnTexts {
+    std::shared_ptr<TextCache> p;
+    OwnTexts() = default;
+    OwnTexts(const OwnTexts&) {}
+    OwnTexts(OwnTexts&&) noexcept = default;
+    OwnTexts& operator=(const OwnTexts&) {
+      p.reset();
+      return *this;
+    }
+    OwnTexts& operator=(OwnTexts&&) noexcept = default;
+  };
+  mutable OwnTexts texts_;
 };
 
 class Connection {

@@ -28,7 +28,12 @@ struct Recordset::Data {
   size_t count = 0;                             // values, row after row
   std::vector<std::unique_ptr<Slot[]>> cells;
   std::vector<std::unique_ptr<char[]>> blocks;
+  std::vector<size_t> blockEnds;  // for each block but the last, the first value whose text is not in it
   size_t blockUsed = 0, blockSize = 0;
+  // A forward-only read lets the values before `released` go: their runs of cells and the blocks that
+  // hold only their texts.
+  size_t released = 0;
+  size_t releasedRuns = 0, releasedBlocks = 0;
   std::vector<QVariant> others;  // values of any other type, as they came
   std::vector<size_t> folded;    // the case-blind hash of each column name
 
@@ -56,7 +61,10 @@ struct Recordset::Data {
   void AppendUtf8(const char* text, size_t bytes);
   void AppendOther(const QVariant& v);
   size_t Rows() const { return cols > 0 ? count / size_t(cols) : 0; }
+  const Slot& At(size_t index) const { return cells[index >> kCellShift][index & ((size_t(1) << kCellShift) - 1)]; }
   QVariant Get(size_t index) const;
+  // Lets every value before `index` go.
+  void Release(size_t index);
   // After the last row: trims the cells and resolves the names.
   void Finish(const QStringList& names);
 

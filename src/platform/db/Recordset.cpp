@@ -28,6 +28,7 @@ size_t FoldedHash(QStringView s) {
 char* Recordset::Data::Reserve(size_t bytes) {
   bytes = (bytes + 1) & ~size_t(1);  // two-byte texts stay aligned
   if (blocks.empty() || blockUsed + bytes > blockSize) {
+    if (!blocks.empty()) blockEnds.push_back(count);
     blockSize = std::max<size_t>(kBlock, bytes);
     blocks.emplace_back(new char[blockSize]);
     blockUsed = 0;
@@ -104,8 +105,17 @@ void Recordset::Data::Append(const QVariant& v) {
   AppendOther(v);
 }
 
+void Recordset::Data::Release(size_t index) {
+  index = std::min(index, count);
+  if (index <= released) return;
+  released = index;
+  for (; releasedRuns < (index >> kCellShift); ++releasedRuns) cells[releasedRuns].reset();
+  for (; releasedBlocks < blockEnds.size() && blockEnds[releasedBlocks] <= index; ++releasedBlocks)
+    blocks[releasedBlocks].reset();
+}
+
 QVariant Recordset::Data::Get(size_t index) const {
-  const Slot& s = cells[index >> kCellShift][index & ((size_t(1) << kCellShift) - 1)];
+  const Slot& s = At(index);
   switch (s.kind) {
     case Null: return QVariant(QMetaType(s.meta));
     case Int64: return QVariant(qlonglong(s.i));
@@ -140,7 +150,7 @@ Recordset::Recordset(QStringList names, const QVector<QVector<QVariant>>& rows) 
   data_ = std::move(data);
 }
 
-Recordset::Recordset(QStringList names, std::shared_ptr<const Data> data)
+Recordset::Recordset(QStringList names, std::shared_ptr<Data> data)
     : names_(std::move(names)), data_(std::move(data)), open_(true) {
   rowCount_ = int(data_->Rows());
 }
@@ -164,7 +174,85 @@ bool Recordset::HasField(const QString& name) const { return Index(name) >= 0; }
 
 Value Recordset::Cell(int row, int col) const {
   if (!open_ || !data_ || row < 0 || row >= rowCount_ || col < 0 || col >= data_->cols) return {};
-  return Value(data_->Get(size_t(row) * size_t(data_->cols) + size_t(col)));
+  const size_t at = size_t(row) * size_t(data_->cols) + size_t(col);
+  if (at < data_->released) return {};
+  return Value(data_->Get(at));
+}
+
+void Recordset::ReleasePassed() {
+  // Only rows no copy can still read go.
+  if (data_ && data_.use_count() == 1 && data_->cols > 0) data_->Release(size_t(pos_) * size_t(data_->cols));
+}
+
+// A few texts of each column read last, by the value they were made from (a number's eight bytes, a
+// text's bytes up to a length): lists read the same tonnage, kind or date on row after row.
+struct Recordset::TextCache {
+  static constexpr int kWays = 4;
+  static constexpr size_t kKey = 30;
+  struct Entry {
+    quint8 kind = 0xFF;
+    quint8 length = 0;
+    char key[kKey];
+    QString text;
+  };
+  std::vector<Entry> entries;  // kWays a column
+  std::vector<quint8> next;
+};
+
+QString Recordset::Text(int col) const {
+  if (!open_ || !data_ || pos_ < 0 || pos_ >= rowCount_ || col < 0 || col >= data_->cols) return {};
+  const size_t at = size_t(pos_) * size_t(data_->cols) + size_t(col);
+  if (at < data_->released) return {};
+  const Data::Slot& s = data_->At(at);
+  const char* key = nullptr;
+  size_t length = 0;
+  switch (s.kind) {
+    case Data::Null: return {};
+    case Data::Int64:
+    case Data::Int32:
+    case Data::UInt64:
+      key = reinterpret_cast<const char*>(&s.i);
+      length = sizeof s.i;
+      break;
+    case Data::Latin1:
+    case Data::Utf8:
+      if (s.len == 0) return QStringLiteral("");  // as Get gives it: empty, not null
+      key = reinterpret_cast<const char*>(s.at);
+      length = s.len;
+      break;
+    case Data::Utf16:
+      key = reinterpret_cast<const char*>(s.at);
+      length = size_t(s.len) * 2;
+      break;
+    default: return Value(data_->Get(at)).text();
+  }
+  auto made = [&]() -> QString {
+    switch (s.kind) {
+      case Data::Int64:
+      case Data::Int32: return QString::number(s.i);
+      case Data::UInt64: return QString::number(s.u);
+      case Data::Latin1: return QString::fromLatin1(key, qsizetype(length));
+      case Data::Utf8: return QString::fromUtf8(key, qsizetype(length));
+      default: return QString(reinterpret_cast<const QChar*>(key), qsizetype(s.len));
+    }
+  };
+  if (length > TextCache::kKey) return made();
+  if (!texts_.p) {
+    texts_.p = std::make_shared<TextCache>();
+    texts_.p->entries.resize(size_t(data_->cols) * TextCache::kWays);
+    texts_.p->next.assign(size_t(data_->cols), 0);
+  }
+  TextCache& c = *texts_.p;
+  TextCache::Entry* ways = &c.entries[size_t(col) * TextCache::kWays];
+  for (int w = 0; w < TextCache::kWays; ++w)
+    if (ways[w].kind == s.kind && ways[w].length == length && std::memcmp(ways[w].key, key, length) == 0)
+      return ways[w].text;
+  TextCache::Entry& e = ways[c.next[size_t(col)]++ % TextCache::kWays];
+  e.kind = s.kind;
+  e.length = quint8(length);
+  std::memcpy(e.key, key, length);
+  e.text = made();
+  return e.text;
 }
 
 Value Recordset::Field(const QString& field) const { return Cell(pos_, Index(field)); }

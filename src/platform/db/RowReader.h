@@ -12,16 +12,32 @@ namespace db {
 // -1 when the rows have none, which reads as an empty value.
 inline int ColumnOf(const Recordset& rs, const QString& field) { return rs.Index(field); }
 
+// A field of the current row as the reader gives it: its text through Recordset::Text (a text read a
+// little before in the column is shared), anything else through its Value.
+class RowField {
+ public:
+  RowField(const Recordset& rs, int column) : rs_(rs), column_(column) {}
+  QString text() const { return rs_.Text(column_); }
+  double num() const { return rs_.Field(column_).num(); }
+  qint64 toInt64() const { return rs_.Field(column_).toInt64(); }
+  bool isNull() const { return rs_.Field(column_).isNull(); }
+  operator Value() const { return rs_.Field(column_); }
+
+ private:
+  const Recordset& rs_;
+  int column_;
+};
+
 class RowReader {
  public:
   explicit RowReader(const Recordset& rs) : rs_(rs) {}
   // The field of the current row. Names are written in the code, so a name is known by its address.
   template <size_t N>
-  Value operator[](const char (&field)[N]) const {
-    return rs_.Field(Column(field));
+  RowField operator[](const char (&field)[N]) const {
+    return {rs_, Column(field)};
   }
   // The same for a name handed on from the code's own text (its address stays the same).
-  Value Field(const char* field) const { return rs_.Field(Column(field)); }
+  RowField Field(const char* field) const { return {rs_, Column(field)}; }
 
  private:
   int Column(const char* field) const {

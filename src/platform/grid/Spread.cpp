@@ -119,10 +119,14 @@ void SpreadState::Resize(int newRows, int newCols) {
   if (newCols != maxCols) {
     for (auto& r : rows) {
       if (!r.cells.empty()) r.cells.resize(size_t(newCols) + 1);
-      if (newCols < maxCols && r.extra && !r.extra->runs.empty()) {
-        auto& runs = r.extra->runs;
-        std::erase_if(runs, [&](const RunFormat& run) { return run.col > newCols; });
-        for (RunFormat& run : runs) run.col2 = std::min(run.col2, newCols);
+      if (newCols < maxCols && r.HasRuns()) {
+        // Runs past the last column go, the others end at it.
+        std::vector<RunFormat> kept;
+        r.ForEachRun([&](const RunFormat& run) {
+          if (run.col <= newCols) kept.push_back({run.col, std::min(run.col2, newCols), run.layer});
+        });
+        r.ClearRuns();
+        for (RunFormat& run : kept) r.Run(run.col, run.col2).layer = std::move(run.layer);
       }
     }
     cols.resize(size_t(newCols) + 1);
@@ -156,11 +160,13 @@ void TakeNewer(FormatLayer& into, const FormatLayer& from) {
 
 void SpreadState::SpreadRuns() {
   for (int r = 1; r <= maxRows; ++r) {
-    RowExtra* e = rows[size_t(r)].extra.get();
-    if (!e || e->runs.empty()) continue;
-    for (const RunFormat& run : e->runs)
-      for (int c = run.col; c <= std::min(run.col2, maxCols); ++c) TakeNewer(Touch(c, r).Fmt(), run.fmt);
-    e->runs.clear();
+    RowData& row = rows[size_t(r)];
+    if (!row.HasRuns()) continue;
+    std::vector<RunFormat> runs;
+    row.ForEachRun([&](const RunFormat& run) { runs.push_back(run); });
+    row.ClearRuns();
+    for (const RunFormat& run : runs)
+      for (int c = run.col; c <= std::min(run.col2, maxCols); ++c) TakeNewer(Touch(c, r).Fmt(), run.fmt());
   }
 }
 
@@ -847,6 +853,23 @@ void Spread::ApplyFormat(int c1, int r1, int c2, int r2, M member, const T& valu
   if (r1 > r2) std::swap(r1, r2);
   c1 = std::max(c1, 0), r1 = std::max(r1, 0);
   c2 = std::min(c2, s_->maxCols), r2 = std::min(r2, s_->maxRows);
+  if (!allRows && !allCols && c1 >= 1 && c2 > c1 && r1 >= 1) {
+    // A run of cells in each row (a row's colour): one record a row, not one a cell; a colour given to
+    // row after row shares its record.
+    if constexpr (std::is_same_v<T, QColor>) {
+      if (r1 == r2) {
+        const int id = member == &FormatLayer::back ? 0 : 1;
+        const quint64 seq = s_->RunColourSeq(id, value, c1, c2, s_->CoverSeq(member, r1, c1, c2));
+        s_->SetRunAttr(r1, c1, c2, member, Attr<T>{value, seq});
+        CellsChanged(c1, r1, c2, r2);
+        return;
+      }
+    }
+    const Attr<T> a{value, ++s_->seq};
+    for (int r = r1; r <= r2; ++r) s_->SetRunAttr(r, c1, c2, member, a);
+    CellsChanged(c1, r1, c2, r2);
+    return;
+  }
   const Attr<T> a{value, ++s_->seq};
   if (allRows && allCols) {
     s_->sheet.*member = a;
@@ -854,9 +877,6 @@ void Spread::ApplyFormat(int c1, int r1, int c2, int r2, M member, const T& valu
     for (int c = c1; c <= c2; ++c) s_->cols[c].fmt.*member = a;
   } else if (allCols) {
     for (int r = r1; r <= r2; ++r) s_->rows[r].Fmt().*member = a;
-  } else if (c1 >= 1 && c2 > c1 && r1 >= 1) {
-    // A run of cells in each row (a row's colour): one record a row, not one a cell.
-    for (int r = r1; r <= r2; ++r) s_->rows[r].Run(c1, c2).*member = a;
   } else {
     for (int r = r1; r <= r2; ++r)
       for (int c = c1; c <= c2; ++c) s_->Touch(c, r).Fmt().*member = a;
@@ -1179,7 +1199,11 @@ void Spread::ShiftCols(int col, int count, bool insert) {
     }
   };
   for (auto& r : s_->rows)
-    if (!r.cells.empty()) shift(r.cells);
+    if (!r.cells.empty()) {
+      std::vector<CellData> cells = r.cells.Take();
+      shift(cells);
+      r.cells.Give(std::move(cells));
+    }
   shift(s_->cols);
   std::erase_if(s_->spans, [&](const CellBlock& b) { return b.col2 >= col; });
   ApplyGeometry();
@@ -1206,7 +1230,11 @@ void Spread::MoveCol(int from, int to) {
     vec.insert(vec.begin() + to, std::move(x));
   };
   for (auto& r : s_->rows)
-    if (!r.cells.empty()) move(r.cells);
+    if (!r.cells.empty()) {
+      std::vector<CellData> cells = r.cells.Take();
+      move(cells);
+      r.cells.Give(std::move(cells));
+    }
   move(s_->cols);
   ApplyGeometry();
   AllDataChanged();

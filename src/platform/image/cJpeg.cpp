@@ -10,6 +10,7 @@
 #include <cmath>
 #include <csetjmp>
 #include <cstring>
+#include <optional>
 
 #include "platform/text/Text.h"
 
@@ -50,18 +51,166 @@ void OnError(j_common_ptr c) {
 
 void NoMessage(j_common_ptr) {}
 
+// The colour rule of each component as sixteenth-bit fixed-point tables, one per colour byte, with the
+// offset (and the rounding half) in the constant: a sample is three look-ups and a shift.
+struct ColourRule {
+  int r[256], g[256], b[256];
+  int constant;
+};
+
+std::array<ColourRule, 3> MakeRules() {
+  const double k[3][4] = {{0.299, 0.587, 0.114, 0.0}, {-0.16874, -0.33126, 0.5, 128.0}, {0.5, -0.41869, -0.08131, 128.0}};
+  std::array<ColourRule, 3> made{};
+  for (size_t c = 0; c < 3; ++c) {
+    for (int v = 0; v < 256; ++v) {
+      made[c].r[v] = int(std::lround(k[c][0] * v * 65536.0));
+      made[c].g[v] = int(std::lround(k[c][1] * v * 65536.0));
+      made[c].b[v] = int(std::lround(k[c][2] * v * 65536.0));
+    }
+    made[c].constant = int(std::lround((k[c][3] + 0.5) * 65536.0));
+  }
+  return made;
+}
+
+const ColourRule& RuleOf(int component) {
+  static const std::array<ColourRule, 3> rules = MakeRules();
+  return rules[size_t(component)];
+}
+
+// Where the red, green and blue bytes of a pixel stand: 24-bit rows hold R G B, 32-bit ones (0xffRRGGBB
+// words, low byte first) B G R.
+struct PixelLayout {
+  int step, r, g, b;
+};
+constexpr PixelLayout kRgb888{3, 0, 1, 2};
+constexpr PixelLayout kRgb32{4, 2, 1, 0};
+
+// One component's samples of `count` pixels (`step` bytes apart) by its colour rule.
+template <int Step, int R, int G, int B>
+void ApplyRule(const ColourRule& rule, const uchar* p, int count, JSAMPLE* out) {
+  for (int x = 0; x < count; ++x, p += Step) {
+    const int s = (rule.r[p[R]] + rule.g[p[G]] + rule.b[p[B]] + rule.constant) >> 16;
+    out[x] = JSAMPLE(s < 0 ? 0 : s > 255 ? 255 : s);
+  }
+}
+
+void ApplyRule(const ColourRule& rule, const PixelLayout& l, const uchar* p, int count, JSAMPLE* out) {
+  if (l.step == 4) ApplyRule<4, 2, 1, 0>(rule, p, count, out);
+  else ApplyRule<3, 0, 1, 2>(rule, p, count, out);
+}
+
+// The samples of every component, made row by row from the picture as the library asks for them: a
+// component of the picture's size takes each pixel by its colour rule, a smaller one the picture
+// averaged over the area each of its samples covers (R, G and B each, rounded), then its rule. Rows
+// past a component's last are its last row again, columns past its last its last column.
+class Planes {
+ public:
+  struct Geometry {
+    int width = 0, height = 0, padW = 0, v = 1;
+  };
+  Planes(const QImage& picture, const Geometry* comps, int count) : picture_(picture), count_(count) {
+    layout_ = picture.depth() == 32 ? kRgb32 : kRgb888;
+    for (int i = 0; i < count; ++i) {
+      Part& p = parts_[i];
+      p.g = comps[i];
+      p.rows.resize(size_t(p.g.v) * DCTSIZE * size_t(p.g.padW));
+      p.full = p.g.width == picture.width() && p.g.height == picture.height();
+      // A component of the size of the one before takes its averaged picture rows.
+      p.sameAsBefore = i > 0 && !p.full && p.g.width == comps[i - 1].width && p.g.height == comps[i - 1].height &&
+                       p.g.v == comps[i - 1].v;
+      if (!p.full && !p.sameAsBefore) {
+        p.rgb.resize(size_t(p.g.v) * DCTSIZE * size_t(p.g.width) * 3);
+        p.sums.resize(size_t(p.g.width) * 3);
+        p.line.resize(size_t(p.g.width) * 3);
+      }
+    }
+  }
+
+  // Fills the rows of MCU row `mcu` of every component and points `planes` at them.
+  void Fill(int mcu, JSAMPARRAY planes[]) {
+    for (int i = 0; i < count_; ++i) {
+      Part& p = parts_[i];
+      const int rows = p.g.v * DCTSIZE;
+      for (int k = 0; k < rows; ++k) {
+        const int y = std::min(mcu * rows + k, p.g.height - 1);
+        JSAMPLE* out = p.rows.data() + size_t(k) * size_t(p.g.padW);
+        const ColourRule& rule = RuleOf(i);
+        if (p.full) {
+          ApplyRule(rule, layout_, picture_.constScanLine(y), p.g.width, out);
+        } else {
+          const uchar* rgb = (p.sameAsBefore ? parts_[i - 1] : p).rgb.data() + size_t(k) * size_t(p.g.width) * 3;
+          if (!p.sameAsBefore) Average(p, y, const_cast<uchar*>(rgb));
+          ApplyRule(rule, kRgb888, rgb, p.g.width, out);
+        }
+        std::fill(out + p.g.width, out + p.g.padW, out[p.g.width - 1]);
+        rowPointers_[i][k] = out;
+      }
+      planes[i] = rowPointers_[i];
+    }
+  }
+
+ private:
+  struct Part {
+    Geometry g;
+    bool full = false, sameAsBefore = false;
+    std::vector<JSAMPLE> rows;     // the component's rows of one MCU row, padded
+    std::vector<uchar> rgb;        // the averaged picture rows of one MCU row
+    std::vector<quint64> sums;     // one row's running sums, R G B a sample
+    std::vector<quint32> line;     // one picture row's sums over each sample's columns
+  };
+
+  // Row y of a smaller component as R G B bytes: every picture pixel weighs by the part of it that lies
+  // in the sample's area. In units where a picture pixel is `w` wide and a sample X (so that both are
+  // whole numbers), and likewise `h` high and Y.
+  void Average(Part& p, int y, uchar* out) const {
+    const qint64 X = picture_.width(), Y = picture_.height(), w = p.g.width, h = p.g.height;
+    std::fill(p.sums.begin(), p.sums.end(), 0);
+    const qint64 top = y * Y, bottom = top + Y;
+    for (qint64 sy = top / h; sy < Y && sy * h < bottom; ++sy) {
+      const qint64 weight = std::min(bottom, sy * h + h) - std::max(top, sy * h);
+      std::fill(p.line.begin(), p.line.end(), 0);
+      const uchar* px = picture_.constScanLine(int(sy));
+      for (qint64 sx = 0; sx < X; ++sx, px += layout_.step) {
+        const qint64 left = sx * w, ox = left / X, split = std::min<qint64>(left + w, (ox + 1) * X) - left;
+        quint32* a = &p.line[size_t(ox) * 3];
+        a[0] += quint32(split) * px[layout_.r];
+        a[1] += quint32(split) * px[layout_.g];
+        a[2] += quint32(split) * px[layout_.b];
+        if (split < w) {
+          quint32* b = a + 3;
+          b[0] += quint32(w - split) * px[layout_.r];
+          b[1] += quint32(w - split) * px[layout_.g];
+          b[2] += quint32(w - split) * px[layout_.b];
+        }
+      }
+      for (size_t k = 0; k < p.line.size(); ++k) p.sums[k] += quint64(p.line[k]) * quint64(weight);
+    }
+    const quint64 area = quint64(X) * quint64(Y);
+    for (size_t k = 0; k < p.sums.size(); ++k) out[k] = uchar((p.sums[k] + area / 2) / area);
+  }
+
+  const QImage& picture_;
+  PixelLayout layout_;
+  int count_;
+  std::array<Part, 3> parts_;
+  JSAMPROW rowPointers_[3][4 * DCTSIZE] = {};
+};
+
 // What one compression needs, prepared before the library is called (nothing here has a destructor that
 // a jump out of the library would skip).
 struct Job {
   int width = 0, height = 0, components = 0;
-  int h[3] = {}, v[3] = {}, padW[3] = {}, padH[3] = {};
-  const unsigned char* samples[3] = {};
+  int h[3] = {}, v[3] = {};
   unsigned int quant[2][64] = {};  // block order
   const unsigned char* comment = nullptr;
   unsigned int commentLength = 0;
   jpeg_scan_info scans[3] = {};
   int scanCount = 0;
-  JSAMPROW* rows = nullptr;  // room for every component's rows of one MCU row
+  // Either the picture's rows, which the library turns into the components itself (the same colour
+  // rule in its own fixed point, each subsampled component the average of the pixels it covers), or the
+  // components' rows made here (sampling factors whose ratios are no whole numbers).
+  const QImage* picture = nullptr;
+  Planes* planes = nullptr;
 };
 
 // Compresses into memory; false with the library's message in `why`.
@@ -80,11 +229,17 @@ bool Compress(Job& job, unsigned char** out, unsigned long* size, char* why) {
   jpeg_mem_dest(&cinfo, out, size);
   cinfo.image_width = JDIMENSION(job.width);
   cinfo.image_height = JDIMENSION(job.height);
-  cinfo.input_components = job.components;
-  cinfo.in_color_space = job.components == 1 ? JCS_GRAYSCALE : JCS_YCbCr;
+  if (job.picture) {
+    const bool wide = job.picture->depth() == 32;
+    cinfo.input_components = wide ? 4 : 3;
+    cinfo.in_color_space = wide ? JCS_EXT_BGRX : JCS_EXT_RGB;  // a 32-bit pixel's bytes, low first
+  } else {
+    cinfo.input_components = job.components;
+    cinfo.in_color_space = job.components == 1 ? JCS_GRAYSCALE : JCS_YCbCr;
+  }
   jpeg_set_defaults(&cinfo);
-  jpeg_set_colorspace(&cinfo, cinfo.in_color_space);
-  cinfo.raw_data_in = TRUE;
+  jpeg_set_colorspace(&cinfo, job.components == 1 ? JCS_GRAYSCALE : JCS_YCbCr);
+  cinfo.raw_data_in = job.picture ? FALSE : TRUE;
   cinfo.dct_method = JDCT_FLOAT;
   cinfo.optimize_coding = TRUE;
   cinfo.restart_interval = 0;
@@ -109,25 +264,20 @@ bool Compress(Job& job, unsigned char** out, unsigned long* size, char* why) {
   if (job.commentLength > 0) jpeg_write_marker(&cinfo, JPEG_COM, job.comment, job.commentLength);
   jpeg_write_marker(&cinfo, JPEG_COM, reinterpret_cast<const JOCTET*>(cJpeg::kFixedComment),
                     unsigned(std::strlen(cJpeg::kFixedComment)));
-  int vmax = 1;
-  for (int i = 0; i < job.components; ++i) vmax = std::max(vmax, job.v[i]);
-  JSAMPARRAY planes[3];
-  JSAMPROW* next = job.rows;
-  for (int i = 0; i < job.components; ++i) {
-    planes[i] = next;
-    next += job.v[i] * DCTSIZE;
-  }
-  // One MCU row at a time: each component's rows of it, the padded rows of the picture repeated below its
-  // end (the library makes no use of rows past a component's last block row).
-  for (int mcuRow = 0; cinfo.next_scanline < cinfo.image_height; ++mcuRow) {
-    for (int i = 0; i < job.components; ++i) {
-      const int rows = job.v[i] * DCTSIZE;
-      for (int k = 0; k < rows; ++k) {
-        const int r = std::min(mcuRow * rows + k, job.padH[i] - 1);
-        planes[i][k] = const_cast<JSAMPROW>(job.samples[i] + size_t(r) * size_t(job.padW[i]));
-      }
+  if (job.picture) {
+    while (cinfo.next_scanline < cinfo.image_height) {
+      JSAMPROW row = const_cast<JSAMPROW>(job.picture->constScanLine(int(cinfo.next_scanline)));
+      jpeg_write_scanlines(&cinfo, &row, 1);
     }
-    jpeg_write_raw_data(&cinfo, planes, JDIMENSION(vmax * DCTSIZE));
+  } else {
+    int vmax = 1;
+    for (int i = 0; i < job.components; ++i) vmax = std::max(vmax, job.v[i]);
+    JSAMPARRAY planes[3];
+    // One MCU row at a time, made just before the library takes it.
+    for (int mcuRow = 0; cinfo.next_scanline < cinfo.image_height; ++mcuRow) {
+      job.planes->Fill(mcuRow, planes);
+      jpeg_write_raw_data(&cinfo, planes, JDIMENSION(vmax * DCTSIZE));
+    }
   }
   jpeg_finish_compress(&cinfo);
   jpeg_destroy_compress(&cinfo);
@@ -175,6 +325,7 @@ void cJpeg::SetSamplingFrequencies(int H1, int V1, int H2, int V2, int H3, int V
   }
   comps_.clear();
   sampled_ = false;
+  picture_ = QImage();
   auto add = [this](int id, int h, int v) {
     Component c;
     c.id = id;
@@ -224,81 +375,21 @@ std::vector<std::vector<int>> cJpeg::ScanGroups() const {
   return groups;
 }
 
-namespace {
-
-// The colour rule of each component as sixteenth-bit fixed-point tables, one per colour byte, with the
-// offset (and the rounding half) in the constant: a sample is three look-ups and a shift.
-struct ColourRule {
-  int r[256], g[256], b[256];
-  int constant;
-};
-
-std::array<ColourRule, 3> MakeRules() {
-  const double k[3][4] = {{0.299, 0.587, 0.114, 0.0}, {-0.16874, -0.33126, 0.5, 128.0}, {0.5, -0.41869, -0.08131, 128.0}};
-  std::array<ColourRule, 3> made{};
-  for (size_t c = 0; c < 3; ++c) {
-    for (int v = 0; v < 256; ++v) {
-      made[c].r[v] = int(std::lround(k[c][0] * v * 65536.0));
-      made[c].g[v] = int(std::lround(k[c][1] * v * 65536.0));
-      made[c].b[v] = int(std::lround(k[c][2] * v * 65536.0));
-    }
-    made[c].constant = int(std::lround((k[c][3] + 0.5) * 65536.0));
-  }
-  return made;
-}
-
-const ColourRule& RuleOf(int component) {
-  static const std::array<ColourRule, 3> rules = MakeRules();
-  return rules[size_t(component)];
-}
-
-}  // namespace
-
 int cJpeg::SampleHDC(const QImage& raster, int lWidth, int lHeight, int lSrcLeft, int lSrcTop) {
   precision_ = 8;
   width_ = lWidth;
   height_ = lHeight;
+  picture_ = QImage();
+  sampled_ = false;
   if (raster.isNull() || lWidth < 1 || lHeight < 1) return 1;
-  // The whole raster is read where it is; a part of it is copied out first.
+  // The whole raster is held as it is (the caller's later changes do not reach it); a part of it is
+  // copied out first. Pictures of 24 and 32 bits are read where they stand, others converted once.
   const bool whole = lSrcLeft == 0 && lSrcTop == 0 && lWidth == raster.width() && lHeight == raster.height();
-  const QImage area = (whole ? raster : raster.copy(lSrcLeft, lSrcTop, lWidth, lHeight))
-                          .convertToFormat(QImage::Format_RGB888);
+  QImage area = whole ? raster : raster.copy(lSrcLeft, lSrcTop, lWidth, lHeight);
+  if (area.format() != QImage::Format_RGB32 && area.format() != QImage::Format_RGB888)
+    area = area.convertToFormat(QImage::Format_RGB888);
   if (area.isNull()) return 1;
-  QImage previous;
-  for (size_t i = 0; i < comps_.size(); ++i) {
-    Component& c = comps_[i];
-    c.width = CeilDiv(c.h * lWidth, hmax_);
-    c.height = CeilDiv(c.v * lHeight, vmax_);
-    c.padW = RoundUp8(c.width);
-    c.padH = RoundUp8(c.height);
-    // The component's raster: the picture itself at full size, else the whole picture scaled (area
-    // averaged) to the component's size; the same raster serves a component of the same size again.
-    QImage part;
-    if (i > 0 && c.width == comps_[i - 1].width && c.height == comps_[i - 1].height)
-      part = previous;
-    else if (c.width == lWidth && c.height == lHeight)
-      part = area;
-    else
-      part = area.scaled(c.width, c.height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                 .convertToFormat(QImage::Format_RGB888);
-    previous = part;
-    const ColourRule& rule = RuleOf(int(i));
-    c.samples.resize(size_t(c.padW) * size_t(c.padH));
-    for (int y = 0; y < c.height; ++y) {
-      const uchar* p = part.constScanLine(y);
-      unsigned char* dst = c.samples.data() + size_t(y) * size_t(c.padW);
-      for (int x = 0; x < c.width; ++x, p += 3) {
-        const int s = (rule.r[p[0]] + rule.g[p[1]] + rule.b[p[2]] + rule.constant) >> 16;
-        dst[x] = static_cast<unsigned char>(std::clamp(s, 0, 255));
-      }
-      // Past the picture the last column is repeated, …
-      std::fill(dst + c.width, dst + c.padW, dst[c.width - 1]);
-    }
-    // … and then the last row.
-    for (int y = c.height; y < c.padH; ++y)
-      std::copy_n(c.samples.data() + size_t(c.height - 1) * size_t(c.padW), c.padW,
-                  c.samples.data() + size_t(y) * size_t(c.padW));
-  }
+  picture_ = std::move(area);
   sampled_ = true;
   return 0;
 }
@@ -309,19 +400,32 @@ int cJpeg::SaveFile(const QString& filename) {
   if (!sampled_) throw JpegError(9, QStringLiteral("Subscript out of range"));
   if (width_ > 65535 || height_ > 65535) throw JpegError(6, QStringLiteral("Overflow"));
   // Every comment character is one byte of the code page.
-  const QByteArray comment = text::ToCp949(comment_);
+  const QByteArray comment = comment_.isEmpty() ? QByteArray() : text::ToCp949(comment_);
   if (comment.size() != comment_.size()) throw JpegError(6, QStringLiteral("Overflow"));
 
   Job job;
   job.width = width_;
   job.height = height_;
   job.components = int(comps_.size());
+  Planes::Geometry geometry[3];
   for (int i = 0; i < job.components; ++i) {
-    job.h[i] = comps_[size_t(i)].h;
-    job.v[i] = comps_[size_t(i)].v;
-    job.padW[i] = comps_[size_t(i)].padW;
-    job.padH[i] = comps_[size_t(i)].padH;
-    job.samples[i] = comps_[size_t(i)].samples.data();
+    const Component& c = comps_[size_t(i)];
+    job.h[i] = c.h;
+    job.v[i] = c.v;
+    geometry[i].width = CeilDiv(c.h * width_, hmax_);
+    geometry[i].height = CeilDiv(c.v * height_, vmax_);
+    geometry[i].padW = RoundUp8(geometry[i].width);
+    geometry[i].v = c.v;
+  }
+  // The library makes the components itself where each is the picture or a whole fraction of it.
+  bool whole = true;
+  for (const Component& c : comps_) whole = whole && hmax_ % c.h == 0 && vmax_ % c.v == 0;
+  std::optional<Planes> planes;
+  if (whole) {
+    job.picture = &picture_;
+  } else {
+    planes.emplace(picture_, geometry, job.components);
+    job.planes = &*planes;
   }
   for (int slot = 0; slot < 2; ++slot)
     for (int z = 0; z < 64; ++z) job.quant[slot][kNatural[z]] = unsigned(quant_[size_t(slot)][size_t(z)]);
@@ -336,22 +440,31 @@ int cJpeg::SaveFile(const QString& filename) {
     s.Ah = 0;
     s.Al = 0;
   }
-  std::vector<JSAMPROW> rows(size_t(3 * 4 * DCTSIZE));
-  job.rows = rows.data();
-  unsigned char* out = nullptr;
-  unsigned long size = 0;
+  // The file is built in memory, in a buffer of a size most pages fit (the library moves it to a larger
+  // one when not), and written with one write.
+  unsigned long room = std::max<unsigned long>(64 * 1024, (unsigned long)(width_) * (unsigned long)(height_) / 6);
+  unsigned char* const first = static_cast<unsigned char*>(std::malloc(room));
+  if (!first) throw std::bad_alloc();
+  unsigned char* out = first;
+  unsigned long size = room;
   char why[JMSG_LENGTH_MAX] = {};
   const bool ok = Compress(job, &out, &size, why);
-  const QByteArray bytes = ok ? QByteArray(reinterpret_cast<const char*>(out), qsizetype(size)) : QByteArray();
-  std::free(out);
+  struct Buffers {
+    unsigned char *first, *out;
+    ~Buffers() {
+      if (out != first) std::free(out);
+      std::free(first);
+    }
+  } owned{first, out};
   if (!ok) throw JpegError(1, QString::fromLocal8Bit(why));
+  const QByteArrayView bytes(reinterpret_cast<const char*>(out), qsizetype(size));
   // A new file only: one that appeared meanwhile is left alone as well.
   QFile file(filename);
   if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
     if (QFileInfo::exists(filename)) return 2;
     throw JpegError(75, file.errorString());
   }
-  if (file.write(bytes) != bytes.size()) {
+  if (file.write(bytes.data(), bytes.size()) != bytes.size()) {
     const QString why = file.errorString();
     file.remove();
     throw JpegError(75, why);

@@ -1,9 +1,11 @@
 #pragma once
 // The program's JPEG writer: baseline sequential DCT in a JFIF 1.01 file, on libjpeg-turbo. The program's
 // own parts are the quantization tables (the standard's Annex K tables scaled by the quality rule below,
-// halves rounded to even), the sampling factors with each subsampled component made by scaling the picture
-// to the component's size, and the order of the callers' calls; the library does the float DCT, the
-// Huffman tables built for each picture, and the file's segments. An existing file is never overwritten.
+// halves rounded to even), the colour rule, the sampling factors with each subsampled component made by
+// averaging the picture over each of its samples' area, the edges padded by repeating the last column
+// and row, and the order of the callers' calls; the library does the float DCT, the Huffman tables built
+// for each picture, and the file's segments. The samples are made row by row as the library takes them,
+// from the picture held since SampleHDC. An existing file is never overwritten.
 #include <QImage>
 #include <QString>
 #include <array>
@@ -58,12 +60,10 @@ class cJpeg {
  private:
   struct Component {
     int id = 0, h = 1, v = 1;
-    int width = 0, height = 0;     // w_i, h_i
-    int padW = 0, padH = 0;        // rounded up to whole blocks
-    std::vector<unsigned char> samples;  // padW × padH
   };
   std::array<std::array<int, 64>, 2> quant_{};
   std::vector<Component> comps_;
+  QImage picture_;  // the sampled rectangle, 24 or 32 bits a pixel (shared, not copied, when it is whole)
   int quality_ = 0;
   int precision_ = 0;
   int width_ = 0, height_ = 0;

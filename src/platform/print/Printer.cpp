@@ -417,15 +417,18 @@ void Printer::StartJob() {
   jobFailed_ = false;
   if (target_ == Target::Images) {
     QSizeF mm = PaperMm();
-    QImage img = picture_.isValid() ? QImage(picture_, QImage::Format_RGB32)
-                                    : QImage(static_cast<int>(std::lround(mm.width() / 25.4 * dpi_)),
-                                             static_cast<int>(std::lround(mm.height() / 25.4 * dpi_)),
-                                             QImage::Format_RGB32);
+    const QSize size = picture_.isValid() ? picture_
+                                          : QSize(static_cast<int>(std::lround(mm.width() / 25.4 * dpi_)),
+                                                  static_cast<int>(std::lround(mm.height() / 25.4 * dpi_)));
+    // A page the sink let go of is drawn on again rather than a new one asked of the system.
+    QImage img = spare_.size() == size ? std::move(spare_) : QImage(size, QImage::Format_RGB32);
+    spare_ = QImage();
     int dpm = static_cast<int>(std::lround(dpi_ / 0.0254));
     img.setDotsPerMeterX(dpm);
     img.setDotsPerMeterY(dpm);
     img.fill(Qt::white);
-    images_.append(img);
+    // The list holds the only reference: the painter draws on it without copying the page first.
+    images_.append(std::move(img));
     painter_ = std::make_unique<QPainter>(&images_.last());
   } else if (target_ == Target::Device && printer_) {
     if (deviceName_ == kPdfPrinterName && !OpenJobFile()) {
@@ -527,8 +530,9 @@ void Printer::SetPageSink(std::function<void(const QImage&)> sink) { pageSink_ =
 
 void Printer::HandOverPage() {
   if (!pageSink_ || target_ != Target::Images || picture_.isValid() || images_.isEmpty()) return;
-  const QImage page = images_.takeLast();
+  QImage page = images_.takeLast();
   pageSink_(page);
+  if (page.isDetached()) spare_ = std::move(page);
 }
 
 void Printer::KillDoc() {

@@ -256,6 +256,7 @@ class Printer {
   std::unique_ptr<QPainter> painter_;
   QList<QImage> images_;
   std::function<void(const QImage&)> pageSink_;
+  QImage spare_;  // the last page handed over, when the sink kept none of it
   mutable QImage metric_;
   // The font, its metrics and the pen of the settings last used: made again only when those change.
   struct FontKey {
