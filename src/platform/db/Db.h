@@ -1,6 +1,8 @@
 #pragma once
 // Database access for both engines: the embedded SQLite default and a shared PostgreSQL server.
 // Statements are portable SQL with '?' placeholders; every value is bound, never spliced.
+// Beside this header, one concern a file: Value, Errors, Watchdog (time-outs and hooks), Connection,
+// SqliteEngine, PostgresEngine, Transaction, Schema, and Recordset for the rows.
 #include <QHash>
 #include <QSqlDatabase>
 #include <QString>
