@@ -1,10 +1,12 @@
 #include "dispatch/DispatchStore.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/sys/Sys.h"
 #include "platform/text/Text.h"
+#include "shell/DayNumbers.h"
 #include "shell/SharedState.h"
 
 namespace dispatch {
@@ -30,62 +32,38 @@ DispatchRecord WithoutNulls(DispatchRecord r) {
 
 QVariant LinkValue(qint64 n) { return n > 0 ? QVariant(n) : QVariant(QMetaType(QMetaType::LongLong)); }
 
-QString Numbered(db::Connection& c, const QString& provisionalKey) { return NumberByDate(c, "배차일보", provisionalKey); }
+// The numbered tables and their counters; only these are spliced into the statements.
+const numbering::DayCounter kCounters[] = {{"배차일보", "배차일보번호", "마지막번호", false, false},
+                                           {"화주배차일보", "화주배차일보번호", "마지막번호", false, false},
+                                           {"화물정보", "화물정보번호", "마지막번호", false, false}};
 
-}  // namespace
-
-namespace {
-
-// Only the numbered tables are spliced into the statements.
-void CheckNumberedTable(const QString& table) {
-  if (table != "배차일보" && table != "화주배차일보" && table != "화물정보")
-    throw db::Error(db::kErrCommand, "번호를 매길 수 없는 표: " + table);
+const numbering::DayCounter& CounterOf(const QString& table) {
+  for (const numbering::DayCounter& d : kCounters)
+    if (table == QString::fromUtf8(d.table)) return d;
+  throw db::Error(db::kErrCommand, "번호를 매길 수 없는 표: " + table);
 }
 
 }  // namespace
 
 QString NumberByDate(db::Connection& c, const QString& table, const QString& provisionalKey) {
-  CheckNumberedTable(table);
+  CounterOf(table);
   db::Recordset row = c.Query("select 날짜 from " + table + " where 일련번호 = ?", {provisionalKey});
   if (row.IsEOF()) throw db::Error(db::kErrCommand, "번호를 매길 " + table + "가 없습니다.");
   return NumberOnDate(c, table, provisionalKey, row["날짜"].text());
 }
 
+namespace {
+// The day a row of `table` is numbered on.
+QDate NumberingDay(const QString& table, const QString& date) {
+  const QDate day = text::ParseDate(date);
+  if (!day.isValid()) throw db::Error(db::kErrCommand, table + "의 날짜가 올바르지 않습니다: " + date);
+  return day;
+}
+}  // namespace
+
 QString NumberOnDate(db::Connection& c, const QString& table, const QString& provisionalKey, const QString& date) {
-  CheckNumberedTable(table);
-  const QString counter = table + "번호";
-  if (!text::ParseDate(date).isValid()) throw db::Error(db::kErrCommand, table + "의 날짜가 올바르지 않습니다: " + date);
-  const QString prefix = QString(date).remove('-') + '-';
-  for (int attempt = 0; attempt < 10; ++attempt) {
-    // The counter row stays locked by this transaction until it ends: numbering of one date is taken
-    // in turn, whatever the number of workstations.
-    c.Execute(
-        "INSERT INTO " + counter + " (날짜, 마지막번호) VALUES (?, 1) "
-        "ON CONFLICT (날짜) DO UPDATE SET 마지막번호 = " + counter + ".마지막번호 + 1",
-        {date});
-    qint64 n = c.Scalar("select 마지막번호 from " + counter + " where 날짜 = ?", {date}).toInt64();
-    // Records numbered without the counter (older data) are never numbered again.
-    const QString top = c.Scalar("select max(일련번호) from " + table + " where 일련번호 >= ? and 일련번호 <= ?",
-                                 {prefix + "0000", prefix + "9999"})
-                            .text();
-    const qint64 used = top.isEmpty() ? 0 : top.mid(prefix.size()).toLongLong();
-    if (used >= n) {
-      n = used + 1;
-      c.Execute("update " + counter + " set 마지막번호 = ? where 날짜 = ?", {n, date});
-    }
-    if (n > 9999) throw db::Error(db::kErrCommand, date + "의 " + table + " 번호가 모두 쓰였습니다.");
-    const QString key = prefix + QString::number(n).rightJustified(4, '0');
-    try {
-      // An inner unit: a key taken meanwhile undoes only this attempt.
-      db::Transaction attempt(c);
-      c.Execute("update " + table + " set 일련번호 = ? where 일련번호 = ?", {key, provisionalKey});
-      attempt.Commit();
-      return key;
-    } catch (const db::Error& e) {
-      if (e.number() != db::kErrDuplicateKey) throw;
-    }
-  }
-  throw db::Error(db::kErrCommand, table + " 번호를 받지 못했습니다. 다시 저장하세요.");
+  const numbering::DayCounter& counter = CounterOf(table);
+  return numbering::NumberOnDay(c, counter, provisionalKey, NumberingDay(table, date));
 }
 
 namespace {
@@ -238,7 +216,7 @@ SaveContext SaveContext::Current() {
 }
 
 QString usp_배차일보저장(db::Connection& c, const QString& provisionalKey) {
-  return InTransaction(c, [&] { return Numbered(c, provisionalKey); });
+  return InTransaction(c, [&] { return NumberByDate(c, "배차일보", provisionalKey); });
 }
 
 void usp_배차일보수정(db::Connection& c, const QString& provisionalKey, const QString& key) {
@@ -264,7 +242,9 @@ void usp_배차일보삭제(db::Connection& c, const QString& provisionalKey, co
   c.Execute("delete from 배차일보 where 일련번호 = ? or 일련번호 = ?", {key, provisionalKey});
 }
 
-SaveResult SaveDispatchRecord(db::Connection& company, const SaveInput& input, const SaveContext& ctx) {
+namespace {
+
+SaveResult SaveOnce(db::Connection& company, const SaveInput& input, const SaveContext& ctx) {
   SaveInput in = input;
   in.record = WithoutNulls(input.record);
   const DispatchRecord& r = in.record;
@@ -321,18 +301,25 @@ SaveResult SaveDispatchRecord(db::Connection& company, const SaveInput& input, c
   company.Execute("INSERT INTO 배차일보 (" + cols.join(", ") + ") VALUES (" + marks.join(", ") + ")",
                   QVariantList{ctx.provisionalKey} + values + QVariantList{ctx.loginId, ctx.now});
   if (result.isNew) {
-    result.key = Numbered(company, ctx.provisionalKey);
-  } else {
-    result.key = in.key.trimmed();
-    usp_배차일보수정(company, ctx.provisionalKey, result.key);
-    company.Execute(
-        "UPDATE 화주배차일보 SET 날짜 = ?, 매출처 = ?, 매입처 = ?, 상차지 = ?, 하차지 = ?, 차량톤수 = ?, 차종 = ?, "
-        "중량 = ?, 품목 = ?, 차량번호 = ?, 차량여부 = ?, 비고 = ?, 차량연락처 = ?, 매출금액 = ?, 매입금액 = ?, "
-        "착불금 = ?, 수수료 = ?, 메모 = ?, 입력자 = ?, 작성자 = ? WHERE 배차전표 = ?",
-        {r.날짜, r.매출처, r.매입처, r.상차지, r.하차지, r.차량톤수, r.차종, r.중량, r.품목, r.차량번호,
-         result.purchaseIsVehicle ? 1 : 0, r.비고, r.차량연락처, Amount(r.매출금액), Amount(r.매입금액),
-         Amount(r.착불금), Amount(r.수수료), r.메모, r.입력자, ctx.loginId, result.key});
+    // Everything of a new record is written under the provisional key first; its number comes last, so
+    // the date's counter row, which every workstation numbering on that date waits for, is held only by
+    // the renaming and the commit.
+    RegisterEntryNames(company, r);
+    UpsertRate(company, r);
+    SyncReceiptPaymentRows(company, in, ctx.provisionalKey, ctx);
+    result.key = numbering::NumberOnDayAndCommit(company, t, CounterOf("배차일보"), ctx.provisionalKey,
+                                                 NumberingDay("배차일보", r.날짜));
+    return result;
   }
+  result.key = in.key.trimmed();
+  usp_배차일보수정(company, ctx.provisionalKey, result.key);
+  company.Execute(
+      "UPDATE 화주배차일보 SET 날짜 = ?, 매출처 = ?, 매입처 = ?, 상차지 = ?, 하차지 = ?, 차량톤수 = ?, 차종 = ?, "
+      "중량 = ?, 품목 = ?, 차량번호 = ?, 차량여부 = ?, 비고 = ?, 차량연락처 = ?, 매출금액 = ?, 매입금액 = ?, "
+      "착불금 = ?, 수수료 = ?, 메모 = ?, 입력자 = ?, 작성자 = ? WHERE 배차전표 = ?",
+      {r.날짜, r.매출처, r.매입처, r.상차지, r.하차지, r.차량톤수, r.차종, r.중량, r.품목, r.차량번호,
+       result.purchaseIsVehicle ? 1 : 0, r.비고, r.차량연락처, Amount(r.매출금액), Amount(r.매입금액),
+       Amount(r.착불금), Amount(r.수수료), r.메모, r.입력자, ctx.loginId, result.key});
   RegisterEntryNames(company, r);
   UpsertRate(company, r);
   SyncReceiptPaymentRows(company, in, result.key, ctx);
@@ -340,28 +327,41 @@ SaveResult SaveDispatchRecord(db::Connection& company, const SaveInput& input, c
   return result;
 }
 
+}  // namespace
+
+SaveResult SaveDispatchRecord(db::Connection& company, const SaveInput& input, const SaveContext& ctx) {
+  // A save the server ended to break a deadlock, or whose number was stored by other means meanwhile,
+  // left nothing behind: it simply runs again.
+  return db::RunAgainAfterConflict(company, [&] { return SaveOnce(company, input, ctx); }, true);
+}
+
 void RegisterEntryNames(db::Connection& c, const DispatchRecord& r) {
-  // A name already known, as either kind of client, is left as it stands.
-  const auto client = [&](const QString& name, int kind) {
-    if (name.isEmpty() || Exists(c, "select 거래처명 from 거래처정보 where 거래처명 = ?", {name})) return;
-    c.Execute("insert into 거래처정보 (거래처명, 거래처구분, 부가세사용) values (?, ?, 1)", {name, kind});
-  };
-  client(r.매출처, 0);
-  client(r.매입처, 1);
-  if (!r.차량번호.isEmpty()) {
-    if (Exists(c, "select 차량번호 from 차량정보 where 차량번호 = ?", {r.차량번호}))
-      c.Execute("update 차량정보 set 전화번호 = ?, 은행명 = ?, 계좌번호 = ? where 차량번호 = ?",
-                {r.차량연락처, r.예금주, r.계좌번호, r.차량번호});
-    else
-      c.Execute(
-          "insert into 차량정보 (차량번호, 전화번호, 부가세사용, 차량구분, 은행명, 계좌번호) values (?, ?, 1, 1, ?, ?)",
-          {r.차량번호, r.차량연락처, r.예금주, r.계좌번호});
-  }
+  // Each name goes in only where it is missing, in one statement: two workstations registering the same
+  // new name at the same moment both save. The clients go in the order of their names on every
+  // workstation, so two saves registering each other's new names wait for one another instead of
+  // deadlocking. A name already known, as either kind of client, is left as it stands.
+  QList<QPair<QString, int>> clients;
+  if (!r.매출처.isEmpty()) clients.append({r.매출처, 0});
+  if (!r.매입처.isEmpty() && r.매입처 != r.매출처) clients.append({r.매입처, 1});
+  std::sort(clients.begin(), clients.end());
+  for (const auto& [name, kind] : clients)
+    c.Execute("insert into 거래처정보 (거래처명, 거래처구분, 부가세사용) values (?, ?, 1) on conflict (거래처명) do nothing",
+              {name, kind});
+  // A vehicle already registered takes the entry's phone and bank details.
+  if (!r.차량번호.isEmpty())
+    c.Execute(
+        "insert into 차량정보 (차량번호, 전화번호, 부가세사용, 차량구분, 은행명, 계좌번호) values (?, ?, 1, 1, ?, ?) "
+        "on conflict (차량번호) do update set 전화번호 = excluded.전화번호, 은행명 = excluded.은행명, "
+        "계좌번호 = excluded.계좌번호",
+        {r.차량번호, r.차량연락처, r.예금주, r.계좌번호});
   const QString names[3] = {r.상차지, r.하차지, r.품목};
   for (int kind = 1; kind <= 3; ++kind) {
     const QString& name = names[kind - 1];
-    if (name.isEmpty() || Exists(c, "select 명칭 from 발지착지품목 where 구분 = ? and 명칭 = ?", {kind, name})) continue;
-    c.Execute("insert into 발지착지품목 (구분, 명칭) values (?, ?)", {kind, name});
+    if (name.isEmpty()) continue;
+    const QString k = QString::number(kind);
+    c.Execute("insert into 발지착지품목 (구분, 명칭) select " + k + ", ? where not exists "
+              "(select 1 from 발지착지품목 where 구분 = " + k + " and 명칭 = ?)",
+              {name, name});
   }
 }
 
@@ -370,9 +370,8 @@ void UpsertRate(db::Connection& c, const DispatchRecord& r) {
   if (sales == 0 || purchase == 0) return;
   const QVariantList key{r.매출처, r.상차지, r.하차지, r.품목};
   const QString where = " where 거래처명 = ? and 상차지 = ? and 하차지 = ? and 품목 = ?";
-  if (Exists(c, "select 일련번호 from 단가표" + where, key))
-    c.Execute("update 단가표 set 매출금액 = ?, 매입금액 = ?" + where, QVariantList{sales, purchase} + key);
-  else
+  // Every row of the key takes the amounts; a key without one gets its row.
+  if (c.Execute("update 단가표 set 매출금액 = ?, 매입금액 = ?" + where, QVariantList{sales, purchase} + key) == 0)
     c.Execute("insert into 단가표 (거래처명, 상차지, 하차지, 품목, 매출금액, 매입금액) values (?, ?, ?, ?, ?, ?)",
               key + QVariantList{sales, purchase});
 }
@@ -385,8 +384,11 @@ void SyncReceiptPaymentRows(db::Connection& c, const SaveInput& in, const QStrin
     if (!r.예금주.isEmpty()) memo += "/" + r.예금주;
   }
   const QString month = r.날짜.left(7);
+  // A record saved for the first time has no settlement yet.
   const SettledSides settled =
-      SettledSidesOf(c.Query("select 입금결제번호, 출금결제번호 from 배차일보 where 일련번호 = ?", {key}));
+      in.key.trimmed().isEmpty()
+          ? SettledSides{}
+          : SettledSidesOf(c.Query("select 입금결제번호, 출금결제번호 from 배차일보 where 일련번호 = ?", {key}));
   if (!settled.receipt)
     SyncSide(c, {in.loadedReceiptNo, r.입금일, Amount(r.입금액), 0, r.매출처, "입금일련번호", false}, key, month,
              memo, ctx);
@@ -422,8 +424,10 @@ void UpsertMemberVehicle(db::Connection& central, db::Connection& company, const
                     {r.차량번호, r.예금주, r.계좌번호, phone, companyId});
 }
 
-void DeleteDispatchRecord(db::Connection& company, const QString& key, qint64 receiptNo, qint64 paymentNo,
-                          const QString& provisionalKey) {
+namespace {
+
+void DeleteOnce(db::Connection& company, const QString& key, qint64 receiptNo, qint64 paymentNo,
+                const QString& provisionalKey) {
   db::Transaction t(company);
   const db::Recordset settlements =
       company.Query("select 입금결제번호, 출금결제번호 from 배차일보 where 일련번호 = ?", {key});
@@ -438,6 +442,13 @@ void DeleteDispatchRecord(db::Connection& company, const QString& key, qint64 re
       company.Execute("delete from 수불자료 where 일련번호 = ?", {row});
   }
   t.Commit();
+}
+
+}  // namespace
+
+void DeleteDispatchRecord(db::Connection& company, const QString& key, qint64 receiptNo, qint64 paymentNo,
+                          const QString& provisionalKey) {
+  db::RunAgainAfterConflict(company, [&] { DeleteOnce(company, key, receiptNo, paymentNo, provisionalKey); });
 }
 
 }  // namespace dispatch

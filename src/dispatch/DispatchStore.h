@@ -82,12 +82,15 @@ void usp_배차일보수정(db::Connection& c, const QString& provisionalKey, co
 void usp_배차일보삭제(db::Connection& c, const QString& provisionalKey, const QString& key);
 
 // The save of the entry panel, in one transaction: the record (numbered when new, replaced when
-// loaded), the linked intake rows, the master data, the rate and the receipt/payment rows. A settled
-// side stays as the settlement left it; a change to it is refused (SaveResult::refusal) and nothing is
-// written. Throws db::Error; nothing is written then.
+// loaded), the linked intake rows, the master data, the rate and the receipt/payment rows. A new record
+// is written under the provisional key and numbered last. A settled side stays as the settlement left it;
+// a change to it is refused (SaveResult::refusal) and nothing is written. A save the server ends to break
+// a deadlock runs again (three runs in all). Throws db::Error; nothing is written then.
 SaveResult SaveDispatchRecord(db::Connection& company, const SaveInput& input, const SaveContext& context);
 
-// The steps of the save, each on the caller's connection and transaction.
+// The steps of the save, each on the caller's connection and transaction. A name, vehicle or place is
+// written only where it is missing, in one statement, so that two workstations registering the same one
+// at the same moment both save.
 void RegisterEntryNames(db::Connection& c, const DispatchRecord& r);
 void UpsertRate(db::Connection& c, const DispatchRecord& r);
 // Leaves a side that a settlement holds alone.

@@ -2,6 +2,7 @@
 
 #include "platform/sys/Sys.h"
 #include "platform/text/Text.h"
+#include "shell/DayNumbers.h"
 
 namespace freight {
 
@@ -35,6 +36,15 @@ QVariant Bound(const QVariant& v) {
 }
 
 bool IsDate(const QString& s) { return s.size() >= 10 && text::ParseDate(s.left(10)).isValid(); }
+
+// The day an order is numbered on: the date of its record time, else today.
+QDate OrderDay(const QString& recordTime) {
+  const QString stamp = recordTime.trimmed();
+  return IsDate(stamp) ? text::ParseDate(stamp.left(10)) : sys::Today();
+}
+
+// The orders of the whole service share one counter a day: past 9999 the keys go on in letters.
+const numbering::DayCounter kOrderCounter{"화물오더", "화물오더순번", "순번", true, true};
 }  // namespace
 
 QString ProvisionalKey(const QString& workstationId) { return QString(workstationId).remove('-').trimmed(); }
@@ -42,24 +52,7 @@ QString ProvisionalKey(const QString& workstationId) { return QString(workstatio
 QString usp_화물오더저장(db::Connection& c, const QString& provisionalKey) {
   db::Recordset row = c.Query("select 기록시간 from 화물오더 where 일련번호 = ?", {provisionalKey});
   if (row.IsEOF()) return {};
-  const QString stamp = row["기록시간"].text().trimmed();
-  const QDate date = IsDate(stamp) ? text::ParseDate(stamp.left(10)) : sys::Today();
-  const QString day = date.toString("yyyyMMdd");
-  // The counter row's lock orders the workstations numbering on the same day; the highest key of the
-  // day is read only once the lock is held, so it includes every key committed before.
-  c.Execute("INSERT INTO 화물오더순번 (날짜, 순번) VALUES (?, 0) "
-            "ON CONFLICT (날짜) DO UPDATE SET 순번 = 화물오더순번.순번",
-            {day});
-  const QString highest = c.Scalar("select max(일련번호) from 화물오더 where 일련번호 like ? and length(일련번호) = 13",
-                                   {day + "-%"})
-                              .text();
-  const qint64 counter = c.Scalar("select 순번 from 화물오더순번 where 날짜 = ?", {day}).toInt64();
-  const qint64 next = std::max<qint64>(counter, highest.mid(9).toLongLong()) + 1;
-  if (next > 9999) throw db::Error(db::kErrCommand, "하루 번호가 모두 사용되었습니다.");
-  const QString key = day + "-" + QString::number(next).rightJustified(4, '0');
-  c.Execute("update 화물오더순번 set 순번 = ? where 날짜 = ?", {next, day});
-  c.Execute("update 화물오더 set 일련번호 = ? where 일련번호 = ?", {key, provisionalKey});
-  return key;
+  return numbering::NumberOnDay(c, kOrderCounter, provisionalKey, OrderDay(row["기록시간"].text()));
 }
 
 QString InsertNumberedOrder(db::Connection& c, const QString& provisionalKey, const OrderValues& values,
@@ -67,31 +60,34 @@ QString InsertNumberedOrder(db::Connection& c, const QString& provisionalKey, co
   QStringList names{"일련번호"};
   QStringList marks{"?"};
   QVariantList params{provisionalKey};
+  QString recordTime;
   for (const auto& [name, value] : values) {
     if (name == "일련번호") continue;
     names << CheckedColumn(name);
     marks << "?";
     params << Bound(value);
+    if (name == "기록시간") recordTime = value.toString();
   }
   const QString insert =
       "INSERT INTO 화물오더 (" + names.join(',') + ") VALUES (" + marks.join(',') + ")";
+  const bool outer = c.InTransaction();
   for (int attempt = 0; attempt < kNumberingTries; ++attempt) {
-    db::Transaction t(c);
-    // A row an earlier crash may have left under this workstation's key goes first.
-    c.Execute("delete from 화물오더 where 일련번호 = ?", {provisionalKey});
-    c.Execute(insert, params);
-    QString key;
     try {
-      key = usp_화물오더저장(c, provisionalKey);
+      db::Transaction t(c);
+      // A row an earlier crash may have left under this workstation's key goes first.
+      c.Execute("delete from 화물오더 where 일련번호 = ?", {provisionalKey});
+      c.Execute(insert, params);
+      // The rest of the save goes before the number: the day's counter, shared by every workstation of
+      // the service, is held only from the numbering to the commit.
+      if (alsoInTransaction) alsoInTransaction();
+      return numbering::NumberOnDayAndCommit(c, t, kOrderCounter, provisionalKey, OrderDay(recordTime));
     } catch (const db::Error& e) {
-      // Another workstation took the key meanwhile: roll back and number again.
-      if (e.number() != db::kErrDuplicateKey) throw;
-      continue;
+      // Another workstation took the key meanwhile, or the server ended this save to break a deadlock:
+      // nothing of it stands, and it starts over (a deadlock only when no outer unit was spoilt with it).
+      if (e.number() == db::kErrDuplicateKey) continue;
+      if (e.number() == db::kErrDeadlock && !outer && attempt < 2) continue;
+      throw;
     }
-    if (key.isEmpty()) continue;
-    if (alsoInTransaction) alsoInTransaction();
-    t.Commit();
-    return key;
   }
   return {};
 }

@@ -27,17 +27,19 @@ using OrderValues = QList<QPair<QString, QVariant>>;
 QString ProvisionalKey(const QString& workstationId);
 
 // usp_화물오더저장: gives the row inserted under the provisional key its final key 'yyyymmdd-nnnn' (the
-// date of its 기록시간, else today; the next sequence of that date) and returns it. Runs inside the
-// caller's transaction: the day's counter row stays locked until the caller commits, so two
-// workstations never get the same key. Throws db::Error; an empty result means no row stood under the key.
+// date of its 기록시간, else today; the next sequence of that date, going on as A000 … ZZZZ after 9999, so
+// that the whole service has over a million keys a day) and returns it. Runs inside the caller's
+// transaction: the day's counter row stays locked until the caller commits, so two workstations never
+// get the same key. Throws db::Error; an empty result means no row stood under the key.
 QString usp_화물오더저장(db::Connection& c, const QString& provisionalKey);
 
 // Inserts a new order under the provisional key and numbers it, both in one transaction; a collision
-// (another workstation took the key meanwhile) rolls back and tries again, at most 10 times. Returns the
-// final key, or empty text when no key could be had (nothing is left behind). Other errors are thrown
-// after the rollback.
+// (another workstation took the key meanwhile) rolls back and tries again, at most 10 times, and so does
+// a save the server ended to break a deadlock (at most three runs). Returns the final key, or empty text
+// when no key could be had (nothing is left behind). Other errors are thrown after the rollback.
 constexpr int kNumberingTries = 10;
-// alsoInTransaction runs inside the same transaction after the numbering (the other rows of the save).
+// alsoInTransaction runs inside the same transaction before the numbering (the other rows of the save),
+// so that the day's counter is held only by the last statements.
 QString InsertNumberedOrder(db::Connection& c, const QString& provisionalKey, const OrderValues& values,
                             const std::function<void()>& alsoInTransaction = {});
 

@@ -331,6 +331,10 @@ QString LostConnectionMessage(int timeoutSeconds) {
   return QStringLiteral("데이터베이스 연결이 끊어졌다가 다시 연결되었습니다.\r\n방금 작업은 처리되지 않았으니 다시 해 주십시오.");
 }
 
+QString ConcurrentWorkMessage() {
+  return QStringLiteral("다른 작업자가 같은 때에 같은 자료를 저장하고 있어 방금 작업은 처리되지 않았습니다.\r\n다시 해 주십시오.");
+}
+
 bool IsResumableError(long number) {
   return number == db::kErrStillConnecting || number == db::kErrObjectClosed || number == db::kErrObjectOpen ||
          number == db::kErrItemNotFound;
@@ -349,6 +353,12 @@ bool RunWithErrorRule(const std::function<void()>& procedure, ErrorTrap trap) {
     procedure();
     return true;
   } catch (const db::Error& e) {
+    // The server undid this action to let another workstation's go on: the connection is sound, and
+    // doing it again will do.
+    if (e.number() == db::kErrDeadlock) {
+      ui::MsgBox(ConcurrentWorkMessage(), ui::vbQuestion, ui::kTitle);
+      return false;
+    }
     if (e.number() == db::kEFail || e.number() == db::kErrTimeout) {
       const auto* timeout = dynamic_cast<const db::Timeout*>(&e);
       const int seconds = timeout                                 ? timeout->seconds()

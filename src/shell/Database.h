@@ -93,6 +93,8 @@ int ReconnectAttempts();
 // - a broken connection or a time-out (E_FAIL) reopens the central and virtual-account catalogs, tells
 //   the user that the action was not done (and why, when the catalogs stay unreachable) and leaves the
 //   procedure; the connection that broke opens again on its next statement;
+// - a unit of work the server undid to break a deadlock with another workstation says so
+//   (ConcurrentWorkMessage) and leaves the procedure, without reopening anything;
 // - the resumable errors (still connecting, object closed, object open, item not found) leave only the
 //   statement wrapped in ResumeNext; the platform reads a missing field or a closed recordset as empty,
 //   so a procedure meets them rarely;
@@ -127,5 +129,7 @@ void ResumeNext(F&& statement) {
 // The rule's message after a broken connection or a time-out (timeoutSeconds > 0), once the catalogs
 // were reopened or not (gConnected).
 QString LostConnectionMessage(int timeoutSeconds);
+// The rule's message after another workstation's save made the server undo this action.
+QString ConcurrentWorkMessage();
 // The text of the rule's message box for an error.
 QString ErrorRuleMessage(long number, const QString& description);

@@ -1,11 +1,15 @@
 // The database work of a dispatch save and delete, on SQLite and PostgreSQL.
 #include <QSet>
 #include <atomic>
+#include <future>
 #include <mutex>
 #include <thread>
 
 #include "DispatchFixture.h"
 #include "dispatch/DispatchStore.h"
+#include "support/AnotherWorkstation.h"
+#include "support/RoundTripTap.h"
+#include "support/ScriptedDialogs.h"
 
 using namespace dispatch;
 using dispatch_test::DispatchDb;
@@ -84,6 +88,56 @@ TEST_P(DispatchStore, ConcurrentSavesOnOneDateGetDistinctKeys) {
   EXPECT_EQ(QSet<QString>(keys.begin(), keys.end()).size(), kThreads * kEach);
   EXPECT_EQ(Count("select count(*) from 배차일보"), kThreads * kEach);
   EXPECT_EQ(At("select max(일련번호) from 배차일보").text(), "20240315-0400");
+}
+
+// A new record goes to the server one round trip a statement, and takes its date's counter only with its
+// last statement, which goes with the COMMIT: the workstations numbering on that date wait for each other
+// only while the server commits.
+TEST_P(DispatchStore, ANewRecordIsNumberedByTheStatementThatGoesWithItsCommit) {
+  if (GetParam() != TestEngine::PostgreSQL) GTEST_SKIP() << "round trips to a server";
+  testing_support::RoundTripTap tap(companyDescription);
+  auto c = db::Connection::Open(tap.Description());
+  const SaveContext ctx = SaveContext::Current();
+  DispatchRecord r = Trip();
+  r.입금일 = r.날짜;
+  r.입금액 = "150000";
+  SaveDispatchRecord(*c, {r, {}, 0, 0}, ctx);  // the names, the rate and the tables' columns are known after it
+  QStringList statements;
+  db::SetStatementHook([&](const QString& sql) { statements << sql.simplified(); });
+  tap.Reset();
+  EXPECT_EQ(SaveDispatchRecord(*c, {r, {}, 0, 0}, ctx).key, "20240315-0002");
+  db::SetStatementHook({});
+  const std::string all = statements.join("\n").toStdString();
+  EXPECT_LE(statements.size(), 16) << all;
+  ASSERT_GE(statements.size(), 2);
+  EXPECT_TRUE(statements[statements.size() - 2].startsWith("WITH p AS (SELECT 1 FROM 배차일보")) << all;
+  EXPECT_TRUE(statements.last().contains("COMMIT")) << all;
+  for (const QString& s : statements.mid(0, statements.size() - 2))
+    EXPECT_FALSE(s.contains("배차일보번호")) << s.toStdString();
+  EXPECT_EQ(tap.RoundTrips(), statements.size() - 1);
+}
+
+// Two workstations saving records with the same new client and vehicle at the same moment both save: the
+// other one registers them between this one's look and its write.
+TEST_P(DispatchStore, TwoWorkstationsRegisteringTheSameNewNamesBothSave) {
+  if (GetParam() != TestEngine::PostgreSQL) GTEST_SKIP() << "one workstation at a time writes an embedded file";
+  DispatchRecord r = Trip();
+  r.매출처 = QStringLiteral("새화주");
+  r.매입처 = QStringLiteral("새주선");
+  r.차량번호 = QStringLiteral("인천99바1234");
+  QString otherKey;
+  testing_support::AnotherWorkstation other(
+      gCompanyDb, [](const QString& sql) { return sql.startsWith("insert into 거래처정보"); },
+      [&](db::Connection& c) {
+        const SaveContext ctx{QString(32, u'e'), "lee", QStringLiteral("이배차"), "2024-03-15 10:00:00"};
+        otherKey = SaveDispatchRecord(c, {r, {}, 0, 0}, ctx).key;
+      });
+  EXPECT_EQ(Save(r).key, "20240315-0002");
+  EXPECT_TRUE(other.Acted());
+  EXPECT_EQ(otherKey, "20240315-0001");
+  EXPECT_EQ(Count("select count(*) from 배차일보"), 2);
+  EXPECT_EQ(Count("select count(*) from 거래처정보"), 2);
+  EXPECT_EQ(Count("select count(*) from 차량정보 where 차량번호 = ?", {r.차량번호}), 1);
 }
 
 TEST_P(DispatchStore, RecordWriteStoresThePanelValues) {
@@ -382,6 +436,94 @@ TEST_P(DispatchStore, RowLoadReadsNullsAsEmptyAndAmountsPlain) {
   EXPECT_EQ(r.차량연락처, "01012345678");
   EXPECT_EQ(DispatchItemText(r, 15), "12500");
 }
+
+// ---- a deadlock with another workstation ----
+
+// Another workstation that writes a save's two new client names in the other order: just before the
+// save writes its second name, it writes that one, then waits for the save's first. The server ends one
+// of the two to break the deadlock; this side waits long before it looks for one, so the save is the one
+// ended. It crosses the first `times` runs of the save, then leaves it alone.
+class CrossingWorkstation {
+ public:
+  CrossingWorkstation(QString description, QString first, QString second, int times)
+      : description_(std::move(description)), first_(std::move(first)), second_(std::move(second)), left_(times) {
+    db::SetStatementHook([this, self = std::this_thread::get_id()](const QString& sql) {
+      if (std::this_thread::get_id() != self) return;
+      if (sql == "BEGIN") names_ = 0;
+      if (!sql.startsWith("insert into 거래처정보") || ++names_ != 2 || left_ == 0) return;
+      --left_;
+      Finish();
+      std::promise<void> holding;
+      std::future<void> held = holding.get_future();
+      other_ = std::thread([this, holding = std::move(holding)]() mutable {
+        try {
+          auto c = db::Connection::Open(description_);
+          c->Execute("SET deadlock_timeout = '10s'");
+          db::Transaction t(*c);
+          c->Execute("insert into 거래처정보 (거래처명, 거래처구분, 부가세사용) values (?, 1, 1)", {second_});
+          holding.set_value();
+          c->Execute("insert into 거래처정보 (거래처명, 거래처구분, 부가세사용) values (?, 0, 1)", {first_});
+        } catch (const std::exception&) {
+        }
+      });
+      held.wait();
+    });
+  }
+  ~CrossingWorkstation() {
+    db::SetStatementHook({});
+    Finish();
+  }
+  int Left() const { return left_; }
+
+ private:
+  void Finish() {
+    if (other_.joinable()) other_.join();
+  }
+  QString description_, first_, second_;
+  int left_;
+  int names_ = 0;
+  std::thread other_;
+};
+
+class DispatchDeadlock : public DispatchStore {};
+
+TEST_P(DispatchDeadlock, ASaveEndedByADeadlockRunsAgainAndSaves) {
+  DispatchRecord r = Trip();
+  r.매출처 = QStringLiteral("가나상사");
+  r.매입처 = QStringLiteral("다라물류");
+  {
+    CrossingWorkstation other(companyDescription, r.매출처, r.매입처, 1);
+    EXPECT_EQ(Save(r).key, "20240315-0001");
+    EXPECT_EQ(other.Left(), 0);
+  }
+  EXPECT_EQ(Count("select count(*) from 배차일보"), 1);
+  EXPECT_EQ(Count("select count(*) from 거래처정보 where 거래처명 in ('가나상사', '다라물류')"), 2);
+}
+
+// When the other workstation crosses every run, the user is told that another workstation was saving at
+// the same moment; nothing is reopened, and saving again saves.
+TEST_P(DispatchDeadlock, ASaveEndedEveryTimeSaysAnotherWorkstationWasSaving) {
+  testing_support::ScriptedDialogs dialogs;
+  DispatchRecord r = Trip();
+  r.매출처 = QStringLiteral("가나상사");
+  r.매입처 = QStringLiteral("다라물류");
+  const db::ConnectionPtr company = gCompanyDb, central = gCentralDb;
+  const int attempts = ReconnectAttempts();
+  {
+    CrossingWorkstation other(companyDescription, r.매출처, r.매입처, 3);
+    EXPECT_FALSE(RunWithErrorRule([&] { Save(r); }));
+  }
+  ASSERT_EQ(dialogs.shown.size(), 1);
+  EXPECT_EQ(dialogs.shown[0].text, ConcurrentWorkMessage());
+  EXPECT_EQ(ReconnectAttempts(), attempts);
+  EXPECT_EQ(gCompanyDb, company);
+  EXPECT_EQ(gCentralDb, central);
+  EXPECT_FALSE(gCompanyDb->IsLost());
+  EXPECT_EQ(Count("select count(*) from 배차일보"), 0);
+  EXPECT_EQ(Save(r).key, "20240315-0001");
+}
+
+INSTANTIATE_TEST_SUITE_P(Server, DispatchDeadlock, testing::Values(TestEngine::PostgreSQL), EngineName);
 
 INSTANTIATE_TEST_SUITE_P(Engines, DispatchStore, testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL), EngineName);
 

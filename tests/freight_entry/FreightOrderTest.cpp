@@ -5,8 +5,10 @@
 #include <thread>
 
 #include "freight_entry/FreightOrder.h"
+#include "shell/DayNumbers.h"
 #include "platform/sys/Sys.h"
 #include "shell/Database.h"
+#include "support/RoundTripTap.h"
 #include "support/TestDatabases.h"
 
 using testing_support::EngineName;
@@ -105,9 +107,81 @@ TEST_P(Numbering, TwoWorkstationsSavingAtOnceGetDistinctConsecutiveKeys) {
   EXPECT_EQ(Rows("length(일련번호) <> 13"), 0);
 }
 
+// A new order goes to the server in five round trips: the transaction, the provisional row (after any
+// left under the key), the day's highest key, and the numbering sent with the commit, so that the day's
+// counter, shared by the whole service, is held only while the server commits.
+TEST_P(Numbering, ANewOrderTakesFiveRoundTrips) {
+  if (GetParam() != TestEngine::PostgreSQL) GTEST_SKIP() << "round trips to a server";
+  testing_support::RoundTripTap tap(description_);
+  auto c = db::Connection::Open(tap.Description());
+  const QString key = freight::ProvisionalKey("12345678-9abc-def0-1234-56789abcdef0");
+  EXPECT_EQ(freight::InsertNumberedOrder(*c, key, Order("대한상사", "2026-03-15 09:10:11")), "20260315-0001");
+  QStringList statements;
+  db::SetStatementHook([&](const QString& sql) {
+    statements << (sql.contains(QLatin1String("COMMIT")) ? QStringLiteral("COMMIT") : sql.section(' ', 0, 1));
+  });
+  tap.Reset();
+  EXPECT_EQ(freight::InsertNumberedOrder(*c, key, Order("대한상사", "2026-03-15 09:10:12")), "20260315-0002");
+  db::SetStatementHook({});
+  EXPECT_EQ(statements,
+            QStringList({"BEGIN", "delete from", "INSERT INTO", "select max(일련번호)", "WITH p", "COMMIT"}));
+  EXPECT_EQ(tap.RoundTrips(), 5);
+}
+
+// The whole service numbers its orders on one counter a day: past 9999 the keys go on in letters, still
+// 13 characters, and sort after the four-digit ones in the order they were given.
+TEST_P(Numbering, TheTenThousandthOrderOfADayGetsAKeyThatSortsAfterTheOthers) {
+  const QString key = freight::ProvisionalKey("12345678-9abc-def0-1234-56789abcdef0");
+  central_->Execute("insert into 화물오더 (일련번호, 거래처명) values ('20260315-9998', '앞')");
+  central_->Execute("insert into 화물오더순번 (날짜, 순번) values ('20260315', 9998)");
+  EXPECT_EQ(freight::InsertNumberedOrder(*central_, key, Order("대한상사", "2026-03-15 09:10:11")), "20260315-9999");
+  EXPECT_EQ(freight::InsertNumberedOrder(*central_, key, Order("대한상사", "2026-03-15 09:10:12")), "20260315-A000");
+  EXPECT_EQ(freight::InsertNumberedOrder(*central_, key, Order("대한상사", "2026-03-15 09:10:13")), "20260315-A001");
+  // The millionth and the last key of a day.
+  central_->Execute("update 화물오더순번 set 순번 = 999999 where 날짜 = '20260315'");
+  EXPECT_EQ(freight::InsertNumberedOrder(*central_, key, Order("대한상사", "2026-03-15 23:00:00")), "20260315-V7W0");
+  central_->Execute("update 화물오더순번 set 순번 = ? where 날짜 = '20260315'", {numbering::DayCapacity(true) - 1});
+  EXPECT_EQ(freight::InsertNumberedOrder(*central_, key, Order("대한상사", "2026-03-15 23:59:58")), "20260315-ZZZZ");
+  EXPECT_THROW(freight::InsertNumberedOrder(*central_, key, Order("대한상사", "2026-03-15 23:59:59")), db::Error);
+  EXPECT_EQ(Rows("일련번호 = '" + key + "'"), 0);
+  // Listed by key, the day's orders come in the order they were numbered, on either engine.
+  QStringList listed;
+  for (db::Recordset rs = central_->Query("select 일련번호 from 화물오더 order by 일련번호"); !rs.IsEOF(); rs.MoveNext())
+    listed << rs["일련번호"].text();
+  EXPECT_EQ(listed, QStringList({"20260315-9998", "20260315-9999", "20260315-A000", "20260315-A001", "20260315-V7W0",
+                                 "20260315-ZZZZ"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, Numbering, testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL), EngineName);
 
 // ---- the display status ----
+
+// The four characters of a day's sequence: digits to 9999, then a letter and three places of base 36;
+// each stands for one number only, and they sort as their numbers do.
+TEST(DaySequence, DigitsThenLettersEachForOneNumberInOrder) {
+  const struct {
+    qint64 n;
+    const char* text;
+  } cases[] = {{1, "0001"},     {9999, "9999"},  {10000, "A000"},  {10009, "A009"},  {10010, "A00A"},
+               {10035, "A00Z"}, {10036, "A010"}, {56655, "AZZZ"},  {56656, "B000"},  {1000000, "V7W0"},
+               {1223055, "ZZZZ"}};
+  QString previous;
+  for (const auto& c : cases) {
+    const QString text = numbering::SequenceText(c.n, true);
+    EXPECT_EQ(text, QString::fromLatin1(c.text)) << c.n;
+    EXPECT_EQ(numbering::SequenceOf(text), c.n) << c.text;
+    EXPECT_GT(text, previous) << c.n;
+    previous = text;
+  }
+  EXPECT_EQ(numbering::DayCapacity(true), 1223055);
+  EXPECT_EQ(numbering::SequenceText(1223056, true), "");
+  EXPECT_EQ(numbering::SequenceText(0, true), "");
+  // A table that keeps four digits stops at 9999.
+  EXPECT_EQ(numbering::SequenceText(9999, false), "9999");
+  EXPECT_EQ(numbering::SequenceText(10000, false), "");
+  for (const char* junk : {"", "12", "a000", "A0a0", "-001", "0000", "12345"})
+    EXPECT_EQ(numbering::SequenceOf(QString::fromLatin1(junk)), 0) << junk;
+}
 
 struct StatusCase {
   const char* what;

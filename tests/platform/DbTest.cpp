@@ -7,6 +7,7 @@
 
 #include "platform/db/Db.h"
 #include "platform/db/RowReader.h"
+#include "support/RoundTripTap.h"
 #include "support/TestDatabases.h"
 
 using testing_support::TestDatabases;
@@ -446,6 +447,58 @@ TEST_P(Db, NamesOfExpressionsAndQuotedColumnsAreTheDriversOwn) {
   EXPECT_EQ(rs.Field(2).text(), QStringLiteral("x와이"));
   // A statement with fewer values than marks fails as any other failed statement does.
   EXPECT_THROW(conn->Query("SELECT ? || ?", {QStringLiteral("a")}), db::Error);
+}
+
+// Each statement reaches the server in one round trip, with or without values: the values travel with the
+// statement, which is not prepared, run and dropped in three.
+TEST_P(Db, EachStatementIsOneRoundTrip) {
+  if (GetParam() != TestEngine::PostgreSQL) GTEST_SKIP() << "round trips to a server";
+  testing_support::RoundTripTap tap(conn->description());
+  auto c = db::Connection::Open(tap.Description());
+  c->Execute("INSERT INTO 거래처정보 (거래처명) VALUES (?)", {QStringLiteral("먼저")});  // the table is looked up once
+  int statements = 0;
+  db::SetStatementHook([&](const QString&) { ++statements; });
+  tap.Reset();
+  {
+    db::Transaction t(*c);
+    c->Execute("INSERT INTO 거래처정보 (거래처명, 금액) VALUES (?, ?)", {QStringLiteral("가"), 1});
+    EXPECT_GT(c->LastInsertId(), 0);
+    EXPECT_EQ(c->Execute("UPDATE 거래처정보 SET 금액 = 금액 + ? WHERE 거래처명 = ?", {2, QStringLiteral("가")}), 1);
+    EXPECT_EQ(c->Query("SELECT 금액 FROM 거래처정보 WHERE 거래처명 = ?", {QStringLiteral("가")})["금액"].toInt64(), 3);
+    EXPECT_EQ(c->Scalar("SELECT count(*) FROM 거래처정보").toInt64(), 2);
+    t.Commit();
+  }
+  db::SetStatementHook({});
+  EXPECT_EQ(statements, 6);
+  EXPECT_EQ(tap.RoundTrips(), 6);
+}
+
+// A '?' inside a quoted text, a quoted name or a comment is no value's place.
+TEST_P(Db, MarksInTextsNamesAndCommentsAreNoValues) {
+  db::Recordset rs = conn->Query("SELECT '?' || ? AS \"물음?\", /* ? */ ? AS 값 -- ?\n", {QStringLiteral("가"), 7});
+  EXPECT_EQ(rs["물음?"].text(), QStringLiteral("?가"));
+  EXPECT_EQ(rs["값"].toInt64(), 7);
+}
+
+// A statement with values is kept prepared for its next run: it still answers for the table as it is
+// now, and neither a failure nor a read leaves a lock behind for another connection to wait on.
+TEST_P(Db, AStatementRunAgainSeesTheTableAsItIsAndHoldsNoLock) {
+  const QString read = "SELECT * FROM 거래처정보 WHERE 거래처명 = ?";
+  conn->Execute("INSERT INTO 거래처정보 (거래처명) VALUES (?)", {QStringLiteral("가")});
+  const qint64 id = conn->LastInsertId();
+  EXPECT_EQ(conn->Query(read, {QStringLiteral("가")}).FieldCount(), 5);
+  conn->Execute("ALTER TABLE 거래처정보 ADD COLUMN 메모 VARCHAR(20)");
+  EXPECT_EQ(conn->Query(read, {QStringLiteral("가")}).FieldCount(), 6);
+  const QString insert = "INSERT INTO 거래처정보 (일련번호, 거래처명) VALUES (?, ?)";
+  EXPECT_THROW(conn->Execute(insert, {id, QStringLiteral("같은 번호")}), db::Error);
+  db::SetTimeouts({5, 1});
+  auto other = db::Connection::Open(conn->description());
+  db::SetTimeouts({});
+  other->Execute("INSERT INTO 거래처정보 (거래처명) VALUES ('나')");
+  EXPECT_EQ(conn->Query(read, {QStringLiteral("나")}).RecordCount(), 1);
+  other->Execute("UPDATE 거래처정보 SET 금액 = 1");
+  conn->Execute(insert, {id + 100, QStringLiteral("다")});
+  EXPECT_EQ(other->Scalar("SELECT count(*) FROM 거래처정보").toInt64(), 3);
 }
 
 // A folder of schema steps for the tests below.

@@ -8,9 +8,12 @@
 #include <QFile>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <chrono>
 #include <csignal>
+#include <functional>
 #include <linux/capability.h>
 #include <sys/syscall.h>
+#include <thread>
 #include <unistd.h>
 
 #include "platform/db/Db.h"
@@ -98,6 +101,56 @@ TEST_P(DbWaits, ServerThatStopsAnsweringIsGivenUpAndTheConnectionComesBack) {
   EXPECT_TRUE(conn->IsLost());
   EXPECT_EQ(conn->Scalar("SELECT 8").toInt64(), 8);
   EXPECT_FALSE(conn->IsLost());
+}
+
+// Every wait on a server process that stopped answering ends at the time-out, also the ones the program
+// makes on its own: the first insert into a table looks the table up, and a unit of work that an error
+// left rolls back. None of them waits until the process is back.
+TEST_P(DbWaits, EveryWaitOnAStoppedServerEndsAtTheTimeOut) {
+  if (GetParam() != TestEngine::PostgreSQL) GTEST_SKIP() << "a server process";
+  if (geteuid() != 0) GTEST_SKIP() << "stopping the server's process needs root";
+  struct Case {
+    const char* what;
+    std::function<void(db::Connection& c, const std::function<void()>& stop)> call;
+  };
+  const Case cases[] = {
+      {"the first insert into a table",
+       [](db::Connection& c, const std::function<void()>& stop) {
+         stop();
+         c.Execute("INSERT INTO t (n) VALUES (1)");
+       }},
+      {"a statement inside a unit",
+       [](db::Connection& c, const std::function<void()>& stop) {
+         db::Transaction unit(c);
+         stop();
+         c.Query("SELECT n FROM t WHERE n = ?", {1});
+       }},
+      {"the rollback of a unit an error left",
+       [](db::Connection& c, const std::function<void()>& stop) {
+         db::Transaction unit(c);
+         c.Execute("INSERT INTO t (n) VALUES (2)");
+         stop();
+         throw db::Error(db::kErrCommand, "the procedure failed");
+       }},
+  };
+  for (const Case& k : cases) {
+    auto c = db::Connection::Open(description);
+    const int pid = static_cast<int>(c->Scalar("SELECT pg_backend_pid()").toInt64());
+    std::thread resume;
+    const auto stop = [&] {
+      ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+      resume = std::thread([pid] {
+        std::this_thread::sleep_for(std::chrono::seconds(6));
+        ::kill(pid, SIGCONT);
+      });
+    };
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_THROW(k.call(*c, stop), db::Error) << k.what;
+    EXPECT_LT(clock.elapsed(), 3500) << k.what;
+    if (resume.joinable()) resume.join();
+    EXPECT_EQ(c->Scalar("SELECT count(*) FROM t").toInt64(), 0) << k.what;
+  }
 }
 
 TEST_P(DbWaits, BrokenConnectionOpensAgainOnItsNextStatement) {

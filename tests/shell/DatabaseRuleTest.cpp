@@ -4,10 +4,12 @@
 #include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include "shell/Database.h"
 #include "shell/Helpers.h"
 #include "shell/SharedState.h"
+#include "support/OwnPostgres.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestDatabases.h"
 
@@ -236,6 +238,49 @@ TEST_P(ShellDatabase, ResultOfAProcedureLeftThroughTheRuleIsTheDefault) {
 
 INSTANTIATE_TEST_SUITE_P(Engines, ShellDatabase, ::testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL),
                          testing_support::EngineName);
+
+// ---- a server with no free connection ----
+
+// A server whose connections are all taken refuses the next one, in the engine's words either "too many
+// clients" or, for a login that is no administrator, "remaining connection slots are reserved": the user
+// reads that the server has no free connection and whom to ask, under the catalog's name.
+TEST(FullServer, SaysItHasNoFreeConnectionAndWhomToAsk) {
+  testing_support::OwnPostgres server({"max_connections=4", "superuser_reserved_connections=2"});
+  if (!server.Running()) GTEST_SKIP() << "no PostgreSQL server binaries";
+  QTemporaryDir home;
+  qputenv("VEROTAN_HOME", home.path().toUtf8());
+  gSettingsPath = home.filePath("Setting.ini");
+  ScriptedDialogs dialogs;
+  const QString central = server.Create("central");
+  auto admin = db::Connection::Open(central);
+  admin->Execute("CREATE ROLE workstation LOGIN");
+  QUrl asWorkstation(central);
+  asWorkstation.setUserName("workstation");
+  auto first = db::Connection::Open(asWorkstation.toString());  // the last slot a workstation may take
+  WriteIni("서버", "중앙DB", asWorkstation.toString(), gSettingsPath);
+  EXPECT_FALSE(RunWithErrorRule([] { throw db::ConnectionLost("끊어짐"); }));
+  ASSERT_EQ(dialogs.shown.size(), 1);
+  const QString text = dialogs.shown[0].text;
+  EXPECT_TRUE(text.startsWith("데이터베이스에 접속할 수 없습니다.\r\n접속상태를 확인해보세요.\r\n\r\n중앙 카탈로그(VEROTAN) "))
+      << text.toStdString();
+  EXPECT_TRUE(text.contains("데이터베이스 서버에 남은 연결이 없어 접속할 수 없습니다.\r\n서버 관리자에게 서버의 연결 수를 늘려 "
+                            "달라고 하거나"))
+      << text.toStdString();
+  EXPECT_TRUE(text.contains("remaining connection slots are reserved")) << text.toStdString();
+  // The slots kept for the administrators taken as well: the server has none left for anyone.
+  std::vector<db::ConnectionPtr> more;
+  try {
+    for (int i = 0; i < 4; ++i) more.push_back(db::Connection::Open(central));
+    ADD_FAILURE() << "the server took every connection";
+  } catch (const db::ServerFull& e) {
+    EXPECT_TRUE(e.description().contains("too many clients")) << e.description().toStdString();
+    EXPECT_EQ(e.number(), db::kEFail);
+  }
+  gCentralDb.reset();
+  gVacsDb.reset();
+  gSettingsPath.clear();
+  qunsetenv("VEROTAN_HOME");
+}
 
 // ---- the local database of a restored backup (SQLite files only) ----
 

@@ -37,7 +37,9 @@ int FreePort() {
 
 }  // namespace
 
-OwnPostgres::OwnPostgres(bool tls) : tls_(tls) {
+OwnPostgres::OwnPostgres(bool tls) : OwnPostgres(QStringList{}, tls) {}
+
+OwnPostgres::OwnPostgres(const QStringList& settings, bool tls) : settings_(settings), tls_(tls) {
   if (!QFile::exists(kBin + "initdb") || !dir_.isValid()) return;
   const QString data = dir_.filePath("data"), sock = dir_.filePath("sock");
   QDir().mkpath(sock);
@@ -65,12 +67,13 @@ bool OwnPostgres::Ctl(const QStringList& args) {
 }
 
 bool OwnPostgres::Start() {
-  return Ctl({"-l", dir_.filePath("server.log"), "-w", "-o",
-              QString("-c listen_addresses=127.0.0.1 -p %1 -k %2 -c fsync=off -c synchronous_commit=off -c ssl=%3")
-                  .arg(port_)
-                  .arg(dir_.filePath("sock"))
-                  .arg(tls_ ? "on" : "off"),
-              "start"});
+  QString options =
+      QString("-c listen_addresses=127.0.0.1 -p %1 -k %2 -c fsync=off -c synchronous_commit=off -c ssl=%3")
+          .arg(port_)
+          .arg(dir_.filePath("sock"))
+          .arg(tls_ ? "on" : "off");
+  for (const QString& s : settings_) options += " -c " + s;
+  return Ctl({"-l", dir_.filePath("server.log"), "-w", "-o", options, "start"});
 }
 
 bool OwnPostgres::Stop(const QString& mode) { return Ctl({"-m", mode, "-w", "stop"}); }

@@ -4,6 +4,7 @@
 // Made like scripts/with-postgres makes that one (as the postgres user when run as root, 127.0.0.1, a
 // free port); the server goes with the object.
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 namespace testing_support {
@@ -13,6 +14,8 @@ class OwnPostgres {
   // With tls the server also offers TLS (a self-signed certificate made for it); it takes plain
   // connections all the same.
   explicit OwnPostgres(bool tls = false);
+  // settings: server settings beyond the usual ones ("max_connections=4").
+  explicit OwnPostgres(const QStringList& settings, bool tls = false);
   ~OwnPostgres();
   OwnPostgres(const OwnPostgres&) = delete;
   OwnPostgres& operator=(const OwnPostgres&) = delete;
@@ -32,6 +35,7 @@ class OwnPostgres {
  private:
   bool Ctl(const QStringList& args);
   QTemporaryDir dir_;
+  QStringList settings_;
   int port_ = 0;
   bool tls_ = false;
   bool running_ = false;

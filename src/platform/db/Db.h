@@ -1,6 +1,8 @@
 #pragma once
 // Database access for both engines: the embedded SQLite default and a shared PostgreSQL server.
 // Statements are portable SQL with '?' placeholders; every value is bound, never spliced.
+// Beside this header, one concern a file: Value, Errors, Watchdog (time-outs and hooks), Connection,
+// SqliteEngine, PostgresEngine, Transaction, Schema, and Recordset for the rows.
 #include <QHash>
 #include <QSqlDatabase>
 #include <QString>
@@ -12,6 +14,8 @@
 #include <stdexcept>
 #include <vector>
 
+struct sqlite3_stmt;
+
 namespace db {
 
 // Error numbers the error rule and the screens look at; the same failure has the same number on both
@@ -21,6 +25,7 @@ constexpr long kErrCommand = -2147217900;      // the statement failed (any fail
 constexpr long kErrIntegrity = -2147217873;    // NOT NULL, CHECK or foreign key refused the write
 constexpr long kErrDuplicateKey = 2627;        // a primary key or unique index already holds the value
 constexpr long kErrTimeout = -2147217871;      // a lock or busy wait, the statement or the connect ran out of time
+constexpr long kErrDeadlock = 1205;            // the engine ended this unit of work to break a deadlock
 constexpr long kErrStillConnecting = 3713;
 constexpr long kErrObjectClosed = 3704;
 constexpr long kErrObjectOpen = 3705;
@@ -43,6 +48,12 @@ class ConnectionLost : public Error {
   explicit ConnectionLost(const QString& description) : Error(kEFail, description) {}
 };
 
+// The server had no free connection left for this one.
+class ServerFull : public ConnectionLost {
+ public:
+  explicit ServerFull(const QString& engineText);
+};
+
 // The database did not answer within the time-out (the error rule treats it like a lost connection).
 class Timeout : public Error {
  public:
@@ -54,7 +65,7 @@ class Timeout : public Error {
 };
 
 // How long a call may wait on a database, in seconds: opening a connection, and one statement (on
-// PostgreSQL the server's statement time-out, with the client giving up a little later when the server
+// PostgreSQL the server's statement time-out, with the client giving up a second later when the server
 // itself stops answering; on SQLite the wait for another program's lock). Every connection opened after
 // the call uses them; a "connect_timeout" in a PostgreSQL description still wins for that connection.
 struct Timeouts {
@@ -201,7 +212,19 @@ class Connection {
   // it; an inner Begin is a savepoint that its Commit releases and its Rollback undoes alone.
   void Begin();
   void Commit();
+  // Runs the last statement of the unit and commits it: on PostgreSQL the two go in one round trip, so
+  // that the rows the statement takes are held no longer than the server needs to commit. The
+  // statement's rows. A failure rolls the unit back.
+  Recordset CommitWith(const QString& sql, const QVariantList& params = {});
   void Rollback();
+  // The transaction frees the rows it holds as soon as it commits, before its writes reach the disk;
+  // its Commit still returns only once they are there (a server that fails in between loses the
+  // transaction whole, and the Commit fails). For a transaction holding a row that every workstation
+  // waits for, such as a day's numbering counter: the next one takes it without waiting for the disk.
+  // PostgreSQL; SQLite commits as always. Nothing outside a transaction.
+  void FreeBeforeFlush() {
+    if (!units_.empty()) units_.front().freeBeforeFlush = true;
+  }
   bool InTransaction() const { return !units_.empty(); }
   int TransactionDepth() const { return static_cast<int>(units_.size()); }
 
@@ -211,6 +234,7 @@ class Connection {
   Connection();
   struct Unit {
     QString failure;  // the error that spoiled this unit; its Commit then rolls back
+    bool freeBeforeFlush = false;
   };
   [[noreturn]] void Fail(const class QSqlError& e);
   // Runs a statement with the unit rules: refused in a spoiled unit; under a savepoint in a resumable
@@ -218,7 +242,23 @@ class Connection {
   template <class F>
   auto Guarded(F&& run) -> decltype(run());
   void Control(const QString& sql);  // BEGIN, COMMIT, SAVEPOINT ...; throws the engine's error
-  Recordset SqliteQuery(const QString& sql, const QVariantList& params);
+  // Statements the hook is not told of, whose failure is passed over (rolling back what failed).
+  void Quietly(const QStringList& statements);
+  // PostgreSQL: one statement in one round trip, its values sent with it; waits at most the statement
+  // time-out and a grace second. The rows when asked for: all at once, or one at a time as they come.
+  // Statements `after` (without values) go in the same round trip, as a pipeline; the rows and the
+  // count are the first statement's.
+  enum class PgRows { None, All, OneByOne };
+  struct PgAnswer {
+    int affected = 0;
+    QStringList names;
+    std::shared_ptr<Recordset::Data> rows;  // null when none were asked for or came
+  };
+  PgAnswer PgRun(const QString& sql, const QVariantList& params, PgRows rows, const QStringList& after = {});
+  // SQLite: one statement, kept prepared when it has values; its rows into `rows` when given. The rows
+  // it changed.
+  int SqliteRun(const QString& sql, const QVariantList& params, Recordset* rows);
+  void ForgetStatements();
   QString IdentityColumn(const QString& table);
   // Session settings made after every open (time-outs, foreign keys).
   void Setup();
@@ -226,18 +266,17 @@ class Connection {
   bool DriverLost() const;
   // Opens a connection that a statement found broken again; throws ConnectionLost when it cannot.
   void Revive();
-  friend class StatementWatch;
   QSqlDatabase db_;
   QString name_;
   QString description_;
   Engine engine_ = Engine::SQLite;
   std::vector<Unit> units_;
   bool lost_ = false;
-  bool timedOut_ = false;  // the watchdog cut a statement that the server left unanswered
   int statementSeconds_ = 15;
   qint64 lastInsertId_ = 0;
   QHash<QString, QString> identity_;  // table (lower case) -> its identity column, "" for none
   QHash<QString, QHash<QString, int>> lengths_;  // table -> its text columns' lengths
+  QHash<QString, sqlite3_stmt*> statements_;     // SQLite: the statements with values, kept prepared
 };
 
 using ConnectionPtr = std::shared_ptr<Connection>;
@@ -252,6 +291,8 @@ class Transaction {
   explicit Transaction(Connection& c);
   ~Transaction();
   void Commit();
+  // Runs the unit's last statement and commits (Connection::CommitWith); its rows.
+  Recordset CommitWith(const QString& sql, const QVariantList& params = {});
   Transaction(const Transaction&) = delete;
   Transaction& operator=(const Transaction&) = delete;
 
@@ -260,6 +301,22 @@ class Transaction {
   int depth_ = 0;
   bool done_ = false;
 };
+
+// Runs a unit of work (a function that begins its own Transaction and commits it) again when nothing of it
+// stands and a new run may go through: the engine ended it to break a deadlock (three runs in all), or,
+// when keyTaken, another workstation took the key it was given (ten runs). The last failure goes to the
+// caller. Inside an outer unit it runs once: the outer one is gone as well.
+template <class F>
+auto RunAgainAfterConflict(Connection& c, F&& unit, bool keyTaken = false) -> decltype(unit()) {
+  for (int run = 1;; ++run) {
+    try {
+      return unit();
+    } catch (const Error& e) {
+      const bool again = (e.number() == kErrDeadlock && run < 3) || (keyTaken && e.number() == kErrDuplicateKey && run < 10);
+      if (!again || c.InTransaction()) throw;
+    }
+  }
+}
 
 // While one lives (on this thread), a statement that runs inside a unit runs under its own savepoint: its
 // failure undoes only itself and leaves the unit usable, as a resumed error must.

@@ -1,0 +1,403 @@
+// PostgreSQL through the libpq connection the driver opened: the connection options, the values sent
+// with each statement, the rows as they come, and the server's failures as the driver reports them.
+#include <QSqlDriver>
+#include <QUrl>
+#include <QUrlQuery>
+#include <cstdlib>
+#include <type_traits>
+
+#include <dlfcn.h>
+#include <libpq-fe.h>
+#include <poll.h>
+#include <sys/socket.h>
+
+#include "platform/db/Internal.h"
+#include "platform/db/RecordStore.h"
+
+namespace db {
+
+// Statements on PostgreSQL go straight through the libpq connection the driver opened: each is sent with
+// its values in one message (an unnamed statement, parsed and run at once), so it costs one round trip
+// where the driver would prepare, execute and deallocate a named one. The wait for its answer is bounded
+// by the statement time-out and a grace second: a server that stops answering altogether (a stopped
+// process, a proxy that swallows the traffic) is given up, and the connection opens again on the next
+// statement.
+namespace {
+
+// The client gives up this long after the server's own time-out would have answered.
+constexpr int kGraceSeconds = 1;
+
+// A function of libpq, from the copy the PostgreSQL driver has loaded: the program does not link libpq,
+// so a start on SQLite alone never loads it. Null when no driver has loaded it.
+void* LoadedLibpqFunction(const char* name) {
+  // Asked only once a driver handle is in hand, so the library is there; the reference taken here is
+  // kept, so the function stays valid however the driver is later released.
+  static void* const lib = dlopen("libpq.so.5", RTLD_LAZY | RTLD_NOLOAD);
+  return lib ? dlsym(lib, name) : nullptr;
+}
+
+struct Libpq {
+  decltype(&PQsendQuery) sendQuery;
+  decltype(&PQsendQueryParams) sendQueryParams;
+  decltype(&PQsetSingleRowMode) setSingleRowMode;
+  decltype(&PQsetnonblocking) setnonblocking;
+  decltype(&PQflush) flush;
+  decltype(&PQconsumeInput) consumeInput;
+  decltype(&PQisBusy) isBusy;
+  decltype(&PQgetResult) getResult;
+  decltype(&PQresultStatus) resultStatus;
+  decltype(&PQresultErrorField) resultErrorField;
+  decltype(&PQresultErrorMessage) resultErrorMessage;
+  decltype(&PQerrorMessage) errorMessage;
+  decltype(&PQstatus) status;
+  decltype(&PQsocket) socket;
+  decltype(&PQclear) clear;
+  decltype(&PQntuples) ntuples;
+  decltype(&PQnfields) nfields;
+  decltype(&PQfname) fname;
+  decltype(&PQftype) ftype;
+  decltype(&PQgetvalue) getvalue;
+  decltype(&PQgetlength) getlength;
+  decltype(&PQgetisnull) getisnull;
+  decltype(&PQcmdTuples) cmdTuples;
+  decltype(&PQunescapeBytea) unescapeBytea;
+  decltype(&PQfreemem) freemem;
+  // Pipelines (libpq 14 and later); null with an older library.
+  decltype(&PQenterPipelineMode) enterPipelineMode;
+  decltype(&PQexitPipelineMode) exitPipelineMode;
+  decltype(&PQpipelineSync) pipelineSync;
+};
+
+// The functions, or null when the library or one of them is missing.
+const Libpq* LoadedLibpq() {
+  static const Libpq* const pq = []() -> const Libpq* {
+    static Libpq l;
+    bool all = true;
+    const auto get = [&all](auto& fn, const char* name) {
+      fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(LoadedLibpqFunction(name));
+      all = all && fn;
+    };
+    get(l.sendQuery, "PQsendQuery");
+    get(l.sendQueryParams, "PQsendQueryParams");
+    get(l.setSingleRowMode, "PQsetSingleRowMode");
+    get(l.setnonblocking, "PQsetnonblocking");
+    get(l.flush, "PQflush");
+    get(l.consumeInput, "PQconsumeInput");
+    get(l.isBusy, "PQisBusy");
+    get(l.getResult, "PQgetResult");
+    get(l.resultStatus, "PQresultStatus");
+    get(l.resultErrorField, "PQresultErrorField");
+    get(l.resultErrorMessage, "PQresultErrorMessage");
+    get(l.errorMessage, "PQerrorMessage");
+    get(l.status, "PQstatus");
+    get(l.socket, "PQsocket");
+    get(l.clear, "PQclear");
+    get(l.ntuples, "PQntuples");
+    get(l.nfields, "PQnfields");
+    get(l.fname, "PQfname");
+    get(l.ftype, "PQftype");
+    get(l.getvalue, "PQgetvalue");
+    get(l.getlength, "PQgetlength");
+    get(l.getisnull, "PQgetisnull");
+    get(l.cmdTuples, "PQcmdTuples");
+    get(l.unescapeBytea, "PQunescapeBytea");
+    get(l.freemem, "PQfreemem");
+    const bool required = all;
+    get(l.enterPipelineMode, "PQenterPipelineMode");
+    get(l.exitPipelineMode, "PQexitPipelineMode");
+    get(l.pipelineSync, "PQpipelineSync");
+    if (!all) l.enterPipelineMode = nullptr;
+    return required ? &l : nullptr;
+  }();
+  return pq;
+}
+
+// The libpq connection behind a driver, or null.
+PGconn* PgConnection(const QSqlDatabase& db) {
+  if (!db.driver()) return nullptr;
+  QVariant handle = db.driver()->handle();
+  // The driver names the handle's type after the struct behind libpq's PGconn.
+  if (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0) return nullptr;
+  return *static_cast<PGconn* const*>(handle.data());
+}
+
+// The statement with its '?' placeholders numbered as the server wants them ($1, $2, ...); a '?' inside a
+// quoted text, a quoted name or a comment stays.
+QByteArray PgNumbered(const QString& sql) {
+  QString out;
+  out.reserve(sql.size() + 16);
+  int n = 0;
+  QChar quote;
+  bool lineComment = false, blockComment = false;
+  for (qsizetype i = 0; i < sql.size(); ++i) {
+    const QChar ch = sql[i];
+    const QChar next = i + 1 < sql.size() ? sql[i + 1] : QChar();
+    if (lineComment) {
+      lineComment = ch != u'\n';
+    } else if (blockComment) {
+      if (ch == u'*' && next == u'/') {
+        out += ch;
+        out += next;
+        ++i;
+        blockComment = false;
+        continue;
+      }
+    } else if (!quote.isNull()) {
+      if (ch == quote) quote = QChar();
+    } else if (ch == u'\'' || ch == u'"') {
+      quote = ch;
+    } else if (ch == u'-' && next == u'-') {
+      lineComment = true;
+    } else if (ch == u'/' && next == u'*') {
+      blockComment = true;
+    } else if (ch == u'?') {
+      out += u'$' + QString::number(++n);
+      continue;
+    }
+    out += ch;
+  }
+  return out.toUtf8();
+}
+
+// A bound value as the server reads it in text form, the way the driver wrote it into its statements.
+QByteArray PgValueText(const QVariant& v) {
+  switch (v.typeId()) {
+    case QMetaType::Bool: return v.toBool() ? QByteArrayLiteral("true") : QByteArrayLiteral("false");
+    case QMetaType::QByteArray: return "\\x" + static_cast<const QByteArray*>(v.constData())->toHex();
+    case QMetaType::QDate: return v.toDate().toString(Qt::ISODate).toLatin1();
+    case QMetaType::QTime: return v.toTime().toString(u"hh:mm:ss.zzz").toLatin1();
+    case QMetaType::QDateTime: return v.toDateTime().toString(Qt::ISODateWithMs).toLatin1();
+    case QMetaType::Double:
+    case QMetaType::Float: return QByteArray::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
+    default: return v.toString().toUtf8();
+  }
+}
+
+// The type a column's values take, as the driver decodes the server's type numbers.
+QMetaType::Type PgMetaType(Oid type) {
+  switch (type) {
+    case 16: return QMetaType::Bool;                                       // bool
+    case 20: return QMetaType::LongLong;                                   // int8
+    case 21: case 23: case 24: case 26: case 28: case 29: return QMetaType::Int;  // int2 int4 regproc oid xid cid
+    case 700: case 701: case 1700: return QMetaType::Double;               // float4 float8 numeric
+    case 702: case 703: case 1082: return QMetaType::QDate;                // abstime reltime date
+    case 1083: case 1266: return QMetaType::QTime;                         // time timetz
+    case 1114: case 1184: return QMetaType::QDateTime;                     // timestamp timestamptz
+    case 17: return QMetaType::QByteArray;                                 // bytea
+    default: return QMetaType::QString;
+  }
+}
+
+// One value of a row into the recordset, as the driver reads it.
+void AppendPgValue(const Libpq& pq, const PGresult* r, int row, int col, QMetaType::Type type, Recordset::Data& d) {
+  if (pq.getisnull(r, row, col)) {
+    d.AppendNull(quint16(type));
+    return;
+  }
+  const char* v = pq.getvalue(r, row, col);
+  const int len = pq.getlength(r, row, col);
+  switch (type) {
+    case QMetaType::QString: d.AppendUtf8(v, size_t(len)); return;
+    case QMetaType::LongLong:
+      // The driver hands back a value that is not negative as an unsigned one.
+      if (v[0] == '-') d.AppendInt64(std::strtoll(v, nullptr, 10));
+      else d.Append(QVariant(qulonglong(std::strtoull(v, nullptr, 10))));
+      return;
+    case QMetaType::Int: d.Append(QVariant(int(std::strtol(v, nullptr, 10)))); return;
+    case QMetaType::Bool: d.Append(QVariant(v[0] == 't')); return;
+    case QMetaType::Double: {
+      bool ok = false;
+      double x = QByteArrayView(v, len).toDouble(&ok);
+      if (!ok) {
+        if (qstricmp(v, "NaN") == 0) x = qQNaN();
+        else if (qstricmp(v, "Infinity") == 0) x = qInf();
+        else if (qstricmp(v, "-Infinity") == 0) x = -qInf();
+        else return d.Append(QVariant());
+      }
+      d.AppendDouble(x);
+      return;
+    }
+    case QMetaType::QDate: d.Append(QVariant(QDate::fromString(QString::fromLatin1(v, len), Qt::ISODate))); return;
+    case QMetaType::QTime: d.Append(QVariant(QTime::fromString(QString::fromLatin1(v, len), Qt::ISODate))); return;
+    case QMetaType::QDateTime: {
+      QString t = QString::fromLatin1(v, len);
+      t.replace(u' ', u'T');
+      d.Append(QVariant(QDateTime::fromString(t, Qt::ISODate)));
+      return;
+    }
+    case QMetaType::QByteArray: {
+      size_t n = 0;
+      unsigned char* b = pq.unescapeBytea(reinterpret_cast<const unsigned char*>(v), &n);
+      d.Append(QVariant(QByteArray(reinterpret_cast<const char*>(b), qsizetype(n))));
+      pq.freemem(b);
+      return;
+    }
+    default: d.AppendUtf8(v, size_t(len));
+  }
+}
+
+// The failure as the driver reports it: its own words, the server's message with its code, the code.
+QSqlError PgError(const Libpq& pq, PGconn* pg, const PGresult* r) {
+  QString message = QString::fromUtf8(r ? pq.resultErrorMessage(r) : pq.errorMessage(pg));
+  QString code;
+  if (const char* s = r ? pq.resultErrorField(r, PG_DIAG_SQLSTATE) : nullptr) code = QString::fromLatin1(s);
+  if (!code.isEmpty()) message += "(" + code + ")";
+  const bool broken = !r || pq.status(pg) == CONNECTION_BAD;
+  return QSqlError(QStringLiteral("QPSQL: Unable to create query"), message,
+                   broken ? QSqlError::ConnectionError : QSqlError::StatementError, code);
+}
+
+}  // namespace
+
+QString PostgresOptions(const QUrl& url, int connectSeconds, int statementSeconds) {
+  static const QStringList kPassed = {"sslmode", "sslrootcert", "sslcert", "sslkey", "connect_timeout",
+                                      "application_name"};
+  QStringList options;
+  bool timeout = false;
+  for (const auto& [key, value] : QUrlQuery(url).queryItems(QUrl::FullyDecoded)) {
+    if (!kPassed.contains(key)) throw ConnectionLost("알 수 없는 연결 옵션입니다: " + key);
+    // The driver joins options with ';', so a value cannot hold one.
+    if (value.contains(';')) throw ConnectionLost("연결 옵션 값에 ';'를 쓸 수 없습니다: " + key);
+    QString quoted = value;
+    quoted.replace('\\', "\\\\").replace('\'', "\\'");
+    options << key + "='" + quoted + "'";
+    timeout = timeout || key == "connect_timeout";
+  }
+  if (!timeout) options << QString("connect_timeout=%1").arg(std::max(2, connectSeconds));
+  // Keepalives find a server host that went away while the connection was idle or waiting; the
+  // user time-out one that stopped acknowledging what was sent.
+  const int s = statementSeconds;
+  options << "keepalives=1" << QString("keepalives_idle=%1").arg(std::max(1, s / 3))
+          << QString("keepalives_interval=%1").arg(std::max(1, s / 6)) << "keepalives_count=3"
+          << QString("tcp_user_timeout=%1").arg(s * 1000);
+  return options.join(';');
+}
+
+bool PgPipelinesAvailable() {
+  const Libpq* pq = LoadedLibpq();
+  return pq && pq->enterPipelineMode;
+}
+
+Connection::PgAnswer Connection::PgRun(const QString& sql, const QVariantList& params, PgRows rows,
+                                      const QStringList& after) {
+  const Libpq* pq = LoadedLibpq();
+  PGconn* pg = PgConnection(db_);
+  if (lost_ || !pq || !pg) {
+    lost_ = true;
+    throw ConnectionLost(QStringLiteral("데이터베이스 연결이 끊어졌습니다."));
+  }
+  BusyScope busy;
+  const auto deadline = Clock::now() + std::chrono::seconds(statementSeconds_ + kGraceSeconds);
+  const int fd = pq->socket(pg);
+  // The server did not answer in time: the socket is cut, the connection opens again on the next
+  // statement, and what the server held for it ends when it notices.
+  const auto giveUp = [&] {
+    if (fd >= 0) ::shutdown(fd, SHUT_RDWR);
+    lost_ = true;
+    throw Timeout(QString("데이터베이스가 %1초 안에 응답하지 않았습니다.").arg(statementSeconds_), statementSeconds_);
+  };
+  const bool pipeline = !after.isEmpty();
+  pq->setnonblocking(pg, 1);
+  struct Mode {
+    const Libpq* pq;
+    PGconn* pg;
+    bool pipeline;
+    ~Mode() {
+      if (pipeline) pq->exitPipelineMode(pg);
+      pq->setnonblocking(pg, 0);
+    }
+  } mode{pq, pg, false};
+  if (pipeline) {
+    if (!pq->enterPipelineMode || !pq->enterPipelineMode(pg)) Fail(PgError(*pq, pg, nullptr));
+    mode.pipeline = true;
+  }
+  std::vector<QByteArray> texts(size_t(params.size()));
+  std::vector<const char*> values(size_t(params.size()), nullptr);
+  for (qsizetype i = 0; i < params.size(); ++i) {
+    if (BindsNull(params[i])) continue;
+    texts[size_t(i)] = PgValueText(params[i]);
+    values[size_t(i)] = texts[size_t(i)].constData();
+  }
+  // A statement without values goes as plain text, as the driver sent it (DDL, several statements),
+  // unless it is part of a pipeline; one with values goes with them, the types left to the server, which
+  // reads them from where each value stands.
+  int sent = params.isEmpty() && !pipeline
+                 ? pq->sendQuery(pg, sql.toUtf8().constData())
+                 : pq->sendQueryParams(pg, PgNumbered(sql).constData(), int(params.size()), nullptr, values.data(),
+                                       nullptr, nullptr, 0);
+  for (const QString& next : after)
+    sent = sent && pq->sendQueryParams(pg, next.toUtf8().constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
+  if (sent && pipeline) sent = pq->pipelineSync(pg);
+  if (!sent) Fail(PgError(*pq, pg, nullptr));
+  // Rows come one at a time and go straight into the recordset, as the driver read them.
+  if (rows == PgRows::OneByOne && !pipeline) pq->setSingleRowMode(pg);
+  for (int f; (f = pq->flush(pg)) != 0;) {
+    if (f < 0) Fail(PgError(*pq, pg, nullptr));
+    if (!WaitForSocket(fd, POLLIN | POLLOUT, deadline)) giveUp();
+    if (!pq->consumeInput(pg)) Fail(PgError(*pq, pg, nullptr));
+  }
+  PgAnswer answer;
+  PGresult* failure = nullptr;
+  std::vector<QMetaType::Type> types;
+  bool inSet = false;  // rows of a result set are coming one at a time
+  // A pipeline answers each statement with its results and an end, then the sync; only the first
+  // statement's rows are kept.
+  int ends = 0;
+  for (;;) {
+    while (pq->isBusy(pg)) {
+      if (!WaitForSocket(fd, POLLIN, deadline)) giveUp();
+      if (!pq->consumeInput(pg)) break;  // the next result tells what failed
+    }
+    PGresult* r = pq->getResult(pg);
+    if (!r) {
+      if (pipeline && pq->status(pg) != CONNECTION_BAD) {
+        ++ends;
+        continue;
+      }
+      break;
+    }
+    const ExecStatusType status = pq->resultStatus(r);
+    if (status == PGRES_PIPELINE_SYNC) {
+      pq->clear(r);
+      break;
+    }
+    const bool kept = !pipeline || ends == 0;
+    if (status == PGRES_SINGLE_TUPLE || status == PGRES_TUPLES_OK) {
+      if (kept && !inSet && rows != PgRows::None) {
+        // A new result set: the last one of the text is the one kept, as the driver kept it.
+        const int cols = pq->nfields(r);
+        answer.names.clear();
+        types.clear();
+        for (int i = 0; i < cols; ++i) {
+          answer.names << QString::fromUtf8(pq->fname(r, i));
+          types.push_back(PgMetaType(pq->ftype(r, i)));
+        }
+        answer.rows = std::make_shared<Recordset::Data>();
+        answer.rows->cols = cols;
+      }
+      if (kept && answer.rows)
+        for (int row = 0, n = pq->ntuples(r); row < n; ++row)
+          for (int i = 0; i < answer.rows->cols; ++i) AppendPgValue(*pq, r, row, i, types[size_t(i)], *answer.rows);
+      inSet = status == PGRES_SINGLE_TUPLE;
+      if (kept && status == PGRES_TUPLES_OK) answer.affected = std::atoi(pq->cmdTuples(r));
+    } else if (status == PGRES_COMMAND_OK || status == PGRES_EMPTY_QUERY) {
+      if (kept) answer.affected = std::atoi(pq->cmdTuples(r));
+    } else if (status == PGRES_PIPELINE_ABORTED) {
+      // skipped after the failure kept below
+    } else if (!failure) {
+      failure = r;  // kept until the connection is ready for the next statement
+      continue;
+    }
+    pq->clear(r);
+  }
+  if (failure) {
+    const QSqlError e = PgError(*pq, pg, failure);
+    pq->clear(failure);
+    Fail(e);
+  }
+  if (pq->status(pg) == CONNECTION_BAD) Fail(PgError(*pq, pg, nullptr));
+  if (answer.rows) answer.rows->Finish(answer.names);
+  return answer;
+}
+
+}  // namespace db
