@@ -3,15 +3,12 @@
 // at quality 100 (the first 99, as a fax takes), beside a floor that draws the same boxes and texts with a
 // QPainter on one reused image and writes the same pages with libjpeg-turbo's plain loop (per-picture
 // Huffman tables, float DCT). Processor time; memory is each side's own peak.
-// jpeglib.h needs the standard types first.
-#include <cstdio>
-#include <jpeglib.h>
-
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
 
 #include "GridFill.h"
+#include "PlainJpeg.h"
 #include "PlainPages.h"
 #include "messaging/Fax.h"
 #include "platform/print/GridPrint.h"
@@ -59,31 +56,7 @@ void BM_FaxPages(benchmark::State& state) {
 }
 
 // One page into a file by the library's plain loop, from the image's 32-bit rows.
-void PlainJpeg(const QImage& page, const QString& path) {
-  FILE* f = std::fopen(path.toLocal8Bit().constData(), "wb");
-  jpeg_compress_struct cinfo;
-  jpeg_error_mgr err;
-  cinfo.err = jpeg_std_error(&err);
-  jpeg_create_compress(&cinfo);
-  jpeg_stdio_dest(&cinfo, f);
-  cinfo.image_width = JDIMENSION(page.width());
-  cinfo.image_height = JDIMENSION(page.height());
-  cinfo.input_components = 4;
-  cinfo.in_color_space = JCS_EXT_BGRX;
-  jpeg_set_defaults(&cinfo);
-  jpeg_set_colorspace(&cinfo, JCS_GRAYSCALE);
-  jpeg_set_quality(&cinfo, 100, TRUE);
-  cinfo.optimize_coding = TRUE;
-  cinfo.dct_method = JDCT_FLOAT;
-  jpeg_start_compress(&cinfo, TRUE);
-  while (cinfo.next_scanline < cinfo.image_height) {
-    JSAMPROW row = const_cast<JSAMPROW>(page.constScanLine(int(cinfo.next_scanline)));
-    jpeg_write_scanlines(&cinfo, &row, 1);
-  }
-  jpeg_finish_compress(&cinfo);
-  jpeg_destroy_compress(&cinfo);
-  std::fclose(f);
-}
+void PlainJpeg(const QImage& page, const QString& path) { bench::WritePlainJpeg(page, path, 100, true); }
 
 void BM_PlainPages(benchmark::State& state) {
   grid::Spread& sp = Grid();

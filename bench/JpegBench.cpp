@@ -6,10 +6,8 @@
 // setting when nobody asks for greyscale). Each page is timed warm (one process, page after page) and as
 // the first page of a process (a new process a run, timed from the encode's start to its end, the page
 // drawn before). The time is processor time; the memory each side's own peak.
-// jpeglib.h needs the standard types first.
 #include <cstdio>
 #include <ctime>
-#include <jpeglib.h>
 #include <spawn.h>
 #include <unistd.h>
 #include <sys/wait.h>
@@ -23,6 +21,7 @@
 #include <optional>
 
 #include "BenchCommon.h"
+#include "PlainJpeg.h"
 #include "platform/image/cJpeg.h"
 
 extern char** environ;
@@ -92,29 +91,7 @@ void Own(const Page& page, const QImage& raster, const QString& path) {
 
 // The floor: the library's plain loop, row by row from the same raster into a file.
 void Plain(const Page& page, const QImage& raster, const QString& path) {
-  FILE* f = std::fopen(path.toLocal8Bit().constData(), "wb");
-  jpeg_compress_struct cinfo;
-  jpeg_error_mgr err;
-  cinfo.err = jpeg_std_error(&err);
-  jpeg_create_compress(&cinfo);
-  jpeg_stdio_dest(&cinfo, f);
-  cinfo.image_width = JDIMENSION(raster.width());
-  cinfo.image_height = JDIMENSION(raster.height());
-  cinfo.input_components = 4;
-  cinfo.in_color_space = JCS_EXT_BGRX;  // a 32-bit pixel's bytes, low first
-  jpeg_set_defaults(&cinfo);
-  if (page.grey) jpeg_set_colorspace(&cinfo, JCS_GRAYSCALE);
-  jpeg_set_quality(&cinfo, page.quality, TRUE);
-  cinfo.optimize_coding = TRUE;
-  cinfo.dct_method = JDCT_FLOAT;
-  jpeg_start_compress(&cinfo, TRUE);
-  while (cinfo.next_scanline < cinfo.image_height) {
-    JSAMPROW row = const_cast<JSAMPROW>(raster.constScanLine(int(cinfo.next_scanline)));
-    jpeg_write_scanlines(&cinfo, &row, 1);
-  }
-  jpeg_finish_compress(&cinfo);
-  jpeg_destroy_compress(&cinfo);
-  std::fclose(f);
+  bench::WritePlainJpeg(raster, path, page.quality, page.grey);
 }
 
 double ProcessorMs() {
