@@ -1,3 +1,4 @@
+// The order lists' rows: each column's content read from the record, the row's key, colour and status.
 #include "freight_entry/OrderListRows.h"
 
 #include "freight_entry/EntryScreenParts.h"

@@ -1,3 +1,5 @@
+// What the broker's order entry and the shipper's order screen do alike: list, load, copy, cancel, the
+// common entry steps and save checks, the keys.
 #include "freight_entry/OrderScreen.h"
 
 #include <QComboBox>

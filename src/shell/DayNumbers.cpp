@@ -1,3 +1,4 @@
+// Keys numbered within a day: taking the day's next number, on PostgreSQL with the save's COMMIT.
 #include "shell/DayNumbers.h"
 
 namespace numbering {
