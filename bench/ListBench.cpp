@@ -236,29 +236,10 @@ void BM_Screen(benchmark::State& state) {
 }
 
 void BM_Floor(benchmark::State& state) {
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto model = std::make_unique<bench::CellsModel>();
-    auto view = std::make_unique<QTableView>();
-    view->setModel(model.get());
-    view->resize(gCase.grid->size());
-    view->show();
-    QApplication::processEvents();
-    std::optional<bench::OwnPeak> peak(std::in_place);
-    state.ResumeTiming();
-    std::vector<QString> cells = gCase.pg ? bench::PostgresCells(gCase.pg, gCase.sql, gCase.shown)
-                                          : bench::SqliteCells(gCase.database.mid(7), gCase.sql, gCase.shown);
-    model->Reset(std::move(cells), gCase.shown);
-    QApplication::processEvents();
-    view->repaint();
-    state.PauseTiming();
-    state.counters["MiB"] = peak->MiB();
-    state.counters["rows"] = model->rowCount();
-    if (model->rowCount() == 0) state.SkipWithError("the floor read no rows");
-    view.reset();
-    model.reset();
-    state.ResumeTiming();
-  }
+  bench::TimeFloor(state, gCase.grid->size(), gCase.shown, [] {
+    return gCase.pg ? bench::PostgresCells(gCase.pg, gCase.sql, gCase.shown)
+                    : bench::SqliteCells(gCase.database.mid(7), gCase.sql, gCase.shown);
+  });
 }
 
 int gFailed = 0;

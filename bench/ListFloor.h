@@ -6,8 +6,13 @@
 #include <sqlite3.h>
 
 #include <QAbstractTableModel>
+#include <QApplication>
 #include <QSqlDriver>
+#include <QTableView>
+#include <functional>
 #include <map>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "BenchCommon.h"
@@ -108,6 +113,32 @@ inline int ShownColumns(const grid::Spread& sp) {
   int n = 0;
   for (int c = 1; c <= sp.MaxCols(); ++c) n += !sp.ColHidden(c) && sp.ColWidth(c) > 0;
   return n;
+}
+
+// The floor's refresh, timed: a plain table view of the screen's grid size shows the cells `read` returns
+// and is painted; the time and the own peak of memory are the reading, the model and the paint.
+inline void TimeFloor(benchmark::State& state, QSize viewSize, int shown, const std::function<std::vector<QString>()>& read) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto model = std::make_unique<CellsModel>();
+    auto view = std::make_unique<QTableView>();
+    view->setModel(model.get());
+    view->resize(viewSize);
+    view->show();
+    QApplication::processEvents();
+    std::optional<OwnPeak> peak(std::in_place);
+    state.ResumeTiming();
+    model->Reset(read(), shown);
+    QApplication::processEvents();
+    view->repaint();
+    state.PauseTiming();
+    state.counters["MiB"] = peak->MiB();
+    state.counters["rows"] = model->rowCount();
+    if (model->rowCount() == 0) state.SkipWithError("the floor read no rows");
+    view.reset();
+    model.reset();
+    state.ResumeTiming();
+  }
 }
 
 }  // namespace bench

@@ -91,27 +91,7 @@ void BM_ListMonthIntoGrid(benchmark::State& state) {
 
 void BM_PlainList(benchmark::State& state) {
   Screen& s = Fixture();
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto model = std::make_unique<bench::CellsModel>();
-    auto view = std::make_unique<QTableView>();
-    view->setModel(model.get());
-    view->resize(s.w.sp->size());
-    view->show();
-    QApplication::processEvents();
-    std::optional<bench::OwnPeak> peak(std::in_place);
-    state.ResumeTiming();
-    model->Reset(bench::SqliteCells(s.company.file, s.sql, s.shown), s.shown);
-    QApplication::processEvents();
-    view->repaint();
-    state.PauseTiming();
-    state.counters["MiB"] = peak->MiB();
-    state.counters["rows"] = model->rowCount();
-    if (model->rowCount() == 0) state.SkipWithError("nothing read");
-    view.reset();
-    model.reset();
-    state.ResumeTiming();
-  }
+  bench::TimeFloor(state, s.w.sp->size(), s.shown, [&] { return bench::SqliteCells(s.company.file, s.sql, s.shown); });
 }
 
 BENCHMARK(BM_ListMonthIntoGrid)->Unit(benchmark::kMillisecond)->Iterations(1);

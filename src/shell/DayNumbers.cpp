@@ -58,6 +58,19 @@ QString CounterDay(const DayCounter& d, const QDate& day) {
   return d.compactDate ? day.toString("yyyyMMdd") : day.toString("yyyy-MM-dd");
 }
 
+// What follows the counter's INSERT: the day's row, when it is there, moves past the stored keys (the two
+// values after the INSERT's) and gives its new number back.
+QString CounterTakesNext(const QString& counter, const QString& column) {
+  return "ON CONFLICT (날짜) DO UPDATE SET " + column + " = CASE WHEN " + counter + "." + column + " > ? THEN " + counter +
+         "." + column + " ELSE ? END + 1 RETURNING " + column;
+}
+
+db::Error DayFull(const QDate& day, const QString& table) {
+  return db::Error(db::kErrCommand, day.toString("yyyy-MM-dd") + "의 " + table + " 번호가 모두 쓰였습니다.");
+}
+
+db::Error NothingToNumber(const QString& table) { return db::Error(db::kErrCommand, "번호를 매길 " + table + "가 없습니다."); }
+
 // The highest sequence the table holds for the day (stored by the counter or by other means). It is read
 // before the counter is taken: the keys the counter gave are below the counter anyway, and one stored by
 // other means meanwhile makes the renaming find its key taken.
@@ -89,9 +102,8 @@ QString PgNumberingStatement(const DayCounter& d) {
   }
   sequence += " END";
   return "WITH p AS (SELECT 1 FROM " + table + " WHERE 일련번호 = ? FOR UPDATE), "
-         "c AS (INSERT INTO " + counter + " (날짜, " + column + ") SELECT CAST(? AS VARCHAR), CAST(? AS BIGINT) FROM p "
-         "ON CONFLICT (날짜) DO UPDATE SET " + column + " = CASE WHEN " + counter + "." + column + " > ? THEN " +
-         counter + "." + column + " ELSE ? END + 1 RETURNING " + column + " AS n), "
+         "c AS (INSERT INTO " + counter + " (날짜, " + column + ") SELECT CAST(? AS VARCHAR), CAST(? AS BIGINT) FROM p " +
+         CounterTakesNext(counter, column) + " AS n), "
          "k AS (SELECT c.n, CAST(? AS VARCHAR) || " + sequence + " AS key FROM c), "
          "u AS (UPDATE " + table + " SET 일련번호 = k.key FROM k WHERE " + table + ".일련번호 = ? RETURNING 1) "
          "SELECT (SELECT n FROM k), 1 / (SELECT count(*) FROM u)";
@@ -108,15 +120,14 @@ QString NumberOnDay(db::Connection& c, const DayCounter& d, const QString& provi
   for (int attempt = 0; attempt < 10; ++attempt) {
     // One statement takes the day's counter row, moves it past every stored key and hands the number
     // back; the row stays locked until the caller's transaction ends.
-    const qint64 n = c.Query("INSERT INTO " + counter + " (날짜, " + column + ") VALUES (?, ?) "
-                             "ON CONFLICT (날짜) DO UPDATE SET " + column + " = CASE WHEN " + counter + "." + column +
-                                 " > ? THEN " + counter + "." + column + " ELSE ? END + 1 RETURNING " + column,
+    const qint64 n = c.Query("INSERT INTO " + counter + " (날짜, " + column + ") VALUES (?, ?) " +
+                             CounterTakesNext(counter, column),
                              {CounterDay(d, day), stored + 1, stored, stored})
                          .Field(0)
                          .toInt64();
     const QString sequence = SequenceText(n, d.beyondDigits);
     if (sequence.isEmpty())
-      throw db::Error(db::kErrCommand, day.toString("yyyy-MM-dd") + "의 " + table + " 번호가 모두 쓰였습니다.");
+      throw DayFull(day, table);
     const QString key = prefix + sequence;
     // A key already stored (written by other means, after the look above) is passed over.
     if (c.Execute("update " + table + " set 일련번호 = ? where 일련번호 = ? and not exists "
@@ -124,7 +135,7 @@ QString NumberOnDay(db::Connection& c, const DayCounter& d, const QString& provi
                   {key, provisionalKey, key}) == 1)
       return key;
     if (c.Scalar("select count(*) from " + table + " where 일련번호 = ?", {provisionalKey}).toInt64() == 0)
-      throw db::Error(db::kErrCommand, "번호를 매길 " + table + "가 없습니다.");
+      throw NothingToNumber(table);
     stored = std::max(HighestStored(c, table, prefix), n);
   }
   throw db::Error(db::kErrCommand, table + " 번호를 받지 못했습니다. 다시 저장하세요.");
@@ -150,9 +161,9 @@ QString NumberOnDayAndCommit(db::Connection& c, db::Transaction& unit, const Day
   } catch (const db::Error& e) {
     // A key stored by other means since the look above (kErrDuplicateKey) is the caller's to run again.
     if (e.number() == db::kErrIntegrity)
-      throw db::Error(db::kErrCommand, day.toString("yyyy-MM-dd") + "의 " + table + " 번호가 모두 쓰였습니다.");
+      throw DayFull(day, table);
     if (e.description().contains(QLatin1String("(22012)")))
-      throw db::Error(db::kErrCommand, "번호를 매길 " + table + "가 없습니다.");
+      throw NothingToNumber(table);
     throw;
   }
 }
