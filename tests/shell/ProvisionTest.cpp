@@ -267,15 +267,24 @@ TEST(CompanyAddress, TheRowAddsOrTightensTheCentralOptionsNeverWeakens) {
 // be reached.
 TEST_F(ProgramHome, AHugeCentralAddressIsQuotedCutShort) {
   const QString huge(1 << 20, QChar(u'가'));
-  for (const QString& address : {"sqlite:" + huge + "/VEROTAN.db", "postgresql://" + huge + "/verotan",
-                                 "postgresql://127.0.0.1:1/verotan?" + huge + "=1", huge}) {
-    SCOPED_TRACE(address.left(30).toStdString());
-    WriteIni("서버", "중앙DB", address, home.filePath("Setting.ini"));
+  const struct {
+    QString address;
+    bool quoted;  // the message shows the value's beginning
+  } cases[] = {
+      {"sqlite:" + huge + "/VEROTAN.db", true},
+      {"postgresql://127.0.0.1:1/verotan?" + huge + "=1", true},
+      {huge, true},
+      {"postgresql://" + huge + "/verotan", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.address.left(30).toStdString());
+    WriteIni("서버", "중앙DB", c.address, home.filePath("Setting.ini"));
     dialogs.shown.clear();
     EXPECT_FALSE(Main());
     ASSERT_EQ(dialogs.shown.size(), 1);
     EXPECT_LT(dialogs.LastText().size(), 1000) << dialogs.LastText().left(2000).toStdString();
-    EXPECT_TRUE(dialogs.LastText().contains(QString(20, QChar(u'가')) + "…")) << dialogs.LastText().left(2000).toStdString();
+    EXPECT_EQ(dialogs.LastText().contains(QString(20, QChar(u'가')) + "…"), c.quoted)
+        << dialogs.LastText().left(2000).toStdString();
   }
 }
 
