@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "BenchCommon.h"
@@ -19,6 +20,7 @@ namespace {
 
 QString gBinDir;
 QString gLaterHome;
+QString gBigSettingsHome;  // a later start whose Setting.ini holds 16 MB of other sections
 QString gPeakFile;
 
 // Runs a program to its first paint; the seconds it took, or a negative number when it failed; the
@@ -53,11 +55,11 @@ double PeakMiB() {
   return f.readAll().trimmed().toDouble() / 1024.0;
 }
 
-void Time(benchmark::State& state, const QString& program, bool firstStart) {
+void Time(benchmark::State& state, const QString& program, bool firstStart, const QString& later = gLaterHome) {
   for (auto _ : state) {
     state.PauseTiming();
     QTemporaryDir fresh;
-    const QString home = program == "EmptyQt" ? QString() : firstStart ? fresh.path() : gLaterHome;
+    const QString home = program == "EmptyQt" ? QString() : firstStart ? fresh.path() : later;
     state.ResumeTiming();
     double cpuMs = 0;
     const double s = Run(program, home, &cpuMs);
@@ -73,10 +75,24 @@ void Time(benchmark::State& state, const QString& program, bool firstStart) {
 void BM_SignInLater(benchmark::State& state) { Time(state, "SignInProbe", false); }
 void BM_SignInFirst(benchmark::State& state) { Time(state, "SignInProbe", true); }
 void BM_EmptyQt(benchmark::State& state) { Time(state, "EmptyQt", false); }
+void BM_SignInBigSettings(benchmark::State& state) { Time(state, "SignInProbe", false, gBigSettingsHome); }
 
 BENCHMARK(BM_SignInLater)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 BENCHMARK(BM_SignInFirst)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 BENCHMARK(BM_EmptyQt)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+BENCHMARK(BM_SignInBigSettings)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+
+// Sixteen megabytes of sections the start-up does not read, after the settings it does.
+bool AddBigSections(const QString& home) {
+  QFile f(QDir(home).filePath("Setting.ini"));
+  if (!f.open(QIODevice::Append)) return false;
+  QByteArray block;
+  for (int s = 0; block.size() < (16 << 20); ++s) {
+    block += "[memo" + QByteArray::number(s) + "]\r\n";
+    for (int k = 0; k < 40; ++k) block += "note" + QByteArray::number(k) + "=" + QByteArray(40, 'x') + "\r\n";
+  }
+  return f.write(block) == block.size();
+}
 
 }  // namespace
 
@@ -84,10 +100,12 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   qputenv("QT_QPA_PLATFORM", "offscreen");
   gBinDir = QCoreApplication::applicationDirPath();
-  QTemporaryDir later, peak;
+  QTemporaryDir later, big, peak;
   gLaterHome = later.path();
+  gBigSettingsHome = big.path();
   gPeakFile = peak.filePath("peak");
-  if (Run("SignInProbe", gLaterHome) < 0) {  // the first start of the later-start folder
+  // The first start of each later-start folder.
+  if (Run("SignInProbe", gLaterHome) < 0 || Run("SignInProbe", gBigSettingsHome) < 0 || !AddBigSections(gBigSettingsHome)) {
     std::fprintf(stderr, "StartupBench: the sign-in window did not come up\n");
     return 1;
   }
@@ -98,5 +116,7 @@ int main(int argc, char** argv) {
                                "BM_EmptyQt", "an empty one-window Qt program", false, false, "processor_ms"},
                               {"first start", "BM_SignInFirst", "BM_SignInLater", "a later start"},
                               {"first start, processor time", "BM_SignInFirst", "BM_SignInLater", "a later start", false,
-                               false, "processor_ms"}});
+                               false, "processor_ms"},
+                              {"later start with a 16 MB Setting.ini, processor time", "BM_SignInBigSettings",
+                               "BM_SignInLater", "a later start", false, false, "processor_ms"}});
 }

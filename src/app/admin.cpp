@@ -5,6 +5,7 @@
 
 #include "platform/db/Db.h"
 #include "shell/Admin.h"
+#include "shell/Database.h"
 #include "users_company/Postcodes.h"
 
 namespace {
@@ -17,8 +18,16 @@ int LoadPostcodes(const QStringList& args, QTextStream& out, QTextStream& err) {
            "  우편번호 파일: 첫 줄에 ZIPCODE,SIDO,GUGUN,DONG,RI,BLDG,BUNJI,SEQ 열 이름이 있는 CSV 또는 탭 구분 파일\n";
     return 2;
   }
+  const CatalogLocation where{args[1], {}, {}, QStringLiteral("중앙 카탈로그")};
+  db::ConnectionPtr central;
   try {
-    auto central = db::Connection::Open(args[1]);
+    // A mistyped catalog file is reported, never made as a new empty one.
+    central = OpenExistingCatalog(where);
+  } catch (const db::Error& e) {
+    err << "실패: " << where.name << " " << ShownLocation(where.description) << ": " << e.description() << "\n";
+    return 1;
+  }
+  try {
     const int n = postcodes::LoadPostcodeFile(*central, args[2]);
     out << "우편번호 " << n << "건을 넣었습니다.\n";
     return 0;

@@ -13,6 +13,7 @@
 
 #include "platform/net/Soap.h"
 #include "platform/sys/Sys.h"
+#include "platform/text/Clipped.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
 #include "shell/Helpers.h"
@@ -118,10 +119,10 @@ CatalogLocation VacsCatalog() {
 }
 
 QString ShownLocation(const QString& description) {
-  if (description.startsWith("sqlite:")) return QDir::toNativeSeparators(description.mid(7));
+  if (description.startsWith("sqlite:")) return text::Clipped(QDir::toNativeSeparators(description.mid(7)));
   QUrl url(description);
-  if (!url.isValid()) return description.section(':', 0, 0);
-  return url.toString(QUrl::RemovePassword | QUrl::RemoveQuery);
+  if (!url.isValid()) return text::Clipped(description.section(':', 0, 0));
+  return text::Clipped(url.toString(QUrl::RemovePassword | QUrl::RemoveQuery));
 }
 
 db::ConnectionPtr OpenExistingCatalog(const CatalogLocation& where) {

@@ -5,9 +5,27 @@
 #include <QUrlQuery>
 
 #include "platform/sys/Sys.h"
+#include "platform/text/Clipped.h"
 #include "shell/Database.h"
 #include "shell/Password.h"
 #include "shell/Rights.h"
+
+namespace {
+
+bool IsPostgresAddress(const QString& a) { return a.startsWith("postgresql://") || a.startsWith("postgres://"); }
+
+// How much a TLS mode checks, weakest first; an unknown mode is left for the driver to refuse.
+int SslModeRank(const QString& mode) {
+  static const QStringList kModes = {"disable", "allow", "prefer", "require", "verify-ca", "verify-full"};
+  return kModes.indexOf(mode);
+}
+
+// The files a TLS connection checks the server (and shows itself) with.
+bool IsCertificateOption(const QString& key) {
+  return key == "sslrootcert" || key == "sslcert" || key == "sslkey" || key == "sslcrl";
+}
+
+}  // namespace
 
 QString CompanyDatabaseDescription(const QString& dbAddress, const QString& dbName, const QString& foundThrough) {
   QString address = dbAddress.trimmed();
@@ -16,18 +34,30 @@ QString CompanyDatabaseDescription(const QString& dbAddress, const QString& dbNa
     QString folder = address.mid(7);
     return ResolveDescription("sqlite:" + (folder.isEmpty() ? name + ".db" : QDir(folder).filePath(name + ".db")));
   }
-  const auto isPostgres = [](const QString& a) { return a.startsWith("postgresql://") || a.startsWith("postgres://"); };
   // Rows hold "host[:port]", or a whole address whose options follow the host.
-  QUrl url(isPostgres(address) ? address : "postgresql://" + address);
+  QUrl url(IsPostgresAddress(address) ? address : "postgresql://" + address);
   url.setPath("/" + name);
-  // The options this workstation reaches the central catalog with (TLS, certificates, time-outs) hold for
-  // the company's database too, where its row does not set them itself.
-  if (isPostgres(foundThrough)) {
-    QUrlQuery own(url);
-    for (const auto& [key, value] : QUrlQuery(QUrl(foundThrough)).queryItems(QUrl::FullyEncoded))
-      if (!own.hasQueryItem(key)) own.addQueryItem(key, value);
-    url.setQuery(own);
+  if (!IsPostgresAddress(foundThrough)) return url.toString();
+  // The row is read from the central catalog, which others can write to: it may add options and ask for
+  // more, but the company's data never travels less protected than this workstation's own central
+  // address asks (the driver's default, prefer, where it asks nothing), and the certificates the
+  // workstation checks servers with stay its own.
+  const QUrlQuery central{QUrl(foundThrough)};
+  QUrlQuery own(url);
+  const QString floor = central.hasQueryItem("sslmode") ? central.queryItemValue("sslmode", QUrl::FullyDecoded)
+                                                         : QStringLiteral("prefer");
+  const QString asked = own.queryItemValue("sslmode", QUrl::FullyDecoded);
+  if (own.hasQueryItem("sslmode") && SslModeRank(asked) >= 0 && SslModeRank(asked) < SslModeRank(floor))
+    throw db::ConnectionLost(
+        QString("회사 데이터베이스 %1 (%2)의 주소가 sslmode=%3 을(를) 요구해, 이 작업장의 중앙DB 주소가 요구하는 "
+                "sslmode=%4 보다 약하게 연결됩니다.\r\n관리자에게 문의하세요.")
+            .arg(text::Clipped(name), text::Clipped(url.toString(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery)),
+                 asked, floor));
+  for (const auto& [key, value] : central.queryItems(QUrl::FullyEncoded)) {
+    if (IsCertificateOption(key)) own.removeAllQueryItems(key);
+    if (!own.hasQueryItem(key)) own.addQueryItem(key, value);
   }
+  url.setQuery(own);
   return url.toString();
 }
 

@@ -317,7 +317,13 @@ bool frmLogin::OpenCompanyDatabase() {
     Question("회사 정보가 등록되어 있지 않아 회사 데이터베이스를 열 수 없습니다.\r\n관리자에게 문의하세요.");
     return false;
   }
-  const QString description = CompanyDatabaseDescription(address, name, gCentralDb ? gCentralDb->description() : QString());
+  QString description;
+  try {
+    description = CompanyDatabaseDescription(address, name, gCentralDb ? gCentralDb->description() : QString());
+  } catch (const db::Error& e) {
+    Question("회사 데이터베이스를 열 수 없습니다.\r\n" + e.description());
+    return false;
+  }
   try {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     // A company file that is missing, empty or damaged is reported, never made anew.

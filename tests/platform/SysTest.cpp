@@ -106,6 +106,48 @@ TEST(Ini, Cp949FileTakingACharacterItLacksBecomesUtf8WithAMark) {
   EXPECT_EQ(sys::ReadIniValue(path, "로그인", "메모"), "한글");
 }
 
+// A settings file of megabytes: many sections and keys and one value of a megabyte read right wherever they
+// stand, a section that comes twice gives each key its first value, and the file changed on disk (by
+// another program, to the same size at once, or by a write here) is read as it is now.
+TEST(Ini, AFileOfMegabytesReadsEveryValueAsItStands) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("Setting.ini");
+  const QString huge = "postgresql://" + QString(1 << 20, QChar('h')) + "/verotan";
+  QByteArray bytes = text::ToCp949(QStringLiteral("[서버]\r\n중앙DB=") + huge + "\r\n");
+  for (int s = 0; s < 2000; ++s) {
+    bytes += "[S" + QByteArray::number(s) + "]\r\n";
+    for (int k = 0; k < 50; ++k) bytes += "key" + QByteArray::number(k) + "=v" + QByteArray::number(s * 100 + k) + "\r\n";
+  }
+  bytes += text::ToCp949(QStringLiteral("[서버]\r\n중앙DB=second\r\nVACSDB=  \"공백 값\"  \r\n[로그인]\r\n아이디=홍길동\r\n"));
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+  }
+  ASSERT_GT(bytes.size(), 2 << 20);
+  const struct {
+    QString section, key, value;
+  } cases[] = {
+      {"서버", "중앙db", huge},           {"S0", "KEY0", "v0"},           {"s1000", "key25", "v100025"},
+      {"S1999", "key49", "v199949"},     {"서버", "VACSDB", "공백 값"}, {"로그인", "아이디", "홍길동"},
+      {"S1999", "key50", ""},            {"S2000", "key0", ""},
+  };
+  for (int round = 0; round < 2; ++round)
+    for (const auto& c : cases)
+      EXPECT_EQ(sys::ReadIniValue(path, c.section, c.key), c.value) << c.section.toStdString() << "/" << c.key.toStdString();
+
+  bytes.replace("key25=v100025", "key25=v100026");
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+  }
+  EXPECT_EQ(sys::ReadIniValue(path, "S1000", "key25"), "v100026");
+  ASSERT_TRUE(sys::WriteIniValue(path, "S1000", "key25", "v9"));
+  EXPECT_EQ(sys::ReadIniValue(path, "S1000", "key25"), "v9");
+  EXPECT_EQ(sys::ReadIniValue(path, "서버", "중앙DB"), huge);
+}
+
 TEST(Registry, WriteReadAndMissingValue) {
   EXPECT_TRUE(sys::SetRegistryValue("HKCU\\Software\\VEROTAN\\TestValue", "abc"));
   EXPECT_EQ(sys::RegistryValue("HKCU\\Software\\VEROTAN\\TestValue"), "abc");

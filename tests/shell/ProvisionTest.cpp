@@ -11,6 +11,7 @@
 #include <QThread>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <QUrlQuery>
 
 #include "platform/sys/Sys.h"
 #include "platform/ui/Form.h"
@@ -216,6 +217,77 @@ TEST_F(ProgramHome, UnreachableCatalogsShowTheTwoLineMessageAndNoSignIn) {
   EXPECT_FALSE(ui::Forms::FindLoaded<frmLogin>());
 }
 
+// A company's row may add options to those of the workstation's central address and ask for more, never
+// for less: a weaker TLS mode is refused naming the company's database, and the certificates the
+// workstation checks servers with are its own whatever the row says.
+TEST(CompanyAddress, TheRowAddsOrTightensTheCentralOptionsNeverWeakens) {
+  const QString strict = "postgresql://central.example/verotan?sslmode=verify-full&sslrootcert=/etc/verotan/ca.pem";
+  const struct {
+    QString central, row;
+    QString options;  // the company connection's options, sorted; empty: refused
+  } cases[] = {
+      {strict, "db.example:5433", "sslmode=verify-full&sslrootcert=/etc/verotan/ca.pem"},
+      {strict, "postgresql://db.example:5433?sslmode=disable", ""},
+      {strict, "postgresql://db.example:5433?sslmode=require", ""},
+      {strict, "postgresql://db.example:5433?sslmode=verify-ca", ""},
+      {strict, "postgresql://db.example:5433?sslrootcert=/tmp/other.pem&sslkey=k.pem&application_name=own",
+       "application_name=own&sslkey=k.pem&sslmode=verify-full&sslrootcert=/etc/verotan/ca.pem"},
+      {"postgresql://c/verotan?sslmode=require&connect_timeout=5",
+       "postgresql://db.example?sslmode=verify-ca&sslrootcert=own.pem&connect_timeout=9",
+       "connect_timeout=9&sslmode=verify-ca&sslrootcert=own.pem"},
+      {"postgresql://c/verotan?sslmode=allow", "postgresql://db.example?sslmode=prefer", "sslmode=prefer"},
+      // The driver tries TLS first where the central address asks nothing.
+      {"postgresql://c/verotan", "postgresql://db.example?sslmode=disable", ""},
+      {"postgresql://c/verotan", "postgresql://db.example?sslmode=allow", ""},
+      {"postgresql://c/verotan", "postgresql://db.example?sslmode=require", "sslmode=require"},
+      // An embedded central catalog asks nothing of a server.
+      {"sqlite:/x/VEROTAN.db", "postgresql://db.example?sslmode=disable", "sslmode=disable"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE((c.central + " + " + c.row).toStdString());
+    try {
+      const QUrl url(CompanyDatabaseDescription(c.row, "verotan_acme", c.central));
+      EXPECT_FALSE(c.options.isEmpty()) << "taken: " << url.toString().toStdString();
+      EXPECT_EQ(url.host(), "db.example");
+      EXPECT_EQ(url.path(), "/verotan_acme");
+      QStringList items;
+      for (const auto& [key, value] : QUrlQuery(url).queryItems(QUrl::FullyDecoded)) items << key + "=" + value;
+      items.sort();
+      EXPECT_EQ(items.join('&'), c.options);
+    } catch (const db::Error& e) {
+      EXPECT_TRUE(c.options.isEmpty()) << e.description().toStdString();
+      EXPECT_TRUE(e.description().contains("회사 데이터베이스 verotan_acme (postgresql://db.example")) << e.description().toStdString();
+      EXPECT_TRUE(e.description().contains("sslmode=" + QUrlQuery(QUrl(c.row)).queryItemValue("sslmode")))
+          << e.description().toStdString();
+    }
+  }
+}
+
+// A central address of a megabyte, whatever it holds, is quoted cut short where start-up says it cannot
+// be reached.
+TEST_F(ProgramHome, AHugeCentralAddressIsQuotedCutShort) {
+  const QString huge(1 << 20, QChar(u'가'));
+  const struct {
+    QString address;
+    bool quoted;  // the message shows the value's beginning
+  } cases[] = {
+      {"sqlite:" + huge + "/VEROTAN.db", true},
+      {"postgresql://127.0.0.1:1/verotan?" + huge + "=1", true},
+      {huge, true},
+      {"postgresql://" + huge + "/verotan", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.address.left(30).toStdString());
+    WriteIni("서버", "중앙DB", c.address, home.filePath("Setting.ini"));
+    dialogs.shown.clear();
+    EXPECT_FALSE(Main());
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_LT(dialogs.LastText().size(), 1000) << dialogs.LastText().left(2000).toStdString();
+    EXPECT_EQ(dialogs.LastText().contains(QString(20, QChar(u'가')) + "…"), c.quoted)
+        << dialogs.LastText().left(2000).toStdString();
+  }
+}
+
 TEST(Admin, HelpExplainsAndBadArgumentsAreRefused) {
   QString o, e;
   QTextStream out(&o), err(&e);
@@ -226,6 +298,39 @@ TEST(Admin, HelpExplainsAndBadArgumentsAreRefused) {
   EXPECT_EQ(RunAdmin({"add-company", "--server", "sqlite:x"}, out, err), 2);
   EXPECT_EQ(RunAdmin({"add-company", "--server", "postgresql://h", "--company-id", "a"}, out, err), 2);
   EXPECT_EQ(RunAdmin({"create-catalogs", "--server", "postgresql://h", "--central", "x; drop"}, out, err), 2);
+}
+
+// verotan-admin as an operator runs it: its help names every command with how the first account gets its
+// password, and a mistyped catalog file is named and never made; the catalog that is there takes the file.
+TEST(Admin, AsRunItListsEveryCommandAndMakesNoCatalogOfAMistypedPath) {
+  QTemporaryDir dir;
+  const auto run = [&](const QStringList& args, QString* said) {
+    QProcess p;
+    p.setWorkingDirectory(dir.path());
+    p.start(QStringLiteral(VEROTAN_ADMIN_PATH), args);
+    p.waitForFinished(60000);
+    *said = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+    return p.exitCode();
+  };
+  QString said;
+  ASSERT_EQ(run({"--help"}, &said), 0);
+  for (const QString command : {"create-catalogs", "add-company", "set-account", "load-postcodes"})
+    EXPECT_TRUE(said.contains("\n  " + command + " ")) << command.toStdString() << "\n" << said.toStdString();
+  EXPECT_FALSE(said.contains("비밀번호 없이")) << said.toStdString();
+  EXPECT_TRUE(said.contains("임의의 비밀번호를 만들어\n한 번만 출력합니다")) << said.toStdString();
+
+  QDir(dir.path()).mkpath("data");
+  QFile csv(dir.filePath("zipcode.csv"));
+  ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
+  csv.write("ZIPCODE,SIDO,GUGUN,DONG,RI,BLDG,BUNJI,SEQ\n34126,대전,유성구,궁동,,,,1\n");
+  csv.close();
+  EXPECT_EQ(run({"load-postcodes", "sqlite:data/NOPE.db", "zipcode.csv"}, &said), 1);
+  EXPECT_TRUE(said.contains("data/NOPE.db: 데이터베이스 파일이 없습니다.")) << said.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(dir.filePath("data/NOPE.db")));
+
+  CreateCatalog(*db::Connection::Open("sqlite:" + dir.filePath("data/VEROTAN.db")), "central");
+  EXPECT_EQ(run({"load-postcodes", "sqlite:data/VEROTAN.db", "zipcode.csv"}, &said), 0) << said.toStdString();
+  EXPECT_EQ(db::Connection::Open("sqlite:" + dir.filePath("data/VEROTAN.db"))->Scalar("select count(*) from 우편번호").toInt64(), 1);
 }
 
 // Every refusal comes before the server is reached (the server named here does not exist), with the
@@ -514,7 +619,9 @@ TEST_F(ProgramHome, AdminSetsUpAServerThatTheProgramSignsInTo) {
 // A workstation reaches the company's database with the options of the address it reached the central
 // catalog through, and with those the company's row sets itself (taken apart, not appended to): the name a
 // session gives, and the TLS it demands. The central catalog's server offers TLS; the shared test server
-// does not, like a company address whose TLS someone on the way strips.
+// does not, like a company address whose TLS someone on the way strips. A row asking for less TLS than the
+// workstation is refused; a workstation checking the server's certificate by a file named without its
+// folder finds it in the program folder, started from wherever, and the company connection checks it too.
 TEST_F(ProgramHome, TheCompanyDatabaseIsReachedWithTheOptionsOfTheAddresses) {
   if (!PostgresAvailable()) GTEST_SKIP() << "no PostgreSQL";
   OwnPostgres pg(true);
@@ -531,8 +638,10 @@ TEST_F(ProgramHome, TheCompanyDatabaseIsReachedWithTheOptionsOfTheAddresses) {
   out.flush();
   // The workstation takes the printed lines, and asks for TLS on top.
   const QString ini = home.filePath("Setting.ini");
+  QString central;
   for (const QString& line : o.split('\n')) {
     const QString key = line.section('=', 0, 0), value = line.section('=', 1);
+    if (key == "중앙DB") central = value;
     if (key.startsWith("중앙DB") || key.startsWith("VACSDB"))
       WriteIni("서버", key, key == "중앙DB" ? value + "&sslmode=require" : value, ini);
   }
@@ -542,17 +651,12 @@ TEST_F(ProgramHome, TheCompanyDatabaseIsReachedWithTheOptionsOfTheAddresses) {
   EXPECT_EQ(admin->Scalar("select 디비주소 from 거래처 where 회사아이디 = 'acme'").text(), "127.0.0.1:" + port)
       << "the row keeps the address alone: each workstation's own options go with it";
 
-  const struct {
+  struct Case {
     QString address;      // the row's 디비주소
     QString application;  // the company session's name; empty: the sign-in is refused
-  } cases[] = {
-      {"127.0.0.1:" + port, "probe"},
-      {"postgresql://127.0.0.1:" + port + "?application_name=own", "own"},
-      {"postgresql://127.0.0.1:" + port + "/?connect_timeout=7&application_name=mine", "mine"},
-      {"127.0.0.1:" + plainPort, ""},
-      {"postgresql://127.0.0.1:" + plainPort + "?application_name=own", ""},
+    QString refusal;      // what the refusal says
   };
-  for (const auto& c : cases) {
+  const auto signIn = [&](const Case& c) {
     SCOPED_TRACE(c.address.toStdString());
     admin->Execute("update 거래처 set 디비주소 = ? where 회사아이디 = 'acme'", {c.address});
     ui::Forms::UnloadAll();
@@ -569,9 +673,9 @@ TEST_F(ProgramHome, TheCompanyDatabaseIsReachedWithTheOptionsOfTheAddresses) {
     if (c.application.isEmpty()) {
       EXPECT_EQ(firstWindows, before);
       EXPECT_TRUE(dialogs.LastText().startsWith("회사 데이터베이스를 열 수 없습니다.")) << dialogs.LastText().toStdString();
-      EXPECT_TRUE(dialogs.LastText().contains("SSL")) << dialogs.LastText().toStdString();
+      EXPECT_TRUE(dialogs.LastText().contains(c.refusal)) << dialogs.LastText().toStdString();
       EXPECT_FALSE(gCompanyDb);
-      continue;
+      return;
     }
     EXPECT_EQ(firstWindows, before + 1) << dialogs.LastText().toStdString();
     ASSERT_TRUE(gCompanyDb);
@@ -580,7 +684,37 @@ TEST_F(ProgramHome, TheCompanyDatabaseIsReachedWithTheOptionsOfTheAddresses) {
                             {c.application})
                   .toInt64(),
               1);
-  }
+  };
+  const QString weaker = "회사 데이터베이스 verotan_acme (postgresql://127.0.0.1:" + port + ")";
+  for (const Case& c : {
+           Case{"127.0.0.1:" + port, "probe"},
+           Case{"postgresql://127.0.0.1:" + port + "?application_name=own", "own"},
+           Case{"postgresql://127.0.0.1:" + port + "/?connect_timeout=7&application_name=mine", "mine"},
+           Case{"127.0.0.1:" + plainPort, "", "SSL"},
+           Case{"postgresql://127.0.0.1:" + plainPort + "?application_name=own", "", "SSL"},
+           Case{"postgresql://127.0.0.1:" + port + "?sslmode=disable&application_name=plain", "", weaker},
+           Case{"postgresql://127.0.0.1:" + port + "?sslmode=prefer", "", "sslmode=prefer"},
+       })
+    signIn(c);
+
+  // The server's certificate beside the program, named without a folder; the program started elsewhere.
+  ASSERT_TRUE(QFile::copy(pg.Certificate(), home.filePath("ca.pem")));
+  QTemporaryDir elsewhere;
+  struct BackHome {
+    QString folder = QDir::currentPath();
+    ~BackHome() { QDir::setCurrent(folder); }
+  } backHome;
+  ASSERT_TRUE(QDir::setCurrent(elsewhere.path()));
+  WriteIni("서버", "중앙DB", central + "&sslmode=verify-full&sslrootcert=ca.pem&sslcrl=revoked.crl", ini);
+  for (const Case& c : {
+           Case{"127.0.0.1:" + port, "probe"},
+           Case{"postgresql://127.0.0.1:" + port + "?sslrootcert=" + elsewhere.filePath("none.pem") + "&application_name=own",
+                "own"},
+           Case{"postgresql://127.0.0.1:" + port + "?sslmode=require", "", weaker},
+       })
+    signIn(c);
+  ASSERT_TRUE(gCentralDb);
+  EXPECT_EQ(gCentralDb->Scalar("select count(*) from pg_stat_ssl where pid = pg_backend_pid() and ssl").toInt64(), 1);
 }
 
 // The server stops while add-company runs (here: once the company's database is made and filled, while

@@ -24,6 +24,8 @@ class OwnPostgres {
   bool Running() const { return running_; }
   // The administrator's address of one database ("postgres" for the server's own).
   QString Uri(const QString& database = QStringLiteral("postgres")) const;
+  // The certificate a server with tls shows: self-signed for 127.0.0.1, so it is also the root to check it by.
+  QString Certificate() const { return dir_.filePath("data/server.crt"); }
   // A new empty database; its address.
   QString Create(const QString& name);
   // Stops the server ("immediate" cuts every session as a crash would; "fast" ends them in order).

@@ -15,6 +15,7 @@
 
 #include "platform/db/Internal.h"
 #include "platform/db/RecordStore.h"
+#include "platform/text/Clipped.h"
 
 namespace db {
 
@@ -90,7 +91,7 @@ std::shared_ptr<Connection> Connection::Open(const QString& description, const Q
       c->db_ = QSqlDatabase();
       QSqlDatabase::removeDatabase(c->name_);
       c->name_.clear();
-      throw ConnectionLost(QString("데이터베이스 파일의 폴더가 없습니다: %1").arg(file));
+      throw ConnectionLost(QString("데이터베이스 파일의 폴더가 없습니다: %1").arg(text::Clipped(file)));
     }
   } else if (description.startsWith("postgresql://") || description.startsWith("postgres://")) {
     QUrl url(description);
@@ -109,7 +110,7 @@ std::shared_ptr<Connection> Connection::Open(const QString& description, const Q
     }
     c->db_.setConnectOptions(PostgresOptions(url, connectSeconds, c->statementSeconds_));
   } else {
-    throw ConnectionLost(QString("알 수 없는 데이터베이스 위치입니다: %1").arg(description.section(':', 0, 0)));
+    throw ConnectionLost(QString("알 수 없는 데이터베이스 위치입니다: %1").arg(text::Clipped(description.section(':', 0, 0))));
   }
   if (!c->db_.open()) {
     QSqlError e = c->db_.lastError();

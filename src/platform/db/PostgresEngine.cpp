@@ -1,5 +1,6 @@
 // PostgreSQL through the libpq connection the driver opened: the connection options, the values sent
 // with each statement, the rows as they come, and the server's failures as the driver reports them.
+#include <QDir>
 #include <QSqlDriver>
 #include <QUrl>
 #include <QUrlQuery>
@@ -13,6 +14,8 @@
 
 #include "platform/db/Internal.h"
 #include "platform/db/RecordStore.h"
+#include "platform/sys/Sys.h"
+#include "platform/text/Clipped.h"
 
 namespace db {
 
@@ -250,14 +253,19 @@ QSqlError PgError(const Libpq& pq, PGconn* pg, const PGresult* r) {
 }  // namespace
 
 QString PostgresOptions(const QUrl& url, int connectSeconds, int statementSeconds) {
-  static const QStringList kPassed = {"sslmode", "sslrootcert", "sslcert", "sslkey", "connect_timeout",
+  static const QStringList kPassed = {"sslmode", "sslrootcert", "sslcert", "sslkey", "sslcrl", "connect_timeout",
                                       "application_name"};
+  static const QStringList kFiles = {"sslrootcert", "sslcert", "sslkey", "sslcrl"};
   QStringList options;
   bool timeout = false;
-  for (const auto& [key, value] : QUrlQuery(url).queryItems(QUrl::FullyDecoded)) {
-    if (!kPassed.contains(key)) throw ConnectionLost("알 수 없는 연결 옵션입니다: " + key);
+  for (const auto& [key, given] : QUrlQuery(url).queryItems(QUrl::FullyDecoded)) {
+    if (!kPassed.contains(key)) throw ConnectionLost("알 수 없는 연결 옵션입니다: " + text::Clipped(key));
     // The driver joins options with ';', so a value cannot hold one.
-    if (value.contains(';')) throw ConnectionLost("연결 옵션 값에 ';'를 쓸 수 없습니다: " + key);
+    if (given.contains(';')) throw ConnectionLost("연결 옵션 값에 ';'를 쓸 수 없습니다: " + key);
+    // A certificate named without its folder lies in the program folder, as the catalog files do, whatever
+    // folder the program was started from.
+    const bool relativeFile = kFiles.contains(key) && !given.isEmpty() && QDir::isRelativePath(given);
+    const QString value = relativeFile ? QDir(sys::ProgramFolder()).filePath(given) : given;
     QString quoted = value;
     quoted.replace('\\', "\\\\").replace('\'', "\\'");
     options << key + "='" + quoted + "'";

@@ -3,12 +3,16 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QProcess>
 #include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStringDecoder>
 #include <algorithm>
+#include <memory>
+#include <mutex>
 
 #include "platform/text/Text.h"
 
@@ -99,6 +103,70 @@ bool KeyOf(const QString& line, QString* key, QString* value) {
   return true;
 }
 
+// The values of a file by section and key (both case-folded), as a read finds them: the first line of a
+// key in any section of that name. The program reads a settings file many times over (every setting of
+// the start-up on its own), so a file is taken apart once and kept while it stays as it is on disk.
+struct IniIndex {
+  qint64 size = -1;
+  QDateTime modified, changed;
+  // A file changed in the same tick of the file system's clock as it was read could change again
+  // unseen: its index is not kept. What this program wrote itself is known.
+  bool settled = false;
+  QHash<QString, QHash<QString, QString>> values;
+};
+
+std::shared_ptr<IniIndex> IndexLines(const QStringList& lines) {
+  auto index = std::make_shared<IniIndex>();
+  QHash<QString, QString>* section = nullptr;
+  for (const QString& line : lines) {
+    QString name;
+    if (IsSection(line, &name)) {
+      section = &index->values[name.toCaseFolded()];
+      continue;
+    }
+    QString k, v;
+    if (!section || !KeyOf(line, &k, &v)) continue;
+    k = k.toCaseFolded();
+    if (section->contains(k)) continue;
+    if (v.size() >= 2 && ((v.startsWith('"') && v.endsWith('"')) || (v.startsWith('\'') && v.endsWith('\''))))
+      v = v.mid(1, v.size() - 2);
+    section->insert(k, v);
+  }
+  return index;
+}
+
+// The few files read last.
+std::mutex gIndexMutex;
+QList<QPair<QString, std::shared_ptr<const IniIndex>>> gIndexes;
+constexpr int kKeptIndexes = 8;
+
+void KeepIndex(const QString& path, std::shared_ptr<IniIndex> index, const QFileInfo& info) {
+  index->size = info.size();
+  index->modified = info.lastModified();
+  index->changed = info.metadataChangeTime();
+  std::lock_guard<std::mutex> lock(gIndexMutex);
+  gIndexes.removeIf([&](const auto& kept) { return kept.first == path; });
+  gIndexes.prepend({path, std::move(index)});
+  while (gIndexes.size() > kKeptIndexes) gIndexes.removeLast();
+}
+
+std::shared_ptr<const IniIndex> IndexOf(const QString& path) {
+  QFileInfo info(path);
+  if (!info.isFile()) return std::make_shared<IniIndex>();
+  {
+    std::lock_guard<std::mutex> lock(gIndexMutex);
+    for (const auto& [keptPath, index] : gIndexes)
+      if (keptPath == path && index->settled && index->size == info.size() && index->modified == info.lastModified() &&
+          index->changed == info.metadataChangeTime())
+        return index;
+  }
+  const QDateTime readAt = QDateTime::currentDateTime();
+  auto index = IndexLines(ReadIniFile(path).lines);
+  index->settled = info.lastModified() < readAt.addSecs(-2) && info.metadataChangeTime() < readAt.addSecs(-2);
+  KeepIndex(path, index, info);
+  return index;
+}
+
 QString RegistryKeyPath(const QString& fullPath, QString* valueName) {
   QString p = fullPath;
   p.replace('/', '\\');
@@ -130,21 +198,9 @@ std::function<QDateTime()>& Clock() {
 }  // namespace
 
 QString ReadIniValue(const QString& path, const QString& section, const QString& key) {
-  bool inSection = false;
-  for (const QString& line : ReadIniFile(path).lines) {
-    QString name;
-    if (IsSection(line, &name)) {
-      inSection = name.compare(section, Qt::CaseInsensitive) == 0;
-      continue;
-    }
-    QString k, v;
-    if (inSection && KeyOf(line, &k, &v) && k.compare(key, Qt::CaseInsensitive) == 0) {
-      if (v.size() >= 2 && ((v.startsWith('"') && v.endsWith('"')) || (v.startsWith('\'') && v.endsWith('\''))))
-        v = v.mid(1, v.size() - 2);
-      return v;
-    }
-  }
-  return {};
+  const std::shared_ptr<const IniIndex> index = IndexOf(path);
+  const auto s = index->values.constFind(section.toCaseFolded());
+  return s == index->values.constEnd() ? QString() : s->value(key.toCaseFolded());
 }
 
 bool WriteIniValue(const QString& path, const QString& section, const QString& key, const QString& value) {
@@ -183,7 +239,11 @@ bool WriteIniValues(const QString& path, const QList<IniValue>& values) {
       lines << '[' + section + ']' << entry;
     }
   }
-  return WriteIniFile(path, ini);
+  if (!WriteIniFile(path, ini)) return false;
+  auto index = IndexLines(ini.lines);
+  index->settled = true;
+  KeepIndex(path, std::move(index), QFileInfo(path));
+  return true;
 }
 
 QString RegistryValue(const QString& fullPath) {
