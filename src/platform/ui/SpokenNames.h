@@ -10,8 +10,8 @@ class QWidget;
 namespace ui {
 
 // Installs what the names need once per run: the accessible interfaces of the combo box and of plain
-// widgets (screens, panels, the frames around inputs), and the watch that names a screen again when some of its controls show or hide.
-// Every screen's constructor calls it.
+// widgets (screens, panels, the frames around inputs), and the watch that names a screen again when some
+// of its controls show or hide. Every screen's constructor calls it, before it names itself.
 void SpeakAsShown();
 
 // Replaces the technical names (the object name) that the window's controls carry as accessible names:
