@@ -286,6 +286,7 @@ TEST_F(SpokenNames, EditsNoUserSeesAreNotPresentedAndStillServeTheirScreens) {
       ASSERT_NE(edit, nullptr) << name.toStdString();
       EXPECT_TRUE(edit->isVisible()) << name.toStdString();
       EXPECT_FALSE(reached.contains(edit)) << name.toStdString();
+      EXPECT_EQ(Spoken(edit), QString()) << name.toStdString();
     }
   }
 

@@ -570,7 +570,9 @@ void NameAsShown(QWidget* root) {
       if (b->isCheckable() && HasWords(b->text())) options.append({b, RectIn(b, root), b->isVisibleTo(root)});
     } else if (IsEdit(w) || (qobject_cast<QAbstractItemView*>(w) && !InsideList(w))) {
       if (!w->property(kUnseen).toBool() && NeverSeen(w)) {
+        // Nor does it speak its name in the program when the focus is parked there.
         w->setFocusPolicy(Qt::NoFocus);
+        w->setAccessibleName(QString());
         w->setProperty(kUnseen, true);
       }
       if (w->property(kUnseen).toBool()) continue;
