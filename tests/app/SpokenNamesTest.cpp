@@ -1,10 +1,12 @@
 // What assistive technology hears, walked through Qt's accessibility tree as a screen reader walks it, on
 // the sign-in window and on every window the menu opens for a freshly signed-in demo account; the daily
-// dispatch report's boxes by their captions; and the main window's commands refused while a window it
-// owns has disabled it, however they are invoked.
+// dispatch report's boxes by their captions; a closed combo box's choice; the edits no user sees left
+// out; and the main window's commands refused while a window it owns has disabled it, however they are
+// invoked.
 #include <QAccessible>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -17,10 +19,12 @@
 #include "dispatch/frm배차일보.h"
 #include "freight_entry/RegionPicker.h"
 #include "freight_entry/frm화물정보입력.h"
+#include "platform/sys/Sys.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/CommandCatalogue.h"
 #include "shell/frmLogin.h"
 #include "shipper_orders/frm화주오더등록.h"
+#include "statements/frm거래명세서.h"
 #include "support/Typing.h"
 
 namespace app_test {
@@ -88,6 +92,17 @@ QStringList Faults(QWidget* window) {
   for (auto it = byName.cbegin(); it != byName.cend(); ++it)
     if (it->size() > 1) faults << window->objectName() + " '" + it.key() + "' names " + it->join(", ");
   return faults;
+}
+
+// Every object assistive technology reaches walking down from `a`; a child it lists must know its own place.
+void Reached(QAccessibleInterface* a, QSet<QObject*>& out, QStringList& faults) {
+  if (!a) return;
+  out.insert(a->object());
+  for (int i = 0; i < a->childCount(); ++i) {
+    QAccessibleInterface* c = a->child(i);
+    if (c && a->indexOfChild(c) != i) faults << (c->object()->objectName() + " stands at " + QString::number(i));
+    Reached(c, out, faults);
+  }
 }
 
 // The entry of a menu of the main window, as assistive technology finds it in the menu bar.
@@ -207,6 +222,86 @@ TEST_F(SpokenNames, TheDispatchReportsBoxesSpeakTheirCaptions) {
     EXPECT_EQ(heardAt(l->text()), QList<QObject*>{Stop(l->buddy())}) << l->objectName().toStdString();
   }
   EXPECT_GE(captions, 30);
+}
+
+TEST_F(SpokenNames, AClosedComboBoxOffersItsChoiceAsValueAndText) {
+  main->CommandBars_Execute(1201);
+  QCoreApplication::processEvents();
+  auto* statement = ui::Forms::FindLoaded<frm거래명세서>();
+  ASSERT_NE(statement, nullptr);
+  QComboBox* month = statement->배차월;
+  // What a screen reader reads of a box: its caption as the name, what it shows as value and as text.
+  auto expectHeard = [](QComboBox* box, const QString& caption) {
+    SCOPED_TRACE(caption.toStdString());
+    ASSERT_FALSE(box->view()->isVisible());
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(box);
+    EXPECT_EQ(a->text(QAccessible::Name), caption);
+    EXPECT_EQ(a->text(QAccessible::Value), box->currentText());
+    QAccessibleTextInterface* text = a->textInterface();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->characterCount(), box->currentText().size());
+    EXPECT_EQ(text->text(0, text->characterCount()), box->currentText());
+  };
+  ASSERT_EQ(month->currentText(), sys::Today().toString("yyyy-MM"));
+  expectHeard(month, "배차월");
+  ASSERT_GT(statement->cboReport->count(), 0);
+  expectHeard(statement->cboReport, "출력양식");
+
+  // Another month chosen from the keyboard: the box is heard with it.
+  month->setFocus();
+  QTest::keyClick(month, Qt::Key_Down);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(month->currentText(), sys::Today().addMonths(1).toString("yyyy-MM"));
+  expectHeard(month, "배차월");
+}
+
+TEST_F(SpokenNames, EditsNoUserSeesAreNotPresentedAndStillServeTheirScreens) {
+  // The record key the dispatch report and the order intake keep off screen, and the order entry's
+  // one-pixel focus and input-method holders.
+  const struct {
+    int command;
+    const char* screen;
+    QStringList edits;
+  } screens[] = {{1001, "frm배차일보", {"txtSel"}},
+                 {1004, "frm화물오더", {"txtSel"}},
+                 {1801, "frm화물정보입력", {"txtFocus", "txtIME"}},
+                 {1806, "frm화주오더등록", {"txtFocus", "txtIME"}}};
+  for (const auto& s : screens) {
+    SCOPED_TRACE(s.screen);
+    main->CommandBars_Execute(s.command);
+    QCoreApplication::processEvents();
+    ui::Form* screen = ui::Forms::Find(s.screen);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(screen->isVisible());
+    QSet<QObject*> reached;
+    QStringList misplaced;
+    Reached(QAccessible::queryAccessibleInterface(screen->window()), reached, misplaced);
+    EXPECT_TRUE(misplaced.isEmpty()) << misplaced.join(", ").toStdString();
+    int shownEdits = 0;
+    for (QLineEdit* e : screen->findChildren<QLineEdit*>())
+      if (e->isVisible() && reached.contains(e)) ++shownEdits;
+    EXPECT_GE(shownEdits, 5);
+    for (const QString& name : s.edits) {
+      auto* edit = screen->findChild<QLineEdit*>(name, Qt::FindDirectChildrenOnly);
+      ASSERT_NE(edit, nullptr) << name.toStdString();
+      EXPECT_TRUE(edit->isVisible()) << name.toStdString();
+      EXPECT_FALSE(reached.contains(edit)) << name.toStdString();
+      EXPECT_EQ(Spoken(edit), QString()) << name.toStdString();
+    }
+  }
+
+  // The status board hands the focus to the holder, and the screen's keys still work from there: F5 reads
+  // the list again and Escape goes back to the entry.
+  auto* entry = ui::Forms::FindLoaded<frm화물정보입력>();
+  entry->activateWindow();
+  entry->상태판[0]->MyText1->setFocus();
+  QCoreApplication::processEvents();
+  ASSERT_EQ(QApplication::focusWidget(), entry->txtFocus);
+  QTest::keyClick(entry->txtFocus, Qt::Key_Escape);
+  QCoreApplication::processEvents();
+  QWidget* now = QApplication::focusWidget();
+  EXPECT_TRUE(now && (entry->상차지->isAncestorOf(now) || entry->하차지->isAncestorOf(now)))
+      << (now ? now->objectName().toStdString() : "nothing");
 }
 
 TEST_F(SpokenNames, CommandsAreRefusedWhileAWindowHasDisabledTheMainWindow) {

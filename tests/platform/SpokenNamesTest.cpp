@@ -1,5 +1,5 @@
 // The naming pass on a small window laid out as the screens lay theirs out: what assistive technology
-// hears of each control, read through Qt's accessibility interface.
+// hears of each control, read through Qt's accessibility interface, and which edits it never finds.
 #include <gtest/gtest.h>
 
 #include <QAccessible>
@@ -54,6 +54,8 @@ TEST(SpokenNames, ControlsSpeakWhatTheWindowShowsThemAs) {
   auto* holder = w.Add(new QLineEdit, "txtFocus", 0, 0, 1);
   holder->resize(1, 1);
   holder->lower();
+  // A record key kept off the window, left of and above it.
+  auto* key = w.Add(new QLineEdit, "txtSel", -2000, -2000);
   w.Show();
   QApplication::processEvents();
 
@@ -67,6 +69,18 @@ TEST(SpokenNames, ControlsSpeakWhatTheWindowShowsThemAs) {
   // The box speaks its caption and shows its choice as its value.
   EXPECT_EQ(QAccessible::queryAccessibleInterface(month)->text(QAccessible::Value), "2026-12");
   EXPECT_FALSE(QAccessible::queryAccessibleInterface(holder)->state().focusable);
+  // Neither the holder nor the key is a child of the window; the others keep their places among them.
+  QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&w);
+  QList<QObject*> children;
+  for (int i = 0; i < window->childCount(); ++i) {
+    children << window->child(i)->object();
+    EXPECT_EQ(window->indexOfChild(window->child(i)), i);
+  }
+  EXPECT_EQ(children.size(), w.findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size() - 2);
+  EXPECT_FALSE(children.contains(holder));
+  EXPECT_FALSE(children.contains(key));
+  EXPECT_TRUE(children.contains(month));
+  EXPECT_EQ(window->indexOfChild(QAccessible::queryAccessibleInterface(key)), -1);
   // The object names stay what the program finds the controls by.
   EXPECT_EQ(to->objectName(), "조회기간(1)");
 }

@@ -123,12 +123,13 @@ int KeyAsciiOf(const QKeyEvent* e) {
 }
 
 Form::Form(const QString& name, const QString& caption, QWidget* parent) : QWidget(parent) {
+  // First: naming the screen may already ask for its accessible interface, which is kept once made.
+  SpeakAsShown();
   setObjectName(name);
   setAccessibleName(name);
   if (!caption.isEmpty()) setWindowTitle(caption);
   qApp->installEventFilter(this);
   GuardTextBoxes();
-  SpeakAsShown();
 }
 
 Form::~Form() {

@@ -20,6 +20,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 #include <climits>
 #include <tuple>
 
@@ -31,13 +32,18 @@ namespace {
 
 // ---- the interfaces assistive technology reads ----
 
-// A combo box speaks its name and gives its current text as its value (Qt's own interface speaks the
-// current text as the name on Linux, whatever name the box carries). Its edit, which hands the focus to
-// the box, is no control of its own: the box's value is what it shows.
-class ChoiceBox : public QAccessibleWidget {
+// A combo box speaks its name, and offers what it shows (its current choice, while it is closed too) as
+// its value and as its text, which is where a screen reader on Linux reads a box's content (Qt's own
+// interface speaks the current text as the name there, whatever name the box carries). Its edit, which
+// hands the focus to the box, is no control of its own: the box's value is what it shows.
+class ChoiceBox : public QAccessibleWidget, public QAccessibleTextInterface {
  public:
   explicit ChoiceBox(QComboBox* box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
   QComboBox* box() const { return static_cast<QComboBox*>(widget()); }
+  void* interface_cast(QAccessible::InterfaceType t) override {
+    if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+    return QAccessibleWidget::interface_cast(t);
+  }
   QString text(QAccessible::Text t) const override {
     if (t == QAccessible::Name) return box()->accessibleName();
     if (t == QAccessible::Value) return box()->currentText();
@@ -57,20 +63,71 @@ class ChoiceBox : public QAccessibleWidget {
     if (action == showMenuAction() || action == pressAction()) box()->showPopup();
     else QAccessibleWidget::doAction(action);
   }
+
+  // The shown text, read only: no selection, the caret at its start.
+  QString text(int start, int end) const override { return box()->currentText().mid(start, end - start); }
+  int characterCount() const override { return int(box()->currentText().size()); }
+  void selection(int, int* start, int* end) const override { *start = *end = 0; }
+  int selectionCount() const override { return 0; }
+  void addSelection(int, int) override {}
+  void removeSelection(int) override {}
+  void setSelection(int, int, int) override {}
+  int cursorPosition() const override { return 0; }
+  void setCursorPosition(int) override {}
+  QRect characterRect(int) const override { return {}; }
+  int offsetAtPoint(const QPoint&) const override { return -1; }
+  void scrollToSubstring(int, int) override {}
+  QString attributes(int offset, int* start, int* end) const override {
+    *start = *end = offset;
+    return {};
+  }
 };
 
-// The frame of a composite input (a framed text box, a date picker, a grid) hands the focus to the
-// control inside it, which is what assistive technology moves to; a plate that only takes a click (a
-// caption) is no stop either. Neither is offered as a control of its own.
-class Frame : public QAccessibleWidget {
+// Marks an edit the naming pass found the user never sees; its window does not offer it.
+const char* const kUnseen = "ui.neverSeen";
+
+// A plain widget: a screen, a panel, or the frame of a composite input (a framed text box, a date
+// picker, a grid), which hands the focus to the control inside it, which is what assistive technology
+// moves to; a plate that only takes a click (a caption) is no stop either. Neither a frame nor a plate is
+// offered as a control of its own, and an edit the user never sees is no child of any of them.
+class Plain : public QAccessibleWidget {
  public:
-  using QAccessibleWidget::QAccessibleWidget;
+  Plain(QWidget* w, bool frame) : QAccessibleWidget(w), frame_(frame) {}
   QAccessible::State state() const override {
     QAccessible::State s = QAccessibleWidget::state();
-    s.focusable = false;
-    s.focused = false;
+    if (frame_) s.focusable = s.focused = false;
     return s;
   }
+  int childCount() const override { return QAccessibleWidget::childCount() - int(Unseen().size()); }
+  QAccessibleInterface* child(int index) const override {
+    if (index < 0) return nullptr;
+    for (int skipped : Unseen())
+      if (skipped <= index) ++index;
+    return QAccessibleWidget::child(index);
+  }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    const int index = QAccessibleWidget::indexOfChild(child);
+    if (index < 0) return -1;
+    int before = 0;
+    for (int skipped : Unseen()) {
+      if (skipped == index) return -1;
+      if (skipped < index) ++before;
+    }
+    return index - before;
+  }
+
+ private:
+  // Where the edits left out stand among all the widget's children, in order.
+  QList<int> Unseen() const {
+    QList<int> at;
+    for (QObject* o : widget()->children())
+      if (o->isWidgetType() && o->property(kUnseen).toBool())
+        if (QAccessibleInterface* c = QAccessible::queryAccessibleInterface(o))
+          if (const int index = QAccessibleWidget::indexOfChild(c); index >= 0) at.append(index);
+    std::sort(at.begin(), at.end());
+    return at;
+  }
+  bool frame_;
 };
 
 bool IsFrame(const QWidget* w) {
@@ -83,7 +140,7 @@ QAccessibleInterface* SpeakingInterface(const QString& key, QObject* o) {
   // Plain widgets only (a widget class without an interface of the toolkit's own reaches this key).
   if (key == QLatin1String("QWidget") && o->isWidgetType()) {
     auto* w = static_cast<QWidget*>(o);
-    if (!w->isWindow() && IsFrame(w)) return new Frame(w);
+    return new Plain(w, !w->isWindow() && IsFrame(w));
   }
   return nullptr;
 }
@@ -203,14 +260,16 @@ QString ShownText(const QAbstractButton* b) {
   return Words(t);
 }
 
-// An edit the user never reaches: one of a pixel or two, or one lowered beneath all its siblings and
-// covered wholly by a panel among them or lying outside its parent. The program puts the focus there
+// An edit the user never sees: one of a pixel or two, one placed wholly left of or above its parent
+// (where nothing scrolls it into view), or one lowered beneath all its siblings and covered wholly by a
+// panel among them or lying outside its parent. The program keeps a key there or puts the focus there
 // when no input should have it.
-bool IsFocusHolder(const QWidget* w) {
-  if (!qobject_cast<const QLineEdit*>(w) || w->focusPolicy() == Qt::NoFocus) return false;
+bool NeverSeen(const QWidget* w) {
+  if (!qobject_cast<const QLineEdit*>(w)) return false;
   if (w->width() <= 2 && w->height() <= 2) return true;
   const QWidget* parent = w->parentWidget();
-  if (!parent) return false;
+  if (!parent || w->isWindow()) return false;
+  if (w->geometry().right() < 0 || w->geometry().bottom() < 0) return true;
   bool lowest = true, covered = false;
   for (QObject* o : parent->children()) {
     auto* sibling = qobject_cast<QWidget*>(o);
@@ -510,7 +569,13 @@ void NameAsShown(QWidget* root) {
       buttons.append(b);
       if (b->isCheckable() && HasWords(b->text())) options.append({b, RectIn(b, root), b->isVisibleTo(root)});
     } else if (IsEdit(w) || (qobject_cast<QAbstractItemView*>(w) && !InsideList(w))) {
-      if (IsFocusHolder(w)) w->setFocusPolicy(Qt::NoFocus);
+      if (!w->property(kUnseen).toBool() && NeverSeen(w)) {
+        // Nor does it speak its name in the program when the focus is parked there.
+        w->setFocusPolicy(Qt::NoFocus);
+        w->setAccessibleName(QString());
+        w->setProperty(kUnseen, true);
+      }
+      if (w->property(kUnseen).toBool()) continue;
       QWidget* input = InputOf(w);
       if (!edits.contains(input)) order.append(input);
       edits[input].append(w);

@@ -1,17 +1,17 @@
 #pragma once
 // What assistive technology says of a window's controls is what the user sees: a button, an option or a
 // caption speaks its own text (without the blanks that only place it), an input the caption that stands
-// beside it, a combo box its caption and not its current choice; no two controls of a window speak the
-// same name, and a control the user never reaches (a one-pixel focus holder, the frame around an input,
-// a caption plate) is no stop. The object names (which tests and the program find controls by) stay as
-// they are.
+// beside it, a combo box its caption, with its current choice as its value and text; no two controls of a
+// window speak the same name, and a control the user never reaches (the frame around an input, a caption
+// plate) is no stop. An edit the user never sees (a one-pixel focus holder, a key kept off the screen) is
+// not offered at all. The object names (which tests and the program find controls by) stay as they are.
 class QWidget;
 
 namespace ui {
 
-// Installs what the names need once per run: the accessible interfaces of the combo box and of the
-// frames around inputs, and the watch that names a screen again when some of its controls show or hide.
-// Every screen's constructor calls it.
+// Installs what the names need once per run: the accessible interfaces of the combo box and of plain
+// widgets (screens, panels, the frames around inputs), and the watch that names a screen again when some
+// of its controls show or hide. Every screen's constructor calls it, before it names itself.
 void SpeakAsShown();
 
 // Replaces the technical names (the object name) that the window's controls carry as accessible names:
