@@ -222,6 +222,7 @@ bool cFTP::Perform(Op& op) {
 void cFTP::CloseConnection() {
   if (!connected_) return;
   connected_ = false;
+  cleared_.clear();
   // Dropping the handle closes the control connection it kept.
   if (curl_) {
     Api()->easy_cleanup(curl_);
@@ -342,6 +343,9 @@ bool cFTP::Quietly(const QStringList& commands) {
 }
 
 void cFTP::ClearLeftovers(const QString& folder) {
+  // Once a connection: a list of a folder costs a data connection, and one user action may upload many files.
+  if (cleared_.contains(folder)) return;
+  cleared_ << folder;
   QBuffer listing;
   listing.open(QIODevice::WriteOnly);
   Op op;
@@ -424,6 +428,10 @@ bool cFTP::FTPUploadFile(QString& sLocal, QString& sRemote) {
   const QString target = Resolve(sRemote);
   ClearLeftovers(FolderOf(target));
   const QString part = PartName(FolderOf(target), ".part");
+  // When the server cannot be told to remove the part now, the next upload into the folder looks again.
+  const auto dropPart = [&] {
+    if (!Quietly({"DELE " + part})) cleared_.removeAll(FolderOf(target));
+  };
   Op op;
   op.name = name;
   op.url = Url(part, false);
@@ -444,7 +452,7 @@ bool cFTP::FTPUploadFile(QString& sLocal, QString& sRemote) {
       stopped = TransferState && TransferState() != 0;
       if (!stopped) {
         if (!PutInPlace(part, target, u.total)) {
-          Quietly({"DELE " + part});
+          dropPart();
           return false;
         }
         if (FileTransferProgress) FileTransferProgress(u.sent, u.sent);
@@ -456,9 +464,8 @@ bool cFTP::FTPUploadFile(QString& sLocal, QString& sRemote) {
     Fail(name, CURLE_ABORTED_BY_CALLBACK, QStringLiteral("전송이 취소되었습니다."));
   else if (u.failedRead)
     Fail(name, CURLE_READ_ERROR, QStringLiteral("보낼 파일을 읽을 수 없습니다: ") + file.errorString());
-  // What the server took of a cut or cancelled upload goes; when the server cannot be told now, the next
-  // upload into the folder clears it.
-  if (u.began) Quietly({"DELE " + part});
+  // What the server took of a cut or cancelled upload goes.
+  if (u.began) dropPart();
   return false;
 }
 

@@ -4,6 +4,7 @@
 // one; the uploader's transfer state is read after every block, so a cancel stops after the next block.
 // Remote names travel in code page 949, as the service's servers expect.
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 typedef void CURL;
@@ -89,6 +90,7 @@ class cFTP {
   int port_ = 21;
   QByteArray user_, password_;
   QString cwd_ = "/";
+  QStringList cleared_;  // folders whose leftovers this connection has cleared
   QString lastError_;
   QString lastResponse_;
   long lastResponseCode_ = 0;
