@@ -18,6 +18,9 @@ namespace {
 // What every company database has held since its first version; the later tables come with the steps.
 const char* const kCompanyTables[] = {"거래처정보", "로그인", "메뉴권한설정", "주선사정보"};
 
+// The staging folder of a restore, beside the target: hidden, and known by its name to the next restore.
+const char kStagingPattern[] = ".restore-XXXXXX";
+
 QString CannotUnpack(const QString& why) { return QStringLiteral("백업 파일을 풀 수 없습니다.\r\n\r\n") + why; }
 
 QString NotADatabase(const QString& name, const QString& why) {
@@ -47,12 +50,39 @@ QString StagedRestore::Staged(const QString& file) const {
   return QDir(staging_->filePath("new")).filePath(relative);
 }
 
+void StagedRestore::ClearLeftovers() const {
+  QString pattern = QString::fromLatin1(kStagingPattern);
+  pattern.replace('X', '?');
+  for (const QFileInfo& left :
+       QDir(folder_).entryInfoList({pattern}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
+    // Old files a stopped swap had set aside may be the only copy of them: such a folder stays for a person
+    // to look at.
+    if (QDirIterator(QDir(left.filePath()).filePath("old"), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories)
+            .hasNext())
+      continue;
+    QDir(left.filePath()).removeRecursively();
+  }
+}
+
 QString StagedRestore::Plan() {
   QList<ArchiveEntry> entries;
   QString why;
   if (!ListArchive(archive_, &entries, &why)) return CannotUnpack(why);
+  wanted_.clear();
+  for (const QString& file : QStringList{database_} + otherDatabases_) {
+    const QString relative = QDir::cleanPath(QDir(folder_).relativeFilePath(file));
+    if (!relative.startsWith("..") && !QDir::isAbsolutePath(relative)) wanted_ << relative;
+  }
   total_ = 0;
-  for (const ArchiveEntry& e : entries) total_ += e.size;
+  skipped_.clear();
+  for (const ArchiveEntry& e : entries) {
+    if (e.folder) continue;
+    if (wanted_.contains(EntryPath(e.name)))
+      total_ += e.size;
+    else if (!skipped_.contains(e.name))
+      skipped_ << e.name;
+  }
+  if (QFileInfo(folder_).isDir()) ClearLeftovers();
   if (!QDir().mkpath(folder_)) return CannotUnpack(QStringLiteral("폴더를 만들 수 없습니다: ") + folder_);
   // The old files stay until the new ones stand: the new ones need room of their own.
   const qint64 free = QStorageInfo(folder_).bytesAvailable();
@@ -60,14 +90,14 @@ QString StagedRestore::Plan() {
     return QStringLiteral("디스크 공간이 부족하여 백업 파일을 풀 수 없습니다.\r\n\r\n필요한 공간: %1 바이트\r\n남은 공간: %2 바이트")
         .arg(text::FormatThousands(total_), text::FormatThousands(free));
   // Beside the target, so that the files later move into place by a rename on the same disk.
-  staging_ = std::make_unique<QTemporaryDir>(QDir(folder_).filePath(".restore-XXXXXX"));
+  staging_ = std::make_unique<QTemporaryDir>(QDir(folder_).filePath(QString::fromLatin1(kStagingPattern)));
   if (!staging_->isValid()) return CannotUnpack(staging_->errorString());
   return {};
 }
 
 QString StagedRestore::Unpack(std::atomic<qint64>* written) {
   QString why;
-  if (UnpackArchive(archive_, staging_->filePath("new"), written, &why) != kUnzipOk) return CannotUnpack(why);
+  if (UnpackArchive(archive_, staging_->filePath("new"), written, &why, &wanted_) != kUnzipOk) return CannotUnpack(why);
   const QString name = QFileInfo(database_).fileName();
   const QString company = Staged(database_);
   if (company.isEmpty() || !QFileInfo(company).isFile())

@@ -1,8 +1,9 @@
 #pragma once
-// A backup archive put in the local database's place whole or not at all. Its entries are unpacked into a
-// folder beside the target and checked there (the database opens, its pages are sound, it holds the tables
-// of a company database and takes this program's schema steps); only then are the files moved into place,
-// each old one kept until every new one stands, and every old one put back when a move fails.
+// A backup archive put in the local database's place whole or not at all. Its database entries are unpacked
+// into a folder beside the target and checked there (the database opens, its pages are sound, it holds the
+// tables of a company database and takes this program's schema steps); only then are they moved into place,
+// each old one kept until every new one stands, and every old one put back when a move fails. Any other
+// entry (settings, libraries the program would load) is left in the archive and named.
 #include <QString>
 #include <QStringList>
 #include <atomic>
@@ -23,9 +24,12 @@ class StagedRestore {
   StagedRestore(const StagedRestore&) = delete;
   StagedRestore& operator=(const StagedRestore&) = delete;
 
-  // Reads the archive's directory and compares the entries' sizes with the free space beside the target.
-  // Empty when the restore may go on, else what to tell the user.
+  // Clears what a stopped restore left beside the target, reads the archive's directory and compares the
+  // database entries' sizes with the free space there. Empty when the restore may go on, else what to tell
+  // the user.
   QString Plan();
+  // The archive's entries that are none of the databases, as the archive names them (known after Plan).
+  QStringList Skipped() const { return skipped_; }
   // The bytes the entries take once unpacked (known after Plan).
   qint64 TotalSize() const { return total_; }
   // Unpacks into the staging folder and checks what came out; nothing outside that folder is touched, so
@@ -37,8 +41,11 @@ class StagedRestore {
 
  private:
   QString Staged(const QString& file) const;
+  void ClearLeftovers() const;
   QString archive_, folder_, database_, password_;
   QStringList otherDatabases_;
+  QStringList wanted_;   // the databases' paths below the folder
+  QStringList skipped_;
   std::unique_ptr<QTemporaryDir> staging_;
   qint64 total_ = 0;
 };

@@ -552,7 +552,13 @@ bool ListArchive(const QString& zipFile, QList<ArchiveEntry>* entries, QString* 
   return error.isEmpty();
 }
 
-int UnpackArchive(const QString& zipFile, const QString& folder, std::atomic<qint64>* written, QString* why) {
+QString EntryPath(const QString& stored) {
+  const QString name = SafeRelativeName(stored);
+  return name.isEmpty() ? QString() : QDir::cleanPath(name);
+}
+
+int UnpackArchive(const QString& zipFile, const QString& folder, std::atomic<qint64>* written, QString* why,
+                  const QStringList* only) {
   auto fail = [why](int result, const QString& text) {
     if (why) *why = text;
     return result;
@@ -572,6 +578,7 @@ int UnpackArchive(const QString& zipFile, const QString& folder, std::atomic<qin
       return fail(kUnzipError, "error: " + QString::fromUtf8(z->strerror(za)));
     const QString stored = EntryName(*z, za, zip_uint64_t(i));
     const QString name = SafeRelativeName(stored);
+    if (only && (name.isEmpty() || name.endsWith('/') || !only->contains(QDir::cleanPath(name)))) continue;
     const QString target = QDir(folder).filePath(name);
     const QString parent = name.endsWith('/') ? target : QFileInfo(target).absolutePath();
     // The folder is made, and what it resolves to (links included) must still be inside the target.

@@ -160,11 +160,14 @@ struct ArchiveEntry {
 // The entries of an archive, read from its directory without unpacking anything; false with the reason
 // when the file cannot be read as an archive.
 bool ListArchive(const QString& zipFile, QList<ArchiveEntry>* entries, QString* why);
-// Unpacks every entry into `folder` (made when missing) without asking or showing anything, so that it
-// may run off the window thread: an encrypted entry, a name that would leave the folder, or an entry
-// longer than its listed size fails the whole run. `written` counts the bytes unpacked so far. Returns an
-// UnzipResult; `why` says what went wrong.
-int UnpackArchive(const QString& zipFile, const QString& folder, std::atomic<qint64>* written, QString* why);
+// An entry's name as a path below the folder it is unpacked into ("a/b.db"); empty when it would leave it.
+QString EntryPath(const QString& stored);
+// Unpacks the entries whose EntryPath is in `only` (every entry when it is null) into `folder` (made when
+// missing) without asking or showing anything, so that it may run off the window thread: an encrypted entry,
+// a name that would leave the folder, or an entry longer than its listed size fails the whole run. `written`
+// counts the bytes unpacked so far. Returns an UnzipResult; `why` says what went wrong.
+int UnpackArchive(const QString& zipFile, const QString& folder, std::atomic<qint64>* written, QString* why,
+                  const QStringList* only = nullptr);
 
 // The replies of the overwrite question.
 enum UnzipReply : int { kReplaceNo = 100, kReplaceYes = 102, kReplaceNone = 104 };

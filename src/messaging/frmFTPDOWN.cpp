@@ -38,6 +38,15 @@ qint64 ListedSize(QString text) {
   return ok ? qint64(std::llround(v)) : 0;
 }
 
+// Names the entries a restore left out; a long list is cut so that the box stays on the screen.
+QString SkippedMessage(const QStringList& skipped) {
+  constexpr int kShown = 10;
+  QString text = QStringLiteral("백업 파일에서 DB 파일만 바꾸었습니다.\r\n\r\n넣지 않은 파일:");
+  for (const QString& name : skipped.mid(0, kShown)) text += "\r\n" + name;
+  if (skipped.size() > kShown) text += QStringLiteral("\r\n외 %1개").arg(skipped.size() - kShown);
+  return text;
+}
+
 }  // namespace
 
 frmFTPDOWN::frmFTPDOWN() : ui::Form("frmFTPDOWN", QStringLiteral("백업된 파일보기")) {
@@ -246,18 +255,21 @@ void frmFTPDOWN::Restore_Backup() {
   btnload->setEnabled(false);
   btnend->setEnabled(false);
   restoring_ = true;
-  const QString failure = RestoreArchive();
+  QStringList skipped;
+  const QString failure = RestoreArchive(&skipped);
   restoring_ = false;
   if (!failure.isEmpty()) ui::MsgBox(failure + "\r\n\r\n지금의 DB는 바뀌지 않았습니다.", ui::vbQuestion);
+  else if (!skipped.isEmpty()) ui::MsgBox(SkippedMessage(skipped), ui::vbInformation);
   ui::DoEvents();
   QFile::remove(ArchivePath());
 }
 
-QString frmFTPDOWN::RestoreArchive() {
+QString frmFTPDOWN::RestoreArchive(QStringList* skipped) {
   const QString database = LocalDataFile("파일위치");
   messaging::StagedRestore restore(ArchivePath(), QFileInfo(database).absolutePath(), database,
                                    {LocalDataFile("우편번호")}, ServerSetting("로컬DB비밀번호"));
   if (QString why = restore.Plan(); !why.isEmpty()) return why;
+  *skipped = restore.Skipped();
   // The unpacking runs off the window thread: the window stays live and shows how far it has come.
   const qint64 total = restore.TotalSize();
   const int scale = total > std::numeric_limits<int>::max() ? 1024 : 1;

@@ -58,9 +58,10 @@ class frmFTPDOWN : public ui::Form {
   void Winsock1_Error();
   void Write_Chunk(const QByteArray& bytes);
   void Restore_Backup();
-  // Unpacks, checks and swaps in the archive; empty when the company database is the restored one,
-  // else what to tell the user (the old files then stand as they were).
-  QString RestoreArchive();
+  // Unpacks, checks and swaps in the archive's databases; empty when the company database is the restored
+  // one, else what to tell the user (the old files then stand as they were). `skipped` gets the archive's
+  // other entries, which stay out.
+  QString RestoreArchive(QStringList* skipped);
   void ShowList();
   void DownloadFailed();
   void ShowButtons(bool show);

@@ -140,6 +140,27 @@ class Backup : public testing::Test {
     EXPECT_EQ(zip.MakeZipFile(), 0);
     return Bytes(made.filePath("b.zip"));
   }
+  // An archive made by Python's zipfile, which keeps the entries' folders: `namesAndFiles` pairs an entry's
+  // name with the file it holds; a non-zero `lastListedAs` is the size the archive lists for the last entry.
+  QByteArray PythonArchive(const QStringList& namesAndFiles, qint64 lastListedAs = 0) {
+    QTemporaryDir made;
+    QProcess py;
+    py.start("python3", QStringList{"-c",
+                                    "import sys, zipfile\n"
+                                    "z = zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED)\n"
+                                    "for name, path in zip(sys.argv[3::2], sys.argv[4::2]): z.write(path, name)\n"
+                                    "if int(sys.argv[2]): z.filelist[-1].file_size = int(sys.argv[2])\n"
+                                    "z.close()\n",
+                                    made.filePath("p.zip"), QString::number(lastListedAs)} +
+                            namesAndFiles);
+    EXPECT_TRUE(py.waitForFinished() && py.exitCode() == 0) << py.readAllStandardError().toStdString();
+    return Bytes(made.filePath("p.zip"));
+  }
+  static QStringList Entries(const QString& folder) {
+    QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    names.sort();
+    return names;
+  }
   // Runs the whole path: list, password, download, the answer to the restore's question; returns when the
   // window is gone.
   void DownloadAndAnswer(int answer) {
@@ -268,9 +289,9 @@ TEST_F(Backup, ARestoreThatFailsAnywhereLeavesTheOldFilesAsTheyWere) {
   QByteArray text;
   while (text.size() < 2300) text += "이것은 데이터베이스가 아닌 글입니다.\n";
 
-  // Made by Python's zipfile, which keeps the entries' folders: an entry in a folder where the target has a
-  // file of that name, and an entry whose listed size no disk beside the target has room for (its bytes
-  // are never read).
+  // A database whose listed size no disk beside the target has room for (its bytes are never read), and a
+  // postcode database in a folder where the target has a file of that name (the postcode file is taken from
+  // that folder for the case).
   QTemporaryDir made;
   CompanyFile(made.filePath("local.db"), "백업");
   PostcodeFile(made.filePath("post.db"));
@@ -278,25 +299,11 @@ TEST_F(Backup, ARestoreThatFailsAnywhereLeavesTheOldFilesAsTheyWere) {
   small.open(QIODevice::WriteOnly);
   small.write(QByteArray(4096, '\0'));
   small.close();
-  auto pythonArchive = [&](const QStringList& namesAndFiles, qint64 lastListedAs) {
-    QProcess py;
-    py.start("python3", QStringList{"-c",
-                                    "import sys, zipfile\n"
-                                    "z = zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED)\n"
-                                    "for name, path in zip(sys.argv[3::2], sys.argv[4::2]): z.write(path, name)\n"
-                                    "if int(sys.argv[2]): z.filelist[-1].file_size = int(sys.argv[2])\n"
-                                    "z.close()\n",
-                                    made.filePath("p.zip"), QString::number(lastListedAs)} +
-                            namesAndFiles);
-    EXPECT_TRUE(py.waitForFinished() && py.exitCode() == 0) << py.readAllStandardError().toStdString();
-    return Bytes(made.filePath("p.zip"));
-  };
   const qint64 beyond = QStorageInfo(folder).bytesAvailable() + (qint64(1) << 30);
   const QByteArray tooBig =
-      pythonArchive({"local.db", made.filePath("local.db"), "huge.bin", made.filePath("small.bin")}, beyond);
-  const QByteArray withFolder = pythonArchive({"local.db", made.filePath("local.db"), "사진/1.jpg",
-                                               made.filePath("small.bin"), "post.db", made.filePath("post.db")},
-                                              0);
+      PythonArchive({"post.db", made.filePath("post.db"), "local.db", made.filePath("small.bin")}, beyond);
+  const QByteArray withFolder =
+      PythonArchive({"local.db", made.filePath("local.db"), "사진/post.db", made.filePath("post.db")});
 
   const struct Case {
     const char* what;
@@ -320,6 +327,7 @@ TEST_F(Backup, ARestoreThatFailsAnywhereLeavesTheOldFilesAsTheyWere) {
       QFile way(QDir(folder).filePath(QString::fromUtf8(c.inTheWay)));
       way.open(QIODevice::WriteOnly);
       way.write("a file");
+      WriteIni("데이타", "우편번호", "./restore/" + QString::fromUtf8(c.inTheWay) + "/post.db", gSettingsPath);
     }
     backup.archive = c.archive;
     rlimit before{};
@@ -346,10 +354,72 @@ TEST_F(Backup, ARestoreThatFailsAnywhereLeavesTheOldFilesAsTheyWere) {
     if (c.inTheWay) expected << QString::fromUtf8(c.inTheWay);
     EXPECT_EQ(left, expected) << "nothing of the archive stays";
     EXPECT_FALSE(QFile::exists(frmFTPDOWN::ArchivePath()));
-    if (c.inTheWay) QFile::remove(QDir(folder).filePath(QString::fromUtf8(c.inTheWay)));
+    if (c.inTheWay) {
+      QFile::remove(QDir(folder).filePath(QString::fromUtf8(c.inTheWay)));
+      WriteIni("데이타", "우편번호", "./restore/post.db", gSettingsPath);
+    }
     gCompanyDb.reset();
     dialogs.shown.clear();
   }
+}
+
+// An archive that holds more than the databases: the databases are restored, nothing else of it lands beside
+// them (the settings stay, no library is planted where the program loads from), and the user is told what
+// stayed out.
+TEST_F(Backup, OnlyTheDatabasesAreRestoredAndTheRestIsNamed) {
+  WriteIni("데이타", "파일위치", "./local.db", gSettingsPath);
+  WriteIni("데이타", "우편번호", "./post.db", gSettingsPath);
+  const QByteArray settings = Bytes(gSettingsPath);
+  const QStringList before = Entries(home.path());
+  QTemporaryDir made;
+  CompanyFile(made.filePath("local.db"), "백업");
+  PostcodeFile(made.filePath("post.db"));
+  QFile foreign(made.filePath("foreign"));
+  foreign.open(QIODevice::WriteOnly);
+  foreign.write("[서버]\r\n중앙DB=sqlite:elsewhere.db\r\n");
+  foreign.close();
+  backup.archive = PythonArchive({"local.db", made.filePath("local.db"), "Setting.ini", made.filePath("foreign"),
+                                  "x_msggate_d.so", made.filePath("foreign"), "lib/verotan_webengine.so",
+                                  made.filePath("foreign"), "post.db", made.filePath("post.db")});
+  DownloadAndAnswer(ui::vbYes);
+  ASSERT_TRUE(gCompanyDb);
+  EXPECT_EQ(gCompanyDb->Scalar("select 이름 from 표시").text(), "백업");
+  EXPECT_EQ(Bytes(gSettingsPath), settings);
+  QStringList expected = before + QStringList{"local.db", "post.db"};
+  expected.sort();
+  EXPECT_EQ(Entries(home.path()), expected);
+  EXPECT_EQ(dialogs.LastText(), "백업 파일에서 DB 파일만 바꾸었습니다.\r\n\r\n넣지 않은 파일:\r\nSetting.ini\r\n"
+                                "x_msggate_d.so\r\nlib/verotan_webengine.so");
+}
+
+// A restore stopped while it unpacked (the program killed) left its hidden staging folder and the archive;
+// the next restore clears them, and only them.
+TEST_F(Backup, TheNextRestoreClearsWhatAStoppedOneLeft) {
+  const QString folder = home.filePath("restore");
+  const QDir target(folder);
+  for (const QString& left : {".restore-Ab12Cd/new/local.db", ".restore-x9Y8z7/new/사진/1.jpg"}) {
+    QDir().mkpath(QFileInfo(target.filePath(left)).absolutePath());
+    QFile f(target.filePath(left));
+    f.open(QIODevice::WriteOnly);
+    f.write(QByteArray(100000, 'l'));
+  }
+  // Not what a restore leaves: a folder of the user's, and old files a stopped swap had set aside.
+  for (const QString& kept : {".restore-mine/note.txt", ".restore-Qq1Qq1/old/local.db"}) {
+    QDir().mkpath(QFileInfo(target.filePath(kept)).absolutePath());
+    QFile f(target.filePath(kept));
+    f.open(QIODevice::WriteOnly);
+    f.write("kept");
+  }
+  QFile stale(frmFTPDOWN::ArchivePath());
+  stale.open(QIODevice::WriteOnly);
+  stale.write(QByteArray(300000, 'z'));
+  stale.close();
+  DownloadAndAnswer(ui::vbYes);
+  ASSERT_TRUE(gCompanyDb);
+  EXPECT_EQ(gCompanyDb->Scalar("select 이름 from 표시").text(), "백업");
+  EXPECT_EQ(Entries(folder), (QStringList{".restore-Qq1Qq1", ".restore-mine", "local.db", "post.db"}));
+  EXPECT_EQ(Bytes(target.filePath(".restore-Qq1Qq1/old/local.db")), "kept");
+  EXPECT_FALSE(QFile::exists(frmFTPDOWN::ArchivePath()));
 }
 
 }  // namespace

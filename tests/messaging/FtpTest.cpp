@@ -1,9 +1,11 @@
 // The FTP client against a real FTP server on 127.0.0.1: block uploads with their progress events, a cancel
-// inside an event, the error texts, and the folder, file and download operations.
+// inside an event, uploads cut on the way that leave the server's file as it was, the error texts, and the
+// folder, file and download operations.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
@@ -21,6 +23,12 @@ QByteArray Pattern(qint64 size) {
   return b;
 }
 
+QStringList Names(const QString& folder) {
+  QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+  names.sort();
+  return names;
+}
+
 class FtpClient : public testing::Test {
  protected:
   void SetUp() override {
@@ -36,6 +44,12 @@ class FtpClient : public testing::Test {
     f.open(QIODevice::WriteOnly);
     f.write(bytes);
     return path;
+  }
+  void Put(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(root.filePath(path)).absolutePath());
+    QFile f(root.filePath(path));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
   }
   QByteArray Remote(const QString& path) {
     QFile f(root.filePath(path));
@@ -125,6 +139,86 @@ TEST_F(FtpClient, ACancelInsideAnEventStopsAfterTheNextBlock) {
   EXPECT_FALSE(ftp.FTPUploadFile(from, to));
   EXPECT_TRUE(events.isEmpty());
   EXPECT_FALSE(QFile::exists(root.filePath("again.bin")));
+}
+
+// The file a folder holds stays byte for byte whichever way an upload over it ends early: the server closing
+// the session, the server going away (its part then waits for the next upload into the folder), the user
+// cancelling. An upload that arrives whole replaces the file whole.
+TEST_F(FtpClient, AnUploadCutOnTheWayLeavesTheServersFileAsItWas) {
+  const QByteArray old = Pattern(123477), fresh = QByteArray(1000000, 'n');
+  const QString from = Local("new.bin", fresh);
+  enum Cut { SessionClosed, ServerKilled, Cancelled };
+  for (const Cut cut : {SessionClosed, ServerKilled, Cancelled}) {
+    SCOPED_TRACE(int(cut));
+    Put("box/old.bin", old);
+    FtpServer::Behaviour slow;
+    slow.readBytesPerSecond = 200000;
+    if (cut == SessionClosed) slow.closeSessionAfter = 3 * net::cFTP::kBlockSize;
+    FtpServer throttled(root.path(), "ftpuser", "secret", slow);
+    ASSERT_TRUE(throttled.up);
+    net::cFTP ftp;
+    ASSERT_TRUE(ftp.OpenConnection("127.0.0.1", QString::number(throttled.port), "ftpuser", "secret"));
+    ftp.SetTransferBinary();
+    int state = 0, events = 0;
+    ftp.TransferState = [&] { return state; };
+    ftp.FileTransferProgress = [&](qint64, qint64) {
+      if (++events != 3) return;
+      if (cut == Cancelled) state = 2;
+      if (cut == ServerKilled) {
+        throttled.process.kill();
+        throttled.process.waitForFinished(3000);
+      }
+    };
+    QString f = from, to = "/box/old.bin";
+    EXPECT_FALSE(ftp.FTPUploadFile(f, to));
+    EXPECT_FALSE(ftp.GetLastErrorMessage().isEmpty());
+    EXPECT_EQ(Remote("box/old.bin"), old);
+    const QStringList left = Names(root.filePath("box"));
+    if (cut != ServerKilled) {
+      EXPECT_EQ(left, QStringList{"old.bin"});
+      continue;
+    }
+    // Nobody could remove the part: at most it stands beside the file, and the next upload into the folder
+    // clears it.
+    ASSERT_EQ(left.size(), 2) << left.join(' ').toStdString();
+    EXPECT_TRUE(left[1].startsWith("verotan-upload-")) << left[1].toStdString();
+    EXPECT_LT(QFileInfo(root.filePath("box/" + left[1])).size(), fresh.size());
+    net::cFTP next;
+    ASSERT_TRUE(Connect(next));
+    next.SetTransferBinary();
+    QString small = Local("small.bin", "small"), name = "/box/other.bin";
+    ASSERT_TRUE(next.FTPUploadFile(small, name)) << next.GetLastErrorMessage().toStdString();
+    EXPECT_EQ(Names(root.filePath("box")), (QStringList{"old.bin", "other.bin"}));
+    QFile::remove(root.filePath("box/other.bin"));
+  }
+}
+
+// Whether the server renames onto a taken name or refuses to, a whole upload takes the file's place and
+// nothing else stays in the folder.
+TEST_F(FtpClient, AWholeUploadReplacesTheFile) {
+  for (const bool refuses : {false, true}) {
+    SCOPED_TRACE(refuses);
+    FtpServer::Behaviour behaviour;
+    behaviour.refuseRenameOntoFile = refuses;
+    FtpServer server(root.path(), "ftpuser", "secret", behaviour);
+    ASSERT_TRUE(server.up);
+    Put("box/seal.gif", Pattern(5000));
+    net::cFTP ftp;
+    ASSERT_TRUE(ftp.OpenConnection("127.0.0.1", QString::number(server.port), "ftpuser", "secret"));
+    ftp.SetTransferBinary();
+    ASSERT_TRUE(ftp.SetFTPDirectory("box"));
+    for (const qint64 size : {qint64(90000), qint64(100)}) {
+      QString from = Local("seal.gif", Pattern(size).mid(1) + 'x'), to = "seal.gif";
+      ASSERT_TRUE(ftp.FTPUploadFile(from, to)) << ftp.GetLastErrorMessage().toStdString();
+      EXPECT_EQ(Remote("box/seal.gif"), Pattern(size).mid(1) + 'x') << size;
+      EXPECT_EQ(Names(root.filePath("box")), QStringList{"seal.gif"}) << size;
+    }
+    // A name the folder does not hold yet.
+    QString from = Local("first.gif", "first"), to = "first.gif";
+    ASSERT_TRUE(ftp.FTPUploadFile(from, to)) << ftp.GetLastErrorMessage().toStdString();
+    EXPECT_EQ(Remote("box/first.gif"), "first");
+    QDir(root.filePath("box")).removeRecursively();
+  }
 }
 
 TEST_F(FtpClient, FailuresLeaveTheirTexts) {

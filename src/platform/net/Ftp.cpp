@@ -1,7 +1,9 @@
 #include "platform/net/Ftp.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QSaveFile>
 #include <QStringList>
 #include <QUrl>
@@ -23,6 +25,20 @@ QByteArray EncodeSegment(const QString& segment) {
 
 size_t KeepResponse(char* data, size_t size, size_t n, void* user);
 
+// An upload goes in under a name of this kind in the target's folder and takes the target's name only when
+// whole; what a cut one left under such a name is cleared by the next upload into that folder.
+const QLatin1String kPartPrefix("verotan-upload-");
+
+QString PartName(const QString& folder, const char* suffix) {
+  return (folder.endsWith('/') ? folder : folder + "/") + kPartPrefix +
+         QString::number(QRandomGenerator::global()->generate64(), 16) + QLatin1String(suffix);
+}
+
+QString FolderOf(const QString& absolutePath) {
+  const int at = absolutePath.lastIndexOf('/');
+  return at <= 0 ? QStringLiteral("/") : absolutePath.left(at);
+}
+
 struct Upload {
   QFile* file = nullptr;
   qint64 total = 0;
@@ -43,6 +59,7 @@ struct cFTP::Op {
   QString name;            // for the error text; empty: no error text is recorded
   QByteArray url;
   bool nobody = false;
+  bool listOnly = false;   // the names of a folder
   bool binary = false;     // binary whatever the transfer type (size queries)
   QStringList quote;
   Upload* upload = nullptr;
@@ -164,6 +181,7 @@ bool cFTP::Perform(Op& op) {
   c.easy_setopt(h, CURLOPT_HEADERFUNCTION, KeepResponse);
   c.easy_setopt(h, CURLOPT_HEADERDATA, &lastResponse_);
   c.easy_setopt(h, CURLOPT_NOBODY, long(op.nobody));
+  c.easy_setopt(h, CURLOPT_DIRLISTONLY, long(op.listOnly));
   curl_slist* quote = nullptr;
   for (const QString& q : op.quote) quote = c.slist_append(quote, text::ToCp949(q).constData());
   c.easy_setopt(h, CURLOPT_QUOTE, quote);
@@ -187,6 +205,7 @@ bool cFTP::Perform(Op& op) {
   c.easy_setopt(h, CURLOPT_QUOTE, static_cast<curl_slist*>(nullptr));
   c.slist_free_all(quote);
   c.easy_setopt(h, CURLOPT_NOBODY, 0L);
+  c.easy_setopt(h, CURLOPT_DIRLISTONLY, 0L);
   c.easy_setopt(h, CURLOPT_UPLOAD, 0L);
   c.easy_setopt(h, CURLOPT_READFUNCTION, static_cast<curl_read_callback>(nullptr));
   c.easy_setopt(h, CURLOPT_READDATA, static_cast<void*>(nullptr));
@@ -203,6 +222,7 @@ bool cFTP::Perform(Op& op) {
 void cFTP::CloseConnection() {
   if (!connected_) return;
   connected_ = false;
+  cleared_.clear();
   // Dropping the handle closes the control connection it kept.
   if (curl_) {
     Api()->easy_cleanup(curl_);
@@ -289,20 +309,85 @@ qint64 cFTP::GetFTPFileSize(const QString& sRemote) {
     NotConnected(name);
     return -2;
   }
-  Op op;
-  op.url = Url(Resolve(sRemote), false);
-  op.nobody = true;
-  op.binary = true;  // servers tell sizes of binary transfers only
-  op.timeout = connectTimeoutSeconds + stallTimeoutSeconds;
-  if (Perform(op) && op.size >= 0) return op.size;
-  if (op.code == CURLE_REMOTE_FILE_NOT_FOUND) return -1;
-  if (op.code == CURLE_OK)
+  int code = CURLE_OK;
+  const qint64 size = RemoteSize(Resolve(sRemote), &code);
+  if (size >= -1) return size;
+  if (code == CURLE_OK)
     Fail(name, CURLE_FTP_COULDNT_RETR_FILE, QStringLiteral("파일 크기를 알 수 없습니다."));
   else if (lastResponseCode_ >= 400 && !lastResponse_.isEmpty())
     lastError_ = lastResponse_;
   else
-    Fail(name, op.code, QString::fromUtf8(Api()->easy_strerror(CURLcode(op.code))));
+    Fail(name, code, QString::fromUtf8(Api()->easy_strerror(CURLcode(code))));
   return -2;
+}
+
+qint64 cFTP::RemoteSize(const QString& absolutePath, int* code) {
+  Op op;
+  op.url = Url(absolutePath, false);
+  op.nobody = true;
+  op.binary = true;  // servers tell sizes of binary transfers only
+  op.timeout = connectTimeoutSeconds + stallTimeoutSeconds;
+  const bool ok = Perform(op);
+  if (code) *code = op.code;
+  if (ok && op.size >= 0) return op.size;
+  return op.code == CURLE_REMOTE_FILE_NOT_FOUND ? -1 : -2;
+}
+
+bool cFTP::Quietly(const QStringList& commands) {
+  Op op;
+  op.url = Url(cwd_, true);
+  op.nobody = true;
+  op.quote = commands;
+  op.timeout = connectTimeoutSeconds + stallTimeoutSeconds;
+  return Perform(op);
+}
+
+void cFTP::ClearLeftovers(const QString& folder) {
+  // Once a connection: a list of a folder costs a data connection, and one user action may upload many files.
+  if (cleared_.contains(folder)) return;
+  cleared_ << folder;
+  QBuffer listing;
+  listing.open(QIODevice::WriteOnly);
+  Op op;
+  op.url = Url(folder, true);
+  op.listOnly = true;
+  op.download = &listing;
+  op.timeout = connectTimeoutSeconds + stallTimeoutSeconds;
+  if (!Perform(op)) return;  // no folder yet, or no listing: the upload itself tells what is wrong
+  QStringList gone;
+  for (const QByteArray& line : listing.data().split('\n')) {
+    // Some servers answer with paths, most with bare names.
+    QString name = text::FromCp949(line.trimmed());
+    name = name.mid(name.lastIndexOf('/') + 1);
+    if (name.startsWith(kPartPrefix)) gone << "DELE " + (folder.endsWith('/') ? folder : folder + "/") + name;
+  }
+  for (const QString& dele : gone) Quietly({dele});
+}
+
+bool cFTP::PutInPlace(const QString& part, const QString& target, qint64 size) {
+  const QString name = "FTPUploadFile";
+  if (!ascii_) {
+    // A text transfer may change line ends on the way; a binary one arrives byte for byte.
+    const qint64 there = RemoteSize(part, nullptr);
+    if (there >= 0 && there != size)
+      return Fail(name, CURLE_PARTIAL_FILE,
+                  QStringLiteral("서버에 %1 바이트 중 %2 바이트만 올라갔습니다.").arg(size).arg(there));
+  }
+  if (Command(name, {"RNFR " + part, "RNTO " + target})) return true;
+  // Some servers refuse to rename onto a name that is taken: the old file steps aside under a name of its own
+  // and comes back when the new one cannot take its place, so a whole file stands in the folder throughout.
+  const QString refused = lastError_;
+  const QString aside = PartName(FolderOf(target), ".old");
+  if (!Quietly({"RNFR " + target, "RNTO " + aside})) {
+    lastError_ = refused;
+    return false;
+  }
+  if (!Command(name, {"RNFR " + part, "RNTO " + target})) {
+    Quietly({"RNFR " + aside, "RNTO " + target});
+    return false;
+  }
+  Quietly({"DELE " + aside});
+  return true;
 }
 
 void cFTP::SetTransferASCII() {
@@ -339,9 +424,17 @@ bool cFTP::FTPUploadFile(QString& sLocal, QString& sRemote) {
   u.file = &file;
   u.total = file.size();
   u.owner = this;
+  // The file the folder holds under the target's name stays as it is until the new one arrived whole.
+  const QString target = Resolve(sRemote);
+  ClearLeftovers(FolderOf(target));
+  const QString part = PartName(FolderOf(target), ".part");
+  // When the server cannot be told to remove the part now, the next upload into the folder looks again.
+  const auto dropPart = [&] {
+    if (!Quietly({"DELE " + part})) cleared_.removeAll(FolderOf(target));
+  };
   Op op;
   op.name = name;
-  op.url = Url(Resolve(sRemote), false);
+  op.url = Url(part, false);
   op.upload = &u;
   const bool sent = Perform(op);
   bool stopped = u.stopped;
@@ -358,6 +451,10 @@ bool cFTP::FTPUploadFile(QString& sLocal, QString& sRemote) {
       u.sent += u.blockSize;
       stopped = TransferState && TransferState() != 0;
       if (!stopped) {
+        if (!PutInPlace(part, target, u.total)) {
+          dropPart();
+          return false;
+        }
         if (FileTransferProgress) FileTransferProgress(u.sent, u.sent);
         return true;
       }
@@ -367,16 +464,8 @@ bool cFTP::FTPUploadFile(QString& sLocal, QString& sRemote) {
     Fail(name, CURLE_ABORTED_BY_CALLBACK, QStringLiteral("전송이 취소되었습니다."));
   else if (u.failedRead)
     Fail(name, CURLE_READ_ERROR, QStringLiteral("보낼 파일을 읽을 수 없습니다: ") + file.errorString());
-  // A file the server took only in part, or that the user cancelled, is no upload: it goes again (a failure
-  // to remove it changes nothing of what the caller is told).
-  if (u.began) {
-    Op remove;
-    remove.url = Url(cwd_, true);
-    remove.nobody = true;
-    remove.quote = {"DELE " + Resolve(sRemote)};
-    remove.timeout = connectTimeoutSeconds + stallTimeoutSeconds;
-    Perform(remove);
-  }
+  // What the server took of a cut or cancelled upload goes.
+  if (u.began) dropPart();
   return false;
 }
 

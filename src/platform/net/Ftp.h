@@ -4,6 +4,7 @@
 // one; the uploader's transfer state is read after every block, so a cancel stops after the next block.
 // Remote names travel in code page 949, as the service's servers expect.
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 typedef void CURL;
@@ -32,9 +33,11 @@ class cFTP {
   bool DeleteFTPFile(const QString& sRemote);
   // Logs in (closing an open connection first); the port is a decimal text.
   bool OpenConnection(const QString& sServer, const QString& sPort, const QString& sUser, const QString& sPassword);
-  // Block upload with progress events; both names come back trimmed. False, with the reason in
-  // GetLastErrorMessage, when a name is empty, the remote file cannot be made, a block fails, or the
-  // transfer state turned non-zero; what such an upload left on the server is removed.
+  // Block upload with progress events; both names come back trimmed. The bytes go under a passing name in
+  // the target's folder, which takes the target's name only once the whole file is there: a file the server
+  // had under that name stays as it was until then. False, with the reason in GetLastErrorMessage, when a
+  // name is empty, the remote file cannot be made, a block fails, the file did not arrive whole, or the
+  // transfer state turned non-zero.
   bool FTPUploadFile(QString& sLocal, QString& sRemote);
   // Downloads a file whose size the server tells; the local file is replaced by what arrived once it
   // arrived whole, and left as it was otherwise (the reason in GetLastErrorMessage).
@@ -70,6 +73,14 @@ class cFTP {
   QString Resolve(const QString& name) const;
   QByteArray Url(const QString& absolutePath, bool folder) const;
   bool Command(const QString& operation, const QStringList& commands);
+  // Commands whose failure is told to nobody.
+  bool Quietly(const QStringList& commands);
+  // -1 when there is no such file, -2 when the server did not tell (the curl result in *code).
+  qint64 RemoteSize(const QString& absolutePath, int* code);
+  // Removes what cut uploads left in `folder`.
+  void ClearLeftovers(const QString& folder);
+  // Gives the uploaded `part` the target's name once it holds `size` bytes.
+  bool PutInPlace(const QString& part, const QString& target, qint64 size);
 
   CURL* curl_ = nullptr;
   bool sessionOk_ = false;
@@ -79,6 +90,7 @@ class cFTP {
   int port_ = 21;
   QByteArray user_, password_;
   QString cwd_ = "/";
+  QStringList cleared_;  // folders whose leftovers this connection has cleared
   QString lastError_;
   QString lastResponse_;
   long lastResponseCode_ = 0;
