@@ -101,6 +101,34 @@ TEST_P(Db, FailedCommitLeavesNothingAndTheNextTransactionWorks) {
   EXPECT_EQ(conn->Scalar("SELECT count(*) FROM ch").toInt64(), 1);
 }
 
+// A COMMIT whose answer is lost with the connection is told as the server has it: lost before the server
+// saw it, the unit failed and nothing of it stands; lost after, the unit is done. The connection serves
+// the next unit either way.
+TEST_P(Db, ACommitWhoseAnswerIsLostIsToldAsTheServerHasIt) {
+  if (GetParam() != TestEngine::PostgreSQL) GTEST_SKIP() << "a server's lost answer";
+  using Cut = testing_support::RoundTripTap::Cut;
+  testing_support::RoundTripTap tap(conn->description());
+  auto c = db::Connection::Open(tap.Description());
+  for (const auto& [cut, kept] : {std::pair{Cut::Request, false}, std::pair{Cut::Answer, true}}) {
+    const QString name = kept ? "answer lost" : "request lost";
+    db::SetStatementHook([&, cut = cut](const QString& sql) {
+      if (sql == "COMMIT") tap.CutNext(cut);
+    });
+    bool failed = false;
+    try {
+      db::Transaction t(*c);
+      c->Execute("INSERT INTO 거래처정보 (거래처명) VALUES (?)", {name});
+      t.Commit();
+    } catch (const db::ConnectionLost& e) {
+      failed = true;
+      EXPECT_EQ(dynamic_cast<const db::CommitOutcomeUnknown*>(&e), nullptr) << e.description().toStdString();
+    }
+    db::SetStatementHook({});
+    EXPECT_EQ(failed, !kept) << name.toStdString();
+    EXPECT_EQ(c->Scalar("SELECT count(*) FROM 거래처정보 WHERE 거래처명 = ?", {name}).toInt64(), kept ? 1 : 0);
+  }
+}
+
 TEST_P(Db, CommitRefusedByAReaderOnSQLiteIsRolledBack) {
   if (GetParam() != TestEngine::SQLite) GTEST_SKIP() << "file locks";
   auto reader = db::Connection::Open(conn->description());
