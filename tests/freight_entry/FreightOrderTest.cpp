@@ -174,7 +174,9 @@ TEST_P(Numbering, AnOrderWhoseCommitAnswerIsLostIsToldAsTheServerHasIt) {
     EXPECT_EQ(told, k.told) << int(k.cut);
     if (!k.stored.isEmpty()) ++stored;
     EXPECT_EQ(Rows(), stored) << int(k.cut);  // nothing left under the provisional key
-    if (!k.stored.isEmpty()) EXPECT_EQ(Rows("일련번호 = '" + k.stored + "'"), 1) << k.stored.toStdString();
+    if (!k.stored.isEmpty()) {
+      EXPECT_EQ(Rows("일련번호 = '" + k.stored + "'"), 1) << k.stored.toStdString();
+    }
   }
 }
 
