@@ -234,8 +234,9 @@ class Connection {
   void Rollback();
   // The transaction frees the rows it holds as soon as it commits, before its writes reach the disk;
   // its Commit still returns only once they are there (a server that fails in between loses the
-  // transaction whole, and every later one too, and the Commit fails). For a transaction holding a row that every workstation
-  // waits for, such as a day's numbering counter: the next one takes it without waiting for the disk.
+  // transaction whole, and every later one with it, and the Commit fails). For a transaction holding a
+  // row that every workstation waits for, such as a day's numbering counter: the next one takes it
+  // without waiting for the disk.
   // PostgreSQL; SQLite commits as always. Nothing outside a transaction.
   void FreeBeforeFlush() {
     if (!units_.empty()) units_.front().freeBeforeFlush = true;
