@@ -7,6 +7,7 @@
 
 #include "platform/db/Db.h"
 #include "platform/db/RowReader.h"
+#include "support/OwnPostgres.h"
 #include "support/RoundTripTap.h"
 #include "support/TestDatabases.h"
 
@@ -127,6 +128,35 @@ TEST_P(Db, ACommitWhoseAnswerIsLostIsToldAsTheServerHasIt) {
     EXPECT_EQ(failed, !kept) << name.toStdString();
     EXPECT_EQ(c->Scalar("SELECT count(*) FROM 거래처정보 WHERE 거래처명 = ?", {name}).toInt64(), kept ? 1 : 0);
   }
+}
+
+// A server that crashes before the COMMIT reaches it hands the transaction's id out again after its
+// restart: that another transaction with the id committed since is no sign that this one did.
+TEST(DbOnItsOwnServer, ACommitLostInACrashIsNotTakenForDoneByItsIdGivenAgain) {
+  testing_support::OwnPostgres server({"fsync=on", "synchronous_commit=on", "wal_writer_delay=10000"});
+  if (!server.Running()) GTEST_SKIP() << "no PostgreSQL server binaries";
+  const QString uri = server.Create("main");
+  auto c = db::Connection::Open(uri);
+  c->Execute("CREATE TABLE t (a INTEGER)");
+  db::SetStatementHook([&](const QString& sql) {
+    if (sql != "COMMIT") return;
+    ASSERT_TRUE(server.Stop("immediate") && server.Start());
+    auto other = db::Connection::Open(uri);
+    for (int i = 0; i < 5; ++i) other->Scalar("SELECT txid_current()");  // each its own committed transaction
+  });
+  QString told = "done";
+  try {
+    db::Transaction t(*c);
+    c->Execute("INSERT INTO t VALUES (1)");
+    t.Commit();
+  } catch (const db::CommitOutcomeUnknown&) {
+    told = "unknown";
+  } catch (const db::ConnectionLost&) {
+    told = "failed";
+  }
+  db::SetStatementHook({});
+  EXPECT_NE(told, "done");
+  EXPECT_EQ(db::Connection::Open(uri)->Scalar("SELECT count(*) FROM t").toInt64(), 0);
 }
 
 TEST_P(Db, CommitRefusedByAReaderOnSQLiteIsRolledBack) {

@@ -300,6 +300,9 @@ class Connection {
   QHash<QString, QString> identity_;  // table (lower case) -> its identity column, "" for none
   QHash<QString, QHash<QString, int>> lengths_;  // table -> its text columns' lengths
   QHash<QString, sqlite3_stmt*> statements_;     // SQLite: the statements with values, kept prepared
+  // PostgreSQL, read with the transaction's BEGIN: when the server last began afresh after a crash (its
+  // shared statistics start again then). A crash hands transaction ids out again.
+  QString serverFresh_;
 };
 
 using ConnectionPtr = std::shared_ptr<Connection>;

@@ -21,6 +21,10 @@ const QString kFlushed = QStringLiteral("SELECT pg_catalog.pg_logical_emit_messa
 // the disk, so its rows are free at once, and the statement after it (kFlushed) returns once it is
 // there. A later transaction that took those rows commits later in the log: a crash that loses this
 // one loses that one too, so a value handed on (a day's number) never stands twice.
+// When the server last began afresh after a crash: its shared statistics are reset then (and only by a
+// crash or an administrator), kept over an orderly restart.
+const QString kFreshSince = QStringLiteral("pg_catalog.pg_stat_get_bgwriter_stat_reset_time()::text");
+
 const QStringList kCommitFreeing = {QStringLiteral("SET LOCAL synchronous_commit = off"), QStringLiteral("COMMIT"),
                                     kFlushed};
 
@@ -33,9 +37,12 @@ void Connection::Begin() {
     // The transaction's id comes with the BEGIN: should the answer to its COMMIT be lost, the server can
     // still be asked whether it committed.
     BeforeStatement("BEGIN");
-    PgAnswer a = PgRun("BEGIN; SELECT pg_catalog.txid_current()", {}, PgRows::All);
+    PgAnswer a = PgRun("BEGIN; SELECT pg_catalog.txid_current(), " + kFreshSince, {}, PgRows::All);
     units_.push_back({});
-    if (a.rows) units_.back().transactionId = Recordset(std::move(a.names), std::move(a.rows)).Field(0).toInt64();
+    if (!a.rows) return;
+    const Recordset rs(std::move(a.names), std::move(a.rows));
+    units_.back().transactionId = rs.Field(0).toInt64();
+    serverFresh_ = rs.Field(1).text();
     return;
   }
   if (units_.empty()) {
@@ -130,9 +137,12 @@ Connection::Outcome Connection::AskCommitted(qint64 transactionId) {
   for (;;) {
     try {
       if (lost_ || DriverLost()) Revive();
-      PgAnswer a = PgRun("SELECT pg_catalog.txid_status(?)", {transactionId}, PgRows::All);
-      const QString status = a.rows ? Recordset(std::move(a.names), std::move(a.rows)).Field(0).text() : QString();
+      PgAnswer a = PgRun("SELECT pg_catalog.txid_status(?), " + kFreshSince, {transactionId}, PgRows::All);
+      const Recordset rs = a.rows ? Recordset(std::move(a.names), std::move(a.rows)) : Recordset();
+      const QString status = rs.Field(0).text();
       if (status == QLatin1String("aborted")) return Outcome::NotCommitted;
+      // After a crash the id may be another transaction's: one that committed is none of this one's.
+      if (status == QLatin1String("committed") && rs.Field(1).text() != serverFresh_) return Outcome::Unknown;
       if (status == QLatin1String("committed")) {
         // It may have committed without waiting for the disk: it is there once this flush is.
         PgRun(kFlushed, {}, PgRows::None);
