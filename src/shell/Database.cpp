@@ -368,8 +368,10 @@ bool RunWithErrorRule(const std::function<void()>& procedure, ErrorTrap trap) {
       short counter = 0;
       ReconnectDatabase(counter);
       DatabaseErrorHook(0, QString());
-      // The action was not done: the user is told, whether the catalogs came back or not.
-      ui::MsgBox(LostConnectionMessage(seconds), ui::vbQuestion, ui::kTitle);
+      // The action was not done, or (the answer to its COMMIT lost) whether it was is not known: the user
+      // is told which, whether the catalogs came back or not.
+      const bool unknown = dynamic_cast<const db::CommitOutcomeUnknown*>(&e) != nullptr;
+      ui::MsgBox(unknown ? e.description() : LostConnectionMessage(seconds), ui::vbQuestion, ui::kTitle);
       return false;
     }
     // A resumable error outside ResumeNext cannot resume inside a C++ procedure: it just ends it.

@@ -115,7 +115,7 @@ QString NumberOnDay(db::Connection& c, const DayCounter& d, const QString& provi
   const QString prefix = day.toString("yyyyMMdd") + '-';
   qint64 stored = HighestStored(c, table, prefix);
   // Every workstation numbering on this day waits for the counter row: it is free again at the commit,
-  // not once the commit is on disk.
+  // not once the commit is on disk (the commit still returns only then).
   c.FreeBeforeFlush();
   for (int attempt = 0; attempt < 10; ++attempt) {
     // One statement takes the day's counter row, moves it past every stored key and hands the number
@@ -152,9 +152,24 @@ QString NumberOnDayAndCommit(db::Connection& c, db::Transaction& unit, const Day
   const QString prefix = day.toString("yyyyMMdd") + '-';
   const qint64 stored = HighestStored(c, table, prefix);
   c.FreeBeforeFlush();
+  // Should the answer be lost after the server committed, the key given is the day's one this
+  // transaction wrote (its row version carries the transaction's id, in 32 bits).
+  const auto reread = [&](db::Connection& again, qint64 transactionId) {
+    const QString key = again
+                            .Scalar("select 일련번호 from " + table + " where 일련번호 >= ? and 일련번호 <= ? and "
+                                    "length(일련번호) = 13 and xmin::text = ?",
+                                    {prefix + "0000", prefix + "ZZZZ", QString::number(transactionId & 0xFFFFFFFFLL)})
+                            .text();
+    const qint64 n = SequenceOf(QStringView(key).mid(prefix.size()));
+    if (n == 0)
+      throw db::Error(db::kErrCommand, table + "는 저장되었으나 받은 번호를 읽지 못했습니다. 목록에서 확인해 주십시오.");
+    return db::Recordset({"n"}, {{QVariant(n)}});
+  };
   try {
-    const qint64 n = unit.CommitWith(PgNumberingStatement(d), {provisionalKey, CounterDay(d, day), stored + 1, stored,
-                                                               stored, prefix, provisionalKey})
+    const qint64 n = unit.CommitWith(PgNumberingStatement(d),
+                                     {provisionalKey, CounterDay(d, day), stored + 1, stored, stored, prefix,
+                                      provisionalKey},
+                                     reread)
                          .Field(0)
                          .toInt64();
     return prefix + SequenceText(n, d.beyondDigits);

@@ -8,6 +8,7 @@
 #include "shell/DayNumbers.h"
 #include "platform/sys/Sys.h"
 #include "shell/Database.h"
+#include "support/OwnPostgres.h"
 #include "support/RoundTripTap.h"
 #include "support/TestDatabases.h"
 
@@ -126,6 +127,79 @@ TEST_P(Numbering, ANewOrderTakesFiveRoundTrips) {
   EXPECT_EQ(statements,
             QStringList({"BEGIN", "delete from", "INSERT INTO", "select max(일련번호)", "WITH p", "COMMIT"}));
   EXPECT_EQ(tap.RoundTrips(), 5);
+}
+
+// The answer to the save's COMMIT lost on the way: the save is told as the server has it. Lost before the
+// server saw the COMMIT, the save failed and its number is not used; lost after, the save is done with
+// its number; when the server cannot be asked afterwards, the user is told that it is not known.
+TEST_P(Numbering, AnOrderWhoseCommitAnswerIsLostIsToldAsTheServerHasIt) {
+  if (GetParam() != TestEngine::PostgreSQL) GTEST_SKIP() << "a server's lost answer";
+  using Cut = testing_support::RoundTripTap::Cut;
+  testing_support::RoundTripTap tap(description_);
+  const db::Timeouts before = db::CurrentTimeouts();
+  db::SetTimeouts({2, 3});  // the server that cannot be asked is given up soon
+  auto c = db::Connection::Open(tap.Description());
+  db::SetTimeouts(before);
+  const QString key = freight::ProvisionalKey("12345678-9abc-def0-1234-56789abcdef0");
+  struct Case {
+    Cut cut;
+    bool unreachable;
+    QString told;  // the key, or what failed
+    QString stored;
+  };
+  const Case cases[] = {{Cut::Request, false, "lost", ""},
+                        {Cut::Answer, false, "20260315-0001", "20260315-0001"},
+                        {Cut::Answer, true, "unknown", "20260315-0002"},
+                        {Cut::Nothing, false, "20260315-0003", "20260315-0003"}};
+  int stored = 0;
+  for (const Case& k : cases) {
+    bool armed = false;
+    db::SetStatementHook([&](const QString& sql) {
+      if (armed || !sql.contains(QLatin1String("COMMIT"))) return;
+      armed = true;
+      tap.CutNext(k.cut);
+      tap.Refuse(k.unreachable);
+    });
+    QString told;
+    try {
+      told = freight::InsertNumberedOrder(*c, key, Order("대한상사", "2026-03-15 09:10:11"));
+    } catch (const db::CommitOutcomeUnknown& e) {
+      told = "unknown";
+      EXPECT_TRUE(e.description().contains("저장되었는지 확인하지 못했습니다")) << e.description().toStdString();
+    } catch (const db::ConnectionLost&) {
+      told = "lost";
+    }
+    db::SetStatementHook({});
+    tap.Refuse(false);
+    EXPECT_EQ(told, k.told) << int(k.cut);
+    if (!k.stored.isEmpty()) ++stored;
+    EXPECT_EQ(Rows(), stored) << int(k.cut);  // nothing left under the provisional key
+    if (!k.stored.isEmpty()) {
+      EXPECT_EQ(Rows("일련번호 = '" + k.stored + "'"), 1) << k.stored.toStdString();
+    }
+  }
+}
+
+// A save told done is on the server's disk by then: the server crashing right after it keeps the order
+// with its number, and the next order gets the next number. The server flushes its log to the disk as
+// usual, and its own log writer waits long, so only what the save itself waited for is on the disk.
+TEST(NumberingOnItsOwnServer, AnOrderToldSavedOutlivesACrashAndItsNumberIsNotGivenAgain) {
+  testing_support::OwnPostgres server({"fsync=on", "synchronous_commit=on", "wal_writer_delay=10000"});
+  if (!server.Running()) GTEST_SKIP() << "no PostgreSQL server binaries";
+  sys::SetClock([] { return QDateTime(QDate(2026, 3, 15), QTime(10, 0)); });
+  const QString central = server.Create("central");
+  const QString key = freight::ProvisionalKey("12345678-9abc-def0-1234-56789abcdef0");
+  {
+    auto c = db::Connection::Open(central);
+    CreateCatalog(*c, "central");
+    EXPECT_EQ(freight::InsertNumberedOrder(*c, key, Order("대한상사", "2026-03-15 09:10:11")), "20260315-0001");
+    ASSERT_TRUE(server.Stop("immediate"));  // every session cut and nothing written on the way out
+  }
+  ASSERT_TRUE(server.Start());
+  auto c = db::Connection::Open(central);
+  EXPECT_EQ(c->Scalar("select count(*) from 화물오더 where 일련번호 = '20260315-0001'").toInt64(), 1);
+  EXPECT_EQ(freight::InsertNumberedOrder(*c, key, Order("대한상사", "2026-03-15 09:12:00")), "20260315-0002");
+  sys::SetClock({});
 }
 
 // The whole service numbers its orders on one counter a day: past 9999 the keys go on in letters, still

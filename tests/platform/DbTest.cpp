@@ -7,6 +7,7 @@
 
 #include "platform/db/Db.h"
 #include "platform/db/RowReader.h"
+#include "support/OwnPostgres.h"
 #include "support/RoundTripTap.h"
 #include "support/TestDatabases.h"
 
@@ -99,6 +100,63 @@ TEST_P(Db, FailedCommitLeavesNothingAndTheNextTransactionWorks) {
   conn->Execute("INSERT INTO ch (pid) VALUES (1)");
   t.Commit();
   EXPECT_EQ(conn->Scalar("SELECT count(*) FROM ch").toInt64(), 1);
+}
+
+// A COMMIT whose answer is lost with the connection is told as the server has it: lost before the server
+// saw it, the unit failed and nothing of it stands; lost after, the unit is done. The connection serves
+// the next unit either way.
+TEST_P(Db, ACommitWhoseAnswerIsLostIsToldAsTheServerHasIt) {
+  if (GetParam() != TestEngine::PostgreSQL) GTEST_SKIP() << "a server's lost answer";
+  using Cut = testing_support::RoundTripTap::Cut;
+  testing_support::RoundTripTap tap(conn->description());
+  auto c = db::Connection::Open(tap.Description());
+  for (const auto& [cut, kept] : {std::pair{Cut::Request, false}, std::pair{Cut::Answer, true}}) {
+    const QString name = kept ? "answer lost" : "request lost";
+    db::SetStatementHook([&, cut = cut](const QString& sql) {
+      if (sql == "COMMIT") tap.CutNext(cut);
+    });
+    bool failed = false;
+    try {
+      db::Transaction t(*c);
+      c->Execute("INSERT INTO 거래처정보 (거래처명) VALUES (?)", {name});
+      t.Commit();
+    } catch (const db::ConnectionLost& e) {
+      failed = true;
+      EXPECT_EQ(dynamic_cast<const db::CommitOutcomeUnknown*>(&e), nullptr) << e.description().toStdString();
+    }
+    db::SetStatementHook({});
+    EXPECT_EQ(failed, !kept) << name.toStdString();
+    EXPECT_EQ(c->Scalar("SELECT count(*) FROM 거래처정보 WHERE 거래처명 = ?", {name}).toInt64(), kept ? 1 : 0);
+  }
+}
+
+// A server that crashes before the COMMIT reaches it hands the transaction's id out again after its
+// restart: that another transaction with the id committed since is no sign that this one did.
+TEST(DbOnItsOwnServer, ACommitLostInACrashIsNotTakenForDoneByItsIdGivenAgain) {
+  testing_support::OwnPostgres server({"fsync=on", "synchronous_commit=on", "wal_writer_delay=10000"});
+  if (!server.Running()) GTEST_SKIP() << "no PostgreSQL server binaries";
+  const QString uri = server.Create("main");
+  auto c = db::Connection::Open(uri);
+  c->Execute("CREATE TABLE t (a INTEGER)");
+  db::SetStatementHook([&](const QString& sql) {
+    if (sql != "COMMIT") return;
+    ASSERT_TRUE(server.Stop("immediate") && server.Start());
+    auto other = db::Connection::Open(uri);
+    for (int i = 0; i < 5; ++i) other->Scalar("SELECT txid_current()");  // each its own committed transaction
+  });
+  QString told = "done";
+  try {
+    db::Transaction t(*c);
+    c->Execute("INSERT INTO t VALUES (1)");
+    t.Commit();
+  } catch (const db::CommitOutcomeUnknown&) {
+    told = "unknown";
+  } catch (const db::ConnectionLost&) {
+    told = "failed";
+  }
+  db::SetStatementHook({});
+  EXPECT_NE(told, "done");
+  EXPECT_EQ(db::Connection::Open(uri)->Scalar("SELECT count(*) FROM t").toInt64(), 0);
 }
 
 TEST_P(Db, CommitRefusedByAReaderOnSQLiteIsRolledBack) {

@@ -71,6 +71,7 @@ void RoundTripTap::Run() {
   struct Pair {
     int client, server;
     bool clientSpoke;  // the client spoke last: more of its bytes are the same request
+    bool loseAnswer = false;
   };
   std::vector<Pair> pairs;
   for (;;) {
@@ -83,7 +84,7 @@ void RoundTripTap::Run() {
     if (fds[0].revents) break;
     if (fds[1].revents & POLLIN) {
       const int client = ::accept(listener_, nullptr, nullptr);
-      const int server = client >= 0 ? ConnectTo(host_, port_) : -1;
+      const int server = client >= 0 && !refuse_ ? ConnectTo(host_, port_) : -1;
       if (server >= 0) pairs.push_back({client, server, false});
       else if (client >= 0) ::close(client);
     }
@@ -93,10 +94,18 @@ void RoundTripTap::Run() {
       const short fromClient = fds[2 + 2 * i].revents, fromServer = fds[3 + 2 * i].revents;
       bool alive = true;
       if (fromClient) {
-        if (!p.clientSpoke) ++trips_;
+        if (!p.clientSpoke) {
+          ++trips_;
+          Cut armed = cut_.load();
+          if (armed != Cut::Nothing && cut_.compare_exchange_strong(armed, Cut::Nothing)) {
+            alive = armed != Cut::Request;
+            p.loseAnswer = armed == Cut::Answer;
+          }
+        }
         p.clientSpoke = true;
-        alive = Relay(p.client, p.server);
+        alive = alive && Relay(p.client, p.server);
       }
+      if (alive && fromServer && p.loseAnswer) alive = false;
       if (alive && fromServer) {
         p.clientSpoke = false;
         alive = Relay(p.server, p.client);

@@ -48,6 +48,13 @@ class ConnectionLost : public Error {
   explicit ConnectionLost(const QString& description) : Error(kEFail, description) {}
 };
 
+// The answer to a COMMIT was lost with the connection, and the server could not be asked afterwards
+// whether the transaction committed: what it wrote may or may not stand. The description says so.
+class CommitOutcomeUnknown : public ConnectionLost {
+ public:
+  explicit CommitOutcomeUnknown(const QString& engineText);
+};
+
 // The server had no free connection left for this one.
 class ServerFull : public ConnectionLost {
  public:
@@ -212,15 +219,24 @@ class Connection {
   // it; an inner Begin is a savepoint that its Commit releases and its Rollback undoes alone.
   void Begin();
   void Commit();
+  // On PostgreSQL a COMMIT whose answer is lost with the connection is not taken for a failure: the
+  // connection opens again and asks the server whether the transaction committed (by the transaction id
+  // the BEGIN handed back). Committed, the Commit returns as done; not committed, it throws the lost
+  // connection; when the server cannot be asked within the statement time-out, CommitOutcomeUnknown.
+  //
   // Runs the last statement of the unit and commits it: on PostgreSQL the two go in one round trip, so
   // that the rows the statement takes are held no longer than the server needs to commit. The
-  // statement's rows. A failure rolls the unit back.
-  Recordset CommitWith(const QString& sql, const QVariantList& params = {});
+  // statement's rows. A failure rolls the unit back. When the answer was lost and the unit found
+  // committed, the rows come from `reread`, run on the connection opened again with the unit's
+  // transaction id (none without it).
+  using Reread = std::function<Recordset(Connection& c, qint64 transactionId)>;
+  Recordset CommitWith(const QString& sql, const QVariantList& params = {}, const Reread& reread = {});
   void Rollback();
   // The transaction frees the rows it holds as soon as it commits, before its writes reach the disk;
   // its Commit still returns only once they are there (a server that fails in between loses the
-  // transaction whole, and the Commit fails). For a transaction holding a row that every workstation
-  // waits for, such as a day's numbering counter: the next one takes it without waiting for the disk.
+  // transaction whole, and every later one with it, and the Commit fails). For a transaction holding a
+  // row that every workstation waits for, such as a day's numbering counter: the next one takes it
+  // without waiting for the disk.
   // PostgreSQL; SQLite commits as always. Nothing outside a transaction.
   void FreeBeforeFlush() {
     if (!units_.empty()) units_.front().freeBeforeFlush = true;
@@ -235,7 +251,14 @@ class Connection {
   struct Unit {
     QString failure;  // the error that spoiled this unit; its Commit then rolls back
     bool freeBeforeFlush = false;
+    qint64 transactionId = 0;  // PostgreSQL, the outermost unit: the server's id of the transaction
   };
+  // Commits the outermost unit on PostgreSQL by `commit` (the COMMIT and what goes with it); a lost
+  // answer is settled by asking the server. The rows of `commit`, or of `reread` after a lost answer.
+  Recordset PgCommit(const std::function<Recordset()>& commit, const Reread& reread);
+  enum class Outcome { Committed, NotCommitted, Unknown };
+  // Whether a transaction whose COMMIT's answer was lost committed, asked on the connection opened again.
+  Outcome AskCommitted(qint64 transactionId);
   [[noreturn]] void Fail(const class QSqlError& e);
   // Runs a statement with the unit rules: refused in a spoiled unit; under a savepoint in a resumable
   // scope; a failure spoils the innermost unit.
@@ -277,6 +300,9 @@ class Connection {
   QHash<QString, QString> identity_;  // table (lower case) -> its identity column, "" for none
   QHash<QString, QHash<QString, int>> lengths_;  // table -> its text columns' lengths
   QHash<QString, sqlite3_stmt*> statements_;     // SQLite: the statements with values, kept prepared
+  // PostgreSQL, read with the transaction's BEGIN: when the server last began afresh after a crash (its
+  // shared statistics start again then). A crash hands transaction ids out again.
+  QString serverFresh_;
 };
 
 using ConnectionPtr = std::shared_ptr<Connection>;
@@ -292,7 +318,7 @@ class Transaction {
   ~Transaction();
   void Commit();
   // Runs the unit's last statement and commits (Connection::CommitWith); its rows.
-  Recordset CommitWith(const QString& sql, const QVariantList& params = {});
+  Recordset CommitWith(const QString& sql, const QVariantList& params = {}, const Connection::Reread& reread = {});
   Transaction(const Transaction&) = delete;
   Transaction& operator=(const Transaction&) = delete;
 

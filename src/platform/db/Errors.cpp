@@ -14,6 +14,11 @@ ServerFull::ServerFull(const QString& engineText)
                                     "서버 관리자에게 서버의 연결 수를 늘려 달라고 하거나, 이 서버를 쓰는 "
                                     "프로그램 가운데 쓰지 않는 것을 닫은 뒤 다시 해 주십시오.\r\n(") +
                      engineText + ")") {}
+CommitOutcomeUnknown::CommitOutcomeUnknown(const QString& engineText)
+    : ConnectionLost(QStringLiteral("데이터베이스 연결이 끊어져 방금 작업이 저장되었는지 확인하지 못했습니다.\r\n"
+                                    "다시 하기 전에 목록에서 저장되었는지 확인해 주십시오.\r\n(") +
+                     engineText.trimmed() + ")") {}
+
 namespace {
 
 bool LooksLikeLostConnection(Engine engine, const QSqlError& e) {

@@ -11,19 +11,43 @@ namespace {
 
 QString UnitSavepoint(size_t depth) { return QString("vt_unit_%1").arg(depth); }
 
+// Takes the commits before it to the disk: a transaction of its own that writes to the server's log and
+// has an id, committed as usual, so the server flushes its log past its own commit record and so past
+// every one written before it (the log is flushed in order). A statement that writes nothing to the log
+// (a bare txid_current()) is committed without waiting for the disk, whatever the setting says.
+const QString kFlushed = QStringLiteral("SELECT pg_catalog.pg_logical_emit_message(true, 'verotan', '')");
+
 // The COMMIT of a transaction that frees what it holds before the flush: the COMMIT does not wait for
-// the disk, and the statement after it, a transaction of its own committed as usual, returns once both
-// are there.
-const QStringList kCommitFreeing = {"SET LOCAL synchronous_commit = off", "COMMIT", "SELECT pg_catalog.txid_current()"};
+// the disk, so its rows are free at once, and the statement after it (kFlushed) returns once it is
+// there. A later transaction that took those rows commits later in the log: a crash that loses this
+// one loses that one too, so a value handed on (a day's number) never stands twice.
+// When the server last began afresh after a crash: its shared statistics are reset then (and only by a
+// crash or an administrator), kept over an orderly restart.
+const QString kFreshSince = QStringLiteral("pg_catalog.pg_stat_get_bgwriter_stat_reset_time()::text");
+
+const QStringList kCommitFreeing = {QStringLiteral("SET LOCAL synchronous_commit = off"), QStringLiteral("COMMIT"),
+                                    kFlushed};
 
 }  // namespace
 
 void Connection::Begin() {
   if (lost_ || DriverLost()) Revive();
   if (!IsOpen()) throw ConnectionLost("연결이 닫혀 있습니다.");
+  if (units_.empty() && engine_ == Engine::PostgreSQL) {
+    // The transaction's id comes with the BEGIN: should the answer to its COMMIT be lost, the server can
+    // still be asked whether it committed.
+    BeforeStatement("BEGIN");
+    PgAnswer a = PgRun("BEGIN; SELECT pg_catalog.txid_current(), " + kFreshSince, {}, PgRows::All);
+    units_.push_back({});
+    if (!a.rows) return;
+    const Recordset rs(std::move(a.names), std::move(a.rows));
+    units_.back().transactionId = rs.Field(0).toInt64();
+    serverFresh_ = rs.Field(1).text();
+    return;
+  }
   if (units_.empty()) {
     // SQLite: the write lock is taken (or waited for) at once, so two writers never deadlock mid-way.
-    Control(engine_ == Engine::SQLite ? "BEGIN IMMEDIATE" : "BEGIN");
+    Control("BEGIN IMMEDIATE");
   } else {
     if (!units_.back().failure.isEmpty())
       throw Error(kErrCommand, "앞선 오류로 작업이 취소되었습니다: " + units_.back().failure);
@@ -39,13 +63,18 @@ void Connection::Commit() {
     Rollback();
     throw Error(kErrCommand, "앞선 오류로 작업을 되돌렸습니다: " + failure);
   }
+  if (units_.size() == 1 && IsPostgres()) {
+    const QString commit = units_.front().freeBeforeFlush ? kCommitFreeing.join("; ") : QStringLiteral("COMMIT");
+    PgCommit(
+        [&] {
+          Control(commit);
+          return Recordset();
+        },
+        {});
+    return;
+  }
   try {
-    if (units_.size() == 1)
-      // Freed before the flush: the COMMIT does not wait for the disk, and the statement after it, a
-      // transaction of its own committed as usual, returns once both are there.
-      Control(units_.front().freeBeforeFlush && IsPostgres() ? kCommitFreeing.join("; ") : QStringLiteral("COMMIT"));
-    else
-      Control("RELEASE SAVEPOINT " + UnitSavepoint(units_.size()));
+    Control(units_.size() == 1 ? QStringLiteral("COMMIT") : "RELEASE SAVEPOINT " + UnitSavepoint(units_.size()));
     units_.pop_back();
   } catch (const Error&) {
     // SQLite keeps the transaction open after a failed COMMIT; PostgreSQL has ended it already.
@@ -54,7 +83,7 @@ void Connection::Commit() {
   }
 }
 
-Recordset Connection::CommitWith(const QString& sql, const QVariantList& params) {
+Recordset Connection::CommitWith(const QString& sql, const QVariantList& params, const Reread& reread) {
   if (units_.size() != 1 || engine_ != Engine::PostgreSQL || !PgPipelinesAvailable()) {
     Recordset rs = Query(sql, params);
     Commit();
@@ -68,18 +97,65 @@ Recordset Connection::CommitWith(const QString& sql, const QVariantList& params)
   const QStringList commit = units_.front().freeBeforeFlush ? kCommitFreeing : QStringList{"COMMIT"};
   BeforeStatement(sql);
   BeforeStatement(commit.join("; "));
+  return PgCommit(
+      [&] {
+        PgAnswer a = PgRun(sql, params, PgRows::All, commit);
+        if (!a.rows) {
+          a.rows = std::make_shared<Recordset::Data>();
+          a.rows->Finish({});
+        }
+        return Recordset(std::move(a.names), std::move(a.rows));
+      },
+      reread);
+}
+
+Recordset Connection::PgCommit(const std::function<Recordset()>& commit, const Reread& reread) {
+  const qint64 id = units_.front().transactionId;
   try {
-    PgAnswer a = PgRun(sql, params, PgRows::All, commit);
+    Recordset rows = commit();
     units_.pop_back();
-    if (!a.rows) {
-      a.rows = std::make_shared<Recordset::Data>();
-      a.rows->Finish({});
-    }
-    return Recordset(std::move(a.names), std::move(a.rows));
-  } catch (const Error&) {
-    // The statement failed and its COMMIT did not run, or the connection went: nothing of the unit stands.
+    return rows;
+  } catch (const Error& e) {
+    // A failed statement ends the unit whole. A connection that went (or a server silent past the time-out)
+    // may have taken only the answer with it: the COMMIT may stand, and the server is asked.
+    const bool answerLost = lost_ && id != 0 && (e.number() == kEFail || e.number() == kErrTimeout);
     Rollback();
-    throw;
+    if (!answerLost) throw;
+    switch (AskCommitted(id)) {
+      case Outcome::Committed: return reread ? reread(*this, id) : Recordset();
+      case Outcome::NotCommitted: throw;
+      case Outcome::Unknown: break;
+    }
+    throw CommitOutcomeUnknown(e.description());
+  }
+}
+
+Connection::Outcome Connection::AskCommitted(qint64 transactionId) {
+  // Asked until the statement time-out: the server may be starting again after a crash, or the old
+  // session may still be ending the transaction.
+  const auto deadline = Clock::now() + std::chrono::seconds(statementSeconds_);
+  for (;;) {
+    try {
+      if (lost_ || DriverLost()) Revive();
+      PgAnswer a = PgRun("SELECT pg_catalog.txid_status(?), " + kFreshSince, {transactionId}, PgRows::All);
+      const Recordset rs = a.rows ? Recordset(std::move(a.names), std::move(a.rows)) : Recordset();
+      const QString status = rs.Field(0).text();
+      if (status == QLatin1String("aborted")) return Outcome::NotCommitted;
+      // After a crash the id may be another transaction's: one that committed is none of this one's.
+      if (status == QLatin1String("committed") && rs.Field(1).text() != serverFresh_) return Outcome::Unknown;
+      if (status == QLatin1String("committed")) {
+        // It may have committed without waiting for the disk: it is there once this flush is.
+        PgRun(kFlushed, {}, PgRows::None);
+        return Outcome::Committed;
+      }
+      if (status != QLatin1String("in progress")) return Outcome::Unknown;  // too old to be told
+    } catch (const Error& e) {
+      // An id past what the server's log holds after a crash: nothing of that transaction reached the disk.
+      if (e.description().contains(QLatin1String("(22023)"))) return Outcome::NotCommitted;
+      if (e.number() != kEFail && e.number() != kErrTimeout) return Outcome::Unknown;
+    }
+    if (Clock::now() >= deadline) return Outcome::Unknown;
+    QThread::msleep(200);
   }
 }
 
@@ -129,10 +205,10 @@ void Transaction::Commit() {
   c_.Commit();
 }
 
-Recordset Transaction::CommitWith(const QString& sql, const QVariantList& params) {
+Recordset Transaction::CommitWith(const QString& sql, const QVariantList& params, const Connection::Reread& reread) {
   done_ = true;
   if (c_.TransactionDepth() != depth_) throw Error(kErrCommand, "작업 단위가 이미 끝났습니다.");
-  return c_.CommitWith(sql, params);
+  return c_.CommitWith(sql, params, reread);
 }
 
 ResumableStatements::ResumableStatements() { ++gResumable; }
