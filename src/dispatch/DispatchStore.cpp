@@ -257,7 +257,7 @@ void WriteSharedRows(db::Connection& c, const DispatchRecord& r) {
   UpsertRate(c, r);
 }
 
-SaveResult SaveOnce(db::Connection& company, const SaveInput& input, const SaveContext& ctx) {
+SaveResult SaveOnce(db::Connection& company, const SaveInput& input, const SaveContext& ctx, bool sharedRowsInside) {
   SaveInput in = input;
   in.record = WithoutNulls(input.record);
   const DispatchRecord& r = in.record;
@@ -313,7 +313,6 @@ SaveResult SaveOnce(db::Connection& company, const SaveInput& input, const SaveC
   for (int i = 0; i < cols.size(); ++i) marks << "?";
   company.Execute("INSERT INTO 배차일보 (" + cols.join(", ") + ") VALUES (" + marks.join(", ") + ")",
                   QVariantList{ctx.provisionalKey} + values + QVariantList{ctx.loginId, ctx.now});
-  const bool sharedRowsInside = !SharedRowsAfterCommit(company);
   if (result.isNew) {
     // Everything of a new record is written under the provisional key first; its number comes last, so
     // the date's counter row, which every workstation numbering on that date waits for, is held only by
@@ -346,8 +345,10 @@ SaveResult SaveOnce(db::Connection& company, const SaveInput& input, const SaveC
 SaveResult SaveDispatchRecord(db::Connection& company, const SaveInput& input, const SaveContext& ctx) {
   // A save the server ended to break a deadlock, or whose number was stored by other means meanwhile,
   // left nothing behind: it simply runs again.
-  SaveResult result = db::RunAgainAfterConflict(company, [&] { return SaveOnce(company, input, ctx); }, true);
-  if (result.refusal.isEmpty() && SharedRowsAfterCommit(company)) {
+  const bool afterCommit = SharedRowsAfterCommit(company);
+  SaveResult result =
+      db::RunAgainAfterConflict(company, [&] { return SaveOnce(company, input, ctx, !afterCommit); }, true);
+  if (result.refusal.isEmpty() && afterCommit) {
     // The record stands: a failure here is reported beside it, never as a failed save.
     try {
       WriteSharedRows(company, WithoutNulls(input.record));
