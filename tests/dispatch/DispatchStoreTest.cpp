@@ -151,8 +151,8 @@ TEST_P(DispatchStore, ASaveDoesNotQueueBehindTheRateAndVehicleOfAnotherRunningSa
     EXPECT_EQ(Save(mine).key, "20240315-0003");
     EXPECT_TRUE(other.Acted());
   }
-  EXPECT_EQ(otherFailure, "");
-  EXPECT_EQ(otherKey, "20240315-0002");
+  EXPECT_EQ(otherFailure.toStdString(), "");
+  EXPECT_EQ(otherKey.toStdString(), "20240315-0002");
   // The save that ended last set the rate; the key keeps one row.
   EXPECT_EQ(Count("select count(*) from 단가표"), 1);
   EXPECT_EQ(Count("select count(*) from 단가표 where 매출금액 = 170000 and 매입금액 = 140000"), 1);
