@@ -1,15 +1,19 @@
 // Many workstations saving at once on one PostgreSQL server: the broker's orders (central 화물오더, one
 // counter a day for the whole service) and dispatch records (the company's 배차일보, one counter a date),
 // by 1, 4, 16 and 64 workstations, each a process of its own holding its three connections (central,
-// VACS, company) and saving through the program's own code; beside it the same number of processes
-// running the same statements under the same numbering rule on plain libpq. Slices of the two alternate.
-// Each line gives saves/s, p50 and p99 of both, the failed saves, and whether the numbering held (no
-// duplicate, lost, gapped or provisional key).
+// VACS, company) and saving through the program's own code; beside it, the floor, the same number of
+// processes sending the same statements through plain libpq and ending each save with a plain COMMIT,
+// which returns once the commit is on disk. The workstations share what a busy office shares: the
+// dispatch records name a few clients, routes, goods and vehicles, so they update the same rates
+// and vehicles. Slices of the two alternate. Each line gives saves/s, p50 and p99 of both, the failed
+// saves, and whether the numbering held (no duplicate, lost, gapped or provisional key).
 //
-// The server is one of the benchmark's own with the defaults that make a commit durable (fsync and
-// synchronous_commit on), so that the figures are those of a real server; BENCH_SERVER=shared uses
-// VEROTAN_TEST_PG instead (scripts/bench's server, fsync off). BENCH_SLICE_SECONDS (5) is the length of a
-// slice, BENCH_REPS (2) the slices of each, BENCH_WORKSTATIONS ("1,4,16,64") the counts.
+// The server is one of the benchmark's own, started with fsync and synchronous_commit on (it prints
+// what the server reports): a COMMIT there is durable unless the client turns that off for its
+// transaction, so the floor's figures are those of durable commits and the program's show what its own
+// commit does. BENCH_SERVER=shared uses VEROTAN_TEST_PG instead (scripts/bench's server, fsync off).
+// BENCH_SLICE_SECONDS (5) is the length of a slice, BENCH_REPS (2) the slices of each,
+// BENCH_WORKSTATIONS ("1,4,16,64") the counts.
 #include <libpq-fe.h>
 #include <unistd.h>
 
@@ -81,7 +85,8 @@ class OwnServer {
       return false;
     running_ = AsServerUser(
         "pg_ctl", {"-D", dir_.filePath("data"), "-l", dir_.filePath("server.log"), "-w", "-o",
-                   QString("-c listen_addresses=127.0.0.1 -p %1 -k %2 -c max_connections=400 -c shared_buffers=256MB")
+                   QString("-c listen_addresses=127.0.0.1 -p %1 -k %2 -c max_connections=400 -c shared_buffers=256MB "
+                           "-c fsync=on -c synchronous_commit=on")
                        .arg(port_)
                        .arg(dir_.filePath("sock")),
                    "start"});
@@ -152,19 +157,21 @@ freight::OrderValues Order(const QString& entity, const QString& phone, const QD
           {"연락처", "010-1234-5678"}};
 }
 
-// A dispatch record as a day's entries make them: clients, forwarders and vehicles from small pools (the
-// first saves register them, and workstations register the same new names at the same moments), places
-// and goods, both amounts, and a receipt or a payment in some of them.
+// A dispatch record as a busy office's entries make them: a few clients, forwarders and vehicles, a few
+// routes and one goods (20 rates: 5 clients on 4 routes), both amounts, and a receipt or a payment in
+// some of them. The first saves register the names, and workstations register the same new names at
+// the same moments; afterwards every save updates a rate and a vehicle that other saves update too.
 DispatchRecord Dispatch(const QDate& day, QRandomGenerator& rnd) {
   DispatchRecord r;
   r.날짜 = day.toString("yyyy-MM-dd");
-  r.매출처 = QString("거래처%1").arg(rnd.bounded(40), 2, 10, QChar('0'));
-  r.매입처 = QString("거래처%1").arg(rnd.bounded(40), 2, 10, QChar('0'));
-  r.차량번호 = QString("서울%1가%2").arg(rnd.bounded(90) + 10).arg(rnd.bounded(40) + 1000);
-  r.차량연락처 = "010-2222-3333";
-  r.상차지 = QString("상차지%1").arg(rnd.bounded(30));
-  r.하차지 = QString("하차지%1").arg(rnd.bounded(30));
-  r.품목 = QString("품목%1").arg(rnd.bounded(10));
+  r.매출처 = QString("화주%1").arg(rnd.bounded(5));
+  r.매입처 = QString("주선사%1").arg(rnd.bounded(5));
+  const int vehicle = rnd.bounded(20);
+  r.차량번호 = QString("서울%1가%2").arg(vehicle + 10).arg(vehicle + 1000);
+  r.차량연락처 = QString("010-2222-%1").arg(vehicle + 1000);
+  r.상차지 = QString("상차지%1").arg(rnd.bounded(2));
+  r.하차지 = QString("하차지%1").arg(rnd.bounded(2));
+  r.품목 = "철강";
   r.차량톤수 = "5t";
   r.차종 = "카고";
   r.매출금액 = QString::number(100000 + rnd.bounded(50) * 1000);
@@ -266,8 +273,8 @@ QByteArray Text(const QString& s) {
 QByteArray Number(qint64 n) { return QByteArray::number(n); }
 const QByteArray kNull;
 
-// The day's numbering as the program does it: the highest stored key first, then the statement that takes
-// the counter and renames the row, sent with the COMMIT in one round trip (a pipeline).
+// The day's numbering: the highest stored key first, then the statement that takes the counter and
+// renames the row, sent with a plain COMMIT in one round trip (a pipeline).
 void FloorNumberAndCommit(Pq& c, const numbering::DayCounter& d, const QString& provisional, const QDate& day) {
   const QString prefix = day.toString("yyyyMMdd") + '-';
   const QByteArray top = c.Value(("select max(일련번호) from " + QByteArray(d.table) +
@@ -280,7 +287,7 @@ void FloorNumberAndCommit(Pq& c, const numbering::DayCounter& d, const QString& 
   c.Pipeline(sql.toUtf8(),
              {Text(provisional), Text(d.compactDate ? day.toString("yyyyMMdd") : day.toString("yyyy-MM-dd")),
               Number(stored + 1), Number(stored), Number(stored), Text(prefix), Text(provisional)},
-             {"SET LOCAL synchronous_commit = off", "COMMIT", "SELECT pg_catalog.txid_current()"});
+             {"COMMIT"});
 }
 
 const numbering::DayCounter kOrders{"화물오더", "화물오더순번", "순번", true, true};
@@ -349,10 +356,6 @@ void FloorDispatch(Pq& c, const QString& provisional, const DispatchRecord& r) {
     for (const auto& [name, kind] : clients)
       c.Exec("insert into 거래처정보 (거래처명, 거래처구분, 부가세사용) values ($1, $2, 1) on conflict (거래처명) do nothing",
              {Text(name), Number(kind)});
-    c.Exec("insert into 차량정보 (차량번호, 전화번호, 부가세사용, 차량구분, 은행명, 계좌번호) values ($1, $2, 1, 1, $3, $4) "
-           "on conflict (차량번호) do update set 전화번호 = excluded.전화번호, 은행명 = excluded.은행명, "
-           "계좌번호 = excluded.계좌번호",
-           {Text(r.차량번호), Text(r.차량연락처), Text(r.예금주), Text(r.계좌번호)});
     const QString places[3] = {r.상차지, r.하차지, r.품목};
     for (int kind = 1; kind <= 3; ++kind) {
       const QByteArray k = QByteArray::number(kind);
@@ -361,19 +364,6 @@ void FloorDispatch(Pq& c, const QString& provisional, const DispatchRecord& r) {
                  .constData(),
              {Text(places[kind - 1]), Text(places[kind - 1])});
     }
-    const std::vector<QByteArray> key{Text(r.매출처), Text(r.상차지), Text(r.하차지), Text(r.품목)};
-    std::vector<QByteArray> update{amount(r.매출금액), amount(r.매입금액)};
-    update.insert(update.end(), key.begin(), key.end());
-    if (c.Changed("update 단가표 set 매출금액 = $1, 매입금액 = $2 where 거래처명 = $3 and 상차지 = $4 and 하차지 = $5 "
-                  "and 품목 = $6",
-                  update) == 0) {
-      std::vector<QByteArray> insert = key;
-      insert.push_back(amount(r.매출금액));
-      insert.push_back(amount(r.매입금액));
-      c.Exec("insert into 단가표 (거래처명, 상차지, 하차지, 품목, 매출금액, 매입금액) values ($1, $2, $3, $4, $5, $6) "
-             "RETURNING \"일련번호\"",
-             insert);
-    }
     FloorMoney(c, provisional, r, r.입금일, r.입금액, 0, r.매출처, "입금일련번호");
     FloorMoney(c, provisional, r, r.출금일, r.출금액, 1, r.매입처, "출금일련번호");
     FloorNumberAndCommit(c, kDispatch, provisional, text::ParseDate(r.날짜));
@@ -381,6 +371,16 @@ void FloorDispatch(Pq& c, const QString& provisional, const DispatchRecord& r) {
     c.Exec("ROLLBACK");
     throw;
   }
+  // The rows other saves share, after the commit, each in a statement of its own.
+  c.Exec("insert into 차량정보 (차량번호, 전화번호, 부가세사용, 차량구분, 은행명, 계좌번호) values ($1, $2, 1, 1, $3, $4) "
+         "on conflict (차량번호) do update set 전화번호 = excluded.전화번호, 은행명 = excluded.은행명, "
+         "계좌번호 = excluded.계좌번호",
+         {Text(r.차량번호), Text(r.차량연락처), Text(r.예금주), Text(r.계좌번호)});
+  const auto amount = [](const QString& s) { return Number(dispatch::Amount(s)); };
+  c.Exec("with u as (update 단가표 set 매출금액 = $1, 매입금액 = $2 where 거래처명 = $3 and 상차지 = $4 and 하차지 = $5 "
+         "and 품목 = $6 returning 1) insert into 단가표 (거래처명, 상차지, 하차지, 품목, 매출금액, 매입금액) "
+         "select $3, $4, $5, $6, $1, $2 where not exists (select 1 from u)",
+         {amount(r.매출금액), amount(r.매입금액), Text(r.매출처), Text(r.상차지), Text(r.하차지), Text(r.품목)});
 }
 
 // ---- a workstation ----
@@ -583,8 +583,12 @@ int Coordinate() {
       databases << WithDatabase(server, name);
     }
   }
-  std::fprintf(stderr, "WorkstationsBench: %s server, %s\n", shared ? "the shared" : "its own",
-               shared ? "as scripts/with-postgres sets it (fsync off)" : "fsync and synchronous_commit on");
+  {
+    auto admin = db::Connection::Open(server);
+    std::fprintf(stderr, "WorkstationsBench: %s server, fsync %s, synchronous_commit %s\n",
+                 shared ? "the shared" : "its own", qPrintable(admin->Scalar("show fsync").text()),
+                 qPrintable(admin->Scalar("show synchronous_commit").text()));
+  }
   const int seconds = EnvInt("BENCH_SLICE_SECONDS", 5), reps = EnvInt("BENCH_REPS", 2);
   QList<int> counts;
   for (const QString& n : qEnvironmentVariable("BENCH_WORKSTATIONS", "1,4,16,64").split(','))

@@ -461,6 +461,8 @@ void DispatchEntryForm::SaveDispatch() {
     ui::MsgBox(saved.refusal, ui::vbQuestion);
     return;
   }
+  // The record is saved; a rate or vehicle row that could not follow it is reported on its own.
+  if (saved.sharedRowsFailure) RunWithErrorRule([&] { std::rethrow_exception(saved.sharedRowsFailure); });
   RecordSaved(saved);
 }
 

@@ -244,7 +244,20 @@ void usp_배차일보삭제(db::Connection& c, const QString& provisionalKey, co
 
 namespace {
 
-SaveResult SaveOnce(db::Connection& company, const SaveInput& input, const SaveContext& ctx) {
+// The rows that saves of the same client, route and goods or of the same vehicle share: the rate and the
+// vehicle. On PostgreSQL a row that a statement changes stays locked to its transaction's end; changed
+// inside the save, it would stay locked while the save waits its turn for the day's number and for the
+// commit, and every save of the same rate or vehicle would queue behind that whole wait. There they are
+// written once the record is committed, each by one statement of its own, which holds the row only for
+// that statement. SQLite has one writer at a time, so they stay in the save; inside a caller's unit too.
+bool SharedRowsAfterCommit(const db::Connection& c) { return c.IsPostgres() && !c.InTransaction(); }
+
+void WriteSharedRows(db::Connection& c, const DispatchRecord& r) {
+  RegisterVehicle(c, r);
+  UpsertRate(c, r);
+}
+
+SaveResult SaveOnce(db::Connection& company, const SaveInput& input, const SaveContext& ctx, bool sharedRowsInside) {
   SaveInput in = input;
   in.record = WithoutNulls(input.record);
   const DispatchRecord& r = in.record;
@@ -305,7 +318,7 @@ SaveResult SaveOnce(db::Connection& company, const SaveInput& input, const SaveC
     // the date's counter row, which every workstation numbering on that date waits for, is held only by
     // the renaming and the commit.
     RegisterEntryNames(company, r);
-    UpsertRate(company, r);
+    if (sharedRowsInside) WriteSharedRows(company, r);
     SyncReceiptPaymentRows(company, in, ctx.provisionalKey, ctx);
     result.key = numbering::NumberOnDayAndCommit(company, t, CounterOf("배차일보"), ctx.provisionalKey,
                                                  NumberingDay("배차일보", r.날짜));
@@ -321,7 +334,7 @@ SaveResult SaveOnce(db::Connection& company, const SaveInput& input, const SaveC
        result.purchaseIsVehicle ? 1 : 0, r.비고, r.차량연락처, Amount(r.매출금액), Amount(r.매입금액),
        Amount(r.착불금), Amount(r.수수료), r.메모, r.입력자, ctx.loginId, result.key});
   RegisterEntryNames(company, r);
-  UpsertRate(company, r);
+  if (sharedRowsInside) WriteSharedRows(company, r);
   SyncReceiptPaymentRows(company, in, result.key, ctx);
   t.Commit();
   return result;
@@ -332,7 +345,18 @@ SaveResult SaveOnce(db::Connection& company, const SaveInput& input, const SaveC
 SaveResult SaveDispatchRecord(db::Connection& company, const SaveInput& input, const SaveContext& ctx) {
   // A save the server ended to break a deadlock, or whose number was stored by other means meanwhile,
   // left nothing behind: it simply runs again.
-  return db::RunAgainAfterConflict(company, [&] { return SaveOnce(company, input, ctx); }, true);
+  const bool afterCommit = SharedRowsAfterCommit(company);
+  SaveResult result =
+      db::RunAgainAfterConflict(company, [&] { return SaveOnce(company, input, ctx, !afterCommit); }, true);
+  if (result.refusal.isEmpty() && afterCommit) {
+    // The record stands: a failure here is reported beside it, never as a failed save.
+    try {
+      WriteSharedRows(company, WithoutNulls(input.record));
+    } catch (const std::exception&) {
+      result.sharedRowsFailure = std::current_exception();
+    }
+  }
+  return result;
 }
 
 void RegisterEntryNames(db::Connection& c, const DispatchRecord& r) {
@@ -347,13 +371,6 @@ void RegisterEntryNames(db::Connection& c, const DispatchRecord& r) {
   for (const auto& [name, kind] : clients)
     c.Execute("insert into 거래처정보 (거래처명, 거래처구분, 부가세사용) values (?, ?, 1) on conflict (거래처명) do nothing",
               {name, kind});
-  // A vehicle already registered takes the entry's phone and bank details.
-  if (!r.차량번호.isEmpty())
-    c.Execute(
-        "insert into 차량정보 (차량번호, 전화번호, 부가세사용, 차량구분, 은행명, 계좌번호) values (?, ?, 1, 1, ?, ?) "
-        "on conflict (차량번호) do update set 전화번호 = excluded.전화번호, 은행명 = excluded.은행명, "
-        "계좌번호 = excluded.계좌번호",
-        {r.차량번호, r.차량연락처, r.예금주, r.계좌번호});
   const QString names[3] = {r.상차지, r.하차지, r.품목};
   for (int kind = 1; kind <= 3; ++kind) {
     const QString& name = names[kind - 1];
@@ -365,15 +382,32 @@ void RegisterEntryNames(db::Connection& c, const DispatchRecord& r) {
   }
 }
 
+void RegisterVehicle(db::Connection& c, const DispatchRecord& r) {
+  // A vehicle already registered takes the entry's phone and bank details.
+  if (!r.차량번호.isEmpty())
+    c.Execute(
+        "insert into 차량정보 (차량번호, 전화번호, 부가세사용, 차량구분, 은행명, 계좌번호) values (?, ?, 1, 1, ?, ?) "
+        "on conflict (차량번호) do update set 전화번호 = excluded.전화번호, 은행명 = excluded.은행명, "
+        "계좌번호 = excluded.계좌번호",
+        {r.차량번호, r.차량연락처, r.예금주, r.계좌번호});
+}
+
 void UpsertRate(db::Connection& c, const DispatchRecord& r) {
   const qint64 sales = Amount(r.매출금액), purchase = Amount(r.매입금액);
   if (sales == 0 || purchase == 0) return;
   const QVariantList key{r.매출처, r.상차지, r.하차지, r.품목};
   const QString where = " where 거래처명 = ? and 상차지 = ? and 하차지 = ? and 품목 = ?";
-  // Every row of the key takes the amounts; a key without one gets its row.
+  const QString insert = "insert into 단가표 (거래처명, 상차지, 하차지, 품목, 매출금액, 매입금액) ";
+  // Every row of the key takes the amounts; a key without one gets its row. On PostgreSQL in one
+  // statement, so that outside a unit the rate row is held for that statement alone.
+  if (c.IsPostgres()) {
+    c.Execute("with u as (update 단가표 set 매출금액 = ?, 매입금액 = ?" + where + " returning 1) " + insert +
+                  "select ?, ?, ?, ?, ?, ? where not exists (select 1 from u)",
+              QVariantList{sales, purchase} + key + key + QVariantList{sales, purchase});
+    return;
+  }
   if (c.Execute("update 단가표 set 매출금액 = ?, 매입금액 = ?" + where, QVariantList{sales, purchase} + key) == 0)
-    c.Execute("insert into 단가표 (거래처명, 상차지, 하차지, 품목, 매출금액, 매입금액) values (?, ?, ?, ?, ?, ?)",
-              key + QVariantList{sales, purchase});
+    c.Execute(insert + "values (?, ?, ?, ?, ?, ?)", key + QVariantList{sales, purchase});
 }
 
 void SyncReceiptPaymentRows(db::Connection& c, const SaveInput& in, const QString& key, const SaveContext& ctx) {
@@ -406,13 +440,14 @@ void UpsertMemberVehicle(db::Connection& central, db::Connection& company, const
   db::Recordset v = company.Query("select 차량구분 from 차량정보 where 차량번호 = ?", {r.차량번호});
   if (v.IsEOF() || v["차량구분"].num() != 1) return;
   const QString phone = QString(r.차량연락처).remove('-').remove(')');
+  // A new member goes in only where its phone is missing, in one statement: another workstation copying
+  // the same new vehicle at the same moment makes this one find the member instead of failing on the key.
+  if (central.Execute("INSERT INTO 차량관리 (전화번호, 차량번호, 소속회사, 은행명, 계좌번호) values (?, ?, ?, ?, ?) "
+                      "on conflict (전화번호) do nothing",
+                      {phone, r.차량번호, companyId, r.예금주, r.계좌번호}) == 1)
+    return;
   db::Recordset members = central.Query(
       "select 소속회사, 차량번호, 은행명, 계좌번호 from 차량관리 where 전화번호 = ?", {phone});
-  if (members.IsEOF()) {
-    central.Execute("INSERT INTO 차량관리 (전화번호, 차량번호, 소속회사, 은행명, 계좌번호) values (?, ?, ?, ?, ?)",
-                    {phone, r.차량번호, companyId, r.예금주, r.계좌번호});
-    return;
-  }
   bool incomplete = false;
   for (; !members.IsEOF(); members.MoveNext()) {
     if (members["소속회사"].text() != companyId) continue;  // another company's member is theirs to keep

@@ -4,6 +4,7 @@
 // one transaction on the company database; the member-vehicle copy on the central catalog follows it.
 #include <QString>
 #include <QStringList>
+#include <exception>
 #include <optional>
 
 #include "dispatch/DispatchRecord.h"
@@ -57,6 +58,8 @@ struct SaveResult {
   bool purchaseIsVehicle = false;  // 차량여부
   // Why nothing was saved: the user changed a side that a settlement holds. Empty when saved.
   QString refusal;
+  // Set when the record was saved but its rate or vehicle row could not be written after it.
+  std::exception_ptr sharedRowsFailure;
 };
 
 // The refusal of a change to a settled side.
@@ -85,13 +88,17 @@ void usp_배차일보삭제(db::Connection& c, const QString& provisionalKey, co
 // loaded), the linked intake rows, the master data, the rate and the receipt/payment rows. A new record
 // is written under the provisional key and numbered last. A settled side stays as the settlement left it;
 // a change to it is refused (SaveResult::refusal) and nothing is written. A save the server ends to break
-// a deadlock runs again (three runs in all). Throws db::Error; nothing is written then.
+// a deadlock runs again (three runs in all). Throws db::Error; nothing is written then. On PostgreSQL,
+// outside a caller's unit, the vehicle and the rate are written right after the commit
+// (SaveResult::sharedRowsFailure when that fails).
 SaveResult SaveDispatchRecord(db::Connection& company, const SaveInput& input, const SaveContext& context);
 
 // The steps of the save, each on the caller's connection and transaction. A name, vehicle or place is
 // written only where it is missing, in one statement, so that two workstations registering the same one
 // at the same moment both save.
 void RegisterEntryNames(db::Connection& c, const DispatchRecord& r);
+// The entry's vehicle: registered when new, else given the entry's phone and bank details.
+void RegisterVehicle(db::Connection& c, const DispatchRecord& r);
 void UpsertRate(db::Connection& c, const DispatchRecord& r);
 // Leaves a side that a settlement holds alone.
 void SyncReceiptPaymentRows(db::Connection& c, const SaveInput& input, const QString& key,

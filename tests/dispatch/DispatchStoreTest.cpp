@@ -109,12 +109,53 @@ TEST_P(DispatchStore, ANewRecordIsNumberedByTheStatementThatGoesWithItsCommit) {
   db::SetStatementHook({});
   const std::string all = statements.join("\n").toStdString();
   EXPECT_LE(statements.size(), 16) << all;
-  ASSERT_GE(statements.size(), 2);
-  EXPECT_TRUE(statements[statements.size() - 2].startsWith("WITH p AS (SELECT 1 FROM 배차일보")) << all;
-  EXPECT_TRUE(statements.last().contains("COMMIT")) << all;
-  for (const QString& s : statements.mid(0, statements.size() - 2))
-    EXPECT_FALSE(s.contains("배차일보번호")) << s.toStdString();
+  // The unit ends with its numbering and COMMIT; only the rate and the vehicle, which other saves share,
+  // follow it, each a statement of its own.
+  ASSERT_GE(statements.size(), 4);
+  const qsizetype numbering = statements.size() - 4;
+  EXPECT_TRUE(statements[numbering].startsWith("WITH p AS (SELECT 1 FROM 배차일보")) << all;
+  EXPECT_TRUE(statements[numbering + 1].contains("COMMIT")) << all;
+  EXPECT_TRUE(statements[numbering + 2].startsWith("insert into 차량정보")) << all;
+  EXPECT_TRUE(statements[numbering + 3].startsWith("with u as (update 단가표")) << all;
+  for (const QString& s : statements.mid(0, numbering))
+    EXPECT_FALSE(s.contains("배차일보번호") || s.contains("단가표") || s.contains("차량정보 (")) << s.toStdString();
   EXPECT_EQ(tap.RoundTrips(), statements.size() - 1);
+}
+
+// A save of the same client's trip with the same vehicle goes through while another such save is still
+// running: the other one holds neither the rate nor the vehicle while it waits for its number.
+TEST_P(DispatchStore, ASaveDoesNotQueueBehindTheRateAndVehicleOfAnotherRunningSave) {
+  if (GetParam() != TestEngine::PostgreSQL) GTEST_SKIP() << "one workstation at a time writes an embedded file";
+  Save(Trip());  // the client, the places, the vehicle and the rate are known
+  DispatchRecord mine = Trip(), theirs = Trip();
+  mine.매출금액 = "170000";
+  mine.매입금액 = "140000";
+  theirs.매출금액 = "160000";
+  theirs.매입금액 = "130000";
+  theirs.차량연락처 = "010-9999-0000";
+  QString otherKey, otherFailure;
+  const db::Timeouts usual = db::CurrentTimeouts();
+  db::SetTimeouts({usual.connectSeconds, 2});  // the other workstation gives up a wait of 2 s
+  {
+    testing_support::AnotherWorkstation other(
+        gCompanyDb, [](const QString& sql) { return sql.contains("배차일보번호"); },
+        [&](db::Connection& c) {
+          try {
+            const SaveContext ctx{QString(32, u'e'), "lee", QStringLiteral("이배차"), "2024-03-15 10:00:00"};
+            otherKey = SaveDispatchRecord(c, {theirs, {}, 0, 0}, ctx).key;
+          } catch (const db::Error& e) {
+            otherFailure = e.description();
+          }
+        });
+    db::SetTimeouts(usual);
+    EXPECT_EQ(Save(mine).key, "20240315-0003");
+    EXPECT_TRUE(other.Acted());
+  }
+  EXPECT_EQ(otherFailure.toStdString(), "");
+  EXPECT_EQ(otherKey.toStdString(), "20240315-0002");
+  // The save that ended last set the rate; the key keeps one row.
+  EXPECT_EQ(Count("select count(*) from 단가표"), 1);
+  EXPECT_EQ(Count("select count(*) from 단가표 where 매출금액 = 170000 and 매입금액 = 140000"), 1);
 }
 
 // Two workstations saving records with the same new client and vehicle at the same moment both save: the
@@ -420,6 +461,27 @@ TEST_P(DispatchStore, MemberVehicleCopyTouchesOnlyTheSignedInCompanysRows) {
   r.차량연락처 = "";
   UpsertMemberVehicle(*gCentralDb, *gCompanyDb, r, "C01");
   EXPECT_EQ(gCentralDb->Scalar("select count(*) from 차량관리").num(), 0);
+}
+
+// Two workstations copying the same new member vehicle at the same moment: the other one copies it
+// between this one's look and its write. Both go through and the member stands once.
+TEST_P(DispatchStore, TwoWorkstationsCopyingTheSameNewMemberVehicleBothGoThrough) {
+  gCompanyDb->Execute("insert into 차량정보 (차량번호, 차량구분) values ('경기32가0001', 1)");
+  DispatchRecord r = Trip();
+  r.차량번호 = QStringLiteral("경기32가0001");
+  r.차량연락처 = "010-3232-0001";
+  r.예금주 = QStringLiteral("국민");
+  r.계좌번호 = "111";
+  testing_support::AnotherWorkstation other(
+      gCentralDb, [](const QString& sql) { return sql.startsWith("INSERT INTO 차량관리"); },
+      [&](db::Connection& central) { UpsertMemberVehicle(central, *gCompanyDb, r, "C02"); });
+  EXPECT_NO_THROW(UpsertMemberVehicle(*gCentralDb, *gCompanyDb, r, "C01"));
+  EXPECT_TRUE(other.Acted());
+  db::Recordset m = gCentralDb->Query("select * from 차량관리");
+  ASSERT_EQ(m.RecordCount(), 1);
+  EXPECT_EQ(m["전화번호"].text(), "01032320001");
+  EXPECT_EQ(m["소속회사"].text(), "C02");
+  EXPECT_EQ(m["계좌번호"].text(), "111");
 }
 
 TEST_P(DispatchStore, RowLoadReadsNullsAsEmptyAndAmountsPlain) {
