@@ -36,6 +36,7 @@
 #include "platform/ui/Form.h"
 #include "shell/Database.h"
 #include "shell/SharedState.h"
+#include "shell/WebEngine.h"
 #include "shipper_orders/frm화주오더등록.h"
 #include "transport/frm운송현황.h"
 
@@ -318,8 +319,8 @@ QList<int> Sizes() {
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  // As the program sets it: the order screens hold a web view, whose engine needs it before the application.
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  // As the program starts: the order screens hold a web view.
+  web::PrepareBeforeApplication();
   QApplication app(argc, argv);
   // Filling a million rows in one statement takes longer than a screen's statement may.
   db::SetTimeouts({5, 900});

@@ -1,5 +1,6 @@
 // Printing a list grid of 10,000 rows to a PDF file, beside QPdfWriter and QPainter drawing the same
 // boxes and texts.
+#include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
@@ -28,10 +29,15 @@ grid::Spread& Grid() {
 
 void BM_PrintSheet(benchmark::State& state) {
   grid::Spread& sp = Grid();
+  // Each repetition prints whole to a file of its own: a file that is there would first ask to be replaced.
+  static int run = 0;
+  const QString file = gDir + QStringLiteral("/grid-%1.pdf").arg(++run);
   bench::TimePeak(state, [&] {
-    auto pdf = print::Printer::ForPdf(gDir + "/grid.pdf");
+    auto pdf = print::Printer::ForPdf(file);
     return print::PrintSheet(sp, *pdf);
   });
+  if (!QFile::exists(file)) state.SkipWithError("the printout was not written");
+  QFile::remove(file);
 }
 
 // The floor: the same pages, boxes and texts drawn straight with a QPainter on a QPdfWriter.

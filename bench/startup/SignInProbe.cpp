@@ -7,9 +7,10 @@
 #include "Probe.h"
 #include "app/ProgramScreens.h"
 #include "shell/Application.h"
+#include "shell/WebEngine.h"
 
 int main(int argc, char** argv) {
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  web::PrepareBeforeApplication();
   VerotanApplication app(argc, argv);
   bench::EndOnFirstPaint(app, QStringLiteral("frmLogin"));
   return RunProgram(app);

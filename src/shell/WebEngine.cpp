@@ -1,5 +1,10 @@
 #include "shell/WebEngine.h"
 
+#include <QCoreApplication>
+#if __has_include(<unistd.h>)
+#include <unistd.h>
+#endif
+
 #include "platform/sys/Modules.h"
 
 namespace web {
@@ -14,6 +19,14 @@ Engine* LoadEngine() {
     return static_cast<Engine*>(nullptr);
   }();
   return engine;
+}
+
+void PrepareBeforeApplication() {
+#ifdef Q_OS_UNIX
+  if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox");
+#endif
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
 
 }  // namespace web

@@ -39,6 +39,11 @@ class Engine {
 // The engine, loaded on the first call; nullptr (and a warning in the log) when its library is missing.
 Engine* LoadEngine();
 
+// What the engine needs settled before the application object exists, since it is loaded only later (with
+// the first web view): shared OpenGL contexts, and for root a start without its sandbox, which it refuses
+// to start for root. The program and every benchmark that opens a screen with a web view call it first.
+void PrepareBeforeApplication();
+
 }  // namespace web
 
 // The library's entry point.

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -347,4 +348,57 @@ TEST(GridPrintPdf, APrintedGridMakesAPdfWithTheKoreanFont) {
   // VEROTAN_LOOK_DIR keeps the file for a person to look at.
   QString look = qEnvironmentVariable("VEROTAN_LOOK_DIR");
   if (!look.isEmpty()) QFile::copy(file, QDir(look).filePath(QStringLiteral("grid.pdf")));
+}
+
+// A figure wider than its cell at the list's default width prints whole in a smaller size; a figure that
+// fits keeps the list's size, and text stays in the list's size, clipped at the cell's edge.
+TEST(GridPrintPdf, ANumberTooWideForItsCellPrintsWholeInASmallerSize) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("amounts.pdf"));
+  auto pdf = Printer::ForPdf(file);
+  grid::Spread sheet;
+  sheet.setFont(QFont(QStringLiteral("굴림체"), 9));
+  sheet.SetMaxCols(3);
+  sheet.SetMaxRows(3);
+  sheet.SetText(1, 0, QStringLiteral("상차지"));
+  sheet.SetText(2, 0, QStringLiteral("매출금액"));
+  sheet.Block(2, -1, 3, -1).CellType(grid::CellType::Number).TypeNumberSeparator(true).TypeNumberDecimals(0)
+      .TypeHAlign(grid::HAlign::Right);
+  sheet.SetText(1, 1, QStringLiteral("서울특별시강남구테헤란로물류센터"));
+  sheet.SetText(2, 1, QStringLiteral("900000000000"));
+  sheet.SetText(2, 2, QStringLiteral("-12345678901"));
+  sheet.SetText(2, 3, QStringLiteral("1234"));
+  sheet.SetText(3, 1, QStringLiteral("7"));
+  ASSERT_EQ(PrintSheet(sheet, *pdf), 1);
+
+  struct Case {
+    QString text;
+    bool smaller;
+  };
+  const Case cases[] = {{QStringLiteral("900,000,000,000"), true},
+                        {QStringLiteral("-12,345,678,901"), true},
+                        {QStringLiteral("1,234"), false},
+                        {QStringLiteral("7"), false},
+                        {QStringLiteral("서울특별시강남구테헤란로물류센터"), false}};
+  std::map<QString, Call> byText;
+  for (const Call& c : pdf->Calls())
+    if (c.kind == Call::BoxText) byText[c.text] = c;
+  const double pt = 72.0 / pdf->Dpi();
+  const auto words = testing_support::HavePdfToText() ? testing_support::PdfWords(file)
+                                                      : std::vector<testing_support::PdfWord>{};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.text.toStdString());
+    ASSERT_TRUE(byText.count(k.text));
+    const Call& c = byText[k.text];
+    if (k.smaller) EXPECT_LT(c.fontSize, 9);
+    else EXPECT_DOUBLE_EQ(c.fontSize, 9);
+    if (!k.smaller || words.empty()) continue;
+    // The whole figure stands inside the rectangle its cell prints in: no digit beyond the edge.
+    const QRectF cell(c.rect.left() * pt, c.rect.top() * pt, c.rect.width() * pt, c.rect.height() * pt);
+    const auto w = std::find_if(words.begin(), words.end(), [&](const auto& x) { return x.text == k.text; });
+    ASSERT_NE(w, words.end()) << "the figure reads back whole";
+    EXPECT_GE(w->box.left(), cell.left() - 0.5);
+    EXPECT_LE(w->box.right(), cell.right() + 0.5);
+    EXPECT_GT(w->box.width(), cell.width() * 0.8) << "no smaller than it needs";
+  }
 }

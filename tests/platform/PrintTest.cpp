@@ -8,6 +8,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <csignal>
 #include <cstdio>
@@ -425,6 +426,33 @@ TEST(Printer, APdfReadsBackWithItsBlanks) {
   p->EndDoc();
   ASSERT_FALSE(p->JobFailed());
   testing_support::ExpectPdfReadsBack(file, drawn);
+}
+
+// Names as long as the file systems take: the file written while the job runs borrows as much of the name as
+// fits beside its random part.
+TEST(Printer, APdfGoesToALegitimateLongName) {
+  QString hangul;
+  for (int i = 0; i < 80; ++i) hangul += QChar(0xAC00 + i * 37);
+  const QString names[] = {hangul + QStringLiteral(".pdf"), QString(251, u'a') + QStringLiteral(".pdf")};
+  for (const QString& name : names) {
+    SCOPED_TRACE(name.toStdString());
+    ASSERT_LE(QFile::encodeName(name).size(), 255);
+    QTemporaryDir dir;
+    testing_support::ScriptedDialogs dialogs;
+    const QString file = dir.filePath(name);
+    auto p = Printer::ForPdf(file);
+    p->Print(QStringLiteral("긴 이름의 명세서"));
+    const QStringList running = FilesIn(dir.path());
+    ASSERT_EQ(running.size(), 1);
+    EXPECT_LE(QFile::encodeName(running[0]).size(), 255);
+    EXPECT_TRUE(running[0].startsWith(QLatin1Char('.') + name.left(40))) << running[0].toStdString();
+    EXPECT_TRUE(running[0].contains(QRegularExpression(QStringLiteral("\\.[0-9a-f]{8}\\.part$"))));
+    p->EndDoc();
+    EXPECT_FALSE(p->JobFailed());
+    EXPECT_TRUE(dialogs.shown.isEmpty()) << dialogs.LastText().toStdString();
+    EXPECT_EQ(FilesIn(dir.path()), QStringList{name});
+    EXPECT_TRUE(Bytes(file).startsWith("%PDF"));
+  }
 }
 
 // A full disk, in a child process whose files may not grow beyond 64 KB.

@@ -7,9 +7,12 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QRectF>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 #include "platform/print/Printer.h"
 
@@ -41,6 +44,37 @@ inline QString PdfText(const QString& file) {
                                         QStringLiteral("-")});
   if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) return {};
   return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// One word of a PDF's text layer with the box its glyphs cover on the page, in points from the top left.
+struct PdfWord {
+  QString text;
+  int page = 0;
+  QRectF box;
+};
+
+// The words of a PDF with their boxes, as pdftotext -bbox reads them; empty when it cannot be read.
+inline std::vector<PdfWord> PdfWords(const QString& file) {
+  QProcess p;
+  p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), file,
+                                        QStringLiteral("-")});
+  if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) return {};
+  const QString html = QString::fromUtf8(p.readAllStandardOutput());
+  static const QRegularExpression tag(QStringLiteral(
+      R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+  std::vector<PdfWord> words;
+  int page = 0;
+  for (auto it = tag.globalMatch(html); it.hasNext();) {
+    const auto m = it.next();
+    if (m.captured(0).startsWith(QStringLiteral("<page"))) {
+      ++page;
+      continue;
+    }
+    words.push_back({m.captured(5), page,
+                     QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                            QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
+  }
+  return words;
 }
 
 // Every drawn text is found in the PDF's text, word for word with blanks between the words (a run of

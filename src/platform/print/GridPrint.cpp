@@ -76,6 +76,34 @@ QString CodeValue(const QString& s, int& i) {
   return s.mid(start, i - start);
 }
 
+// A whole or decimal number as the grid shows one: a sign, digits in groups of three or not, decimals.
+bool ReadsAsNumber(QStringView t) {
+  t = t.trimmed();
+  qsizetype i = 0, digits = 0;
+  if (i < t.size() && (t[i] == u'-' || t[i] == u'+')) ++i;
+  for (; i < t.size(); ++i) {
+    if (t[i].isDigit()) ++digits;
+    else if (t[i] != u',' || digits == 0) break;
+  }
+  if (i < t.size() && t[i] == u'.')
+    for (++i; i < t.size() && t[i].isDigit(); ++i) ++digits;
+  return digits > 0 && i == t.size();
+}
+
+// The font in which a number fits across `room` twips: its own when it fits, else a smaller size, so that
+// no digit is cut off at the cell's edge.
+void FitNumber(Printer& out, HeaderRun font, const QString& text, double room) {
+  const double width = out.TextWidth(text);
+  if (width <= room || room <= 0) return;
+  font.fontSize *= room / width;
+  UseFont(out, font);
+  // Hinting and kerning do not shrink in proportion: step down until it fits.
+  while (font.fontSize > 1 && out.TextWidth(text) > room) {
+    font.fontSize *= 0.95;
+    UseFont(out, font);
+  }
+}
+
 bool CellHasData(const grid::Spread& sp, int col, int row) {
   const QString t = sp.GetText(col, row);
   if (t.isEmpty()) return false;
@@ -369,6 +397,7 @@ void GridPages::DrawCell(Printer& out, int col, int row, double x, double y, dou
   }
   if (text.isEmpty()) return;
   QRect r = deviceRect(x + inset, y, x + w - inset, y + h);
+  if (ReadsAsNumber(text)) FitNumber(out, font, text, r.width() / px);
   out.DrawText(text, r, flags);
 }
 

@@ -87,13 +87,24 @@ QString FreshPrintFile() {
   return file;
 }
 
-// The file a job writes while it runs, beside its target, so that the target appears only when whole.
+// The longest file name the file systems take, in bytes.
+constexpr qsizetype kMaxFileNameBytes = 255;
+
+// The file a job writes while it runs, beside its target, so that the target appears only when whole. Its
+// name borrows the target's, cut short where a long target's would pass the file systems' limit; the random
+// part keeps it apart from any other job's.
 QString PartFileFor(const QString& target) {
   const QFileInfo t(target);
+  const qsizetype room = kMaxFileNameBytes - 15;  // ".", ".", eight hex digits and ".part" around it
+  QString borrowed = t.fileName();
+  while (QFile::encodeName(borrowed).size() > room) {
+    borrowed.chop(1);
+    if (!borrowed.isEmpty() && borrowed.back().isHighSurrogate()) borrowed.chop(1);  // never half a character
+  }
   QString part;
   do {
     part = t.dir().filePath(QStringLiteral(".%1.%2.part")
-                                .arg(t.fileName())
+                                .arg(borrowed)
                                 .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
   } while (QFileInfo::exists(part));
   return part;
@@ -127,6 +138,17 @@ bool MoveIntoPlace(const QString& from, const QString& to) {
 
 // ---- text without its blank glyphs --------------------------------------------------------------
 
+// True when a text may bring the blank glyph onto the page: blanks, control and format characters, and the
+// Hangul fillers. Any other text draws through the painter's own text call, as it would without the mend.
+bool MayDrawBlank(const QString& text) {
+  for (const QChar ch : text) {
+    const char16_t u = ch.unicode();
+    if (u <= 0x20 || ch.isSpace() || !ch.isPrint() || u == 0x115F || u == 0x1160 || u == 0x3164 || u == 0xFFA0)
+      return true;
+  }
+  return false;
+}
+
 // Draws glyph runs without the blank glyph of their font. The Korean fonts map the control characters
 // to their blank glyph too, and the PDF writer names each glyph after the first character that maps to it,
 // so a drawn blank would read back from the file as U+0001. A blank draws nothing anyway: readers find
@@ -155,6 +177,7 @@ void DrawRunsWithoutBlanks(QPainter& p, const QPointF& origin, const QList<QGlyp
 // A line of text with its baseline at `baseline`, laid out as the painter's own text call lays it out.
 void DrawLineWithoutBlanks(QPainter& p, const QPointF& baseline, const QString& text) {
   QTextLayout layout(text, p.font());
+  layout.setCacheEnabled(true);  // the runs come from this shaping, not another one
   QTextOption option;
   option.setWrapMode(QTextOption::NoWrap);
   layout.setTextOption(option);
@@ -399,9 +422,15 @@ QPaintDevice* Printer::MetricDevice() const {
 
 double Printer::TextWidth(const QString& text) const {
   const QFontMetricsF& fm = Metrics();
-  double w = 0;
-  for (const QString& line : text.split(QLatin1Char('\n'))) w = std::max(w, fm.horizontalAdvance(line));
-  return FromDev(w) / UnitTwips(scaleMode_);
+  // A text is often measured to place it and again by the text call's move past it: shape it once.
+  if (text != measured_.text || !(fontKey_ == measured_.font)) {
+    double w = 0;
+    if (!text.contains(QLatin1Char('\n'))) w = fm.horizontalAdvance(text);
+    else
+      for (const QString& line : text.split(QLatin1Char('\n'))) w = std::max(w, fm.horizontalAdvance(line));
+    measured_ = {text, fontKey_, w};
+  }
+  return FromDev(measured_.pixels) / UnitTwips(scaleMode_);
 }
 
 double Printer::TextHeight(const QString& text) const {
@@ -652,7 +681,7 @@ void Printer::PrintInline(const QString& text) {
       p->setFont(CurrentFont());
       p->setPen(ColorOf(foreColor_));
       const QPointF baseline(DevX(curX_), DevX(curY_) + Metrics().ascent());
-      if (target_ == Target::Device) DrawLineWithoutBlanks(*p, baseline, text);
+      if (target_ == Target::Device && MayDrawBlank(text)) DrawLineWithoutBlanks(*p, baseline, text);
       else p->drawText(baseline, text);
     }
   }
@@ -707,7 +736,8 @@ int Printer::DrawText(const QString& text, QRect& rect, unsigned format) {
     // The painter clips to the rectangle only what does not fit in it, from the layout it makes anyway:
     // measuring the text here first would shape it twice, and every clip is a saved state in the output.
     const int noClip = (format & DT_NOCLIP) ? int(Qt::TextDontClip) : 0;
-    if (target_ == Target::Device) DrawBoxWithoutBlanks(*p, QRectF(rect), QtAlignOf(format) | noClip, text);
+    if (target_ == Target::Device && MayDrawBlank(text))
+      DrawBoxWithoutBlanks(*p, QRectF(rect), QtAlignOf(format) | noClip, text);
     else p->drawText(QRectF(rect), QtAlignOf(format) | noClip, text);
   }
   return needed;

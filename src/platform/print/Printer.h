@@ -269,6 +269,13 @@ class Printer {
   mutable FontKey fontKey_;
   mutable std::optional<QFont> font_;
   mutable std::optional<QFontMetricsF> metrics_;
+  // The last text measured, in its font, and its width in device pixels.
+  struct Measured {
+    QString text;
+    FontKey font;
+    double pixels = 0;
+  };
+  mutable Measured measured_;
   QPen pen_;
   QList<Call> calls_;
 };
