@@ -181,7 +181,9 @@ struct Pair {
   std::string project;  // benchmark name of this program's operation
   std::string floor;    // benchmark name of the floor
   std::string floorIs;  // what the floor is
-  bool perSecond = false;  // compare the "pages" rate instead of the time
+  // Show the "pages" rate instead of the time; the ratio stays the program's time over the floor's, as in
+  // every other line (the floor's rate over the program's).
+  bool perSecond = false;
   // Wall-clock time by default; the processor time of this process where nothing of the work runs in
   // another process, so that a busy machine does not blur the figures.
   bool cpuTime = false;
@@ -266,7 +268,7 @@ inline int PrintPairs(const TableReporter& reporter, const std::vector<Pair>& pa
     if (p.perSecond) {
       const double ra = a > 0 ? x.pages * 1000 / a : 0, rb = b > 0 ? y.pages * 1000 / b : 0;
       std::printf("| %s | %.1f pages/s%s | %.1f pages/s, %s | %.2fx | %.0f vs %.0f MiB |\n", p.label.c_str(), ra,
-                  kind, rb, p.floorIs.c_str(), rb > 0 ? ra / rb : 0.0, x.mib, y.mib);
+                  kind, rb, p.floorIs.c_str(), ra > 0 ? rb / ra : 0.0, x.mib, y.mib);
     } else {
       std::printf("| %s | %.0f ms%s | %.0f ms, %s | %.2fx | %.0f vs %.0f MiB |\n", p.label.c_str(), a,
                   kind, b, p.floorIs.c_str(), b > 0 ? a / b : 0.0, x.mib, y.mib);
