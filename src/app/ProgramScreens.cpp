@@ -2,6 +2,9 @@
 
 #include <QApplication>
 
+#include "shell/Application.h"
+#include "shell/WebEngine.h"
+
 #include "shell/Database.h"
 #include "users_company/Postcodes.h"
 
@@ -99,4 +102,10 @@ int RunProgram(QApplication& app) {
   // The connections close while Qt's SQL layer is still there.
   CloseDatabases();
   return status;
+}
+
+int ProgramMain(int argc, char** argv) {
+  web::PrepareBeforeApplication();
+  VerotanApplication app(argc, argv);
+  return RunProgram(app);
 }

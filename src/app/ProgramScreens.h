@@ -7,3 +7,6 @@ class QApplication;
 // Everything the program does from its start-up to its end, once the application object exists: the
 // screens registered, start-up and sign-in, the postal code sample, the window events; its exit status.
 int RunProgram(QApplication& app);
+// The whole program from its first line: what must be set before the application object, the
+// application, then RunProgram; its exit status. The entry point calls it, and so does the probe.
+int ProgramMain(int argc, char** argv);

@@ -1,14 +1,10 @@
 #include "clients_vehicles/BusinessNumber.h"
 
-#include <QRegularExpression>
 #include <QStringList>
 
-namespace {
+#include "platform/ui/MyText.h"
 
-bool AllDigits(const QString& s) {
-  static const QRegularExpression re("^[0-9]+$");
-  return re.match(s).hasMatch();
-}
+namespace {
 
 BusinessNumberCheck Refuse(const char* message) { return {false, QString(), QString::fromUtf8(message)}; }
 
@@ -25,7 +21,7 @@ BusinessNumberCheck CheckBusinessNumber(const QString& shown) {
       return {true, shown, {}};
     }
     if (dashes == 0) {
-      if (AllDigits(shown) && shown.size() == 13) return {true, shown.left(6) + '-' + shown.mid(6), {}};
+      if (ui::AllDigits(shown, 13)) return {true, ui::FormatTyped(ui::kTextCorporateNumber, shown), {}};
       return Refuse("주민등록번호 입력형식이 잘못되었습니다.");
     }
     return {true, shown, {}};
@@ -38,8 +34,7 @@ BusinessNumberCheck CheckBusinessNumber(const QString& shown) {
     return {true, shown, {}};
   }
   if (dashes == 0) {
-    if (AllDigits(shown) && shown.size() == 10)
-      return {true, shown.left(3) + '-' + shown.mid(3, 2) + '-' + shown.mid(5), {}};
+    if (ui::AllDigits(shown, 10)) return {true, ui::FormatTyped(ui::kTextBusinessNumber, shown), {}};
     return Refuse("사업자번호 입력형식이 잘못되었습니다.");
   }
   if (dashes == 1) return Refuse("사업자번호 입력형식이 잘못되었습니다.");

@@ -22,7 +22,7 @@ constexpr int kTop = 150, kStep = 450, kLabelLeft = 120, kLabelWidth = 1400, kFi
 // The colour of the inputs a sign-up needs.
 const QColor kRequired(255, 255, 204);
 
-void Say(const QString& text) { ui::MsgBox(text, ui::vbQuestion); }
+using ui::Say;
 
 int Row(int r) { return kTop + kStep * r; }
 

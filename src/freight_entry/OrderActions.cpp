@@ -13,10 +13,8 @@ namespace freight {
 
 namespace {
 
-int Say(const QString& text, int buttons = ui::vbOKOnly) {
-  return ui::MsgBox(text, buttons | ui::vbQuestion, ui::kTitle);
-}
-bool Asked(const QString& question) { return Say(question, ui::vbYesNo) == ui::vbYes; }
+using ui::Say;
+bool Asked(const QString& question) { return ui::Ask(question); }
 
 void TellDispatched() {
   Say(QStringLiteral("이미 배차완료 되었습니다.") + "\r\n" + QStringLiteral("배차취소를 먼저 하신 후 다시 시도해보세요."));

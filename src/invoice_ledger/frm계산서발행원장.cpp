@@ -26,7 +26,7 @@ using ui::Place;
 namespace {
 const QColor kBlue(0, 0, 255);
 const QColor kRed(255, 0, 0);
-void Say(const QString& text) { ui::MsgBox(text, ui::vbQuestion); }
+using ui::Say;
 
 void SetCaptionColour(QLabel* l, const QString& caption, const QColor& c) {
   l->setText(caption);

@@ -41,7 +41,8 @@ inline constexpr const char* kMsgGateLibrary = "x_msggate_d";
 // in *error) while it cannot be loaded or lacks one of the functions.
 const MsgGateApi* MsgGate(QString* error = nullptr);
 
-// The gate account of the run (public values of the main window in the original).
+// The gate account of the run: one set for the whole program, read and written by the gate calls and the
+// fax window.
 struct GateAccount {
   QString x_user_id;
   QString x_user_pwd;

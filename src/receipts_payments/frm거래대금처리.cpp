@@ -21,8 +21,8 @@ namespace {
 constexpr int kKeyCol = 7;
 const ScreenRightsKey kScreen("frm거래대금처리");
 
-void Say(const QString& text) { ui::MsgBox(text, ui::vbQuestion); }
-bool Ask(const QString& text) { return ui::MsgBox(text, ui::vbQuestion | ui::vbYesNo) == ui::vbYes; }
+using ui::Say;
+using ui::Ask;
 
 using ui::Named;
 using ui::Place;

@@ -18,8 +18,8 @@
 
 namespace {
 constexpr int kIdCol = 7;
-void Say(const QString& text) { ui::MsgBox(text, ui::vbQuestion); }
-bool Ask(const QString& text) { return ui::MsgBox(text, ui::vbQuestion | ui::vbYesNo) == ui::vbYes; }
+using ui::Say;
+using ui::Ask;
 QString Thousands(qint64 v) { return v == 0 ? QString() : text::FormatThousands(v); }
 qint64 Amount(const QString& cell) { return text::FieldAmount(cell); }
 

@@ -1,6 +1,5 @@
 #include "shell/Application.h"
 
-#include <QFont>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QSocketNotifier>
@@ -11,6 +10,7 @@
 #include <unistd.h>
 
 #include "platform/db/Db.h"
+#include "platform/print/Printer.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Database.h"
 #include "shell/Startup.h"
@@ -21,7 +21,7 @@ VerotanApplication::VerotanApplication(int& argc, char** argv) : QApplication(ar
   setApplicationVersion(QString::fromLatin1(kProgramVersion));
   UseKoreanLocale();
   LoadKoreanTranslations(*this);
-  InstallFontSubstitutions();
+  print::InstallFontSubstitutions();
   EndProgramOnSessionEnd();
 }
 
@@ -68,24 +68,6 @@ bool VerotanApplication::notify(QObject* receiver, QEvent* event) {
     ui::MsgBox(EscapedErrorMessage(QStringLiteral("알 수 없는 오류")), ui::vbQuestion, ui::kTitle);
   }
   return false;
-}
-
-void InstallFontSubstitutions() {
-  const QString gothic = QStringLiteral("NanumGothic");
-  const QString myeongjo = QStringLiteral("NanumMyeongjo");
-  const QString coding = QStringLiteral("NanumGothicCoding");
-  struct Map {
-    const char* windows;
-    const QString* nanum;
-  };
-  const Map maps[] = {
-      {"굴림", &gothic},     {"Gulim", &gothic},       {"돋움", &gothic},      {"Dotum", &gothic},
-      {"휴먼고딕", &gothic}, {"맑은 고딕", &gothic},   {"Malgun Gothic", &gothic},
-      {"바탕", &myeongjo},   {"Batang", &myeongjo},    {"명조", &myeongjo},    {"휴먼명조", &myeongjo},
-      {"굴림체", &coding},   {"GulimChe", &coding},    {"돋움체", &coding},    {"DotumChe", &coding},
-      {"바탕체", &coding},   {"BatangChe", &coding},   {"궁서체", &coding},
-  };
-  for (const auto& m : maps) QFont::insertSubstitution(QString::fromUtf8(m.windows), *m.nanum);
 }
 
 void UseKoreanLocale() {

@@ -14,8 +14,6 @@ class VerotanApplication : public QApplication {
 // its exit command does: without the closing questions, the connections closed, status 0.
 void EndProgramOnSessionEnd();
 
-// The Windows font names the screens ask for, mapped to the Nanum fonts (monospaced where they are).
-void InstallFontSubstitutions();
 // The program speaks Korean whatever the system's locale: month and day names of calendars and dates.
 void UseKoreanLocale();
 // Qt's own Korean texts (예/아니요/확인/취소); false when the translation file is missing.

@@ -19,12 +19,6 @@ constexpr quint32 kSubtotalColour = 12644607;  // &HC0F0FF, the statement screen
 constexpr quint32 kTotalsColour = 0x80F8FF;
 constexpr quint32 kTotalsAltColour = 0xF0F0FF;
 
-// A typed file name stays a plain name: no folder parts, nothing that climbs out of the folder.
-bool IsPlainFileName(const QString& name) {
-  return !name.contains('/') && !name.contains('\\') && !name.contains("..") && !name.contains(':') &&
-         !name.trimmed().isEmpty();
-}
-
 QString NumberText(double v) {
   if (v == static_cast<double>(static_cast<qint64>(v))) return QString::number(static_cast<qint64>(v));
   return QString::number(v, 'f', 10).remove(QRegularExpression("0+$")).remove(QRegularExpression("\\.$"));
@@ -68,7 +62,7 @@ void ExportGridToCsv(grid::Spread& grid, const QString& periodStart, const QStri
   QDir().mkpath(folder);
   // Cancel, an empty or a blank answer ends without a message.
   if (answer.trimmed().isEmpty()) return;
-  if (!IsPlainFileName(answer)) {
+  if (!sys::IsPlainFileName(answer)) {
     ui::MsgBox("파일 이름에는 폴더나 \"..\"를 쓸 수 없습니다.", ui::vbQuestion);
     return;
   }

@@ -34,7 +34,8 @@ inline db::ConnectionPtr gCentralDb;   // central catalog VEROTAN
 inline db::ConnectionPtr gCompanyDb;   // the signed-in member company's own database
 inline db::ConnectionPtr gVacsDb;      // virtual-account catalog VACS
 inline db::ConnectionPtr gLocalDb;     // local postcode file opened with a restored backup
-// Kept for the screens that name them; a procedure runs its own local query (see DESIGN 8.12).
+// Kept for the screens that name them; a procedure runs its own local query, because an event handler may
+// run while another waits and a shared recordset would be overwritten under it.
 inline QString gSql;
 inline db::Recordset gRs;
 inline db::Recordset gRs2;

@@ -6,7 +6,6 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QThread>
 #include <QUrl>
 
@@ -23,11 +22,6 @@ constexpr int kChecksumTimeoutSeconds = 10;
 
 QString ServerValue(const QString& key) {
   return gSettingsPath.isEmpty() ? QString() : ReadIni("서버", key, gSettingsPath).trimmed();
-}
-
-bool IsPlainFileName(const QString& name) {
-  return !name.isEmpty() && name == QFileInfo(name).fileName() && !name.contains('\\') && name != "." &&
-         name != "..";
 }
 
 // A detached signature as published: 64 raw bytes, or their base64 text.
@@ -77,7 +71,7 @@ UpdaterOutcome RunVerifiedUpdater(const UpdaterLaunch& launch, QString* message)
       QStringLiteral("업데이트 파일을 확인할 수 없어 업데이트하지 않았습니다.\r\n관리자에게 문의하세요.");
   const QString name = launch.fileName.trimmed();
   // Only a plain file name: a name from the server cannot leave the program folder.
-  if (!IsPlainFileName(name))
+  if (!sys::IsPlainFileName(name))
     return fail(UpdaterOutcome::BadName, QStringLiteral("업데이트 파일 이름이 올바르지 않습니다."));
   const QByteArray key = UpdateSigningKey();
   if (key.isEmpty())

@@ -67,7 +67,7 @@ QPixmap LoginPicture() {
 
 using ui::Place;
 
-void Question(const QString& text) { ui::MsgBox(text, ui::vbQuestion, ui::kTitle); }
+void Question(const QString& text) { ui::Say(text); }
 
 const QString kNewPasswordPrompt =
     QStringLiteral("비밀번호를 새로 설정합니다.\r\n새로 사용될 비밀번호를 입력하고 엔터를 눌러주세요.");

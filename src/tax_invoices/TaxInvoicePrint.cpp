@@ -2,6 +2,7 @@
 
 #include "platform/print/Printer.h"
 #include "platform/text/Text.h"
+#include "platform/ui/MyText.h"
 #include "printing/modPrint.h"
 #include "shell/Helpers.h"
 #include "tax_invoices/TaxInvoiceRecord.h"
@@ -184,10 +185,7 @@ QString PrintRefusal(const PrintedInvoice& inv) {
 QString PrintedBusinessNumber(const QString& stored) {
   QString digits = stored.trimmed();
   digits.remove(QLatin1Char('-'));
-  bool allDigits = digits.size() == 10;
-  for (QChar c : digits) allDigits = allDigits && c.isDigit();
-  if (!allDigits) return stored.trimmed();
-  return digits.left(3) + QLatin1Char('-') + digits.mid(3, 2) + QLatin1Char('-') + digits.right(5);
+  return ui::AllDigits(digits, 10) ? ui::FormatTyped(ui::kTextBusinessNumber, digits) : stored.trimmed();
 }
 
 QString FixedAmount(qint64 value, int width) {

@@ -29,8 +29,8 @@ constexpr int kIdCol = 13;
 const QColor kBlue(0, 0, 255);
 const QColor kRed(255, 0, 0);
 
-void Say(const QString& text) { ui::MsgBox(text, ui::vbQuestion); }
-bool Ask(const QString& text) { return ui::MsgBox(text, ui::vbQuestion | ui::vbYesNo) == ui::vbYes; }
+using ui::Say;
+using ui::Ask;
 
 QString Trimmed(const grid::Spread& g, Cell c) { return g.GetText(c.col, c.row).trimmed(); }
 // A number cell as the form shows it, commas removed, read as its leading number.

@@ -11,7 +11,7 @@
 using namespace tax;
 
 namespace {
-void Say(const QString& text) { ui::MsgBox(text, ui::vbQuestion); }
+using ui::Say;
 const QString kOffsetSection = QStringLiteral("계산서여백");
 }  // namespace
 

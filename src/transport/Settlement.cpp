@@ -87,7 +87,7 @@ const char* MemoSuffix(View v) {
   return "(전체운송내역)";
 }
 
-void Say(const QString& text) { ui::MsgBox(text, ui::vbQuestion, ui::kTitle); }
+using ui::Say;
 
 // Tells the user why a batch cannot be settled; false when it can.
 bool Refused(SettlementCheck::Result r) {

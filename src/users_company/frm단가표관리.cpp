@@ -14,7 +14,7 @@ namespace {
 constexpr int kIdCol = 10;
 const QString kPerTon = QStringLiteral("톤당단가");
 const QString kPerVehicle = QStringLiteral("차당단가");
-void Say(const QString& text) { ui::MsgBox(text, ui::vbQuestion); }
+using ui::Say;
 QString Number(double v) { return QString::number(v, 'g', 15); }
 }  // namespace
 

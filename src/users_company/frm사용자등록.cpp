@@ -16,8 +16,8 @@ constexpr int kIdCol = 7;
 const QColor kEvenBand(240, 248, 255);
 const QString kMasked = QStringLiteral("**************");
 
-int Ask(const QString& text) { return ui::MsgBox(text, ui::vbQuestion | ui::vbYesNo); }
-void Say(const QString& text) { ui::MsgBox(text, ui::vbQuestion); }
+using ui::Ask;
+using ui::Say;
 
 rButton* MakeButton(QWidget* parent, int index, const QString& caption) {
   auto* b = new rButton(parent);
@@ -346,14 +346,14 @@ void frm사용자등록::SaveUserAndRights() {
       Say("이미 등록된 아이디입니다.\r\n다른 아이디를 등록해주세요.");
       return;
     }
-    if (Ask("새로운 아이디를 등록하시겠습니까?") != ui::vbYes) return;
+    if (!Ask("새로운 아이디를 등록하시겠습니까?")) return;
     KeepProtectedRights(u.id);
   } else {
     if (u.id.trimmed().isEmpty()) {
       Say("저장할 내용을 선택하세요.");
       return;
     }
-    if (Ask("현재 설정대로 아이디정보와 사용권한을 저장하시겠습니까?") != ui::vbYes) return;
+    if (!Ask("현재 설정대로 아이디정보와 사용권한을 저장하시겠습니까?")) return;
     KeepProtectedRights(u.id);
   }
   QList<users::Rights> rights;
@@ -383,7 +383,7 @@ void frm사용자등록::DeleteUser() {
     Say(first ? "최초 등록 사용자는 삭제할 수 없습니다." : "로그인한 아이디는 삭제할 수 없습니다.");
     return;
   }
-  if (Ask(id + "을(를) 삭제하시겠습니까?") != ui::vbYes) return;
+  if (!Ask(id + "을(를) 삭제하시겠습니까?")) return;
   if (!RunWithErrorRule([&] { users::DeleteUser(*gCompanyDb, id); })) return;
   ClearUserEntry();
   LoadUserList();
@@ -396,7 +396,7 @@ void frm사용자등록::ResetUserPassword() {
     Say("아이디를 선택하지 않으셨습니다.");
     return;
   }
-  if (Ask("선택하신 아이디의 비밀번호를 초기화 하시겠습니까?") != ui::vbYes) return;
+  if (!Ask("선택하신 아이디의 비밀번호를 초기화 하시겠습니까?")) return;
   bool centralDone = true;
   if (!RunWithErrorRule([&] { centralDone = users::ResetPassword(*gCompanyDb, gCentralDb.get(), gCompanyId, id); }))
     return;

@@ -17,7 +17,7 @@
 namespace {
 const ScreenRightsKey kScreen("frm주선사등록");
 
-void Say(const QString& text) { ui::MsgBox(text, ui::vbQuestion); }
+using ui::Say;
 
 using ui::Named;
 using ui::Place;

@@ -7,7 +7,7 @@
 
 namespace {
 const QStringList kLabels = {"모두표시", "매출처에만 표시", "매입처에만 표시"};
-void Say(const QString& text) { ui::MsgBox(text, ui::vbQuestion); }
+using ui::Say;
 }  // namespace
 
 pop배차구분선택::pop배차구분선택() : ui::Form("pop배차구분선택", QStringLiteral("배차구분선택")) {

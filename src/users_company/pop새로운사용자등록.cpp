@@ -7,7 +7,7 @@
 #include "shell/Helpers.h"
 
 namespace {
-void Say(const QString& text) { ui::MsgBox(text, ui::vbQuestion); }
+using ui::Say;
 }  // namespace
 
 pop새로운사용자등록::pop새로운사용자등록() : ui::Form("pop새로운사용자등록", QStringLiteral("새로운 사용자 등록")) {

@@ -226,7 +226,7 @@ QString RelaySettingsFault() {
   return {};
 }
 
-void Say(const QString& text) { ui::MsgBox(text, ui::vbOKOnly | ui::vbQuestion, ui::kTitle); }
+using ui::Say;
 
 }  // namespace
 

@@ -22,7 +22,7 @@ using ui::Place;
 
 namespace {
 
-void Say(const QString& text) { ui::MsgBox(text, ui::vbOKOnly | ui::vbQuestion, ui::kTitle); }
+using ui::Say;
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -283,6 +284,45 @@ TEST(Printer, WindowsKoreanFontNamesResolveToTheNanumFonts) {
   // Fixed pitch where the Windows font is: two syllables are as wide as four digits.
   p->SetFontName(QStringLiteral("돋움체"));
   EXPECT_NEAR(p->TextWidth(QStringLiteral("가나")), p->TextWidth(QStringLiteral("1234")), 1.0);
+}
+
+// Every name of the one table (맑은 고딕, 휴먼명조, 궁서체 and 명조체 among them) resolves to its font, and
+// the fontconfig file the desktop reads maps exactly the same names the same way.
+TEST(Printer, TheFontTableResolvesAndTheFontconfigFileSaysTheSame) {
+  auto p = Printer::Recording();
+  QMap<QString, QPair<QString, bool>> table;
+  for (const FontSubstitute& f : KoreanFontSubstitutes()) {
+    const QString name = QString::fromUtf8(f.windows);
+    table.insert(name, {QString::fromUtf8(f.installed), f.fixedPitch});
+    EXPECT_EQ(QFontInfo(QFont(name, 10)).family(), QString::fromUtf8(f.installed)) << f.windows;
+  }
+  for (const char* name : {"맑은 고딕", "Malgun Gothic", "휴먼명조", "궁서체", "명조체"})
+    EXPECT_TRUE(table.contains(QString::fromUtf8(name))) << name;
+  p->SetFontName(QStringLiteral("궁서체"));
+  EXPECT_NEAR(p->TextWidth(QStringLiteral("가나")), p->TextWidth(QStringLiteral("1234")), 1.0);
+
+  QFile conf(QStringLiteral(VEROTAN_SOURCE_DIR "/fonts/65-verotan-korean.conf"));
+  ASSERT_TRUE(conf.open(QIODevice::ReadOnly));
+  QMap<QString, QPair<QString, bool>> file;
+  QXmlStreamReader xml(&conf);
+  QString name, font, edit;
+  bool mono = false;
+  while (!xml.atEnd()) {
+    xml.readNext();
+    if (xml.isStartElement() && xml.name() == u"match") {
+      name.clear(), font.clear(), mono = false;
+    } else if (xml.isStartElement() && (xml.name() == u"test" || xml.name() == u"edit")) {
+      edit = xml.name() == u"test" ? QStringLiteral("test") : xml.attributes().value("name").toString();
+    } else if (xml.isStartElement() && xml.name() == u"string") {
+      (edit == "test" ? name : font) = xml.readElementText();
+    } else if (xml.isStartElement() && xml.name() == u"const") {
+      mono = edit == "spacing" && xml.readElementText() == "mono";
+    } else if (xml.isEndElement() && xml.name() == u"match") {
+      file.insert(name, {font, mono});
+    }
+  }
+  ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+  EXPECT_EQ(file, table);
 }
 
 TEST(Printer, TheCurrentPrinterIsChosenByNameAmongTheInstalledOnes) {

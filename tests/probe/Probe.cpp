@@ -22,14 +22,11 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "app/ProgramScreens.h"
 #include "platform/ui/DTPicker.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/frmLogin.h"
 #include "shell/frmMain.h"
-
-#define main VerotanProgramMain
-#include "app/main.cpp"
-#undef main
 
 namespace {
 
@@ -133,7 +130,7 @@ void InstallDriver() {
 Q_COREAPP_STARTUP_FUNCTION(InstallDriver)
 
 int main(int argc, char** argv) {
-  const int status = VerotanProgramMain(argc, argv);
+  const int status = ProgramMain(argc, argv);
   std::printf("CONNECTIONS OPEN: %d\n", static_cast<int>(QSqlDatabase::connectionNames().size()));
   return status;
 }

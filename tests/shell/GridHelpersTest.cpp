@@ -7,6 +7,7 @@
 #include "platform/grid/Spread.h"
 #include "shell/GridHelpers.h"
 #include "shell/SharedState.h"
+#include "shell/Updater.h"
 #include "support/ScriptedDialogs.h"
 
 namespace {
@@ -98,6 +99,41 @@ TEST_F(GridHelpers, CsvExportCancelledBlankOrClimbingNameWritesNothing) {
   EXPECT_FALSE(QFile::exists(home.filePath("밖.csv")));
   EXPECT_EQ(QDir(home.filePath("excel")).entryList(QDir::Files).size(), 0);
   EXPECT_EQ(dialogs.shown.size(), 2);  // the question and the refusal
+}
+
+// A name typed for the list export and a name the update server sends are held to one rule: a plain
+// name is written (the updater goes on to its key, of which there is none here), any other is refused.
+TEST_F(GridHelpers, TypedAndServedFileNamesFollowOneRule) {
+  struct Case {
+    const char* name;
+    bool plain;
+  };
+  const Case cases[] = {
+      {"운송현황", true}, {"보고서 2024.03", true}, {".숨김", true}, {"../../밖", false}, {"a/b", false},
+      {"a\\b", false},  {"C:밖", false},          {"a:b", false},   {".", false},        {"..", false},
+      {"a..b", false},
+  };
+  const QString keptSettings = gSettingsPath;
+  gSettingsPath.clear();
+  for (const Case& c : cases) {
+    const QString name = QString::fromUtf8(c.name);
+    dialogs.shown.clear();
+    dialogs.inputAnswers << name;
+    ExportGridToCsv(sp, "", "", "x");
+    EXPECT_EQ(QFile::exists(home.filePath("excel/" + name + ".csv")), c.plain) << c.name;
+    EXPECT_EQ(dialogs.LastText(), c.plain ? QStringLiteral("엑셀화일을 만들었습니다.")
+                                          : QStringLiteral("파일 이름에는 폴더나 \"..\"를 쓸 수 없습니다."))
+        << c.name;
+    UpdaterLaunch launch;
+    launch.folderUrl = "http://127.0.0.1:9/";
+    launch.fileName = name;
+    launch.targetFolder = home.path();
+    QString message;
+    EXPECT_EQ(RunVerifiedUpdater(launch, &message), c.plain ? UpdaterOutcome::NoKey : UpdaterOutcome::BadName)
+        << c.name;
+  }
+  gSettingsPath = keptSettings;
+  EXPECT_EQ(QDir(home.filePath("excel")).entryList(QDir::Files | QDir::Hidden).size(), 3);
 }
 
 TEST_F(GridHelpers, ExcelExportDropsHiddenColumnsAndWritesCheckCaptions) {

@@ -14,6 +14,7 @@
 #include "UpdateSigner.h"
 #include "platform/sys/Sys.h"
 #include "platform/text/Text.h"
+#include "platform/print/Printer.h"
 #include "shell/Application.h"
 #include "shell/Helpers.h"
 #include "shell/SharedState.h"
@@ -303,7 +304,7 @@ TEST(StartupWindows, OnlyOurOwnWindowsWithTheUpdaterTitleAreClosed) {
 }
 
 TEST(StartupLook, WindowsFontNamesMapToNanumAndQtSpeaksKorean) {
-  InstallFontSubstitutions();
+  print::InstallFontSubstitutions();
   // Qt keeps family names in lower case.
   EXPECT_EQ(QFont::substitute("굴림"), "nanumgothic");
   EXPECT_EQ(QFont::substitute("바탕"), "nanummyeongjo");

@@ -269,7 +269,7 @@ TEST_P(OlderScreens, ClientLedgerRunsTheBalanceOverWholeMonthsAndOpensTheDayShee
   EXPECT_TRUE(sheet->isVisible());
 }
 
-// No Part names what opens the older client ledger; placed in the main window's client area like every
+// No command opens the older client ledger; placed in the main window's client area like every
 // screen there, a double-click on a collected entry opens the older day sheet, its one opener, in the
 // same client area and over all of it.
 TEST_P(OlderScreens, TheLedgerOpensTheDaySheetInTheMainWindowsClientArea) {

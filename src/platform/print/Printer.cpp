@@ -241,22 +241,31 @@ void DrawBoxWithoutBlanks(QPainter& p, const QRectF& r, int flags, const QString
 
 }  // namespace
 
+const QList<FontSubstitute>& KoreanFontSubstitutes() {
+  static const char* const gothic = "NanumGothic";
+  static const char* const serif = "NanumMyeongjo";
+  // The fixed-pitch Korean font there is.
+  static const char* const mono = "NanumGothicCoding";
+  static const QList<FontSubstitute> table = {
+      {"굴림", gothic, false},      {"돋움", gothic, false},       {"휴먼고딕", gothic, false},
+      {"맑은 고딕", gothic, false}, {"Gulim", gothic, false},      {"Dotum", gothic, false},
+      {"Malgun Gothic", gothic, false},
+      {"바탕", serif, false},       {"명조", serif, false},        {"휴먼명조", serif, false},
+      {"Batang", serif, false},
+      {"굴림체", mono, true},       {"돋움체", mono, true},        {"바탕체", mono, true},
+      {"명조체", mono, true},       {"궁서체", mono, true},        {"GulimChe", mono, true},
+      {"DotumChe", mono, true},     {"BatangChe", mono, true},
+  };
+  return table;
+}
+
 void InstallFontSubstitutions() {
   static bool done = false;
   if (done) return;
   done = true;
-  // The -체 forms are fixed-pitch fonts; NanumGothicCoding is the fixed-pitch Korean font we have.
   const QString gothic = QStringLiteral("NanumGothic");
-  const QString mono = QStringLiteral("NanumGothicCoding");
-  const QString serif = QStringLiteral("NanumMyeongjo");
-  struct Pair { const char* name; QString to; };
-  const Pair pairs[] = {
-      {"굴림", gothic}, {"돋움", gothic}, {"휴먼고딕", gothic}, {"Gulim", gothic}, {"Dotum", gothic},
-      {"바탕", serif}, {"명조", serif}, {"Batang", serif},
-      {"굴림체", mono}, {"돋움체", mono}, {"바탕체", mono}, {"명조체", mono},
-      {"GulimChe", mono}, {"DotumChe", mono}, {"BatangChe", mono},
-  };
-  for (const auto& p : pairs) QFont::insertSubstitutions(QString::fromUtf8(p.name), {p.to, gothic});
+  for (const FontSubstitute& f : KoreanFontSubstitutes())
+    QFont::insertSubstitutions(QString::fromUtf8(f.windows), {QString::fromUtf8(f.installed), gothic});
 }
 
 // ---- making surfaces -------------------------------------------------------------------------

@@ -299,8 +299,17 @@ void SetCurrentPrinterForTest(Printer* printer);
 // place before, is put back the same way.
 Printer* ReplaceCurrentPrinter(Printer* printer);
 
-// Maps the Windows font names the forms use (굴림, 돋움, 바탕, 명조, 휴먼고딕 and their -체 forms)
-// to the installed Korean fonts; runs once, and every surface calls it.
+// A Windows font name the forms and screens use, and the installed Korean font that stands in for it;
+// fixed-pitch where the Windows font is (the -체 forms), as NanumGothicCoding is.
+struct FontSubstitute {
+  const char* windows;
+  const char* installed;
+  bool fixedPitch;
+};
+// The one table of them; fonts/65-verotan-korean.conf says the same to the rest of the desktop.
+const QList<FontSubstitute>& KoreanFontSubstitutes();
+// Maps the names of that table to their fonts for the whole program (NanumGothic behind each, should
+// its own font be missing); runs once: the application object and every surface call it.
 void InstallFontSubstitutions();
 
 }  // namespace print

@@ -295,6 +295,11 @@ QString ProgramFolder() {
 
 QString ProgramPath(const QString& relative) { return QDir(ProgramFolder()).filePath(relative); }
 
+bool IsPlainFileName(const QString& name) {
+  return !name.trimmed().isEmpty() && !name.contains(u'/') && !name.contains(u'\\') && !name.contains(u':') &&
+         !name.contains(QStringLiteral("..")) && name != QStringLiteral(".");
+}
+
 QDateTime Now() {
   auto& c = Clock();
   return c ? c() : QDateTime::currentDateTime();

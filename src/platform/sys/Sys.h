@@ -34,6 +34,10 @@ QString ProgramFolder();
 // A path inside the program folder.
 QString ProgramPath(const QString& relative);
 
+// Whether a name typed by a user or sent by a server is a plain file name that stays in the folder it is
+// put in: not blank, no folder separator ('/' or '\\'), no drive colon, no "..", and not "." itself.
+bool IsPlainFileName(const QString& name);
+
 // The program's clock; tests set it.
 QDateTime Now();
 QDate Today();

@@ -46,6 +46,10 @@ void SetDialogService(DialogService* service);  // nullptr restores the real dia
 inline int MsgBox(const QString& text, int style = vbOKOnly, const QString& title = kTitle) {
   return Dialogs().MsgBox(text, style, title);
 }
+// The screens' notice: the text with the question icon and an OK button.
+inline void Say(const QString& text) { MsgBox(text, vbQuestion); }
+// The screens' yes/no question; true on yes.
+inline bool Ask(const QString& text) { return MsgBox(text, vbQuestion | vbYesNo) == vbYes; }
 inline QString InputBox(const QString& prompt, const QString& title = kTitle, const QString& defaultText = {}) {
   return Dialogs().InputBox(prompt, title, defaultText);
 }

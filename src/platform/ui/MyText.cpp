@@ -145,11 +145,9 @@ QString TypedValue(int textType, const QString& shown) {
   return TypedDigits(textType, shown);
 }
 
-namespace {
 bool AllDigits(const QString& v, int length) {
   return v.size() == length && std::all_of(v.begin(), v.end(), IsDigit);
 }
-}  // namespace
 
 bool IsValidBusinessNumber(const QString& value) {
   if (!AllDigits(value, 10)) return false;

@@ -48,6 +48,8 @@ QString TypedValue(int textType, const QString& shown);
 // a resident registration number is thirteen digits that begin with a birth date which the seventh digit
 // places in its century (newer numbers carry no check digit, so none is asked).
 bool IsValidBusinessNumber(const QString& value);
+// Whether the text is exactly `length` digits 0-9.
+bool AllDigits(const QString& value, int length);
 bool IsValidResidentNumber(const QString& value);
 
 class MyText : public QLineEdit {
