@@ -332,6 +332,34 @@ QString LostConnectionMessage(int timeoutSeconds) {
   return QStringLiteral("데이터베이스 연결이 끊어졌다가 다시 연결되었습니다.\r\n방금 작업은 처리되지 않았으니 다시 해 주십시오.");
 }
 
+QString CompanyDatabaseMessage(const QString& description, const QString& reason) {
+  return QStringLiteral("회사 데이터베이스를 열 수 없습니다.\r\n%1\r\n%2").arg(ShownLocation(description), reason.trimmed());
+}
+
+namespace {
+
+// A company connection that broke is opened again here, so that the user hears whether it came back:
+// a company database dropped, renamed or no longer letting its login in would otherwise be told as
+// reconnected on every action. The message naming it when it cannot be opened; empty otherwise.
+QString CompanyDatabaseDown() {
+  if (!gCompanyDb || !gCompanyDb->IsLost()) return {};
+  try {
+    gCompanyDb->Scalar("SELECT 1");
+    return {};
+  } catch (const db::Error& e) {
+    return CompanyDatabaseMessage(gCompanyDb->description(), e.description());
+  }
+}
+
+// A shared connection that a statement found broken.
+bool AnyCatalogLost() {
+  for (const db::ConnectionPtr* c : {&gCentralDb, &gVacsDb, &gCompanyDb, &gLocalDb, &gStampDb})
+    if (*c && (*c)->IsLost()) return true;
+  return false;
+}
+
+}  // namespace
+
 QString ConcurrentWorkMessage() {
   return QStringLiteral("다른 작업자가 같은 때에 같은 자료를 저장하고 있어 방금 작업은 처리되지 않았습니다.\r\n다시 해 주십시오.");
 }
@@ -365,13 +393,19 @@ bool RunWithErrorRule(const std::function<void()>& procedure, ErrorTrap trap) {
       const int seconds = timeout                                 ? timeout->seconds()
                           : e.number() == db::kErrTimeout ? db::CurrentTimeouts().statementSeconds
                                                                   : 0;
-      short counter = 0;
-      ReconnectDatabase(counter);
-      DatabaseErrorHook(0, QString());
+      // Another program's lock held past the limit leaves every connection sound: opening the catalogs
+      // again would only wait on the same lock, once for each attempt, with the window frozen.
+      if (seconds == 0 || AnyCatalogLost()) {
+        short counter = 0;
+        ReconnectDatabase(counter);
+        DatabaseErrorHook(0, QString());
+      }
       // The action was not done, or (the answer to its COMMIT lost) whether it was is not known: the user
       // is told which, whether the catalogs came back or not.
       const bool unknown = dynamic_cast<const db::CommitOutcomeUnknown*>(&e) != nullptr;
-      ui::MsgBox(unknown ? e.description() : LostConnectionMessage(seconds), ui::vbQuestion, ui::kTitle);
+      const QString companyDown = !unknown && gConnected && seconds == 0 ? CompanyDatabaseDown() : QString();
+      ui::MsgBox(unknown ? e.description() : companyDown.isEmpty() ? LostConnectionMessage(seconds) : companyDown,
+                 ui::vbQuestion, ui::kTitle);
       return false;
     }
     // A resumable error outside ResumeNext cannot resume inside a C++ procedure: it just ends it.

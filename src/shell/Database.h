@@ -91,8 +91,9 @@ int ReconnectAttempts();
 //
 // A database procedure runs its body through RunWithErrorRule:
 // - a broken connection or a time-out (E_FAIL) reopens the central and virtual-account catalogs, tells
-//   the user that the action was not done (and why, when the catalogs stay unreachable) and leaves the
-//   procedure; the connection that broke opens again on its next statement;
+//   the user that the action was not done (and why, when the catalogs stay unreachable, or the company
+//   database cannot be opened again) and leaves the procedure; the connection that broke opens again on
+//   its next statement. A time-out that broke no connection (another program's lock) reopens nothing;
 // - a unit of work the server undid to break a deadlock with another workstation says so
 //   (ConcurrentWorkMessage) and leaves the procedure, without reopening anything;
 // - the resumable errors (still connecting, object closed, object open, item not found) leave only the
@@ -129,6 +130,8 @@ void ResumeNext(F&& statement) {
 // The rule's message after a broken connection or a time-out (timeoutSeconds > 0), once the catalogs
 // were reopened or not (gConnected).
 QString LostConnectionMessage(int timeoutSeconds);
+// A company database that cannot be opened, as sign-in and the rule tell it: its place and the reason.
+QString CompanyDatabaseMessage(const QString& description, const QString& reason);
 // The rule's message after another workstation's save made the server undo this action.
 QString ConcurrentWorkMessage();
 // The text of the rule's message box for an error.

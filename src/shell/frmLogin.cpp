@@ -340,8 +340,7 @@ bool frmLogin::OpenCompanyDatabase() {
   } catch (const std::exception& e) {
     QApplication::restoreOverrideCursor();
     const auto* dbError = dynamic_cast<const db::Error*>(&e);
-    Question(QStringLiteral("회사 데이터베이스를 열 수 없습니다.\r\n%1\r\n%2")
-                 .arg(ShownLocation(description), dbError ? dbError->description().trimmed() : QString::fromUtf8(e.what())));
+    Question(CompanyDatabaseMessage(description, dbError ? dbError->description() : QString::fromUtf8(e.what())));
     return false;
   }
   return true;

@@ -6,12 +6,14 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <chrono>
 #include <csignal>
 #include <functional>
 #include <linux/capability.h>
+#include <sqlite3.h>
 #include <sys/syscall.h>
 #include <thread>
 #include <unistd.h>
@@ -83,6 +85,40 @@ TEST_P(DbWaits, SlowStatementEndsAsATimeOut) {
   if (GetParam() != TestEngine::PostgreSQL) GTEST_SKIP() << "a server statement";
   ExpectTimeout([&] { conn->Query("SELECT pg_sleep(10)"); }, 1);
   EXPECT_EQ(conn->Scalar("SELECT 7").toInt64(), 7);
+}
+
+// The limit is for the database to answer, not for the whole of a long list: rows that take longer in
+// all than the limit, each coming well within it, are read to the last one on both engines; a server
+// that falls silent between two rows for longer is still given up, and the connection comes back.
+TEST_P(DbWaits, RowsThatKeepComingAreReadToTheEndButASilenceBetweenThemIsGivenUp) {
+  // Twelve rows a quarter of a second apart: three seconds in all against the limit of one. On
+  // PostgreSQL each row is wide enough that the server sends it as it comes rather than keeping it.
+  QString slowRows;
+  if (GetParam() == TestEngine::PostgreSQL) {
+    slowRows = "SELECT g, repeat('x', 20000) || pg_sleep(0.25)::text FROM generate_series(1, 12) g";
+  } else {
+    const auto wait = [](sqlite3_context* ctx, int, sqlite3_value** v) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(250));
+      sqlite3_result_value(ctx, v[0]);
+    };
+    sqlite3* h = *static_cast<sqlite3* const*>(conn->raw().driver()->handle().data());
+    ASSERT_EQ(sqlite3_create_function(h, "slow_row", 1, SQLITE_UTF8, nullptr, wait, nullptr, nullptr), SQLITE_OK);
+    slowRows = "WITH RECURSIVE g(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM g WHERE n < 12) SELECT slow_row(n) FROM g";
+  }
+  QElapsedTimer clock;
+  clock.start();
+  db::Recordset rs = conn->Query(slowRows);
+  EXPECT_GE(clock.elapsed(), 2500);
+  EXPECT_EQ(rs.RecordCount(), 12);
+  EXPECT_FALSE(conn->IsLost());
+
+  if (GetParam() != TestEngine::PostgreSQL) return;
+  // Two rows, then four seconds of nothing.
+  ExpectTimeout([&] {
+    conn->Query("SELECT g, repeat('x', 20000) || pg_sleep(CASE WHEN g = 3 THEN 4 ELSE 0 END)::text "
+                "FROM generate_series(1, 4) g");
+  }, 1);
+  EXPECT_EQ(conn->Scalar("SELECT 6").toInt64(), 6);
 }
 
 // A server process that stops answering (stopped, not gone: the connection stays up and the server's

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QSqlQuery>
@@ -141,6 +142,60 @@ TEST_P(ShellDatabase, LostConnectionReopensCentralAndVacsButNotCompanyAndStops) 
   EXPECT_TRUE(dialogs.shown[0].text.startsWith("데이터베이스 연결이 끊어졌다가 다시 연결되었습니다."));
   // The company connection that broke opens again on its next statement.
   EXPECT_EQ(gCompanyDb->Scalar("SELECT 1").toInt64(), 1);
+}
+
+// The company database gone while signed in (renamed, or its login no longer let in): each action says
+// that the company database cannot be opened, naming it as sign-in does, never that the connection came
+// back; once the database is back, the next action works.
+TEST_P(ShellDatabase, CompanyDatabaseGoneIsToldByNameUntilItIsBack) {
+  if (GetParam() != TestEngine::PostgreSQL) GTEST_SKIP() << "a database on a server";
+  Connect();
+  auto admin = db::Connection::Open(qEnvironmentVariable("VEROTAN_TEST_PG"));
+  const QString name = QUrl(company).path().mid(1);
+  const QString login = QString("verotan_gone_%1").arg(QCoreApplication::applicationPid());
+  admin->Execute("CREATE ROLE " + login + " LOGIN");
+  struct DropLogin {
+    db::ConnectionPtr admin;
+    QString login;
+    ~DropLogin() {
+      gCompanyDb.reset();
+      admin->Execute("DROP ROLE IF EXISTS " + login);
+    }
+  } dropLogin{admin, login};
+  QUrl asLogin(company);
+  asLogin.setUserName(login);
+  struct Case {
+    const char* what;
+    QString description;
+    QStringList gone, back;
+  };
+  const Case cases[] = {
+      {"renamed", company,
+       {"ALTER DATABASE " + name + " RENAME TO " + name + "_away"},
+       {"ALTER DATABASE " + name + "_away RENAME TO " + name}},
+      {"its login refused", asLogin.toString(), {"ALTER ROLE " + login + " NOLOGIN"}, {"ALTER ROLE " + login + " LOGIN"}},
+  };
+  int value = 0;
+  const auto action = [&] { return RunWithErrorRule([&] { value = int(gCompanyDb->Scalar("SELECT 5").toInt64()); }); };
+  for (const Case& c : cases) {
+    gCompanyDb = db::Connection::Open(c.description);
+    dbs->KillSessions(company);
+    for (const QString& sql : c.gone) admin->Execute(sql);
+    for (int i = 0; i < 2; ++i) {
+      dialogs.shown.clear();
+      EXPECT_FALSE(action()) << c.what;
+      ASSERT_EQ(dialogs.shown.size(), 1) << c.what;
+      const QString text = dialogs.shown[0].text;
+      EXPECT_TRUE(text.startsWith("회사 데이터베이스를 열 수 없습니다.\r\n" + ShownLocation(c.description) + "\r\n"))
+          << c.what << ": " << text.toStdString();
+      EXPECT_FALSE(text.contains("다시 연결되었습니다")) << c.what;
+    }
+    for (const QString& sql : c.back) admin->Execute(sql);
+    dialogs.shown.clear();
+    EXPECT_TRUE(action()) << c.what;
+    EXPECT_EQ(value, 5) << c.what;
+    EXPECT_TRUE(dialogs.shown.isEmpty()) << c.what;
+  }
 }
 
 // A lock held too long ends the procedure through the rule like a lost connection, with the seconds.

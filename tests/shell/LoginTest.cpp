@@ -21,6 +21,7 @@
 #include "shell/SharedState.h"
 #include "shell/Startup.h"
 #include "shell/frmLogin.h"
+#include "support/CatalogSettings.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestDatabases.h"
 
@@ -348,10 +349,7 @@ TEST_P(SignIn, UnreachableCompanyDatabaseIsReportedAndTheWindowStays) {
 // is away says so (naming it), nothing crashes, and the first click after it is back signs in.
 TEST_P(SignIn, CentralCatalogLostThenBackFirstTellsThenSignsIn) {
   const QString central = gCentralDb->description();
-  const QString vacs = dbs->Create("vacs");
-  CreateCatalog(*db::Connection::Open(vacs), "vacs");
-  WriteIni("서버", "중앙DB", central, gSettingsPath);
-  WriteIni("서버", "VACSDB", vacs, gSettingsPath);
+  testing_support::NameCatalogsInSettings(*dbs, central);
   QByteArray saved;
   std::function<void()> restore;
   if (GetParam() == TestEngine::SQLite) {

@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QMimeData>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -16,6 +17,7 @@
 #include "controls/rTextBox.h"
 #include "platform/ui/DTPicker.h"
 #include "platform/ui/TextBoxes.h"
+#include "support/CatalogSettings.h"
 #include "support/GridMouse.h"
 #include "support/Typing.h"
 
@@ -174,6 +176,45 @@ TEST_P(Entry, AFailedSaveKeepsThePanelAndTheDayMemo) {
   EXPECT_EQ(DayMemo(), "아침 메모");
   EXPECT_EQ(screen->상차지->Text(), "서울 강남구");
   EXPECT_EQ(screen->메모2->Text(), "바뀐 메모");
+}
+
+// Another program holds the catalog the orders are saved in for longer than a statement may wait: F2
+// gives the time-out message within the limit (the catalogs are not opened again behind the same lock,
+// attempt after attempt), nothing is stored, and the same entry saves once the catalog is free.
+TEST_P(Entry, ASaveOnACatalogAnotherProgramHoldsStopsAtTheLimitAndSavesOnceItIsFree) {
+  const QString central = gCentralDb->description();
+  testing_support::NameCatalogsInSettings(*dbs_, central);
+  WriteIni("서버", "DB응답제한시간", "2", gSettingsPath);
+  struct Limits {
+    ~Limits() {
+      db::SetTimeouts({});
+      gConnected = false;
+    }
+  } limits;
+  ApplyDatabaseSettings();
+  gConnected = true;  // as after the sign-in
+  gCentralDb = db::Connection::Open(central);
+  Open();
+  TypeOrder();
+  auto holder = db::Connection::Open(central);
+  if (holder->IsPostgres()) {
+    holder->Begin();
+    holder->Execute("LOCK TABLE 화물오더 IN ACCESS EXCLUSIVE MODE");
+  } else {
+    holder->Execute("BEGIN EXCLUSIVE");
+  }
+  QElapsedTimer clock;
+  clock.start();
+  QTest::keyClick(screen->상차지->MyText1, Qt::Key_F2);
+  EXPECT_LT(clock.elapsed(), 4500);
+  EXPECT_EQ(dialogs.Texts(), QStringList{"데이터베이스가 2초 안에 응답하지 않아 작업을 멈췄습니다.\r\n잠시 후 다시 해 주십시오."});
+  EXPECT_TRUE(gConnected);
+  holder.reset();
+  EXPECT_EQ(Orders(), 0);
+  EXPECT_EQ(screen->상차지->Text(), "서울 강남구");
+  QTest::keyClick(screen->상차지->MyText1, Qt::Key_F2);
+  EXPECT_EQ(ListedKeys(), (QStringList{"20260315-0001"})) << dialogs.Texts().join('|').toStdString();
+  EXPECT_EQ(dialogs.shown.size(), 1);
 }
 
 TEST_P(Entry, LoadingAnOrderFillsEveryFieldAndOption) {

@@ -71,10 +71,12 @@ class Timeout : public Error {
   int seconds_;
 };
 
-// How long a call may wait on a database, in seconds: opening a connection, and one statement (on
-// PostgreSQL the server's statement time-out, with the client giving up a second later when the server
-// itself stops answering; on SQLite the wait for another program's lock). Every connection opened after
-// the call uses them; a "connect_timeout" in a PostgreSQL description still wins for that connection.
+// How long a call may wait on a database, in seconds: opening a connection, and the answer to one
+// statement (on PostgreSQL the server's wait for another session's lock, with the client giving up a
+// second later when the server sends nothing that long: no first row, or nothing more while rows are
+// coming; rows that keep coming are read however long they take in all; on SQLite the wait for another
+// program's lock). Every connection opened after the call uses them; a "connect_timeout" in a
+// PostgreSQL description still wins for that connection.
 struct Timeouts {
   int connectSeconds = 5;
   int statementSeconds = 15;

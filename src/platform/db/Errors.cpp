@@ -49,7 +49,9 @@ bool LooksLikeTimeout(Engine engine, const QSqlError& e) {
     int primary = e.nativeErrorCode().toInt(&ok) & 0xFF;
     return ok && (primary == 5 || primary == 6);
   }
-  return e.nativeErrorCode() == "57014" || e.text().contains("timeout expired", Qt::CaseInsensitive);
+  // 55P03: the wait for another session's lock ran out; 57014: the statement was cancelled.
+  return e.nativeErrorCode() == "55P03" || e.nativeErrorCode() == "57014" ||
+         e.text().contains("timeout expired", Qt::CaseInsensitive);
 }
 
 namespace {

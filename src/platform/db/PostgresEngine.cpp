@@ -21,10 +21,11 @@ namespace db {
 
 // Statements on PostgreSQL go straight through the libpq connection the driver opened: each is sent with
 // its values in one message (an unnamed statement, parsed and run at once), so it costs one round trip
-// where the driver would prepare, execute and deallocate a named one. The wait for its answer is bounded
-// by the statement time-out and a grace second: a server that stops answering altogether (a stopped
-// process, a proxy that swallows the traffic) is given up, and the connection opens again on the next
-// statement.
+// where the driver would prepare, execute and deallocate a named one. The wait is bounded by the server's
+// silence, not by the statement's length: a server that sends nothing for the statement time-out and a
+// grace second (no first row, or nothing more while rows are coming: a stopped process, a proxy that
+// swallows the traffic, a statement that works that long before it answers) is given up, and the
+// connection opens again on the next statement. A long list whose rows keep coming is read to its end.
 namespace {
 
 // The client gives up this long after the server's own time-out would have answered.
@@ -295,7 +296,10 @@ Connection::PgAnswer Connection::PgRun(const QString& sql, const QVariantList& p
     throw ConnectionLost(QStringLiteral("데이터베이스 연결이 끊어졌습니다."));
   }
   BusyScope busy;
-  const auto deadline = Clock::now() + std::chrono::seconds(statementSeconds_ + kGraceSeconds);
+  const auto silence = std::chrono::seconds(statementSeconds_ + kGraceSeconds);
+  // When the server was last heard from (or the statement began); the program's own handling of the rows
+  // in between is no silence of the server's.
+  auto heard = Clock::now();
   const int fd = pq->socket(pg);
   // The server did not answer in time: the socket is cut, the connection opens again on the next
   // statement, and what the server held for it ends when it notices.
@@ -303,6 +307,10 @@ Connection::PgAnswer Connection::PgRun(const QString& sql, const QVariantList& p
     if (fd >= 0) ::shutdown(fd, SHUT_RDWR);
     lost_ = true;
     throw Timeout(QString("데이터베이스가 %1초 안에 응답하지 않았습니다.").arg(statementSeconds_), statementSeconds_);
+  };
+  const auto waitFor = [&](short events) {
+    if (!WaitForSocket(fd, events, heard + silence)) giveUp();
+    heard = Clock::now();
   };
   const bool pipeline = !after.isEmpty();
   pq->setnonblocking(pg, 1);
@@ -341,7 +349,7 @@ Connection::PgAnswer Connection::PgRun(const QString& sql, const QVariantList& p
   if (rows == PgRows::OneByOne && !pipeline) pq->setSingleRowMode(pg);
   for (int f; (f = pq->flush(pg)) != 0;) {
     if (f < 0) Fail(PgError(*pq, pg, nullptr));
-    if (!WaitForSocket(fd, POLLIN | POLLOUT, deadline)) giveUp();
+    waitFor(POLLIN | POLLOUT);
     if (!pq->consumeInput(pg)) Fail(PgError(*pq, pg, nullptr));
   }
   PgAnswer answer;
@@ -352,8 +360,10 @@ Connection::PgAnswer Connection::PgRun(const QString& sql, const QVariantList& p
   // statement's rows are kept.
   int ends = 0;
   for (;;) {
-    while (pq->isBusy(pg)) {
-      if (!WaitForSocket(fd, POLLIN, deadline)) giveUp();
+    for (bool first = true; pq->isBusy(pg); first = false) {
+      // The rows taken out since the last wait were the program's time, not the server's silence.
+      if (first) heard = Clock::now();
+      waitFor(POLLIN);
       if (!pq->consumeInput(pg)) break;  // the next result tells what failed
     }
     PGresult* r = pq->getResult(pg);
