@@ -3,6 +3,7 @@
 // recorded once on the recording surface, and its lines, texts (at their places, in their fonts) and boxed
 // texts are drawn again without the program in between.
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
