@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include "BenchCommon.h"
+#include "PrintedDialogs.h"
 #include "app/ProgramScreens.h"
 #include "dispatch/DispatchStore.h"
 #include "platform/grid/Spread.h"
@@ -31,15 +32,6 @@ namespace {
 // 27 rows on the first page and 35 on each later one: 191 pages.
 constexpr int kRows = 27 + 189 * 35 + 20;
 constexpr int kPages = 191;
-
-// Message boxes are answered at once and printed, so nothing waits for a user.
-class PrintedDialogs : public ui::DialogService {
- public:
-  int MsgBox(const QString& text, int style, const QString&) override {
-    std::fprintf(stderr, "MSGBOX: %s\n", qUtf8Printable(text));
-    return (style & 0x7) == ui::vbYesNo || (style & 0x7) == ui::vbYesNoCancel ? ui::vbYes : ui::vbOK;
-  }
-};
 
 QString gDir;
 frm거래명세서* gScreen = nullptr;
@@ -199,7 +191,7 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   print::InstallFontSubstitutions();
-  PrintedDialogs dialogs;
+  bench::PrintedDialogs dialogs;
   ui::SetDialogService(&dialogs);
   QTemporaryDir dir;
   gDir = dir.path();
