@@ -241,8 +241,7 @@ void DrawTotals(Sheet& s, const frm거래명세서& screen, qint64 amount, const
 // left out.
 double CellNumber(const QString& t) { return text::Val(QString(t).remove(QLatin1Char(','))); }
 
-// A row's cells, read from the grid once for both the sums and the drawing: a cell's format is looked up
-// through every layer of the grid.
+// A row's cells, read from the grid once for both the sums and the drawing.
 struct RowCell {
   QString text;
   grid::HAlign align = grid::HAlign::Left;
@@ -255,11 +254,8 @@ struct RowCells {
 void ReadRow(const grid::Spread& g, int row, RowCells& into) {
   into.cells.resize(static_cast<size_t>(std::max(0, g.MaxCols())));
   into.subtotal = false;
-  for (int c = 1; c <= g.MaxCols(); ++c) {
-    const grid::CellFormat f = g.Format(c, row);
-    if (c == 1) into.subtotal = IsSubtotalRow(f.backColor);
-    into.cells[static_cast<size_t>(c - 1)] = {g.GetText(c, row), f.hAlign};
-  }
+  if (g.MaxCols() > 0) into.subtotal = IsSubtotalRow(g.CellBackColor(1, row));
+  for (int c = 1; c <= g.MaxCols(); ++c) into.cells[static_cast<size_t>(c - 1)] = {g.GetText(c, row), g.CellHAlign(c, row)};
 }
 
 void AddRowToSums(const RowCells& r) {

@@ -640,7 +640,7 @@ void Printer::Record(Call c) {
   }
   c.drawWidth = drawWidth_;
   c.drawStyle = drawStyle_;
-  calls_.append(c);
+  calls_.append(std::move(c));
 }
 
 void Printer::UseFont(QPainter& p) {
