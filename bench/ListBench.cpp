@@ -25,6 +25,7 @@
 
 #include "BenchCommon.h"
 #include "ListFloor.h"
+#include "PrintedDialogs.h"
 #include "clients_vehicles/frm거래처등록.h"
 #include "dispatch/frm배차일보.h"
 #include "freight_entry/frm화물정보입력.h"
@@ -43,15 +44,6 @@
 namespace {
 
 const QDate kToday(2026, 3, 15);
-
-// Message boxes are answered at once and printed, so nothing waits for a user.
-class PrintedDialogs : public ui::DialogService {
- public:
-  int MsgBox(const QString& text, int style, const QString&) override {
-    std::fprintf(stderr, "MSGBOX: %s\n", qUtf8Printable(text));
-    return (style & 0x7) == ui::vbYesNo || (style & 0x7) == ui::vbYesNoCancel ? ui::vbYes : ui::vbOK;
-  }
-};
 
 // A central and a company catalog on one engine.
 class Catalogs {
@@ -324,7 +316,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   // Filling a million rows in one statement takes longer than a screen's statement may.
   db::SetTimeouts({5, 900});
-  PrintedDialogs dialogs;
+  bench::PrintedDialogs dialogs;
   ui::SetDialogService(&dialogs);
   sys::SetClock([] { return QDateTime(kToday, QTime(10, 0)); });
   gCompanyId = "acme";

@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -61,7 +62,7 @@ class Sheet {
   // The width of a grid text as the statement places it: measured trimmed in the screen's font, at the
   // base size (so that a preview page, drawn at a smaller scale, keeps the places of the paper).
   double Placed(const QString& t) const {
-    const double twips = QFontMetricsF(screen_).horizontalAdvance(t.trimmed()) * 15.0;
+    const double twips = screen_.horizontalAdvance(t.trimmed()) * 15.0;
     return twips * base_ / 8.28;
   }
   void CentredX(const QString& t, double x1cm, double x2cm, double ycm) {
@@ -75,7 +76,7 @@ class Sheet {
  private:
   print::Printer& p_;
   double scale_;
-  QFont screen_;
+  QFontMetricsF screen_;
   double base_ = 9;
 };
 
@@ -240,25 +241,39 @@ void DrawTotals(Sheet& s, const frm거래명세서& screen, qint64 amount, const
 // left out.
 double CellNumber(const QString& t) { return text::Val(QString(t).remove(QLatin1Char(','))); }
 
-// A day's subtotal row repeats its day's rows: it is drawn but not summed again.
-bool IsSubtotal(const grid::Spread& g, int row) {
-  return g.MaxCols() > 0 && IsSubtotalRow(g.Format(1, row).backColor);
+// A row's cells, read from the grid once for both the sums and the drawing.
+struct RowCell {
+  QString text;
+  grid::HAlign align = grid::HAlign::Left;
+};
+struct RowCells {
+  std::vector<RowCell> cells;  // column 1 first
+  bool subtotal = false;       // a day's subtotal row repeats its day's rows: drawn but not summed again
+};
+
+void ReadRow(const grid::Spread& g, int row, RowCells& into) {
+  into.cells.resize(static_cast<size_t>(std::max(0, g.MaxCols())));
+  into.subtotal = false;
+  if (g.MaxCols() > 0) into.subtotal = IsSubtotalRow(g.CellBackColor(1, row));
+  for (int c = 1; c <= g.MaxCols(); ++c) into.cells[static_cast<size_t>(c - 1)] = {g.GetText(c, row), g.CellHAlign(c, row)};
 }
 
-void AddRowToSums(const grid::Spread& g, int row) {
-  if (IsSubtotal(g, row)) return;
-  for (int c = 1; c <= g.MaxCols() && c < static_cast<int>(StatementColumnSums.size()); ++c)
-    if (g.Format(c, row).hAlign == grid::HAlign::Right) StatementColumnSums[c] += CellNumber(g.GetText(c, row));
+void AddRowToSums(const RowCells& r) {
+  if (r.subtotal) return;
+  for (int c = 1; c <= static_cast<int>(r.cells.size()) && c < static_cast<int>(StatementColumnSums.size()); ++c)
+    if (const RowCell& cell = r.cells[static_cast<size_t>(c - 1)]; cell.align == grid::HAlign::Right)
+      StatementColumnSums[c] += CellNumber(cell.text);
 }
 
-void DrawDataRow(Sheet& s, grid::Spread& g, int row, double yCm, int page) {
+void DrawDataRow(Sheet& s, grid::Spread& g, int row, const RowCells& cells, double yCm, int page) {
   g.SetRow(row);
   const double y = U(yCm), top = page == 1 ? 4819.5 : 1984.5;
   for (int c = 1; c <= g.MaxCols(); ++c) {
-    const QString t = g.GetText(c, row);
+    const RowCell& cell = cells.cells[static_cast<size_t>(c - 1)];
+    const QString& t = cell.text;
     const double r = RightEdge(g, c), w = g.ColWidth(c);
     double x = r - w;
-    switch (g.Format(c, row).hAlign) {
+    switch (cell.align) {
       case grid::HAlign::Right: x = r - s.Placed(t); break;
       case grid::HAlign::Center: x = r - w / 2 - s.Placed(t) / 2; break;
       default: break;
@@ -378,11 +393,13 @@ void PrintStatement(const StatementRun& run) {
   auto printed = [&](int page) { return !run.onPrinter || PageInPrintRange(page); };
   bool sheetStarted = false;
   double y = 0;
+  RowCells cells;
   for (int row = 1; row <= rows; ++row) {
     const int page = StatementPageOfRow(row);
     const bool opens = row == 1 || (row - kFirstPageRows - 1) % kLaterPageRows == 0;
     // Every row counts toward the sums, whichever pages come out: the sums are the statement's.
-    AddRowToSums(g, row);
+    ReadRow(g, row, cells);
+    AddRowToSums(cells);
     const bool drawn = run.onPrinter ? printed(page) : page == run.pageToDraw;
     if (drawn) {
       gStatementPageDrawn = true;
@@ -404,7 +421,7 @@ void PrintStatement(const StatementRun& run) {
       }
       s.Font(9);
       g.SetCol(1);
-      DrawDataRow(s, g, row, y, page);
+      DrawDataRow(s, g, row, cells, y, page);
     }
     y += kRowPitch;
   }

@@ -122,6 +122,25 @@ TEST(Printer, RecordsLinesCirclesTextAndPagesInTwipsWithTheirFontAndPen) {
   EXPECT_EQ(p->Page(), 1);
 }
 
+TEST(Printer, TextsInARowMoveThePositionEachByItsOwnWidthInItsOwnFont) {
+  auto p = Printer::Recording(600);
+  p->SetScaleMode(vbMillimeters);
+  p->SetFontName(QStringLiteral("돋움체"));
+  // The size changes (and another text is measured) before the position is read.
+  p->SetFontSize(9);
+  const double small = p->TextWidth(QStringLiteral("1,234 원"));
+  p->SetFontSize(20);
+  const double large = p->TextWidth(QStringLiteral("합 계"));
+  p->SetFontSize(9);
+  p->PrintInline(QStringLiteral("1,234 원"));
+  p->SetFontSize(20);
+  p->PrintInline(QStringLiteral("합 계"));
+  EXPECT_NEAR(p->Calls().last().x, p->ScaleX(small, vbMillimeters, vbTwips), 1e-6);
+  p->SetFontSize(6);
+  EXPECT_GT(p->TextWidth(QStringLiteral("다른 글")), 0);
+  EXPECT_NEAR(p->CurrentX(), small + large, 1e-9);
+}
+
 TEST(Printer, MeasuresWrappedTextAndDrawsItIntoItsRectangle) {
   auto p = Printer::Recording(600);
   p->SetFontName(QStringLiteral("돋움체"));

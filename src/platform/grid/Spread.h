@@ -177,6 +177,9 @@ class Spread : public QWidget {
   QString CellTag(int col, int row) const;
   void SetCellTag(int col, int row, const QString& tag);
   CellFormat Format(int col, int row) const;
+  // One attribute of Format, without looking up the others.
+  HAlign CellHAlign(int col, int row) const;
+  QColor CellBackColor(int col, int row) const;
 
   // The addressed cell and block of the stateful form. The user's moves of the active cell also set Row
   // and Col; setting them moves nothing on screen (SetActiveCell does).

@@ -160,6 +160,12 @@ void Spread::SetCellTag(int col, int row, const QString& tag) {
   s_->Touch(col, row).SetTag(tag);
 }
 CellFormat Spread::Format(int col, int row) const { return s_->Format(col, row); }
+HAlign Spread::CellHAlign(int col, int row) const {
+  return s_->InRange(col, row) ? s_->Resolve(&detail::FormatLayer::hAlign, col, row) : CellFormat().hAlign;
+}
+QColor Spread::CellBackColor(int col, int row) const {
+  return s_->InRange(col, row) ? s_->Resolve(&detail::FormatLayer::back, col, row) : s_->sheet.back.value;
+}
 
 void Spread::CellsChanged(int c1, int r1, int c2, int r2) {
   if (!redraw_) {

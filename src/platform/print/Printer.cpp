@@ -387,24 +387,28 @@ void Printer::SetScaleMode(int mode) { scaleMode_ = mode; }
 double Printer::ScaleX(double v, int from, int to) const { return v * UnitTwips(from) / UnitTwips(to); }
 double Printer::ScaleY(double v, int from, int to) const { return v * UnitTwips(from) / UnitTwips(to); }
 
-double Printer::CurrentX() const { return curX_ / UnitTwips(scaleMode_); }
+double Printer::CurrentX() const { return X() / UnitTwips(scaleMode_); }
 double Printer::CurrentY() const { return curY_ / UnitTwips(scaleMode_); }
-void Printer::SetCurrentX(double x) { curX_ = ToTwipsX(x); }
+void Printer::SetCurrentX(double x) { SetX(ToTwipsX(x)); }
 void Printer::SetCurrentY(double y) { curY_ = ToTwipsY(y); }
 
 void Printer::SetFontSize(double points) { fontSize_ = points > 0 ? points : 1; }
 
+QFont Printer::FontOf(const FontKey& key) {
+  QFont f(key.name);
+  f.setPointSizeF(key.size);
+  f.setBold(key.bold);
+  f.setItalic(key.italic);
+  f.setUnderline(key.underline);
+  f.setStrikeOut(key.strikethrough);
+  f.setStyleStrategy(QFont::PreferOutline);
+  return f;
+}
+
 const QFont& Printer::CurrentFont() const {
   FontKey key{fontName_, fontSize_, fontBold_, fontItalic_, fontUnderline_, fontStrikethrough_, dpi_};
   if (!font_ || !(key == fontKey_)) {
-    QFont f(fontName_);
-    f.setPointSizeF(fontSize_);
-    f.setBold(fontBold_);
-    f.setItalic(fontItalic_);
-    f.setUnderline(fontUnderline_);
-    f.setStrikeOut(fontStrikethrough_);
-    f.setStyleStrategy(QFont::PreferOutline);
-    font_ = f;
+    font_ = FontOf(key);
     metrics_.reset();
     fontKey_ = std::move(key);
   }
@@ -429,17 +433,39 @@ QPaintDevice* Printer::MetricDevice() const {
   return &metric_;
 }
 
+namespace {
+
+double WidestLine(const QFontMetricsF& fm, const QString& text) {
+  if (!text.contains(QLatin1Char('\n'))) return fm.horizontalAdvance(text);
+  double w = 0;
+  for (const QString& line : text.split(QLatin1Char('\n'))) w = std::max(w, fm.horizontalAdvance(line));
+  return w;
+}
+
+}  // namespace
+
 double Printer::TextWidth(const QString& text) const {
   const QFontMetricsF& fm = Metrics();
   // A text is often measured to place it and again by the text call's move past it: shape it once.
-  if (text != measured_.text || !(fontKey_ == measured_.font)) {
-    double w = 0;
-    if (!text.contains(QLatin1Char('\n'))) w = fm.horizontalAdvance(text);
-    else
-      for (const QString& line : text.split(QLatin1Char('\n'))) w = std::max(w, fm.horizontalAdvance(line));
-    measured_ = {text, fontKey_, w};
-  }
+  if (text != measured_.text || !(fontKey_ == measured_.font)) measured_ = {text, fontKey_, WidestLine(fm, text)};
   return FromDev(measured_.pixels) / UnitTwips(scaleMode_);
+}
+
+double Printer::X() const {
+  if (advance_) {
+    const Measured a = *std::exchange(advance_, std::nullopt);
+    double pixels = 0;
+    if (a.text == measured_.text && a.font == measured_.font) pixels = measured_.pixels;
+    else if (a.font == fontKey_ && metrics_) pixels = WidestLine(*metrics_, a.text);
+    else pixels = WidestLine(QFontMetricsF(FontOf(a.font), MetricDevice()), a.text);
+    curX_ += FromDev(pixels);
+  }
+  return curX_;
+}
+
+void Printer::SetX(double twips) {
+  advance_.reset();
+  curX_ = twips;
 }
 
 double Printer::TextHeight(const QString& text) const {
@@ -452,6 +478,7 @@ double Printer::TextHeight(const QString& text) const {
 
 void Printer::StartJob() {
   jobOpen_ = true;
+  painterFont_.reset();
   jobFailed_ = false;
   if (target_ == Target::Images) {
     QSizeF mm = PaperMm();
@@ -513,7 +540,8 @@ void Printer::NewPage() {
     }
   }
   ++page_;
-  curX_ = curY_ = 0;
+  SetX(0);
+  curY_ = 0;
 }
 
 void Printer::EndDoc() {
@@ -528,7 +556,8 @@ void Printer::EndDoc() {
   if (!partFile_.isEmpty()) FinishJobFile();
   jobOpen_ = false;
   page_ = 1;
-  curX_ = curY_ = 0;
+  SetX(0);
+  curY_ = 0;
 }
 
 bool Printer::OpenJobFile() {
@@ -582,7 +611,8 @@ void Printer::KillDoc() {
   DropPartFile();
   jobOpen_ = false;
   page_ = 1;
-  curX_ = curY_ = 0;
+  SetX(0);
+  curY_ = 0;
 }
 
 void Printer::ClearPicture() {
@@ -594,7 +624,8 @@ void Printer::ClearPicture() {
   }
   images_.clear();
   jobOpen_ = false;
-  curX_ = curY_ = 0;
+  SetX(0);
+  curY_ = 0;
 }
 
 void Printer::Record(Call c) {
@@ -609,7 +640,15 @@ void Printer::Record(Call c) {
   }
   c.drawWidth = drawWidth_;
   c.drawStyle = drawStyle_;
-  calls_.append(c);
+  calls_.append(std::move(c));
+}
+
+void Printer::UseFont(QPainter& p) {
+  // Setting a font on the painter makes it look the font up again, even when it is the one it has.
+  const QFont& f = CurrentFont();
+  if (painterFont_ && *painterFont_ == fontKey_) return;
+  p.setFont(f);
+  painterFont_ = fontKey_;
 }
 
 void Printer::ApplyPen(QPainter& p) {
@@ -639,7 +678,7 @@ void Printer::Line(double x1, double y1, double x2, double y2) {
     ApplyPen(*p);
     p->drawLine(QPointF(DevX(c.x), DevX(c.y)), QPointF(DevX(c.x2), DevX(c.y2)));
   }
-  curX_ = c.x2;
+  SetX(c.x2);
   curY_ = c.y2;
 }
 
@@ -658,7 +697,7 @@ void Printer::LineBox(double x1, double y1, double x2, double y2, bool filled) {
     if (filled) p->fillRect(r.normalized(), ColorOf(foreColor_));
     else p->drawRect(r.normalized());
   }
-  curX_ = c.x2;
+  SetX(c.x2);
   curY_ = c.y2;
 }
 
@@ -674,7 +713,7 @@ void Printer::Circle(double x, double y, double radius) {
     double r = DevX(c.x2);
     p->drawEllipse(QPointF(DevX(c.x), DevX(c.y)), r, r);
   }
-  curX_ = c.x;
+  SetX(c.x);
   curY_ = c.y;
 }
 
@@ -683,24 +722,29 @@ void Printer::PrintInline(const QString& text) {
     Call c;
     c.kind = Call::Text;
     c.text = text;
-    c.x = curX_;
+    c.x = X();
     c.y = curY_;
     Record(c);
     if (QPainter* p = Painter()) {
-      p->setFont(CurrentFont());
+      UseFont(*p);
       p->setPen(ColorOf(foreColor_));
-      const QPointF baseline(DevX(curX_), DevX(curY_) + Metrics().ascent());
+      const QPointF baseline(DevX(c.x), DevX(curY_) + Metrics().ascent());
       if (target_ == Target::Device && MayDrawBlank(text)) DrawLineWithoutBlanks(*p, baseline, text);
       else p->drawText(baseline, text);
     }
   }
-  curX_ += TextWidth(text) * UnitTwips(scaleMode_);
+  // The move past the text is measured only when something asks where the position is: a caller that
+  // places its next text itself never pays for shaping this one again.
+  if (!text.isEmpty()) {
+    CurrentFont();
+    advance_ = Measured{text, fontKey_, 0};
+  }
 }
 
 void Printer::Print(const QString& text) {
   double h = TextHeight(text) * UnitTwips(scaleMode_);
   PrintInline(text);
-  curX_ = 0;
+  SetX(0);
   curY_ += h;
 }
 
@@ -717,7 +761,6 @@ void Printer::PaintPicture(const QImage& picture, double x, double y, double wid
 }
 
 int Printer::DrawText(const QString& text, QRect& rect, unsigned format) {
-  const QFont& f = CurrentFont();
   const QFontMetricsF& fm = Metrics();
   int needed = 0;
   if (!text.isEmpty()) {
@@ -740,7 +783,7 @@ int Printer::DrawText(const QString& text, QRect& rect, unsigned format) {
   c.y = FromDev(rect.top());
   Record(c);
   if (QPainter* p = Painter(); p && !text.isEmpty()) {
-    p->setFont(f);
+    UseFont(*p);
     p->setPen(ColorOf(foreColor_));
     // The painter clips to the rectangle only what does not fit in it, from the layout it makes anyway:
     // measuring the text here first would shape it twice, and every clip is a saved state in the output.

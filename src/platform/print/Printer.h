@@ -206,6 +206,9 @@ class Printer {
   Printer() = default;
   static std::unique_ptr<Printer> Surface(Target target, int dpi, const QString& name);
   const QFont& CurrentFont() const;
+  // The horizontal position in twips, with the move past the last text printed; and a new one.
+  double X() const;
+  void SetX(double twips);
   const QFontMetricsF& Metrics() const;  // of CurrentFont on the measuring device
   double UnitTwips(int mode) const;  // twips per unit
   double ToTwipsX(double v) const { return v * UnitTwips(scaleMode_); }
@@ -222,6 +225,7 @@ class Printer {
   void FinishJobFile();
   void DropPartFile();
   void ApplyPen(QPainter& p);
+  void UseFont(QPainter& p);
   void Record(Call c);
   QSizeF PaperMm() const;
   void HandOverPage();
@@ -238,7 +242,8 @@ class Printer {
   int paperSize_ = vbPRPSA4;
   int orientation_ = vbPRORPortrait;
   int scaleMode_ = vbTwips;
-  double curX_ = 0, curY_ = 0;  // twips
+  mutable double curX_ = 0;  // twips; read it through X()
+  double curY_ = 0;          // twips
   QString fontName_ = QStringLiteral("굴림체");
   double fontSize_ = 9;
   bool fontBold_ = false;
@@ -266,6 +271,7 @@ class Printer {
     int dpi = 0;
     bool operator==(const FontKey&) const = default;
   };
+  static QFont FontOf(const FontKey& key);
   mutable FontKey fontKey_;
   mutable std::optional<QFont> font_;
   mutable std::optional<QFontMetricsF> metrics_;
@@ -276,6 +282,10 @@ class Printer {
     double pixels = 0;
   };
   mutable Measured measured_;
+  // The last text printed, whose move past it is still to be added to the position.
+  mutable std::optional<Measured> advance_;
+  // The font last set on the painter of the job.
+  std::optional<FontKey> painterFont_;
   QPen pen_;
   QList<Call> calls_;
 };
