@@ -131,14 +131,15 @@ void usp_배차일보수정(db::Connection& c, const QString& provisionalKey, co
 // usp_배차일보삭제: deletes the record, and any row left under the provisional key.
 void usp_배차일보삭제(db::Connection& c, const QString& provisionalKey, const QString& key);
 
-// The save of the entry panel, in one transaction: the record (numbered when new, replaced when
-// loaded), the linked intake rows, the master data, the rate and the receipt/payment rows. A new record
-// is written under the provisional key and numbered last. A settled side stays as the settlement left it;
-// a change to it is refused (SaveResult::refusal) and nothing is written. A save the server ends to break
-// a deadlock runs again (three runs in all). Throws db::Error; nothing is written then. On PostgreSQL,
-// outside a caller's unit, the vehicle and the rate follow the commit, and the member vehicle follows on
-// both engines; they go through `queue` (a queue of the call's own when none is given), whose earlier
-// follow-ups are written with them. Whatever of this save's is left is SaveResult::unfinished.
+// The save of the entry panel, in one transaction but for the follow-ups below: the record (numbered
+// when new, replaced when loaded), the linked intake rows, the master data, the rate and the
+// receipt/payment rows. A new record is written under the provisional key and numbered last. A settled
+// side stays as the settlement left it; a change to it is refused (SaveResult::refusal) and nothing is
+// written. A save the server ends to break a deadlock runs again (three runs in all). Throws db::Error;
+// nothing is written then. On PostgreSQL, outside a caller's unit, the vehicle and the rate follow the
+// commit, and the member vehicle follows on both engines; they go through `queue` (a queue of the call's
+// own when none is given), whose earlier follow-ups are written with them. Whatever of this save's is
+// left is SaveResult::unfinished.
 SaveResult SaveDispatchRecord(db::Connection& company, const SaveInput& input, const SaveContext& context,
                               FollowUpQueue* queue = nullptr);
 
