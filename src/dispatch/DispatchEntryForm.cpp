@@ -1,12 +1,15 @@
 #include "dispatch/DispatchEntryForm.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QTimer>
 
 #include "controls/rButton.h"
 #include "platform/text/Text.h"
@@ -21,7 +24,34 @@ namespace {
 
 const ScreenRightsKey kScreenKey("frm배차일보");
 constexpr int kRowPitchMin = 330;
+constexpr int kFollowUpRetryMs = 2000;
 
+// The follow-ups of this program's saves that are not written yet (a row that another session held, a
+// connection that went between a record's commit and its follow-ups).
+dispatch::FollowUpQueue& PendingFollowUps() {
+  static dispatch::FollowUpQueue queue;
+  return queue;
+}
+
+// Tries the pending follow-ups again every few seconds while any is left; the next save tries them as
+// well. A connection that is lost, or busy with another unit of work, is left to the next turn: the
+// window never waits here for a new connection, nor for a lock beyond a moment.
+void KeepTryingFollowUps() {
+  static QPointer<QTimer> timer;
+  if (!timer) {
+    timer = new QTimer(QCoreApplication::instance());
+    timer->setInterval(kFollowUpRetryMs);
+    QObject::connect(timer, &QTimer::timeout, [] {
+      dispatch::FollowUpQueue& queue = PendingFollowUps();
+      if (!queue.IsEmpty() && gCompanyDb && !gCompanyDb->IsLost() && !gCompanyDb->InTransaction()) {
+        db::Connection* central = gCentralDb && !gCentralDb->IsLost() ? gCentralDb.get() : nullptr;
+        queue.Write(*gCompanyDb, central);
+      }
+      if (queue.IsEmpty()) timer->stop();
+    });
+  }
+  if (!PendingFollowUps().IsEmpty() && !timer->isActive()) timer->start();
+}
 
 }  // namespace
 
@@ -450,10 +480,15 @@ void DispatchEntryForm::SaveDispatch() {
     return;
   }
   dispatch::SaveResult saved;
-  const dispatch::SaveInput input{record, txtSel->text().trimmed(), LoadedReceiptNo, LoadedPaymentNo, loadedPanel};
+  dispatch::SaveInput input{record, txtSel->text().trimmed(), LoadedReceiptNo, LoadedPaymentNo, loadedPanel};
+  // The day screen copies the vehicle to the central member vehicles; the record editor does not.
+  if (!popup_) {
+    input.central = gCentralDb.get();
+    input.companyId = gCompanyId;
+  }
   if (!RunWithErrorRule([&] {
         if (!gCompanyDb) throw db::Error(db::kErrObjectClosed, "회사 데이터베이스가 열려 있지 않습니다.");
-        saved = dispatch::SaveDispatchRecord(*gCompanyDb, input, dispatch::SaveContext::Current());
+        saved = dispatch::SaveDispatchRecord(*gCompanyDb, input, dispatch::SaveContext::Current(), &PendingFollowUps());
       }))
     return;
   // The panel keeps what the user typed.
@@ -461,9 +496,11 @@ void DispatchEntryForm::SaveDispatch() {
     ui::MsgBox(saved.refusal, ui::vbQuestion);
     return;
   }
-  // The record is saved; a rate or vehicle row that could not follow it is reported on its own.
-  if (saved.sharedRowsFailure) RunWithErrorRule([&] { std::rethrow_exception(saved.sharedRowsFailure); });
+  KeepTryingFollowUps();
+  // The record is saved, whatever of its follow-ups is left: the screen goes on as after any save, and
+  // the user learns its key and what is not updated yet (the record editor is closed by then).
   RecordSaved(saved);
+  if (!saved.unfinished.isEmpty()) ui::MsgBox(dispatch::UnfinishedFollowUpsMessage(saved), ui::vbExclamation);
 }
 
 void DispatchEntryForm::DeleteDispatch() {

@@ -257,6 +257,10 @@ void WriteSharedRows(db::Connection& c, const DispatchRecord& r) {
   UpsertRate(c, r);
 }
 
+bool RateApplies(const DispatchRecord& r) { return Amount(r.매출금액) != 0 && Amount(r.매입금액) != 0; }
+
+QString MemberPhone(const DispatchRecord& r) { return QString(r.차량연락처).remove('-').remove(')'); }
+
 SaveResult SaveOnce(db::Connection& company, const SaveInput& input, const SaveContext& ctx, bool sharedRowsInside) {
   SaveInput in = input;
   in.record = WithoutNulls(input.record);
@@ -340,22 +344,177 @@ SaveResult SaveOnce(db::Connection& company, const SaveInput& input, const SaveC
   return result;
 }
 
+// How long a follow-up waits for a row that another session holds. Another save holds it for one
+// statement; a session that holds it longer is not waited for: the follow-up is tried again later, and
+// a retry, which runs while the user works, waits hardly at all.
+constexpr int kFirstTryWaitMs = 1000;
+constexpr int kRetryWaitMs = 100;
+
+// While it lives, a statement on the connection waits at most the time set for another session's lock
+// (the server's lock_timeout, the embedded engine's busy wait); the connection's own limit comes back after.
+class LockWait {
+ public:
+  explicit LockWait(db::Connection& c) : c_(c) {}
+  ~LockWait() {
+    if (original_.isNull() || c_.IsLost() || !c_.IsOpen()) return;  // a connection opened again has its own
+    try {
+      Apply(original_);
+    } catch (const std::exception&) {
+    }
+  }
+  LockWait(const LockWait&) = delete;
+  LockWait& operator=(const LockWait&) = delete;
+
+  void Set(int ms) {
+    if (ms == current_) return;
+    const QString value = QString::number(ms);
+    if (original_.isNull() && c_.IsPostgres()) {
+      // The setting as it was is read before it changes: the subquery's row comes before the outer one.
+      original_ = c_.Scalar("with w as materialized (select current_setting('lock_timeout') as was) "
+                            "select was, set_config('lock_timeout', ?, false) from w",
+                            {value})
+                      .text();
+    } else {
+      if (original_.isNull()) original_ = c_.Scalar("PRAGMA busy_timeout").text();
+      Apply(value);
+    }
+    current_ = ms;
+  }
+
+ private:
+  void Apply(const QString& value) {
+    if (c_.IsPostgres()) c_.Scalar("select set_config('lock_timeout', ?, false)", {value});
+    else c_.Execute(QString("PRAGMA busy_timeout = %1").arg(value.toInt()));
+  }
+  db::Connection& c_;
+  QString original_;
+  int current_ = -1;
+};
+
+void WriteFollowUp(db::Connection& company, db::Connection& central, const FollowUp& f) {
+  switch (f.kind) {
+    case FollowUp::Kind::Vehicle: RegisterVehicle(company, f.record); return;
+    case FollowUp::Kind::Rate: UpsertRate(company, f.record); return;
+    case FollowUp::Kind::MemberVehicle: UpsertMemberVehicle(central, company, f.record, f.companyId); return;
+  }
+}
+
+QString FailureText(const std::exception& e) {
+  const auto* dbError = dynamic_cast<const db::Error*>(&e);
+  return dbError ? dbError->description() : QString::fromUtf8(e.what());
+}
+
 }  // namespace
 
-SaveResult SaveDispatchRecord(db::Connection& company, const SaveInput& input, const SaveContext& ctx) {
+bool FollowUp::SameRow(const FollowUp& o) const {
+  if (kind != o.kind || database != o.database) return false;
+  switch (kind) {
+    case Kind::Vehicle: return record.차량번호 == o.record.차량번호;
+    case Kind::Rate:
+      return record.매출처 == o.record.매출처 && record.상차지 == o.record.상차지 &&
+             record.하차지 == o.record.하차지 && record.품목 == o.record.품목;
+    case Kind::MemberVehicle: return MemberPhone(record) == MemberPhone(o.record) && companyId == o.companyId;
+  }
+  return false;
+}
+
+QString FollowUp::Words() const {
+  switch (kind) {
+    case Kind::Vehicle: return QStringLiteral("차량 %1의 전화번호와 은행·계좌번호").arg(record.차량번호);
+    case Kind::Rate:
+      return QStringLiteral("단가표의 단가(%1 / %2 → %3 / %4)")
+          .arg(record.매출처, record.상차지, record.하차지, record.품목);
+    case Kind::MemberVehicle:
+      return QStringLiteral("회원차량 %1의 차량번호와 은행·계좌번호").arg(DispatchItemText(record, 14));
+  }
+  return {};
+}
+
+void FollowUpQueue::Add(const QList<FollowUp>& followUps) {
+  for (const FollowUp& f : followUps) {
+    queued_.removeIf([&](const FollowUp& q) { return q.SameRow(f); });
+    queued_.append(f);
+  }
+}
+
+const FollowUp* FollowUpQueue::Find(const FollowUp& f) const {
+  for (const FollowUp& q : queued_)
+    if (q.SameRow(f)) return &q;
+  return nullptr;
+}
+
+void FollowUpQueue::Write(db::Connection& company, db::Connection* central) {
+  queued_.removeIf([&](const FollowUp& f) { return f.database != company.description(); });
+  if (queued_.isEmpty() || company.InTransaction()) return;
+  LockWait companyWait(company);
+  std::optional<LockWait> centralWait;
+  bool companyLost = false, centralLost = false;
+  QList<FollowUp> left;
+  // The member vehicles come last: each is copied from its vehicle's row, so not while that row waits.
+  const auto vehicleWaits = [&](const FollowUp& member) {
+    return std::any_of(left.begin(), left.end(), [&](const FollowUp& v) {
+      return v.kind == FollowUp::Kind::Vehicle && v.record.차량번호 == member.record.차량번호;
+    });
+  };
+  for (const bool members : {false, true}) {
+    for (FollowUp f : queued_) {
+      const bool member = f.kind == FollowUp::Kind::MemberVehicle;
+      if (member != members) continue;
+      if (companyLost || (member && (!central || centralLost || central->InTransaction() || vehicleWaits(f)))) {
+        left << f;
+        continue;
+      }
+      const int wait = f.tries == 0 ? kFirstTryWaitMs : kRetryWaitMs;
+      ++f.tries;
+      try {
+        companyWait.Set(wait);
+        if (member) {
+          if (!centralWait) centralWait.emplace(*central);
+          centralWait->Set(wait);
+        }
+        WriteFollowUp(company, member ? *central : company, f);
+      } catch (const std::exception& e) {
+        f.failure = FailureText(e);
+        left << f;
+        companyLost = company.IsLost() || !company.IsOpen();
+        if (member) centralLost = central->IsLost() || !central->IsOpen();
+      }
+    }
+  }
+  queued_ = left;
+}
+
+QString UnfinishedFollowUpsMessage(const SaveResult& saved) {
+  QStringList rows;
+  for (const FollowUp& f : saved.unfinished) rows << f.Words();
+  return QStringLiteral("배차일보를 저장했습니다. (일련번호 %1)\r\n"
+                        "다음은 아직 반영하지 못했습니다: %2\r\n"
+                        "잠시 후 다시 반영하니 이 배차를 다시 입력하지 마십시오.")
+      .arg(saved.key, rows.join(", "));
+}
+
+SaveResult SaveDispatchRecord(db::Connection& company, const SaveInput& input, const SaveContext& ctx,
+                              FollowUpQueue* queue) {
   // A save the server ended to break a deadlock, or whose number was stored by other means meanwhile,
   // left nothing behind: it simply runs again.
   const bool afterCommit = SharedRowsAfterCommit(company);
   SaveResult result =
       db::RunAgainAfterConflict(company, [&] { return SaveOnce(company, input, ctx, !afterCommit); }, true);
-  if (result.refusal.isEmpty() && afterCommit) {
-    // The record stands: a failure here is reported beside it, never as a failed save.
-    try {
-      WriteSharedRows(company, WithoutNulls(input.record));
-    } catch (const std::exception&) {
-      result.sharedRowsFailure = std::current_exception();
-    }
-  }
+  if (!result.refusal.isEmpty()) return result;
+  // The record stands: what follows it is reported beside it, never as a failed save.
+  const DispatchRecord r = WithoutNulls(input.record);
+  QList<FollowUp> mine;
+  const auto follow = [&](FollowUp::Kind kind) { mine << FollowUp{kind, r, input.companyId, company.description()}; };
+  if (afterCommit && !r.차량번호.isEmpty()) follow(FollowUp::Kind::Vehicle);
+  if (afterCommit && RateApplies(r)) follow(FollowUp::Kind::Rate);
+  if (input.central && !company.InTransaction() && !r.차량연락처.isEmpty()) follow(FollowUp::Kind::MemberVehicle);
+  FollowUpQueue own;
+  FollowUpQueue& q = queue ? *queue : own;
+  if (mine.isEmpty() && q.IsEmpty()) return result;
+  q.Add(mine);
+  q.Write(company, input.central);
+  for (const FollowUp& f : mine)
+    if (const FollowUp* left = q.Find(f)) result.unfinished << *left;
   return result;
 }
 
@@ -439,7 +598,7 @@ void UpsertMemberVehicle(db::Connection& central, db::Connection& company, const
   if (r.차량연락처.isEmpty()) return;
   db::Recordset v = company.Query("select 차량구분 from 차량정보 where 차량번호 = ?", {r.차량번호});
   if (v.IsEOF() || v["차량구분"].num() != 1) return;
-  const QString phone = QString(r.차량연락처).remove('-').remove(')');
+  const QString phone = MemberPhone(r);
   // A new member goes in only where its phone is missing, in one statement: another workstation copying
   // the same new vehicle at the same moment makes this one find the member instead of failing on the key.
   if (central.Execute("INSERT INTO 차량관리 (전화번호, 차량번호, 소속회사, 은행명, 계좌번호) values (?, ?, ?, ?, ?) "

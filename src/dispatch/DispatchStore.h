@@ -1,10 +1,14 @@
 #pragma once
 // The database work of the daily dispatch report and its record editor: numbering, saving and deleting
-// a dispatch record with the master data, rates and receipt/payment rows it carries. Each user action is
-// one transaction on the company database; the member-vehicle copy on the central catalog follows it.
+// a dispatch record with the master data, rates and receipt/payment rows it carries. A delete is one
+// transaction on the company database, and so is a save on SQLite or inside a caller's unit. On
+// PostgreSQL a save commits the record with its names and money rows first; the rows that the saves of
+// other records share (the vehicle, the rate) follow the commit, each a statement of its own, as the
+// central member-vehicle copy does on both engines. A follow-up that fails leaves the record saved: it
+// is reported beside the record's key and tried again (FollowUpQueue).
+#include <QList>
 #include <QString>
 #include <QStringList>
-#include <exception>
 #include <optional>
 
 #include "dispatch/DispatchRecord.h"
@@ -50,6 +54,44 @@ struct SaveInput {
   // is stored now (a settlement made meanwhile elsewhere included); without it the stored record counts
   // as loaded.
   std::optional<DispatchRecord> loaded;
+  // The day screen's member-vehicle copy: the central catalog and the signed-in company; none skips it.
+  db::Connection* central = nullptr;
+  QString companyId{};
+};
+
+// A row that the saves of other records share, written after a save's record: the vehicle's phone and
+// bank details (차량정보), the rate (단가표) or the central member vehicle (차량관리).
+struct FollowUp {
+  enum class Kind { Vehicle, Rate, MemberVehicle };
+  Kind kind = Kind::Vehicle;
+  DispatchRecord record;  // the values of the save it follows
+  QString companyId;      // the member vehicle's company
+  QString database;       // the description of the company database the save went to
+  int tries = 0;
+  QString failure{};      // why the last try failed
+  // Of two follow-ups of one row, the later save's values stand.
+  bool SameRow(const FollowUp& other) const;
+  // The row, as the user is told that it is not updated yet.
+  QString Words() const;
+};
+
+// The follow-ups not written yet, in memory, in the order their saves came.
+class FollowUpQueue {
+ public:
+  // A save's follow-ups join the queue; each one takes the place of a queued one of the same row.
+  void Add(const QList<FollowUp>& followUps);
+  // Writes the queued follow-ups on the company database, the member vehicles also on the central
+  // catalog (none leaves them queued). A row that another session holds is waited for briefly (a first
+  // try a second, a later one a tenth), not for the statement limit. What fails stays queued; after a
+  // lost connection the rest waits for the next turn. A member vehicle waits for its vehicle's row.
+  // Follow-ups of another company database than this one are dropped: they can no longer be written.
+  void Write(db::Connection& company, db::Connection* central);
+  bool IsEmpty() const { return queued_.isEmpty(); }
+  // The queued follow-up of f's row, if any.
+  const FollowUp* Find(const FollowUp& f) const;
+
+ private:
+  QList<FollowUp> queued_;
 };
 
 struct SaveResult {
@@ -58,9 +100,14 @@ struct SaveResult {
   bool purchaseIsVehicle = false;  // 차량여부
   // Why nothing was saved: the user changed a side that a settlement holds. Empty when saved.
   QString refusal;
-  // Set when the record was saved but its rate or vehicle row could not be written after it.
-  std::exception_ptr sharedRowsFailure;
+  // The follow-ups of this save that could not be written after its record was committed: the record
+  // stands, and they stay queued to be tried again.
+  QList<FollowUp> unfinished;
 };
+
+// What the user is told of a save whose follow-ups are unfinished: the record's key, and what is not
+// updated yet.
+QString UnfinishedFollowUpsMessage(const SaveResult& saved);
 
 // The refusal of a change to a settled side.
 inline const QString kSettledRecordRefusal = QStringLiteral(
@@ -84,14 +131,17 @@ void usp_배차일보수정(db::Connection& c, const QString& provisionalKey, co
 // usp_배차일보삭제: deletes the record, and any row left under the provisional key.
 void usp_배차일보삭제(db::Connection& c, const QString& provisionalKey, const QString& key);
 
-// The save of the entry panel, in one transaction: the record (numbered when new, replaced when
-// loaded), the linked intake rows, the master data, the rate and the receipt/payment rows. A new record
-// is written under the provisional key and numbered last. A settled side stays as the settlement left it;
-// a change to it is refused (SaveResult::refusal) and nothing is written. A save the server ends to break
-// a deadlock runs again (three runs in all). Throws db::Error; nothing is written then. On PostgreSQL,
-// outside a caller's unit, the vehicle and the rate are written right after the commit
-// (SaveResult::sharedRowsFailure when that fails).
-SaveResult SaveDispatchRecord(db::Connection& company, const SaveInput& input, const SaveContext& context);
+// The save of the entry panel, in one transaction but for the follow-ups below: the record (numbered
+// when new, replaced when loaded), the linked intake rows, the master data, the rate and the
+// receipt/payment rows. A new record is written under the provisional key and numbered last. A settled
+// side stays as the settlement left it; a change to it is refused (SaveResult::refusal) and nothing is
+// written. A save the server ends to break a deadlock runs again (three runs in all). Throws db::Error;
+// nothing is written then. On PostgreSQL, outside a caller's unit, the vehicle and the rate follow the
+// commit, and the member vehicle follows on both engines; they go through `queue` (a queue of the call's
+// own when none is given), whose earlier follow-ups are written with them. Whatever of this save's is
+// left is SaveResult::unfinished.
+SaveResult SaveDispatchRecord(db::Connection& company, const SaveInput& input, const SaveContext& context,
+                              FollowUpQueue* queue = nullptr);
 
 // The steps of the save, each on the caller's connection and transaction. A name, vehicle or place is
 // written only where it is missing, in one statement, so that two workstations registering the same one

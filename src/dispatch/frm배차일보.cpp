@@ -312,9 +312,7 @@ void frm배차일보::RecordSaved(const dispatch::SaveResult& saved) {
     }
   });
   if (sp->MaxRows() > 0) sp->SetActiveCell(1, sp->MaxRows());
-  // The central member copy comes after the company's save; its failure is reported on its own.
-  if (gCentralDb)
-    RunWithErrorRule([&] { dispatch::UpsertMemberVehicle(*gCentralDb, *gCompanyDb, record, gCompanyId); });
+  // The central member copy followed the save (SaveDispatch).
   ClearEntry();
 }
 

@@ -108,15 +108,17 @@ TEST_P(DispatchStore, ANewRecordIsNumberedByTheStatementThatGoesWithItsCommit) {
   EXPECT_EQ(SaveDispatchRecord(*c, {r, {}, 0, 0}, ctx).key, "20240315-0002");
   db::SetStatementHook({});
   const std::string all = statements.join("\n").toStdString();
-  EXPECT_LE(statements.size(), 16) << all;
+  EXPECT_LE(statements.size(), 18) << all;
   // The unit ends with its numbering and COMMIT; only the rate and the vehicle, which other saves share,
-  // follow it, each a statement of its own.
-  ASSERT_GE(statements.size(), 4);
-  const qsizetype numbering = statements.size() - 4;
+  // follow it, each a statement of its own, between the short lock wait and the connection's own.
+  ASSERT_GE(statements.size(), 6);
+  const qsizetype numbering = statements.size() - 6;
   EXPECT_TRUE(statements[numbering].startsWith("WITH p AS (SELECT 1 FROM 배차일보")) << all;
   EXPECT_TRUE(statements[numbering + 1].contains("COMMIT")) << all;
-  EXPECT_TRUE(statements[numbering + 2].startsWith("insert into 차량정보")) << all;
-  EXPECT_TRUE(statements[numbering + 3].startsWith("with u as (update 단가표")) << all;
+  EXPECT_TRUE(statements[numbering + 2].contains("set_config('lock_timeout'")) << all;
+  EXPECT_TRUE(statements[numbering + 3].startsWith("insert into 차량정보")) << all;
+  EXPECT_TRUE(statements[numbering + 4].startsWith("with u as (update 단가표")) << all;
+  EXPECT_TRUE(statements[numbering + 5].contains("set_config('lock_timeout'")) << all;
   for (const QString& s : statements.mid(0, numbering))
     EXPECT_FALSE(s.contains("배차일보번호") || s.contains("단가표") || s.contains("차량정보 (")) << s.toStdString();
   EXPECT_EQ(tap.RoundTrips(), statements.size() - 1);
@@ -498,6 +500,156 @@ TEST_P(DispatchStore, RowLoadReadsNullsAsEmptyAndAmountsPlain) {
   EXPECT_EQ(r.차량연락처, "01012345678");
   EXPECT_EQ(DispatchItemText(r, 15), "12500");
 }
+
+// ---- what follows a record's commit ----
+
+// Another session that holds a row the follow-ups write, until it is let go.
+class Holder {
+ public:
+  Holder(const QString& description, const QString& statement, const QVariantList& params = {})
+      : c_(db::Connection::Open(description)) {
+    if (c_->IsPostgres()) {
+      c_->Begin();
+      c_->Execute(statement, params);
+    } else {
+      c_->Execute("BEGIN EXCLUSIVE");
+    }
+  }
+  ~Holder() { LetGo(); }
+  void LetGo() {
+    if (!c_) return;
+    if (c_->IsPostgres()) c_->Commit();
+    else c_->Execute("COMMIT");
+    c_.reset();
+  }
+
+ private:
+  db::ConnectionPtr c_;
+};
+
+class DispatchFollowUps : public DispatchStore {
+ protected:
+  void SetUp() override {
+    DispatchStore::SetUp();
+    db::SetTimeouts({5, 2});
+    gCompanyDb = db::Connection::Open(companyDescription);
+    centralDescription = gCentralDb->description();
+    gCentralDb = db::Connection::Open(centralDescription);
+  }
+  void TearDown() override {
+    db::SetTimeouts({});
+    DispatchStore::TearDown();
+  }
+  SaveResult SaveQueued(const DispatchRecord& r, const QString& key = {}) {
+    SaveInput in{r, key, 0, 0};
+    in.central = gCentralDb.get();
+    in.companyId = "C01";
+    return SaveDispatchRecord(*gCompanyDb, in, SaveContext::Current(), &queue);
+  }
+  static QStringList Kinds(const QList<FollowUp>& list) {
+    QStringList out;
+    for (const FollowUp& f : list) out << f.Words();
+    return out;
+  }
+  QString Phone(const QString& plate) {
+    return At("select 전화번호 from 차량정보 where 차량번호 = ?", {plate}).text();
+  }
+  int Members(const QString& phone) {
+    return static_cast<int>(gCentralDb->Scalar("select count(*) from 차량관리 where 전화번호 = ?", {phone}).num());
+  }
+  // How long the connection waits for another session's lock.
+  static QString LockWaitOf(db::Connection& c) {
+    return c.Scalar(c.IsPostgres() ? "select current_setting('lock_timeout')" : "PRAGMA busy_timeout").text();
+  }
+  FollowUpQueue queue;
+  QString centralDescription;
+};
+
+// A save of the same vehicle that comes after one whose vehicle row was held stands: the earlier save's
+// values, still queued, never come back over it.
+TEST_P(DispatchFollowUps, ALaterSaveOfTheVehicleIsNotUndoneByAnEarlierOnesRetry) {
+  if (GetParam() != TestEngine::PostgreSQL) GTEST_SKIP() << "the vehicle is written inside the save";
+  gCompanyDb->Execute("insert into 차량정보 (차량번호, 전화번호, 차량구분) values ('경기65가0001', '010-0000-0000', 1)");
+  DispatchRecord r = Trip();
+  r.차량번호 = QStringLiteral("경기65가0001");
+  r.차량연락처 = "010-1111-0001";
+  SaveResult first;
+  {
+    Holder other(companyDescription, "update 차량정보 set 전화번호 = '010-9999-9999' where 차량번호 = '경기65가0001'");
+    first = SaveQueued(r);
+  }
+  EXPECT_EQ(first.key, "20240315-0001");
+  // the member copy waits for its vehicle
+  EXPECT_EQ(Kinds(first.unfinished), (QStringList{QStringLiteral("차량 경기65가0001의 전화번호와 은행·계좌번호"),
+                                                  QStringLiteral("회원차량 010-1111-0001의 차량번호와 은행·계좌번호")}));
+  EXPECT_EQ(Phone(r.차량번호), "010-9999-9999");
+  r.차량연락처 = "010-2222-0002";
+  const SaveResult second = SaveQueued(r, first.key);
+  EXPECT_TRUE(second.unfinished.isEmpty());
+  EXPECT_TRUE(queue.IsEmpty());
+  queue.Write(*gCompanyDb, gCentralDb.get());
+  EXPECT_EQ(Phone(r.차량번호), "010-2222-0002");
+  // each phone the vehicle was saved with is a member, as without the held row
+  EXPECT_EQ(Members("01011110001"), 1);
+  EXPECT_EQ(Members("01022220002"), 1);
+  EXPECT_EQ(Count("select count(*) from 배차일보"), 1);
+}
+
+// A new vehicle whose row cannot go in yet keeps its member copy waiting: the copy reads the vehicle's row,
+// and without it would find nothing to copy and be taken for done.
+TEST_P(DispatchFollowUps, AMemberVehicleWaitsForItsVehiclesRow) {
+  if (GetParam() != TestEngine::PostgreSQL) GTEST_SKIP() << "the vehicle is written inside the save";
+  DispatchRecord r = Trip();
+  r.차량번호 = QStringLiteral("인천77아7777");
+  r.차량연락처 = "010-7777-7777";
+  SaveResult saved;
+  {
+    Holder other(companyDescription, "lock table 차량정보 in exclusive mode");
+    saved = SaveQueued(r);
+  }
+  EXPECT_EQ(Kinds(saved.unfinished), (QStringList{QStringLiteral("차량 인천77아7777의 전화번호와 은행·계좌번호"),
+                                                  QStringLiteral("회원차량 010-7777-7777의 차량번호와 은행·계좌번호")}));
+  EXPECT_EQ(Count("select count(*) from 단가표"), 1);
+  EXPECT_EQ(Members("01077777777"), 0);
+  queue.Write(*gCompanyDb, gCentralDb.get());
+  EXPECT_TRUE(queue.IsEmpty());
+  EXPECT_EQ(Phone(r.차량번호), "010-7777-7777");
+  EXPECT_EQ(Members("01077777777"), 1);
+}
+
+// The central catalog held by another session (another program on the embedded file): the record stands
+// with its key after a short wait, the member copy stays queued and goes in once the catalog is free.
+TEST_P(DispatchFollowUps, AHeldCentralCatalogLeavesTheRecordSavedAndTheMemberQueued) {
+  gCompanyDb->Execute("insert into 차량정보 (차량번호, 차량구분) values ('경기32가0001', 1)");
+  DispatchRecord r = Trip();
+  r.차량번호 = QStringLiteral("경기32가0001");
+  r.차량연락처 = "010-3232-0001";
+  const QString companyWait = LockWaitOf(*gCompanyDb), centralWait = LockWaitOf(*gCentralDb);
+  ASSERT_FALSE(companyWait.isEmpty() || centralWait.isEmpty());
+  SaveResult saved;
+  {
+    Holder other(centralDescription, "lock table 차량관리 in exclusive mode");
+    saved = SaveQueued(r);
+  }
+  EXPECT_EQ(saved.key, "20240315-0001");
+  // the short wait was the follow-ups' alone
+  EXPECT_EQ(LockWaitOf(*gCompanyDb), companyWait);
+  EXPECT_EQ(LockWaitOf(*gCentralDb), centralWait);
+  ASSERT_EQ(saved.unfinished.size(), 1);
+  EXPECT_EQ(saved.unfinished[0].kind, FollowUp::Kind::MemberVehicle);
+  EXPECT_FALSE(saved.unfinished[0].failure.isEmpty());
+  const QString told = UnfinishedFollowUpsMessage(saved);
+  EXPECT_TRUE(told.contains("20240315-0001")) << told.toStdString();
+  EXPECT_TRUE(told.contains(QStringLiteral("회원차량 010-3232-0001"))) << told.toStdString();
+  EXPECT_EQ(Count("select count(*) from 배차일보 where 일련번호 = '20240315-0001'"), 1);
+  EXPECT_EQ(Members("01032320001"), 0);
+  queue.Write(*gCompanyDb, gCentralDb.get());
+  EXPECT_TRUE(queue.IsEmpty());
+  EXPECT_EQ(Members("01032320001"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, DispatchFollowUps, testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL),
+                         EngineName);
 
 // ---- a deadlock with another workstation ----
 

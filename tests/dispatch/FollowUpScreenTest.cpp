@@ -1,0 +1,171 @@
+// The daily dispatch report, opened from the main window, saving a record whose shared rows (the
+// vehicle, the rate, the member vehicle) cannot follow its commit at once: the record is told saved with
+// its key, the rows are written afterwards, and saving the record again makes no second one.
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "DispatchFixture.h"
+#include "dispatch/frm배차일보.h"
+#include "shell/Screens.h"
+#include "shell/frmMain.h"
+#include "support/AnotherWorkstation.h"
+#include "support/ScriptedDialogs.h"
+#include "support/ShownMainWindow.h"
+#include "support/Typing.h"
+
+using dispatch_test::DispatchDb;
+using testing_support::ScriptedDialogs;
+using testing_support::TestEngine;
+
+namespace {
+
+const QString kPlate = QStringLiteral("경기65가0001");
+const QString kKey = QStringLiteral("20240315-0001");
+
+class FollowUpsOnScreen : public testing::Test, public DispatchDb {
+ protected:
+  void SetUp() override {
+    if (!SetUpDb(TestEngine::PostgreSQL)) GTEST_SKIP() << "no PostgreSQL server";
+    // A short statement limit: a save that waited for a held row the whole limit shows it quickly.
+    db::SetTimeouts({5, 2});
+    gCompanyDb = db::Connection::Open(companyDescription);
+    gCentralDb = db::Connection::Open(gCentralDb->description());
+    GrantAll();
+    gCompanyDb->Execute(
+        "insert into 출력폼 (사용자, 구분, 제목, 순서배열, 길이배열) values ('kim', '배차일보', '배차일보', '1,2,4,15,', "
+        "'1200,1500,1500,1200,')");
+    gCompanyDb->Execute("insert into 차량정보 (차량번호, 전화번호, 부가세사용, 차량구분) values (?, '010-0000-0000', 1, 1)",
+                        {kPlate});
+    qputenv("VEROTAN_HOME", home.path().toUtf8());
+    gSettingsPath = home.filePath("Setting.ini");
+    shell::RegisterScreen("frm배차일보", [] { return ui::Forms::Get<frm배차일보>(); });
+    main = testing_support::ShowMainWindow();
+    main->CommandBars_Execute(1001);
+    f = ui::Forms::FindLoaded<frm배차일보>();
+    ASSERT_NE(f, nullptr);
+  }
+  void TearDown() override {
+    if (main) testing_support::CloseMainWindow(main);
+    shell::UnregisterScreen("frm배차일보");
+    db::SetTimeouts({});
+    TearDownDb();
+  }
+
+  void Type(rTextBox* box, const QString& text) {
+    box->MyText1->setFocus();
+    testing_support::TypeText(box->MyText1, text);
+  }
+  // The trip as the user types it, saved with F2.
+  void EnterAndSave() {
+    Type(f->매출처, QStringLiteral("화주무"));
+    Type(f->차량번호, kPlate);
+    Type(f->상차지, QStringLiteral("인천 남동구"));
+    Type(f->하차지, QStringLiteral("대전 유성구"));
+    Type(f->차량톤수, "5t");
+    Type(f->차종, QStringLiteral("카고"));
+    Type(f->품목, QStringLiteral("철강"));
+    Type(f->차량연락처, "01065650001");
+    Type(f->매출금액, "500000");
+    Type(f->매입금액, "450000");
+    QTest::keyClick(f->매입금액->MyText1, Qt::Key_F2);
+  }
+  // The record as it stands in the list, loaded into the panel and saved again.
+  void LoadAndSaveAgain() {
+    ASSERT_EQ(f->sp->MaxRows(), 1);
+    emit f->sp->Click(2, 1);
+    ASSERT_EQ(f->txtSel->text(), kKey);
+    QTest::keyClick(f->매출처->MyText1, Qt::Key_F2);
+  }
+  // The message of the save: the key, and each row not updated yet.
+  void ExpectToldSavedWithout(const QStringList& rows) {
+    ASSERT_EQ(dialogs.shown.size(), 1) << dialogs.Texts().join("\n").toStdString();
+    const QString told = dialogs.shown[0].text;
+    EXPECT_TRUE(told.contains(kKey)) << told.toStdString();
+    for (const QString& row : rows) EXPECT_TRUE(told.contains(row)) << told.toStdString();
+    EXPECT_FALSE(told.contains(QStringLiteral("다시 해 주십시오"))) << told.toStdString();
+    // listed, and the panel is ready for the next record
+    ASSERT_EQ(f->sp->MaxRows(), 1);
+    EXPECT_EQ(f->sp->CellTag(1, 1), kKey);
+    EXPECT_EQ(f->txtSel->text(), "");
+    EXPECT_EQ(Count("select count(*) from 배차일보"), 1);
+  }
+  QString Phone() { return At("select 전화번호 from 차량정보 where 차량번호 = ?", {kPlate}).text(); }
+  int Rates() {
+    return Count("select count(*) from 단가표 where 거래처명 = '화주무' and 상차지 = '인천 남동구' and 하차지 = '대전 유성구' "
+                 "and 품목 = '철강' and 매출금액 = 500000 and 매입금액 = 450000");
+  }
+  int Members() {
+    return static_cast<int>(
+        gCentralDb->Scalar("select count(*) from 차량관리 where 전화번호 = '01065650001' and 소속회사 = 'C01'").num());
+  }
+  // Lets the window run until the condition holds (the retries go on a timer).
+  static bool Eventually(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 20000); }
+
+  QTemporaryDir home;
+  ScriptedDialogs dialogs;
+  frmMain* main = nullptr;
+  frm배차일보* f = nullptr;
+};
+
+const QString kVehicleWords = QStringLiteral("차량 경기65가0001의 전화번호");
+const QString kRateWords = QStringLiteral("단가표의 단가(화주무 / 인천 남동구 → 대전 유성구 / 철강)");
+const QString kMemberWords = QStringLiteral("회원차량 010-6565-0001");
+
+// Another session holds the vehicle's row: the vehicle and its member copy are told not updated; once the
+// session lets the row go, both are written while the window runs.
+TEST_F(FollowUpsOnScreen, AVehicleRowHeldElsewhereIsWrittenOnceItIsFree) {
+  auto other = db::Connection::Open(companyDescription);
+  other->Begin();
+  other->Execute("update 차량정보 set 전화번호 = '010-1234-5678' where 차량번호 = ?", {kPlate});
+  EnterAndSave();
+  ExpectToldSavedWithout({kVehicleWords, kMemberWords});
+  EXPECT_EQ(Rates(), 1);
+  EXPECT_EQ(Members(), 0);
+  other->Commit();
+  EXPECT_TRUE(Eventually([&] { return Phone() == "01065650001" && Members() == 1; }));
+  LoadAndSaveAgain();
+  EXPECT_EQ(dialogs.shown.size(), 1);
+  EXPECT_EQ(Count("select count(*) from 배차일보"), 1);
+  EXPECT_EQ(Phone(), "01065650001");
+}
+
+// Another session locks the rate table: the rate is told not updated and goes in once the lock ends.
+TEST_F(FollowUpsOnScreen, ARateTableLockedElsewhereGetsTheRateOnceItIsFree) {
+  auto other = db::Connection::Open(companyDescription);
+  other->Begin();
+  other->Execute("lock table 단가표 in exclusive mode");
+  EnterAndSave();
+  ExpectToldSavedWithout({kRateWords});
+  EXPECT_EQ(Phone(), "01065650001");
+  EXPECT_EQ(Members(), 1);
+  other->Rollback();
+  EXPECT_TRUE(Eventually([&] { return Rates() == 1; }));
+  LoadAndSaveAgain();
+  EXPECT_EQ(dialogs.shown.size(), 1);
+  EXPECT_EQ(Count("select count(*) from 배차일보"), 1);
+  EXPECT_EQ(Count("select count(*) from 단가표"), 1);
+}
+
+// The session ends between the record's commit and its follow-ups: the record is told saved with its key,
+// and the next save of it writes what is missing.
+TEST_F(FollowUpsOnScreen, ASessionEndedAfterTheCommitLeavesTheRecordSavedAndTheNextSaveWritesTheRest) {
+  const qint64 pid = gCompanyDb->Scalar("select pg_backend_pid()").toInt64();
+  {
+    testing_support::AnotherWorkstation admin(
+        gCompanyDb, [](const QString& sql) { return sql.startsWith("insert into 차량정보"); },
+        [&](db::Connection& c) { c.Query("select pg_terminate_backend(?, 5000)", {pid}); });
+    EnterAndSave();
+    EXPECT_TRUE(admin.Acted());
+  }
+  ExpectToldSavedWithout({kVehicleWords, kRateWords, kMemberWords});
+  EXPECT_EQ(Phone(), "010-0000-0000");
+  EXPECT_EQ(Rates(), 0);
+  LoadAndSaveAgain();
+  EXPECT_EQ(dialogs.shown.size(), 1);
+  EXPECT_EQ(Count("select count(*) from 배차일보"), 1);
+  EXPECT_EQ(Phone(), "01065650001");
+  EXPECT_EQ(Rates(), 1);
+  EXPECT_EQ(Members(), 1);
+}
+
+}  // namespace
