@@ -4,6 +4,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QUrl>
+#include <QUrlQuery>
 #include <algorithm>
 
 #include "platform/db/Db.h"
@@ -44,7 +45,8 @@ QString AdminUsage() {
       "  --db-user USER       회사 데이터베이스 전용 로그인 (기본: 회사 데이터베이스 이름)\n"
       "  --db-host HOST:PORT  프로그램이 회사 데이터베이스에 접속할 주소 (기본: --server의 호스트). 옵션이 따로\n"
       "                       필요하면 postgresql://호스트:포트?sslmode=... 로 줍니다. 주지 않은 옵션은\n"
-      "                       각 작업장의 Setting.ini 중앙DB 주소의 옵션을 따릅니다.\n"
+      "                       각 작업장의 Setting.ini 중앙DB 주소의 옵션을 따르고, 인증서 파일\n"
+      "                       (sslrootcert, sslcert, sslkey, sslcrl)은 늘 중앙DB 주소의 것을 씁니다.\n"
       "\n"
       "add-company, set-account 의 계좌 옵션:\n"
       "  --virtual-account N       회사의 가상계좌 번호 (화물오더 저장과 출금에 씁니다)\n"
@@ -89,11 +91,20 @@ bool ValidAccountId(const QString& id) {
   return re.match(id).hasMatch();
 }
 
-// A company database's address as the sign-in reads it names a server, never a login or a database.
-bool ValidCompanyAddress(const QString& address) {
-  const bool whole = address.startsWith("postgresql://") || address.startsWith("postgres://");
-  const QUrl url(whole ? address : "postgresql://" + address, QUrl::StrictMode);
-  return url.isValid() && !url.host().isEmpty() && url.userInfo().isEmpty() && (url.path().isEmpty() || url.path() == "/");
+// What stands against a company database's address, or "". The sign-in reads it as naming a server, never
+// a login or a database, and each option once; it takes the certificate files from the workstation alone.
+QString CompanyAddressRefusal(const QString& address) {
+  const QUrl url(db::IsPostgresAddress(address) ? address : "postgresql://" + address, QUrl::StrictMode);
+  if (!url.isValid() || url.host().isEmpty() || !url.userInfo().isEmpty() || !(url.path().isEmpty() || url.path() == "/"))
+    return "--db-host 는 호스트[:포트] 나 postgresql://호스트[:포트][?옵션] 으로 주고, 로그인과 데이터베이스 이름은 "
+           "넣지 않습니다: " +
+           address;
+  if (const QString twice = db::RepeatedOption(url); !twice.isEmpty())
+    return "--db-host 에 연결 옵션 " + twice + " 이(가) 두 번 있습니다.";
+  for (const auto& [key, value] : QUrlQuery(url).queryItems(QUrl::FullyDecoded))
+    if (db::IsCertificateOption(key))
+      return "--db-host 에는 " + key + " 을(를) 넣지 않습니다: 인증서 파일은 각 작업장의 중앙DB 주소의 것을 씁니다.";
+  return {};
 }
 
 // The address of one database of the server; the server's options (sslmode, ...) go with it.
@@ -292,8 +303,12 @@ int RunAdmin(const QStringList& args, QTextStream& out, QTextStream& err) {
     return 2;
   }
   const QString server = o.values.value("server");
-  if (!server.startsWith("postgresql://") && !server.startsWith("postgres://")) {
+  if (!db::IsPostgresAddress(server)) {
     err << "--server 에 postgresql:// 주소를 주십시오.\n";
+    return 2;
+  }
+  if (const QString twice = db::RepeatedOption(QUrl(server)); !twice.isEmpty()) {
+    err << "--server 에 연결 옵션 " << twice << " 이(가) 두 번 있습니다.\n";
     return 2;
   }
   const QString central = o.values.value("central", "verotan");
@@ -375,10 +390,8 @@ int RunAdmin(const QStringList& args, QTextStream& out, QTextStream& err) {
       err << "--db-host 는 200자까지 씁니다.\n";
       return 2;
     }
-    if (!ValidCompanyAddress(m.dbAddress)) {
-      err << "--db-host 는 호스트[:포트] 나 postgresql://호스트[:포트][?옵션] 으로 주고, 로그인과 데이터베이스 이름은 "
-             "넣지 않습니다: "
-          << m.dbAddress << "\n";
+    if (const QString refusal = CompanyAddressRefusal(m.dbAddress); !refusal.isEmpty()) {
+      err << refusal << "\n";
       return 2;
     }
 

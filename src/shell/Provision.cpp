@@ -12,17 +12,10 @@
 
 namespace {
 
-bool IsPostgresAddress(const QString& a) { return a.startsWith("postgresql://") || a.startsWith("postgres://"); }
-
 // How much a TLS mode checks, weakest first; an unknown mode is left for the driver to refuse.
 int SslModeRank(const QString& mode) {
   static const QStringList kModes = {"disable", "allow", "prefer", "require", "verify-ca", "verify-full"};
   return kModes.indexOf(mode);
-}
-
-// The files a TLS connection checks the server (and shows itself) with.
-bool IsCertificateOption(const QString& key) {
-  return key == "sslrootcert" || key == "sslcert" || key == "sslkey" || key == "sslcrl";
 }
 
 }  // namespace
@@ -35,28 +28,36 @@ QString CompanyDatabaseDescription(const QString& dbAddress, const QString& dbNa
     return ResolveDescription("sqlite:" + (folder.isEmpty() ? name + ".db" : QDir(folder).filePath(name + ".db")));
   }
   // Rows hold "host[:port]", or a whole address whose options follow the host.
-  QUrl url(IsPostgresAddress(address) ? address : "postgresql://" + address);
+  QUrl url(db::IsPostgresAddress(address) ? address : "postgresql://" + address);
   url.setPath("/" + name);
-  if (!IsPostgresAddress(foundThrough)) return url.toString();
-  // The row is read from the central catalog, which others can write to: it may add options and ask for
-  // more, but the company's data never travels less protected than this workstation's own central
-  // address asks (the driver's default, prefer, where it asks nothing), and the certificates the
-  // workstation checks servers with stay its own.
-  const QUrlQuery central{QUrl(foundThrough)};
+  const auto refusal = [&](const QString& why) {
+    return db::ConnectionLost(
+        QString("회사 데이터베이스 %1 (%2)의 %3\r\n관리자에게 문의하세요.")
+            .arg(text::Clipped(name),
+                 text::Clipped(url.toString(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery)), why));
+  };
+  // The row is read from the central catalog, which others can write to: an option it names twice could
+  // pass the checks below with one value and reach the driver with the other.
+  if (const QString twice = db::RepeatedOption(url); !twice.isEmpty())
+    throw refusal(QString("주소에 연결 옵션 %1 이(가) 두 번 있습니다.").arg(text::Clipped(twice)));
+  // The certificates the workstation checks servers (and shows itself) with stay its own.
   QUrlQuery own(url);
+  for (const auto& [key, value] : QUrlQuery(url).queryItems(QUrl::FullyDecoded))
+    if (db::IsCertificateOption(key)) own.removeAllQueryItems(key);
+  url.setQuery(own);
+  if (!db::IsPostgresAddress(foundThrough)) return url.toString();
+  // The row may add options and ask for more, but the company's data never travels less protected than
+  // this workstation's own central address asks (the driver's default, prefer, where it asks nothing).
+  const QUrlQuery central{QUrl(foundThrough)};
   const QString floor = central.hasQueryItem("sslmode") ? central.queryItemValue("sslmode", QUrl::FullyDecoded)
                                                          : QStringLiteral("prefer");
   const QString asked = own.queryItemValue("sslmode", QUrl::FullyDecoded);
   if (own.hasQueryItem("sslmode") && SslModeRank(asked) >= 0 && SslModeRank(asked) < SslModeRank(floor))
-    throw db::ConnectionLost(
-        QString("회사 데이터베이스 %1 (%2)의 주소가 sslmode=%3 을(를) 요구해, 이 작업장의 중앙DB 주소가 요구하는 "
-                "sslmode=%4 보다 약하게 연결됩니다.\r\n관리자에게 문의하세요.")
-            .arg(text::Clipped(name), text::Clipped(url.toString(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery)),
-                 asked, floor));
-  for (const auto& [key, value] : central.queryItems(QUrl::FullyEncoded)) {
-    if (IsCertificateOption(key)) own.removeAllQueryItems(key);
+    throw refusal(QString("주소가 sslmode=%1 을(를) 요구해, 이 작업장의 중앙DB 주소가 요구하는 sslmode=%2 보다 "
+                          "약하게 연결됩니다.")
+                      .arg(asked, floor));
+  for (const auto& [key, value] : central.queryItems(QUrl::FullyEncoded))
     if (!own.hasQueryItem(key)) own.addQueryItem(key, value);
-  }
   url.setQuery(own);
   return url.toString();
 }

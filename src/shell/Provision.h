@@ -23,8 +23,9 @@ struct MemberCompany {
 // The connection description of a company database from its registry row's address and name. A PostgreSQL
 // database keeps the options its address holds and takes those of `foundThrough` (the description of the
 // central catalog the row was read from) that its address does not set; the certificate files are always
-// those of `foundThrough`. Throws db::ConnectionLost, naming the company's database, when the address asks
-// for a weaker sslmode than `foundThrough`.
+// those of `foundThrough` (or none): the address's own are left out. Throws db::ConnectionLost, naming the
+// company's database, when the address names an option twice or asks for a weaker sslmode than
+// `foundThrough`.
 QString CompanyDatabaseDescription(const QString& dbAddress, const QString& dbName, const QString& foundThrough = {});
 
 // What stands against registering the company on a central catalog, or empty: the company registered

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -7,6 +8,7 @@
 
 #include "platform/db/Db.h"
 #include "platform/db/RowReader.h"
+#include "platform/sys/Sys.h"
 #include "support/OwnPostgres.h"
 #include "support/RoundTripTap.h"
 #include "support/TestDatabases.h"
@@ -384,6 +386,47 @@ TEST_P(Db, AddressOptionsReachTheDriverAndUnknownOnesAreRefused) {
   }
 }
 
+// An address is opened only as it stands. An option named twice is refused by name (the driver keeps the
+// last, where a check may have read the first), and so is a certificate, key or revocation list file that
+// is not there (the driver goes on without it: a revoked server certificate would pass), named as the
+// driver would have looked for it. No session is opened for either.
+TEST_P(Db, AnAddressNamingAnOptionTwiceOrAMissingFileOpensNothing) {
+  if (GetParam() != TestEngine::PostgreSQL) GTEST_SKIP() << "server addresses only";
+  const QString base = conn->description();
+  QTemporaryDir dir;
+  const QString missing = QDir::toNativeSeparators(dir.filePath("none"));
+  const QString beside = QDir::toNativeSeparators(QDir(sys::ProgramFolder()).filePath("nothere.crl"));
+  const struct {
+    QString options, refusal;
+  } cases[] = {
+      {"sslmode=require&sslmode=disable", "연결 옵션이 주소에 두 번 있습니다: sslmode"},
+      {"sslmode=disable&sslmode=require", "연결 옵션이 주소에 두 번 있습니다: sslmode"},
+      {"sslmode=require&sslmode=allow", "연결 옵션이 주소에 두 번 있습니다: sslmode"},
+      {"sslmode=verify-full&ssl%6Dode=disable", "연결 옵션이 주소에 두 번 있습니다: sslmode"},
+      {"application_name=a&connect_timeout=5&application_name=b", "연결 옵션이 주소에 두 번 있습니다: application_name"},
+      {"sslrootcert=" + missing + ".pem", "연결 옵션 sslrootcert 의 파일이 없습니다: " + missing + ".pem"},
+      {"sslcert=" + missing + ".crt", "연결 옵션 sslcert 의 파일이 없습니다: " + missing + ".crt"},
+      {"sslkey=" + missing + ".key", "연결 옵션 sslkey 의 파일이 없습니다: " + missing + ".key"},
+      {"sslcrl=" + missing + ".crl", "연결 옵션 sslcrl 의 파일이 없습니다: " + missing + ".crl"},
+      {"sslmode=disable&sslcrl=nothere.crl", "연결 옵션 sslcrl 의 파일이 없습니다: " + beside},
+  };
+  const auto sessions = [&] {
+    return conn->Scalar("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database()").toInt64();
+  };
+  const qint64 before = sessions();
+  std::vector<db::ConnectionPtr> opened;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.options.toStdString());
+    try {
+      opened.push_back(db::Connection::Open(base + "?" + c.options));
+      ADD_FAILURE() << "opened";
+    } catch (const db::ConnectionLost& e) {
+      EXPECT_EQ(e.description(), c.refusal);
+    }
+  }
+  EXPECT_EQ(sessions(), before);
+}
+
 TEST_P(Db, SchemaFolderAppliesTwiceWithoutChange) {
   QTemporaryDir dir;
   auto write = [&](const QString& name, const QString& body) {
@@ -472,7 +515,9 @@ TEST_P(Db, TextsReadForwardOnlyAreTheFieldsTexts) {
       ASSERT_EQ(rs.Text(i).isNull(), all.At(row, all.FieldNames()[i]).text().isNull()) << row << "/" << i;
     }
     if (row == 3) lastAmount = rs.Text(1);
-    if (row == 6) EXPECT_EQ(rs.Text(1).constData(), lastAmount.constData()) << "the same amount three rows on";
+    if (row == 6) {
+      EXPECT_EQ(rs.Text(1).constData(), lastAmount.constData()) << "the same amount three rows on";
+    }
   }
   EXPECT_EQ(row, 3000);
   rs.MoveFirst();

@@ -218,30 +218,47 @@ TEST_F(ProgramHome, UnreachableCatalogsShowTheTwoLineMessageAndNoSignIn) {
 }
 
 // A company's row may add options to those of the workstation's central address and ask for more, never
-// for less: a weaker TLS mode is refused naming the company's database, and the certificates the
-// workstation checks servers with are its own whatever the row says.
+// for less: a weaker TLS mode is refused naming the company's database, and so is a row that names an
+// option twice (the driver would keep the last); the certificates the workstation checks servers with (and
+// shows itself with) are its own whatever the row says, also where the central address names none.
 TEST(CompanyAddress, TheRowAddsOrTightensTheCentralOptionsNeverWeakens) {
   const QString strict = "postgresql://central.example/verotan?sslmode=verify-full&sslrootcert=/etc/verotan/ca.pem";
+  const QString twice = "의 주소에 연결 옵션 sslmode 이(가) 두 번 있습니다.";
   const struct {
     QString central, row;
     QString options;  // the company connection's options, sorted; empty: refused
+    QString refusal;  // what the refusal says after naming the company's database
   } cases[] = {
       {strict, "db.example:5433", "sslmode=verify-full&sslrootcert=/etc/verotan/ca.pem"},
-      {strict, "postgresql://db.example:5433?sslmode=disable", ""},
-      {strict, "postgresql://db.example:5433?sslmode=require", ""},
-      {strict, "postgresql://db.example:5433?sslmode=verify-ca", ""},
+      {strict, "postgresql://db.example:5433?sslmode=disable", "", "의 주소가 sslmode=disable 을(를) 요구해"},
+      {strict, "postgresql://db.example:5433?sslmode=require", "", "의 주소가 sslmode=require 을(를) 요구해"},
+      {strict, "postgresql://db.example:5433?sslmode=verify-ca", "", "의 주소가 sslmode=verify-ca 을(를) 요구해"},
       {strict, "postgresql://db.example:5433?sslrootcert=/tmp/other.pem&sslkey=k.pem&application_name=own",
-       "application_name=own&sslkey=k.pem&sslmode=verify-full&sslrootcert=/etc/verotan/ca.pem"},
+       "application_name=own&sslmode=verify-full&sslrootcert=/etc/verotan/ca.pem"},
       {"postgresql://c/verotan?sslmode=require&connect_timeout=5",
        "postgresql://db.example?sslmode=verify-ca&sslrootcert=own.pem&connect_timeout=9",
-       "connect_timeout=9&sslmode=verify-ca&sslrootcert=own.pem"},
+       "connect_timeout=9&sslmode=verify-ca"},
+      {"postgresql://c/verotan?sslmode=require",
+       "postgresql://db.example?sslcert=c.crt&sslkey=c.key&sslcrl=none.crl&sslrootcert=evil.pem&sslmode=verify-full",
+       "sslmode=verify-full"},
       {"postgresql://c/verotan?sslmode=allow", "postgresql://db.example?sslmode=prefer", "sslmode=prefer"},
       // The driver tries TLS first where the central address asks nothing.
-      {"postgresql://c/verotan", "postgresql://db.example?sslmode=disable", ""},
-      {"postgresql://c/verotan", "postgresql://db.example?sslmode=allow", ""},
+      {"postgresql://c/verotan", "postgresql://db.example?sslmode=disable", "", "의 주소가 sslmode=disable 을(를) 요구해"},
+      {"postgresql://c/verotan", "postgresql://db.example?sslmode=allow", "", "의 주소가 sslmode=allow 을(를) 요구해"},
       {"postgresql://c/verotan", "postgresql://db.example?sslmode=require", "sslmode=require"},
-      // An embedded central catalog asks nothing of a server.
+      // The check would read one value and the driver take the other, in either order.
+      {strict, "postgresql://db.example?sslmode=verify-full&sslmode=disable", "", twice},
+      {strict, "postgresql://db.example?sslmode=disable&sslmode=verify-full", "", twice},
+      {"postgresql://c/verotan?sslmode=require", "postgresql://db.example?sslmode=require&sslmode=allow", "", twice},
+      {"postgresql://c/verotan?sslmode=require", "postgresql://db.example?sslmode=require&ssl%6Dode=allow", "", twice},
+      {"postgresql://c/verotan", "postgresql://db.example?application_name=a&application_name=b", "",
+       "의 주소에 연결 옵션 application_name 이(가) 두 번 있습니다."},
+      {"postgresql://c/verotan", "postgresql://db.example?sslrootcert=a.pem&sslrootcert=b.pem", "",
+       "의 주소에 연결 옵션 sslrootcert 이(가) 두 번 있습니다."},
+      // An embedded central catalog asks nothing of a server, and gives no certificates either.
       {"sqlite:/x/VEROTAN.db", "postgresql://db.example?sslmode=disable", "sslmode=disable"},
+      {"sqlite:/x/VEROTAN.db", "postgresql://db.example?sslmode=verify-ca&sslrootcert=own.pem", "sslmode=verify-ca"},
+      {"sqlite:/x/VEROTAN.db", "postgresql://db.example?sslmode=allow&sslmode=verify-ca", "", "의 주소에 연결 옵션 sslmode"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE((c.central + " + " + c.row).toStdString());
@@ -256,9 +273,9 @@ TEST(CompanyAddress, TheRowAddsOrTightensTheCentralOptionsNeverWeakens) {
       EXPECT_EQ(items.join('&'), c.options);
     } catch (const db::Error& e) {
       EXPECT_TRUE(c.options.isEmpty()) << e.description().toStdString();
-      EXPECT_TRUE(e.description().contains("회사 데이터베이스 verotan_acme (postgresql://db.example")) << e.description().toStdString();
-      EXPECT_TRUE(e.description().contains("sslmode=" + QUrlQuery(QUrl(c.row)).queryItemValue("sslmode")))
+      EXPECT_TRUE(e.description().startsWith("회사 데이터베이스 verotan_acme (postgresql://db.example"))
           << e.description().toStdString();
+      EXPECT_TRUE(e.description().contains(c.refusal)) << e.description().toStdString();
     }
   }
 }
@@ -372,6 +389,14 @@ TEST(Admin, CommandLineAndIdsAreCheckedBeforeAnythingIsMade) {
       {{"add-company", "--server", server, "--company-id", "acme", "--company-name", "n", "--account", "a",
         "--db-host", "db.example:5432/other"},
        "--db-host 는", false},
+      {{"create-catalogs", "--server", server + "?sslmode=verify-full&sslmode=disable"},
+       "--server 에 연결 옵션 sslmode 이(가) 두 번 있습니다.", false},
+      {{"add-company", "--server", server, "--company-id", "acme", "--company-name", "n", "--account", "a",
+        "--db-host", "postgresql://db.example:5432?sslmode=require&sslmode=allow"},
+       "--db-host 에 연결 옵션 sslmode 이(가) 두 번 있습니다.", false},
+      {{"add-company", "--server", server, "--company-id", "acme", "--company-name", "n", "--account", "a",
+        "--db-host", "postgresql://db.example:5432?sslmode=verify-full&sslcrl=revoked.crl"},
+       "--db-host 에는 sslcrl 을(를) 넣지 않습니다", false},
       {{"set-account", "--server", server, "--virtual-account", "1"}, "--company-id 는 꼭", false},
       {{"set-account", "--server", server, "--company-id", "acme"}, "바꿀 계좌 옵션", false},
       {{"set-account", "--server", server, "--company-id", "acme", "--account", "a"},
@@ -694,8 +719,27 @@ TEST_F(ProgramHome, TheCompanyDatabaseIsReachedWithTheOptionsOfTheAddresses) {
            Case{"postgresql://127.0.0.1:" + plainPort + "?application_name=own", "", "SSL"},
            Case{"postgresql://127.0.0.1:" + port + "?sslmode=disable&application_name=plain", "", weaker},
            Case{"postgresql://127.0.0.1:" + port + "?sslmode=prefer", "", "sslmode=prefer"},
+           // The check would read one sslmode and the driver take the other: a plain connection.
+           Case{"postgresql://127.0.0.1:" + port + "?sslmode=require&sslmode=allow&application_name=twice", "",
+                weaker + "의 주소에 연결 옵션 sslmode 이(가) 두 번 있습니다."},
+           Case{"postgresql://127.0.0.1:" + port + "?sslmode=disable&sslmode=require", "",
+                weaker + "의 주소에 연결 옵션 sslmode 이(가) 두 번 있습니다."},
+           Case{"postgresql://127.0.0.1:" + port + "?application_name=a&application_name=b", "",
+                weaker + "의 주소에 연결 옵션 application_name 이(가) 두 번 있습니다."},
        })
     signIn(c);
+  {
+    // A row that brings its own root certificate where the central address names none is checked by the
+    // workstation's own root certificate (here one that is not there), never by the row's.
+    const QString ownRoot = home.filePath("no-root.crt");
+    const QByteArray given = qgetenv("PGSSLROOTCERT");
+    qputenv("PGSSLROOTCERT", ownRoot.toUtf8());
+    signIn(Case{"postgresql://127.0.0.1:" + port + "?sslmode=verify-full&sslrootcert=" + pg.Certificate() +
+                    "&application_name=rowca",
+                "", ownRoot});
+    if (given.isNull()) qunsetenv("PGSSLROOTCERT");
+    else qputenv("PGSSLROOTCERT", given);
+  }
 
   // The server's certificate beside the program, named without a folder; the program started elsewhere.
   ASSERT_TRUE(QFile::copy(pg.Certificate(), home.filePath("ca.pem")));
@@ -705,16 +749,95 @@ TEST_F(ProgramHome, TheCompanyDatabaseIsReachedWithTheOptionsOfTheAddresses) {
     ~BackHome() { QDir::setCurrent(folder); }
   } backHome;
   ASSERT_TRUE(QDir::setCurrent(elsewhere.path()));
+  const QString revocations = pg.RevocationList();
+  ASSERT_FALSE(revocations.isEmpty());
+  ASSERT_TRUE(QFile::copy(revocations, home.filePath("revoked.crl")));
   WriteIni("서버", "중앙DB", central + "&sslmode=verify-full&sslrootcert=ca.pem&sslcrl=revoked.crl", ini);
   for (const Case& c : {
            Case{"127.0.0.1:" + port, "probe"},
-           Case{"postgresql://127.0.0.1:" + port + "?sslrootcert=" + elsewhere.filePath("none.pem") + "&application_name=own",
+           // The row's own files are left out, so files it names that are not there stop nothing.
+           Case{"postgresql://127.0.0.1:" + port + "?sslrootcert=" + elsewhere.filePath("none.pem") +
+                    "&sslcrl=none.crl&sslcert=none.crt&sslkey=none.key&application_name=own",
                 "own"},
            Case{"postgresql://127.0.0.1:" + port + "?sslmode=require", "", weaker},
+           Case{"postgresql://127.0.0.1:" + port + "?sslmode=verify-full&sslmode=disable&application_name=plain", "",
+                weaker + "의 주소에 연결 옵션 sslmode 이(가) 두 번 있습니다."},
        })
     signIn(c);
   ASSERT_TRUE(gCentralDb);
   EXPECT_EQ(gCentralDb->Scalar("select count(*) from pg_stat_ssl where pid = pg_backend_pid() and ssl").toInt64(), 1);
+}
+
+// A workstation's own catalog addresses are opened only as they stand: one naming an option twice (the
+// driver keeps the last), or a certificate, key or revocation list that is not there (the driver goes on
+// without it), stops start-up with a message naming it, and no session is opened. The server offers TLS;
+// on it each of these addresses would have connected, with less TLS or fewer checks than it asks.
+TEST_F(ProgramHome, ACatalogAddressNamingAnOptionTwiceOrAMissingFileOpensNothing) {
+  if (!PostgresAvailable()) GTEST_SKIP() << "no PostgreSQL";
+  OwnPostgres pg(true);
+  if (!pg.Running()) GTEST_SKIP() << "no PostgreSQL server binaries";
+  QString o, e;
+  QTextStream out(&o), err(&e);
+  ASSERT_EQ(RunAdmin({"create-catalogs", "--server", pg.Uri(QString()).chopped(1)}, out, err), 0) << e.toStdString();
+  out.flush();
+  const QString ini = home.filePath("Setting.ini");
+  QHash<QString, QString> lines;
+  for (const QString& line : o.split('\n'))
+    if (line.startsWith("중앙DB") || line.startsWith("VACSDB")) {
+      lines.insert(line.section('=', 0, 0), line.section('=', 1));
+      WriteIni("서버", line.section('=', 0, 0), line.section('=', 1), ini);
+    }
+  ASSERT_TRUE(lines.contains("중앙DB") && lines.contains("VACSDB")) << o.toStdString();
+  ASSERT_TRUE(QFile::copy(pg.Certificate(), home.filePath("ca.pem")));
+  const QString revocations = pg.RevocationList();
+  ASSERT_FALSE(revocations.isEmpty());
+  ASSERT_TRUE(QFile::copy(revocations, home.filePath("revoked.crl")));
+  auto admin = db::Connection::Open(pg.Uri());
+  const QString gone = QDir::toNativeSeparators(home.filePath("gone"));
+  const QString twice = "연결 옵션이 주소에 두 번 있습니다: ";
+  const struct {
+    QString key, options;
+    QString refusal;  // empty: start-up opens the catalogs, with TLS
+  } cases[] = {
+      {"중앙DB", "sslmode=require&sslmode=allow&application_name=vt_case", twice + "sslmode"},
+      {"중앙DB", "sslmode=verify-full&sslrootcert=ca.pem&sslmode=disable&application_name=vt_case", twice + "sslmode"},
+      {"VACSDB", "sslmode=disable&sslmode=require&application_name=vt_case", twice + "sslmode"},
+      {"VACSDB", "application_name=vt_case&application_name=vt_case", twice + "application_name"},
+      {"중앙DB", "sslmode=verify-full&sslrootcert=ca.pem&sslcrl=gone.crl&application_name=vt_case",
+       "연결 옵션 sslcrl 의 파일이 없습니다: " + gone + ".crl"},
+      {"중앙DB", "sslmode=require&sslrootcert=gone.pem&application_name=vt_case",
+       "연결 옵션 sslrootcert 의 파일이 없습니다: " + gone + ".pem"},
+      {"VACSDB", "sslmode=require&sslcert=gone.crt&application_name=vt_case",
+       "연결 옵션 sslcert 의 파일이 없습니다: " + gone + ".crt"},
+      {"VACSDB", "sslmode=require&sslkey=" + home.filePath("gone.key") + "&application_name=vt_case",
+       "연결 옵션 sslkey 의 파일이 없습니다: " + gone + ".key"},
+      {"중앙DB", "sslmode=verify-full&sslrootcert=ca.pem&sslcrl=revoked.crl&application_name=vt_case", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE((c.key + " " + c.options).toStdString());
+    for (const QString key : {"중앙DB", "VACSDB"})
+      WriteIni("서버", key, lines.value(key) + (key == c.key ? "?" + c.options : QString()), ini);
+    gCentralDb.reset();
+    gVacsDb.reset();
+    ui::Forms::UnloadAll();
+    dialogs.shown.clear();
+    const bool started = Main();
+    const qint64 sessions =
+        admin->Scalar("select count(*) from pg_stat_activity a join pg_stat_ssl s on s.pid = a.pid "
+                      "where a.application_name = 'vt_case' and s.ssl")
+            .toInt64();
+    if (c.refusal.isEmpty()) {
+      EXPECT_TRUE(started) << dialogs.LastText().toStdString();
+      EXPECT_EQ(sessions, 1);
+      continue;
+    }
+    EXPECT_FALSE(started);
+    EXPECT_EQ(dialogs.shown.size(), 1);
+    EXPECT_TRUE(dialogs.LastText().startsWith("데이터베이스에 접속할 수 없습니다.")) << dialogs.LastText().toStdString();
+    EXPECT_TRUE(dialogs.LastText().endsWith(c.refusal)) << dialogs.LastText().toStdString();
+    EXPECT_EQ(admin->Scalar("select count(*) from pg_stat_activity where application_name = 'vt_case'").toInt64(), 0);
+    EXPECT_EQ(sessions, 0);
+  }
 }
 
 // The server stops while add-company runs (here: once the company's database is made and filled, while

@@ -84,6 +84,21 @@ qint64 OwnPostgres::ServerPid() const {
   return f.readLine().trimmed().toLongLong();
 }
 
+QString OwnPostgres::RevocationList() {
+  const QString out = dir_.filePath("revoked.crl");
+  QFile index(dir_.filePath("index.txt")), config(dir_.filePath("ca.cnf"));
+  if (!index.open(QIODevice::WriteOnly) || !config.open(QIODevice::WriteOnly)) return {};
+  config.write("[ca]\ndefault_ca = own\n[own]\ndatabase = " + index.fileName().toUtf8() +
+               "\ndefault_md = sha256\ndefault_crl_days = 2\n");
+  index.close();
+  config.close();
+  // The server's key is readable by its user alone.
+  if (!RunAsServerUser("/usr/bin/openssl", {"ca", "-gencrl", "-config", config.fileName(), "-keyfile",
+                                            dir_.filePath("data/server.key"), "-cert", Certificate(), "-out", out}))
+    return {};
+  return out;
+}
+
 QString OwnPostgres::Uri(const QString& database) const {
   return QString("postgresql://postgres@127.0.0.1:%1/%2").arg(port_).arg(database);
 }

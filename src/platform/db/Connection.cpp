@@ -93,7 +93,7 @@ std::shared_ptr<Connection> Connection::Open(const QString& description, const Q
       c->name_.clear();
       throw ConnectionLost(QString("데이터베이스 파일의 폴더가 없습니다: %1").arg(text::Clipped(file)));
     }
-  } else if (description.startsWith("postgresql://") || description.startsWith("postgres://")) {
+  } else if (IsPostgresAddress(description)) {
     QUrl url(description);
     c->engine_ = Engine::PostgreSQL;
     c->db_ = QSqlDatabase::addDatabase("QPSQL", c->name_);

@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <vector>
 
+class QUrl;
 struct sqlite3_stmt;
 
 namespace db {
@@ -100,6 +101,15 @@ void SetStatementHook(std::function<void(const QString& sql)> hook);
 void CloseAllConnections();
 
 enum class Engine { SQLite, PostgreSQL };
+
+// A PostgreSQL server's address: "postgresql://..." or "postgres://...".
+bool IsPostgresAddress(const QString& address);
+// The first option a server address names more than once, or "". The driver keeps the last, so a check
+// that read another one would be fooled: such an address is never opened.
+QString RepeatedOption(const QUrl& address);
+// The options of a server address that name the workstation's own files: the certificates it checks
+// servers by and shows itself with, its key, and the list of revoked certificates.
+bool IsCertificateOption(const QString& key);
 
 // One field value. NULL reads as "" through text() and as 0 through num().
 class Value {

@@ -93,8 +93,8 @@ inline bool BindsNull(const QVariant& v) {
 // ---- PostgreSQL (PostgresEngine.cpp) ----
 
 // The libpq options of a PostgreSQL address ("?sslmode=require&..."), for the driver; an option we do
-// not pass on is refused by name rather than silently dropped. Certificate files given without a folder
-// are those of the program folder.
+// not pass on, or one named twice, is refused by name rather than silently dropped. Certificate files
+// given without a folder are those of the program folder; a file that is not there is refused by name.
 QString PostgresOptions(const QUrl& url, int connectSeconds, int statementSeconds);
 // True when the loaded libpq sends pipelines (libpq 14 and later).
 bool PgPipelinesAvailable();

@@ -1,6 +1,7 @@
 // PostgreSQL through the libpq connection the driver opened: the connection options, the values sent
 // with each statement, the rows as they come, and the server's failures as the driver reports them.
 #include <QDir>
+#include <QFileInfo>
 #include <QSqlDriver>
 #include <QUrl>
 #include <QUrlQuery>
@@ -253,10 +254,28 @@ QSqlError PgError(const Libpq& pq, PGconn* pg, const PGresult* r) {
 
 }  // namespace
 
+bool IsPostgresAddress(const QString& address) {
+  return address.startsWith(u"postgresql://") || address.startsWith(u"postgres://");
+}
+
+QString RepeatedOption(const QUrl& address) {
+  QStringList seen;
+  for (const auto& [key, value] : QUrlQuery(address).queryItems(QUrl::FullyDecoded)) {
+    if (seen.contains(key)) return key;
+    seen << key;
+  }
+  return {};
+}
+
+bool IsCertificateOption(const QString& key) {
+  return key == u"sslrootcert" || key == u"sslcert" || key == u"sslkey" || key == u"sslcrl";
+}
+
 QString PostgresOptions(const QUrl& url, int connectSeconds, int statementSeconds) {
   static const QStringList kPassed = {"sslmode", "sslrootcert", "sslcert", "sslkey", "sslcrl", "connect_timeout",
                                       "application_name"};
-  static const QStringList kFiles = {"sslrootcert", "sslcert", "sslkey", "sslcrl"};
+  if (const QString twice = RepeatedOption(url); !twice.isEmpty())
+    throw ConnectionLost("연결 옵션이 주소에 두 번 있습니다: " + text::Clipped(twice));
   QStringList options;
   bool timeout = false;
   for (const auto& [key, given] : QUrlQuery(url).queryItems(QUrl::FullyDecoded)) {
@@ -265,8 +284,13 @@ QString PostgresOptions(const QUrl& url, int connectSeconds, int statementSecond
     if (given.contains(';')) throw ConnectionLost("연결 옵션 값에 ';'를 쓸 수 없습니다: " + key);
     // A certificate named without its folder lies in the program folder, as the catalog files do, whatever
     // folder the program was started from.
-    const bool relativeFile = kFiles.contains(key) && !given.isEmpty() && QDir::isRelativePath(given);
-    const QString value = relativeFile ? QDir(sys::ProgramFolder()).filePath(given) : given;
+    const bool file = IsCertificateOption(key) && !given.isEmpty();
+    const QString value = file && QDir::isRelativePath(given) ? QDir(sys::ProgramFolder()).filePath(given) : given;
+    // The driver goes on without a missing file where it can: without the revocation list a revoked
+    // server certificate would pass, without the root one a server would go unchecked.
+    if (file && !QFileInfo::exists(value))
+      throw ConnectionLost(
+          QString("연결 옵션 %1 의 파일이 없습니다: %2").arg(key, text::Clipped(QDir::toNativeSeparators(value))));
     QString quoted = value;
     quoted.replace('\\', "\\\\").replace('\'', "\\'");
     options << key + "='" + quoted + "'";
