@@ -164,10 +164,7 @@ TEST_F(FtpClient, AnUploadCutOnTheWayLeavesTheServersFileAsItWas) {
     ftp.FileTransferProgress = [&](qint64, qint64) {
       if (++events != 3) return;
       if (cut == Cancelled) state = 2;
-      if (cut == ServerKilled) {
-        throttled.process.kill();
-        throttled.process.waitForFinished(3000);
-      }
+      if (cut == ServerKilled) throttled.Kill();
     };
     QString f = from, to = "/box/old.bin";
     EXPECT_FALSE(ftp.FTPUploadFile(f, to));
@@ -290,7 +287,7 @@ TEST_F(FtpClient, AFailedDownloadKeepsTheLocalFile) {
   net::cFTP ftp;
   ASSERT_TRUE(Connect(ftp));
   ftp.SetTransferBinary();
-  QTimer::singleShot(0, [&] { server->process.kill(); server->process.waitForFinished(3000); });
+  QTimer::singleShot(0, [&] { server->Kill(); });
   EXPECT_FALSE(ftp.FTPDownloadFile(kept, "new.bin"));
   EXPECT_TRUE(ftp.GetLastErrorMessage().startsWith("FTPDownloadFile error code: ")) << ftp.GetLastErrorMessage().toStdString();
   QFile f(kept);
