@@ -40,6 +40,9 @@ using testing_support::HttpResponse;
 
 namespace {
 
+// How long a wait for the window or a helper process may take: a loaded machine is slow, not wrong.
+constexpr int kPatienceMs = 60000;
+
 // The backup file server: answers "sendlist:" with `list` (in the pieces given, one write each, a little
 // apart) and "upload:" with the archive's bytes in pieces.
 class BackupServer {
@@ -153,7 +156,7 @@ class Backup : public testing::Test {
                                     "z.close()\n",
                                     made.filePath("p.zip"), QString::number(lastListedAs)} +
                             namesAndFiles);
-    EXPECT_TRUE(py.waitForFinished() && py.exitCode() == 0) << py.readAllStandardError().toStdString();
+    EXPECT_TRUE(py.waitForFinished(kPatienceMs) && py.exitCode() == 0) << py.readAllStandardError().toStdString();
     return Bytes(made.filePath("p.zip"));
   }
   static QStringList Entries(const QString& folder) {
@@ -166,12 +169,12 @@ class Backup : public testing::Test {
   void DownloadAndAnswer(int answer) {
     backup.list = {QByteArray("sList:b.zip:") + QByteArray::number(backup.archive.size())};
     frmFTPDOWN* w = Open();
-    QTRY_COMPARE(w->sp->MaxRows(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(w->sp->MaxRows(), 1, kPatienceMs);
     ConfirmWith("secret");
     dialogs.msgAnswers = {answer};
     QPointer<frmFTPDOWN> alive(w);
     w->btnload_Click();
-    QTRY_VERIFY_WITH_TIMEOUT(!alive || !alive->IsLoaded(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!alive || !alive->IsLoaded(), kPatienceMs);
   }
   frmFTPDOWN* Open() {
     auto* w = new frmFTPDOWN();
@@ -202,12 +205,12 @@ class Backup : public testing::Test {
 TEST_F(Backup, TheListIsCollectedWholeFromItsPieces) {
   backup.list = {"sList:back1.zip:1", "23:back 2.zip:2,048.6:half"};
   frmFTPDOWN* w = Open();
-  QTRY_COMPARE(Rows(w), (QStringList{"back1.zip|123", "back 2.zip|2,048.6"}));
+  QTRY_COMPARE_WITH_TIMEOUT(Rows(w), (QStringList{"back1.zip|123", "back 2.zip|2,048.6"}), kPatienceMs);
   EXPECT_EQ(backup.received.value(0), "sendlist:kim");
   // A later reply replaces the list; "sList" alone and stray bytes leave it.
   backup.list = {"sList:only.zip:9"};
   w->Sock_Connect();
-  QTRY_COMPARE(Rows(w), (QStringList{"only.zip|9"}));
+  QTRY_COMPARE_WITH_TIMEOUT(Rows(w), (QStringList{"only.zip|9"}), kPatienceMs);
   backup.list = {"sList"};
   w->Sock_Connect();
   QTest::qWait(200);
@@ -217,7 +220,7 @@ TEST_F(Backup, TheListIsCollectedWholeFromItsPieces) {
 TEST_F(Backup, OnlyOKKConfirmsThePassword) {
   backup.list = {QByteArray("sList:b.zip:") + QByteArray::number(backup.archive.size())};
   frmFTPDOWN* w = Open();
-  QTRY_COMPARE(w->sp->MaxRows(), 1);
+  QTRY_COMPARE_WITH_TIMEOUT(w->sp->MaxRows(), 1, kPatienceMs);
   for (const QByteArray& answer : {QByteArray("okk"), QByteArray("OKK\n"), QByteArray("")}) {
     pageAnswer = answer;
     ConfirmWith("p@ss w");
@@ -246,15 +249,15 @@ TEST_F(Backup, ADownloadCompleteByItsSizeIsRestored) {
   stale.write(QByteArray(backup.archive.size() + 5000, 'x'));
   stale.close();
   frmFTPDOWN* w = Open();
-  QTRY_COMPARE(w->sp->MaxRows(), 2);
+  QTRY_COMPARE_WITH_TIMEOUT(w->sp->MaxRows(), 2, kPatienceMs);
   w->sp->SetActiveCell(1, 2);
   ConfirmWith("secret");
   dialogs.msgAnswers = {ui::vbYes};
   QPointer<frmFTPDOWN> alive(w);
   w->btnload_Click();
   EXPECT_EQ(w->FileSize, backup.archive.size());
-  QTRY_COMPARE(backup.received.value(1), QByteArray("upload:kim:b.zip"));
-  QTRY_VERIFY(!alive || !alive->IsLoaded());
+  QTRY_COMPARE_WITH_TIMEOUT(backup.received.value(1), QByteArray("upload:kim:b.zip"), kPatienceMs);
+  QTRY_VERIFY_WITH_TIMEOUT(!alive || !alive->IsLoaded(), kPatienceMs);
   ASSERT_FALSE(dialogs.shown.isEmpty());
   EXPECT_EQ(dialogs.shown.last().text, "다운로드가 완료되었습니다.\r\n\r\nDB를 바꾸시겠습니까?");
   ASSERT_TRUE(gCompanyDb);
@@ -273,7 +276,7 @@ TEST_F(Backup, NoKeepsTheDatabaseAndAStoppedServerIsTold) {
 
   WriteIni("서버", "백업포트", QString::number(testing_support::UnusedPort()), gSettingsPath);
   QPointer<frmFTPDOWN> refused(Open());
-  QTRY_VERIFY(!refused || !refused->IsLoaded());
+  QTRY_VERIFY_WITH_TIMEOUT(!refused || !refused->IsLoaded(), kPatienceMs);
   EXPECT_EQ(dialogs.LastText(), "파일서버프로그램이 실행되어있지 않습니다.\r\n\r\n토르빅(고객센터)에 문의하여 주십시오.");
 }
 
@@ -397,14 +400,14 @@ TEST_F(Backup, OnlyTheDatabasesAreRestoredAndTheRestIsNamed) {
 TEST_F(Backup, TheNextRestoreClearsWhatAStoppedOneLeft) {
   const QString folder = home.filePath("restore");
   const QDir target(folder);
-  for (const QString& left : {".restore-Ab12Cd/new/local.db", ".restore-x9Y8z7/new/사진/1.jpg"}) {
+  for (const char* left : {".restore-Ab12Cd/new/local.db", ".restore-x9Y8z7/new/사진/1.jpg"}) {
     QDir().mkpath(QFileInfo(target.filePath(left)).absolutePath());
     QFile f(target.filePath(left));
     f.open(QIODevice::WriteOnly);
     f.write(QByteArray(100000, 'l'));
   }
   // Not what a restore leaves: a folder of the user's, and old files a stopped swap had set aside.
-  for (const QString& kept : {".restore-mine/note.txt", ".restore-Qq1Qq1/old/local.db"}) {
+  for (const char* kept : {".restore-mine/note.txt", ".restore-Qq1Qq1/old/local.db"}) {
     QDir().mkpath(QFileInfo(target.filePath(kept)).absolutePath());
     QFile f(target.filePath(kept));
     f.open(QIODevice::WriteOnly);

@@ -3,6 +3,7 @@
 // folder, file and download operations.
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,6 +15,8 @@
 #include "support/FtpServer.h"
 
 using testing_support::FtpServer;
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 
@@ -37,6 +40,12 @@ class FtpClient : public testing::Test {
   }
   bool Connect(net::cFTP& ftp, const QString& password = "secret") {
     return ftp.OpenConnection("127.0.0.1", QString::number(server->port), "ftpuser", password);
+  }
+  // Logs in to `server` for binary transfers, as the program's uploaders do.
+  bool Binary(net::cFTP& ftp, const FtpServer& server, const QString& user = "ftpuser") {
+    if (!ftp.OpenConnection("127.0.0.1", QString::number(server.port), user, "secret")) return false;
+    ftp.SetTransferBinary();
+    return true;
   }
   QString Local(const QString& name, const QByteArray& bytes) {
     const QString path = local.filePath(name);
@@ -164,10 +173,7 @@ TEST_F(FtpClient, AnUploadCutOnTheWayLeavesTheServersFileAsItWas) {
     ftp.FileTransferProgress = [&](qint64, qint64) {
       if (++events != 3) return;
       if (cut == Cancelled) state = 2;
-      if (cut == ServerKilled) {
-        throttled.process.kill();
-        throttled.process.waitForFinished(3000);
-      }
+      if (cut == ServerKilled) throttled.Kill();
     };
     QString f = from, to = "/box/old.bin";
     EXPECT_FALSE(ftp.FTPUploadFile(f, to));
@@ -217,6 +223,147 @@ TEST_F(FtpClient, AWholeUploadReplacesTheFile) {
     QString from = Local("first.gif", "first"), to = "first.gif";
     ASSERT_TRUE(ftp.FTPUploadFile(from, to)) << ftp.GetLastErrorMessage().toStdString();
     EXPECT_EQ(Remote("box/first.gif"), "first");
+    QDir(root.filePath("box")).removeRecursively();
+  }
+}
+
+// Two workstations of one login upload into one folder (the mail folder, the root of the e-tax account):
+// while one upload is on its way, another connection makes its own upload into that folder, and both arrive.
+TEST_F(FtpClient, TwoConnectionsUploadIntoOneFolderAtOnce) {
+  FtpServer::Behaviour slow;
+  slow.readBytesPerSecond = 400000;
+  FtpServer throttled(root.path(), "ftpuser", "secret", slow);
+  ASSERT_TRUE(throttled.up);
+  Put("box/kept.bin", "kept");
+  const QByteArray first = Pattern(1000000), second = QByteArray(150000, 's');
+  net::cFTP a, b;
+  ASSERT_TRUE(Binary(a, throttled));
+  ASSERT_TRUE(Binary(b, throttled));
+  bool bDone = false, bArrived = false;
+  a.FileTransferProgress = [&](qint64 sent, qint64) {
+    if (bDone || sent < 3 * net::cFTP::kBlockSize) return;
+    bDone = true;
+    QString from = Local("b.bin", second), to = "/box/b.bin";
+    bArrived = b.FTPUploadFile(from, to);
+    EXPECT_TRUE(bArrived) << b.GetLastErrorMessage().toStdString();
+  };
+  QString from = Local("a.bin", first), to = "/box/a.bin";
+  EXPECT_TRUE(a.FTPUploadFile(from, to)) << a.GetLastErrorMessage().toStdString();
+  ASSERT_TRUE(bDone) << "the second upload ran while the first was on its way";
+  EXPECT_EQ(Remote("box/a.bin"), first);
+  EXPECT_EQ(Remote("box/b.bin"), second);
+  EXPECT_EQ(Names(root.filePath("box")), (QStringList{"a.bin", "b.bin", "kept.bin"}));
+}
+
+// What a cut upload of another program left is removed only when the server last wrote it a day ago or
+// earlier: a part written an hour ago may be an upload still on its way (a clock of the server's own,
+// whatever the workstation's says).
+TEST_F(FtpClient, OnlyPartsADayOldAreLeftovers) {
+  const QDateTime now = QDateTime::currentDateTimeUtc();
+  const struct {
+    const char* name;
+    QDateTime written;
+    bool stays;
+  } parts[] = {
+      {"verotan-upload-1a2b.part", now.addDays(-2), false},
+      {"verotan-upload-3c4d.part", now.addSecs(-25 * 3600), false},
+      {"verotan-upload-5e6f.part", now.addSecs(-3600), true},
+      {"verotan-upload-7a8b.part", now.addSecs(-60), true},
+  };
+  QStringList expected{"seal.gif"};
+  for (const auto& p : parts) {
+    Put(QString("box/") + p.name, "half");
+    QFile f(root.filePath(QString("box/") + p.name));
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(p.written, QFileDevice::FileModificationTime));
+    if (p.stays) expected << p.name;
+  }
+  expected.sort();
+  net::cFTP ftp;
+  ASSERT_TRUE(Binary(ftp, *server));
+  QString from = Local("seal.gif", "seal"), to = "/box/seal.gif";
+  ASSERT_TRUE(ftp.FTPUploadFile(from, to)) << ftp.GetLastErrorMessage().toStdString();
+  EXPECT_EQ(Names(root.filePath("box")), expected);
+}
+
+// On a server that refuses a rename onto a taken name the old file steps aside for a moment. A server that
+// ends just then: the upload is told as the lost connection, and the next connection into the folder puts
+// the old file back under its name, or, when a whole file stands under that name again, removes the old one.
+TEST_F(FtpClient, AServerGoneBetweenTheRenamesKeepsTheOldFile) {
+  for (const bool nameTakenAgain : {false, true}) {
+    SCOPED_TRACE(nameTakenAgain);
+    const QByteArray old = Pattern(5000);
+    Put("box/seal.gif", old);
+    {
+      FtpServer::Behaviour dying;
+      dying.refuseRenameOntoFile = true;
+      dying.exitAfterRenames = 1;
+      FtpServer server(root.path(), "ftpuser", "secret", dying);
+      ASSERT_TRUE(server.up);
+      net::cFTP ftp;
+      ASSERT_TRUE(Binary(ftp, server));
+      QString from = Local("seal.gif", "new seal"), to = "/box/seal.gif";
+      EXPECT_FALSE(ftp.FTPUploadFile(from, to));
+      EXPECT_TRUE(ftp.GetLastErrorMessage().startsWith("FTPUploadFile error code: "))
+          << "the lost connection, not the refusal before it: " << ftp.GetLastErrorMessage().toStdString();
+      ASSERT_TRUE(server.process.waitForFinished(FtpServer::kStartSeconds * 1000)) << "the server ended on the rename";
+      EXPECT_FALSE(QFile::exists(root.filePath("box/seal.gif"))) << "the old file had stepped aside";
+    }
+    if (nameTakenAgain) Put("box/seal.gif", "another workstation's");
+    FtpServer::Behaviour refusing;
+    refusing.refuseRenameOntoFile = true;
+    FtpServer again(root.path(), "ftpuser", "secret", refusing);
+    ASSERT_TRUE(again.up);
+    net::cFTP next;
+    ASSERT_TRUE(Binary(next, again));
+    QString from = Local("other.gif", "other"), to = "/box/other.gif";
+    ASSERT_TRUE(next.FTPUploadFile(from, to)) << next.GetLastErrorMessage().toStdString();
+    EXPECT_EQ(Remote("box/seal.gif"), nameTakenAgain ? QByteArray("another workstation's") : old);
+    EXPECT_EQ(Names(root.filePath("box")), (QStringList{"other.gif", "seal.gif"}));
+    QDir(root.filePath("box")).removeRecursively();
+  }
+}
+
+// An account that may store but neither rename nor delete (as some outside services give), or store and
+// delete but not rename: uploads arrive, the first by a second transfer straight onto the name, later ones
+// of any connection to that server straight away; what could not be removed is left empty.
+TEST_F(FtpClient, AnAccountThatMayOnlyStoreStillTakesUploads) {
+  for (const QString rights : {"elrw", "elrdw"}) {
+    SCOPED_TRACE(rights.toStdString());
+    FtpServer::Behaviour behaviour;
+    behaviour.permissions = rights;
+    const QString user = "only-" + rights;  // each account a server of its own to the client
+    FtpServer server(root.path(), user, "secret", behaviour);
+    ASSERT_TRUE(server.up);
+    Put("box/seal.gif", Pattern(5000));
+    const auto parts = [&] {
+      QStringList found;
+      for (const QString& name : Names(root.filePath("box")))
+        if (name != "seal.gif" && name != "first.gif") found << name;
+      return found;
+    };
+    for (int connection = 0; connection < 2; ++connection) {
+      net::cFTP ftp;
+      ASSERT_TRUE(Binary(ftp, server, user));
+      Events events;
+      ftp.FileTransferProgress = [&](qint64 cur, qint64 total) { events << qMakePair(cur, total); };
+      const QByteArray seal = Pattern(90000 + connection);
+      QString from = Local("seal.gif", seal), to = "/box/seal.gif";
+      ASSERT_TRUE(ftp.FTPUploadFile(from, to)) << ftp.GetLastErrorMessage().toStdString();
+      EXPECT_EQ(Remote("box/seal.gif"), seal);
+      EXPECT_EQ(events.last(), qMakePair(qint64(seal.size()), qint64(seal.size())));
+      from = Local("first.gif", "first " + QByteArray::number(connection));
+      to = "/box/first.gif";
+      ASSERT_TRUE(ftp.FTPUploadFile(from, to)) << ftp.GetLastErrorMessage().toStdString();
+      EXPECT_EQ(Remote("box/first.gif"), "first " + QByteArray::number(connection));
+      const QStringList left = parts();
+      if (rights.contains('d')) {
+        EXPECT_TRUE(left.isEmpty()) << left.join(' ').toStdString();
+      } else {
+        ASSERT_EQ(left.size(), 1) << "one try of a rename, then straight onto the name: " << left.join(' ').toStdString();
+        EXPECT_EQ(QFileInfo(root.filePath("box/" + left[0])).size(), 0) << "its bytes are gone";
+      }
+    }
     QDir(root.filePath("box")).removeRecursively();
   }
 }
@@ -290,7 +437,7 @@ TEST_F(FtpClient, AFailedDownloadKeepsTheLocalFile) {
   net::cFTP ftp;
   ASSERT_TRUE(Connect(ftp));
   ftp.SetTransferBinary();
-  QTimer::singleShot(0, [&] { server->process.kill(); server->process.waitForFinished(3000); });
+  QTimer::singleShot(0, [&] { server->Kill(); });
   EXPECT_FALSE(ftp.FTPDownloadFile(kept, "new.bin"));
   EXPECT_TRUE(ftp.GetLastErrorMessage().startsWith("FTPDownloadFile error code: ")) << ftp.GetLastErrorMessage().toStdString();
   QFile f(kept);

@@ -1,9 +1,11 @@
 #include "support/FtpServer.h"
 
+#include <gtest/gtest.h>
+
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QThread>
 
 namespace testing_support {
 
@@ -17,7 +19,7 @@ int UnusedPort() {
 
 namespace {
 
-// The server of `python3 -m pyftpdlib -w` with the behaviours of FtpServer::Behaviour.
+// pyftpdlib's server with the behaviours of FtpServer::Behaviour.
 const char kServer[] = R"(
 import errno, os, sys
 from pyftpdlib.authorizers import DummyAuthorizer
@@ -26,6 +28,8 @@ from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler
 from pyftpdlib.servers import FTPServer
 root, port, user, password = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4]
 limit, cut, refuse = int(sys.argv[5]), int(sys.argv[6]), sys.argv[7] == '1'
+exit_after, perm = int(sys.argv[8]), sys.argv[9]
+renames = [0]
 class Data(ThrottledDTPHandler):
     read_limit = limit
     def handle_read(self):
@@ -37,48 +41,82 @@ class Files(AbstractedFS):
     def rename(self, src, dst):
         if refuse and os.path.exists(dst):
             raise OSError(errno.EEXIST, os.strerror(errno.EEXIST))
-        return super().rename(src, dst)
+        done = super().rename(src, dst)
+        renames[0] += 1
+        if exit_after and renames[0] >= exit_after:
+            os._exit(0)
+        return done
 authorizer = DummyAuthorizer()
-authorizer.add_user(user, password, root, perm='elradfmwMT')
+authorizer.add_user(user, password, root, perm=perm)
 FTPHandler.authorizer, FTPHandler.dtp_handler, FTPHandler.abstracted_fs = authorizer, Data, Files
 FTPServer(('127.0.0.1', port), FTPHandler).serve_forever()
 )";
+
+// Fatal, so that the test stops there even where its set-up goes on to skip when no server is installed.
+void Fail(const QString& why) { GTEST_FAIL() << why.toStdString(); }
 
 // Debian's interpreter, which has the package, whatever else stands first on the PATH.
 QString Python() { return QFile::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3"; }
 
 }  // namespace
 
-FtpServer::FtpServer(const QString& root, const QString& user, const QString& password) {
-  port = UnusedPort();
-  process.start(Python(), {"-m", "pyftpdlib", "-i", "127.0.0.1", "-p", QString::number(port), "-w", "-d", root, "-u",
-                           user, "-P", password});
-  WaitUntilUp();
-}
+FtpServer::FtpServer(const QString& root, const QString& user, const QString& password)
+    : FtpServer(root, user, password, Behaviour{}) {}
 
 FtpServer::FtpServer(const QString& root, const QString& user, const QString& password, const Behaviour& behaviour) {
-  port = UnusedPort();
-  process.start(Python(), {"-c", kServer, root, QString::number(port), user, password,
-                           QString::number(behaviour.readBytesPerSecond), QString::number(behaviour.closeSessionAfter),
-                           behaviour.refuseRenameOntoFile ? "1" : "0"});
-  WaitUntilUp();
+  // A port found free may be taken by another program before the server listens on it: a server that ends
+  // at once gets another port.
+  QString ended;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    port = UnusedPort();
+    process.start(Python(), {"-c", kServer, root, QString::number(port), user, password,
+                             QString::number(behaviour.readBytesPerSecond),
+                             QString::number(behaviour.closeSessionAfter), behaviour.refuseRenameOntoFile ? "1" : "0",
+                             QString::number(behaviour.exitAfterRenames), behaviour.permissions});
+    switch (WaitUntilUp(&ended)) {
+      case Outcome::Up:
+        up = true;
+        return;
+      case Outcome::Missing:
+        return;
+      case Outcome::TimedOut:
+        Fail(QStringLiteral("The test FTP server (python3 with pyftpdlib on 127.0.0.1:%1) did not answer within %2 s; "
+                            "the machine may be too busy to start it.")
+                 .arg(port)
+                 .arg(kStartSeconds));
+        return;
+      case Outcome::Ended:
+        break;
+    }
+  }
+  Fail("The test FTP server (python3 with pyftpdlib on 127.0.0.1) ended without answering:\n" + ended);
 }
 
-void FtpServer::WaitUntilUp() {
-  for (int i = 0; i < 100 && process.state() != QProcess::NotRunning; ++i) {
+FtpServer::Outcome FtpServer::WaitUntilUp(QString* said) {
+  const QDeadlineTimer deadline(kStartSeconds * 1000);
+  if (!process.waitForStarted(int(deadline.remainingTime()))) {
+    // No interpreter at all is a machine without the package.
+    return process.error() == QProcess::FailedToStart ? Outcome::Missing : Outcome::TimedOut;
+  }
+  while (!deadline.hasExpired()) {
     QTcpSocket s;
     s.connectToHost(QHostAddress::LocalHost, port);
-    if (s.waitForConnected(100)) {
-      up = true;
-      return;
+    if (s.waitForConnected(int(std::min<qint64>(deadline.remainingTime(), 5000)))) return Outcome::Up;
+    // Also the pause between two tries: a server that ended is seen only by waiting for it.
+    if (process.waitForFinished(50) || process.state() == QProcess::NotRunning) {
+      *said = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
+      return said->contains("No module named 'pyftpdlib'") ? Outcome::Missing : Outcome::Ended;
     }
-    QThread::msleep(50);
   }
+  return Outcome::TimedOut;
 }
 
-FtpServer::~FtpServer() {
+void FtpServer::Kill() {
   process.kill();
-  process.waitForFinished(3000);
+  if (!process.waitForFinished(kStartSeconds * 1000) && process.state() != QProcess::NotRunning)
+    ADD_FAILURE() << "The test FTP server on 127.0.0.1:" << port << " did not end within " << kStartSeconds << " s.";
 }
+
+FtpServer::~FtpServer() { Kill(); }
 
 }  // namespace testing_support

@@ -1,17 +1,26 @@
 #pragma once
 // A throw-away FTP server (Debian's pyftpdlib) on a free port of 127.0.0.1 serving `root`, with one account
 // that may write; `up` tells whether it answers. A server may be made to behave as some real ones do.
+// Without python3-pyftpdlib `up` stays false and nothing is reported (the tests skip); a server that is
+// there but does not answer within kStartSeconds, or ends on its own, stops the running test as failed
+// with a message naming the server and the time waited.
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 
 namespace testing_support {
 
 class FtpServer {
  public:
+  // A start or an end is not what a test checks: a loaded machine may take this long for either.
+  static constexpr int kStartSeconds = 60;
+
   struct Behaviour {
     int readBytesPerSecond = 0;      // an upload arrives at most this fast (0: as fast as it comes)
     qint64 closeSessionAfter = 0;    // the session is closed once an upload brought this many bytes (0: never)
     bool refuseRenameOntoFile = false;  // RNTO onto a name that is taken is refused, as some servers do
+    int exitAfterRenames = 0;        // the server ends, unanswered, right after this many renames (0: never)
+    QString permissions = "elradfmwMT";  // pyftpdlib's rights of the account ("elrw": store, no rename or delete)
   };
   FtpServer(const QString& root, const QString& user, const QString& password);
   FtpServer(const QString& root, const QString& user, const QString& password, const Behaviour& behaviour);
@@ -19,12 +28,17 @@ class FtpServer {
   FtpServer(const FtpServer&) = delete;
   FtpServer& operator=(const FtpServer&) = delete;
 
+  // Ends the server at once (as a crash would) and waits until it is gone.
+  void Kill();
+
   QProcess process;
   int port = 0;
   bool up = false;
 
  private:
-  void WaitUntilUp();
+  enum class Outcome { Up, Missing, Ended, TimedOut };
+  // What the server wrote to its error output when it ended goes to *said.
+  Outcome WaitUntilUp(QString* said);
 };
 
 // A port of 127.0.0.1 on which nothing listens.

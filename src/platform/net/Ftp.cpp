@@ -5,8 +5,11 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QSaveFile>
+#include <QSet>
 #include <QStringList>
 #include <QUrl>
+#include <algorithm>
+#include <mutex>
 
 #include "platform/net/Curl.h"
 #include "platform/text/Text.h"
@@ -26,12 +29,23 @@ QByteArray EncodeSegment(const QString& segment) {
 size_t KeepResponse(char* data, size_t size, size_t n, void* user);
 
 // An upload goes in under a name of this kind in the target's folder and takes the target's name only when
-// whole; what a cut one left under such a name is cleared by the next upload into that folder.
+// whole. What a cut one left there is removed by a later upload into that folder once nobody can be writing
+// it any more: at once when this program left it, after a day without a write otherwise (another
+// workstation's upload may be on its way).
 const QLatin1String kPartPrefix("verotan-upload-");
+const QLatin1String kPartSuffix(".part");
+constexpr qint64 kLeftoverSeconds = 24 * 3600;
+// The old file of a name, stepped aside for a moment where the server will not rename onto a taken name.
+// Its own name follows the random field, so that a later connection can put it back: it is no leftover.
+const QLatin1String kAsidePrefix("verotan-aside-");
+constexpr int kRandomDigits = 16;
 
-QString PartName(const QString& folder, const char* suffix) {
-  return (folder.endsWith('/') ? folder : folder + "/") + kPartPrefix +
-         QString::number(QRandomGenerator::global()->generate64(), 16) + QLatin1String(suffix);
+QString Random() {
+  return QString::number(QRandomGenerator::global()->generate64(), 16).rightJustified(kRandomDigits, '0');
+}
+
+QString InFolder(const QString& folder, const QString& name) {
+  return (folder.endsWith('/') ? folder : folder + "/") + name;
 }
 
 QString FolderOf(const QString& absolutePath) {
@@ -39,8 +53,38 @@ QString FolderOf(const QString& absolutePath) {
   return at <= 0 ? QStringLiteral("/") : absolutePath.left(at);
 }
 
+QString NameOf(const QString& absolutePath) { return absolutePath.mid(absolutePath.lastIndexOf('/') + 1); }
+
+QString PartName(const QString& folder) { return InFolder(folder, kPartPrefix + Random() + kPartSuffix); }
+
+bool IsPart(const QString& name) { return name.startsWith(kPartPrefix) && name.endsWith(kPartSuffix); }
+
+QString AsideName(const QString& target) {
+  return InFolder(FolderOf(target), kAsidePrefix + Random() + '-' + NameOf(target));
+}
+
+// The name whose old file `name` holds; empty for any other name.
+QString AsideOf(const QString& name) {
+  const int at = kAsidePrefix.size() + kRandomDigits;
+  if (!name.startsWith(kAsidePrefix) || name.size() <= at + 1 || name[at] != '-') return {};
+  return name.mid(at + 1);
+}
+
+// What the program learnt of servers across its connections: the parts its uploads left that nobody writes
+// any more (by host and path), and the logins that may store but not rename (by host, port and login).
+struct Learnt {
+  std::mutex lock;
+  QSet<QString> abandoned;
+  QSet<QString> storeOnly;
+};
+
+Learnt& Remembered() {
+  static Learnt learnt;
+  return learnt;
+}
+
 struct Upload {
-  QFile* file = nullptr;
+  QIODevice* file = nullptr;
   qint64 total = 0;
   qint64 sent = 0;          // bytes of the blocks taken as written
   qint64 blockLeft = 0;     // bytes of the block being handed over that curl has not taken yet
@@ -61,21 +105,23 @@ struct cFTP::Op {
   bool nobody = false;
   bool listOnly = false;   // the names of a folder
   bool binary = false;     // binary whatever the transfer type (size queries)
+  bool filetime = false;   // ask the time the server last wrote the file
   QStringList quote;
   Upload* upload = nullptr;
   QIODevice* download = nullptr;
   int timeout = 0;         // whole seconds for a command; 0 for a transfer (stall limit instead)
   int code = 0;            // the curl result
   qint64 size = -1;        // the size the server told
+  qint64 written = -1;     // the time the server last wrote the file (seconds since 1970 UTC), -1 untold
 };
 
 namespace {
 
 size_t KeepResponse(char* data, size_t size, size_t n, void* user) {
   // For FTP the header callback sees each line the server answers.
-  auto* last = static_cast<QString*>(user);
+  auto* lines = static_cast<QStringList*>(user);
   const QString line = text::FromCp949(QByteArray(data, int(size * n))).trimmed();
-  if (!line.isEmpty()) *last = line;
+  if (!line.isEmpty()) *lines << line;
   return size * n;
 }
 
@@ -165,7 +211,8 @@ QByteArray cFTP::Url(const QString& absolutePath, bool folder) const {
 bool cFTP::Perform(Op& op) {
   const CurlApi& c = *Api();
   CURL* h = curl_;
-  lastResponse_.clear();
+  replies_.clear();
+  refused_ = false;
   c.easy_setopt(h, CURLOPT_URL, op.url.constData());
   c.easy_setopt(h, CURLOPT_USERNAME, user_.constData());
   c.easy_setopt(h, CURLOPT_PASSWORD, password_.constData());
@@ -179,8 +226,9 @@ bool cFTP::Perform(Op& op) {
   c.easy_setopt(h, CURLOPT_LOW_SPEED_TIME, long(stallTimeoutSeconds));
   c.easy_setopt(h, CURLOPT_TRANSFERTEXT, long(ascii_ && !op.binary));
   c.easy_setopt(h, CURLOPT_HEADERFUNCTION, KeepResponse);
-  c.easy_setopt(h, CURLOPT_HEADERDATA, &lastResponse_);
+  c.easy_setopt(h, CURLOPT_HEADERDATA, &replies_);
   c.easy_setopt(h, CURLOPT_NOBODY, long(op.nobody));
+  c.easy_setopt(h, CURLOPT_FILETIME, long(op.filetime));
   c.easy_setopt(h, CURLOPT_DIRLISTONLY, long(op.listOnly));
   curl_slist* quote = nullptr;
   for (const QString& q : op.quote) quote = c.slist_append(quote, text::ToCp949(q).constData());
@@ -196,15 +244,19 @@ bool cFTP::Perform(Op& op) {
   c.easy_setopt(h, CURLOPT_WRITEDATA, static_cast<void*>(op.download));
   const CURLcode rc = c.easy_perform(h);
   op.code = rc;
+  lastResponse_ = replies_.isEmpty() ? QString() : replies_.last();
   long response = 0;
   c.easy_getinfo(h, CURLINFO_RESPONSE_CODE, &response);
   lastResponseCode_ = response;
   curl_off_t length = -1;
   if (rc == CURLE_OK && c.easy_getinfo(h, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK) op.size = length;
+  curl_off_t written = -1;
+  if (rc == CURLE_OK && op.filetime && c.easy_getinfo(h, CURLINFO_FILETIME_T, &written) == CURLE_OK) op.written = written;
   // What one call set must not carry into the next.
   c.easy_setopt(h, CURLOPT_QUOTE, static_cast<curl_slist*>(nullptr));
   c.slist_free_all(quote);
   c.easy_setopt(h, CURLOPT_NOBODY, 0L);
+  c.easy_setopt(h, CURLOPT_FILETIME, 0L);
   c.easy_setopt(h, CURLOPT_DIRLISTONLY, 0L);
   c.easy_setopt(h, CURLOPT_UPLOAD, 0L);
   c.easy_setopt(h, CURLOPT_READFUNCTION, static_cast<curl_read_callback>(nullptr));
@@ -212,6 +264,7 @@ bool cFTP::Perform(Op& op) {
   c.easy_setopt(h, CURLOPT_INFILESIZE_LARGE, curl_off_t(-1));
   if (rc == CURLE_OK) return true;
   // A refusal by the server is told in the server's own words; anything else by curl's.
+  refused_ = response >= 400;
   if (response >= 400 && !lastResponse_.isEmpty()) {
     if (!op.name.isEmpty()) lastError_ = lastResponse_;
     return false;
@@ -321,14 +374,16 @@ qint64 cFTP::GetFTPFileSize(const QString& sRemote) {
   return -2;
 }
 
-qint64 cFTP::RemoteSize(const QString& absolutePath, int* code) {
+qint64 cFTP::RemoteSize(const QString& absolutePath, int* code, qint64* written) {
   Op op;
   op.url = Url(absolutePath, false);
   op.nobody = true;
   op.binary = true;  // servers tell sizes of binary transfers only
+  op.filetime = written != nullptr;
   op.timeout = connectTimeoutSeconds + stallTimeoutSeconds;
   const bool ok = Perform(op);
   if (code) *code = op.code;
+  if (written) *written = op.written;
   if (ok && op.size >= 0) return op.size;
   return op.code == CURLE_REMOTE_FILE_NOT_FOUND ? -1 : -2;
 }
@@ -342,9 +397,13 @@ bool cFTP::Quietly(const QStringList& commands) {
   return Perform(op);
 }
 
-void cFTP::ClearLeftovers(const QString& folder) {
+QString cFTP::Login() const { return host_ + ':' + QString::number(port_) + ':' + text::FromCp949(user_); }
+
+QString cFTP::OnHost(const QString& absolutePath) const { return host_ + absolutePath; }
+
+QStringList cFTP::Tidy(const QString& folder) {
   // Once a connection: a list of a folder costs a data connection, and one user action may upload many files.
-  if (cleared_.contains(folder)) return;
+  if (cleared_.contains(folder)) return {};
   cleared_ << folder;
   QBuffer listing;
   listing.open(QIODevice::WriteOnly);
@@ -353,41 +412,111 @@ void cFTP::ClearLeftovers(const QString& folder) {
   op.listOnly = true;
   op.download = &listing;
   op.timeout = connectTimeoutSeconds + stallTimeoutSeconds;
-  if (!Perform(op)) return;  // no folder yet, or no listing: the upload itself tells what is wrong
-  QStringList gone;
+  if (!Perform(op)) return {};  // no folder yet, or no listing: the upload itself tells what is wrong
+  QStringList names;
   for (const QByteArray& line : listing.data().split('\n')) {
     // Some servers answer with paths, most with bare names.
-    QString name = text::FromCp949(line.trimmed());
-    name = name.mid(name.lastIndexOf('/') + 1);
-    if (name.startsWith(kPartPrefix)) gone << "DELE " + (folder.endsWith('/') ? folder : folder + "/") + name;
+    const QString name = NameOf(text::FromCp949(line.trimmed()));
+    if (!name.isEmpty()) names << name;
   }
-  for (const QString& dele : gone) Quietly({dele});
+  QSet<QString> present(names.begin(), names.end());
+  QStringList others;
+  for (const QString& name : names) {
+    const QString path = InFolder(folder, name);
+    const QString own = AsideOf(name);
+    if (!own.isEmpty()) {
+      // An old file that stepped aside and whose upload never came back for it: it takes its name again,
+      // unless a whole file stands there by now (only a whole upload takes a name).
+      if (!present.contains(own)) {
+        if (Quietly({"RNFR " + path, "RNTO " + InFolder(folder, own)})) present << own;
+      } else if (RemoteSize(InFolder(folder, own), nullptr) >= 0) {
+        Quietly({"DELE " + path});
+      }
+    } else if (IsPart(name)) {
+      bool ours = false;
+      {
+        std::lock_guard guard(Remembered().lock);
+        ours = Remembered().abandoned.contains(OnHost(path));
+      }
+      if (!ours) {
+        others << path;
+      } else if (Quietly({"DELE " + path})) {
+        std::lock_guard guard(Remembered().lock);
+        Remembered().abandoned.remove(OnHost(path));
+      }
+    }
+  }
+  return others;
 }
 
-bool cFTP::PutInPlace(const QString& part, const QString& target, qint64 size) {
-  const QString name = "FTPUploadFile";
-  if (!ascii_) {
-    // A text transfer may change line ends on the way; a binary one arrives byte for byte.
-    const qint64 there = RemoteSize(part, nullptr);
-    if (there >= 0 && there != size)
-      return Fail(name, CURLE_PARTIAL_FILE,
-                  QStringLiteral("서버에 %1 바이트 중 %2 바이트만 올라갔습니다.").arg(size).arg(there));
+void cFTP::ClearOldParts(const QStringList& parts, qint64 serverNow) {
+  if (serverNow < 0) return;  // a server that tells no times keeps them all
+  for (const QString& path : parts) {
+    qint64 written = -1;
+    if (RemoteSize(path, nullptr, &written) >= 0 && written >= 0 && written <= serverNow - kLeftoverSeconds)
+      Quietly({"DELE " + path});
   }
-  if (Command(name, {"RNFR " + part, "RNTO " + target})) return true;
-  // Some servers refuse to rename onto a name that is taken: the old file steps aside under a name of its own
-  // and comes back when the new one cannot take its place, so a whole file stands in the folder throughout.
+}
+
+void cFTP::Drop(const QString& part) {
+  if (Quietly({"DELE " + part})) return;
+  const qint64 there = refused_ ? RemoteSize(part, nullptr) : -2;
+  if (there == -1) return;
+  {
+    std::lock_guard guard(Remembered().lock);
+    Remembered().abandoned << OnHost(part);
+  }
+  cleared_.removeAll(FolderOf(part));
+  // A server that will not remove it now may still take an empty file in its place.
+  if (there > 0) {
+    QBuffer nothing;
+    nothing.open(QIODevice::ReadOnly);
+    Upload u;
+    u.file = &nothing;
+    u.owner = this;
+    u.progress = false;
+    Op op;
+    op.url = Url(part, false);
+    op.upload = &u;
+    Perform(op);
+  }
+}
+
+bool cFTP::Arrived(const QString& remote, qint64 size, qint64* written) {
+  const qint64 there = RemoteSize(remote, nullptr, written);
+  // A text transfer may change line ends on the way; a binary one arrives byte for byte.
+  if (ascii_ || there < 0 || there == size) return true;
+  return Fail("FTPUploadFile", CURLE_PARTIAL_FILE,
+              QStringLiteral("서버에 %1 바이트 중 %2 바이트만 올라갔습니다.").arg(size).arg(there));
+}
+
+cFTP::Placing cFTP::PutInPlace(const QString& part, const QString& target, qint64 size, qint64* serverNow) {
+  const QString name = "FTPUploadFile";
+  // The time the server wrote the part is its clock now, whatever the workstation's says.
+  if (!Arrived(part, size, serverNow)) return Placing::Failed;
+  if (Command(name, {"RNFR " + part, "RNTO " + target})) return Placing::Placed;
+  if (!refused_) return Placing::Failed;
+  const bool sourceTaken = std::any_of(replies_.begin(), replies_.end(), [](const QString& r) { return r.startsWith("350"); });
+  if (!sourceTaken) {
+    // The server will not even take up the file this upload has just written: this login may not rename.
+    return RemoteSize(part, nullptr) >= 0 ? Placing::CannotRename : Placing::Failed;
+  }
+  // Some servers refuse to rename onto a name that is taken: the old file steps aside and comes back when the
+  // new one cannot take its place, so a whole file stands under the name but for a moment. Where the
+  // connection is lost in that moment, the next connection into the folder puts it back (Tidy).
   const QString refused = lastError_;
-  const QString aside = PartName(FolderOf(target), ".old");
-  if (!Quietly({"RNFR " + target, "RNTO " + aside})) {
-    lastError_ = refused;
-    return false;
+  const QString aside = AsideName(target);
+  if (!Command(name, {"RNFR " + target, "RNTO " + aside})) {
+    // A server that answered tells why the first rename was refused; a lost connection tells itself.
+    if (refused_) lastError_ = refused;
+    return Placing::Failed;
   }
   if (!Command(name, {"RNFR " + part, "RNTO " + target})) {
     Quietly({"RNFR " + aside, "RNTO " + target});
-    return false;
+    return Placing::Failed;
   }
   Quietly({"DELE " + aside});
-  return true;
+  return Placing::Placed;
 }
 
 void cFTP::SetTransferASCII() {
@@ -412,31 +541,18 @@ void cFTP::SetModePassive() {
   QCoreApplication::processEvents();
 }
 
-bool cFTP::FTPUploadFile(QString& sLocal, QString& sRemote) {
+bool cFTP::Send(QIODevice& file, const QString& remote, bool* began) {
   const QString name = "FTPUploadFile";
-  sLocal = sLocal.trimmed();
-  sRemote = sRemote.trimmed();
-  if (sLocal.isEmpty() || sRemote.isEmpty()) return Fail(name, CURLE_URL_MALFORMAT, QStringLiteral("파일 이름이 없습니다."));
-  if (!connected_) return NotConnected(name);
-  QFile file(sLocal);
-  if (!file.open(QIODevice::ReadOnly)) return Fail(name, CURLE_READ_ERROR, file.errorString());
   Upload u;
   u.file = &file;
   u.total = file.size();
   u.owner = this;
-  // The file the folder holds under the target's name stays as it is until the new one arrived whole.
-  const QString target = Resolve(sRemote);
-  ClearLeftovers(FolderOf(target));
-  const QString part = PartName(FolderOf(target), ".part");
-  // When the server cannot be told to remove the part now, the next upload into the folder looks again.
-  const auto dropPart = [&] {
-    if (!Quietly({"DELE " + part})) cleared_.removeAll(FolderOf(target));
-  };
   Op op;
   op.name = name;
-  op.url = Url(part, false);
+  op.url = Url(remote, false);
   op.upload = &u;
   const bool sent = Perform(op);
+  *began = u.began;
   bool stopped = u.stopped;
   if (sent && !u.stopped && !u.failedRead) {
     // curl stops asking once it has the whole file: a last full block is counted and told here, then the
@@ -447,26 +563,73 @@ bool cFTP::FTPUploadFile(QString& sLocal, QString& sRemote) {
       stopped = TransferState && TransferState() != 0;
       if (!stopped && FileTransferProgress) FileTransferProgress(u.sent, u.total);
     }
-    if (!stopped) {
-      u.sent += u.blockSize;
-      stopped = TransferState && TransferState() != 0;
-      if (!stopped) {
-        if (!PutInPlace(part, target, u.total)) {
-          dropPart();
-          return false;
-        }
-        if (FileTransferProgress) FileTransferProgress(u.sent, u.sent);
-        return true;
-      }
-    }
+    if (!stopped) stopped = TransferState && TransferState() != 0;
+    if (!stopped) return true;
   }
   if (stopped)
     Fail(name, CURLE_ABORTED_BY_CALLBACK, QStringLiteral("전송이 취소되었습니다."));
   else if (u.failedRead)
     Fail(name, CURLE_READ_ERROR, QStringLiteral("보낼 파일을 읽을 수 없습니다: ") + file.errorString());
-  // What the server took of a cut or cancelled upload goes.
-  if (u.began) dropPart();
   return false;
+}
+
+bool cFTP::SendOntoName(QIODevice& file, const QString& target) {
+  // No rename here: the bytes go straight onto the name, as a plain FTP upload does. What a failed one wrote
+  // there goes where the server lets it.
+  bool began = false;
+  if (!file.seek(0)) return Fail("FTPUploadFile", CURLE_READ_ERROR, file.errorString());
+  if (!Send(file, target, &began) || !Arrived(target, file.size())) {
+    if (began) Quietly({"DELE " + target});
+    return false;
+  }
+  if (FileTransferProgress) FileTransferProgress(file.size(), file.size());
+  return true;
+}
+
+bool cFTP::FTPUploadFile(QString& sLocal, QString& sRemote) {
+  const QString name = "FTPUploadFile";
+  sLocal = sLocal.trimmed();
+  sRemote = sRemote.trimmed();
+  if (sLocal.isEmpty() || sRemote.isEmpty()) return Fail(name, CURLE_URL_MALFORMAT, QStringLiteral("파일 이름이 없습니다."));
+  if (!connected_) return NotConnected(name);
+  QFile file(sLocal);
+  if (!file.open(QIODevice::ReadOnly)) return Fail(name, CURLE_READ_ERROR, file.errorString());
+  const QString target = Resolve(sRemote);
+  bool storeOnly = false;
+  {
+    std::lock_guard guard(Remembered().lock);
+    storeOnly = Remembered().storeOnly.contains(Login());
+  }
+  if (storeOnly) return SendOntoName(file, target);
+  // The file the folder holds under the target's name stays as it is until the new one arrived whole.
+  const QStringList others = Tidy(FolderOf(target));
+  const QString part = PartName(FolderOf(target));
+  bool began = false;
+  if (!Send(file, part, &began)) {
+    // What the server took of a cut or cancelled upload goes.
+    if (began) Drop(part);
+    return false;
+  }
+  qint64 serverNow = -1;
+  switch (PutInPlace(part, target, file.size(), &serverNow)) {
+    case Placing::Placed:
+      ClearOldParts(others, serverNow);
+      if (FileTransferProgress) FileTransferProgress(file.size(), file.size());
+      return true;
+    case Placing::Failed:
+      Drop(part);
+      return false;
+    case Placing::CannotRename:
+      break;
+  }
+  // A login that may store but not rename (some outside services give such accounts): this upload and every
+  // later one to that server go straight onto the name, the only way such a server takes a file.
+  {
+    std::lock_guard guard(Remembered().lock);
+    Remembered().storeOnly << Login();
+  }
+  Drop(part);
+  return SendOntoName(file, target);
 }
 
 bool cFTP::SimpleFTPPutFile(const QString& sLocal, const QString& sRemote) {

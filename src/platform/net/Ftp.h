@@ -8,6 +8,7 @@
 #include <functional>
 
 typedef void CURL;
+class QIODevice;
 
 namespace net {
 
@@ -35,9 +36,10 @@ class cFTP {
   bool OpenConnection(const QString& sServer, const QString& sPort, const QString& sUser, const QString& sPassword);
   // Block upload with progress events; both names come back trimmed. The bytes go under a passing name in
   // the target's folder, which takes the target's name only once the whole file is there: a file the server
-  // had under that name stays as it was until then. False, with the reason in GetLastErrorMessage, when a
-  // name is empty, the remote file cannot be made, a block fails, the file did not arrive whole, or the
-  // transfer state turned non-zero.
+  // had under that name stays as it was until then. Where the login may store but not rename, the bytes go
+  // straight onto the name instead. False, with the reason in GetLastErrorMessage, when a name is empty,
+  // the remote file cannot be made, a block fails, the file did not arrive whole, or the transfer state
+  // turned non-zero.
   bool FTPUploadFile(QString& sLocal, QString& sRemote);
   // Downloads a file whose size the server tells; the local file is replaced by what arrived once it
   // arrived whole, and left as it was otherwise (the reason in GetLastErrorMessage).
@@ -75,12 +77,31 @@ class cFTP {
   bool Command(const QString& operation, const QStringList& commands);
   // Commands whose failure is told to nobody.
   bool Quietly(const QStringList& commands);
-  // -1 when there is no such file, -2 when the server did not tell (the curl result in *code).
-  qint64 RemoteSize(const QString& absolutePath, int* code);
-  // Removes what cut uploads left in `folder`.
-  void ClearLeftovers(const QString& folder);
-  // Gives the uploaded `part` the target's name once it holds `size` bytes.
-  bool PutInPlace(const QString& part, const QString& target, qint64 size);
+  // -1 when there is no such file, -2 when the server did not tell (the curl result in *code); with
+  // `written`, also the time the server last wrote it (seconds since 1970, -1 untold).
+  qint64 RemoteSize(const QString& absolutePath, int* code, qint64* written = nullptr);
+  // host:port:login, and a path on this host: how what was learnt of a server is kept across connections.
+  QString Login() const;
+  QString OnHost(const QString& absolutePath) const;
+  // The first look into `folder` on this connection: old files that stepped aside go back, parts this
+  // program left go; the parts of others are returned, to be judged by their age once the server's time is
+  // known.
+  QStringList Tidy(const QString& folder);
+  // Removes those of `parts` that the server last wrote a day or more before `serverNow`.
+  void ClearOldParts(const QStringList& parts, qint64 serverNow);
+  // Removes an upload's own part, or remembers it for a later connection and empties it.
+  void Drop(const QString& part);
+  // Sends the file from where it stands with the progress events, all but the last one; *began when the
+  // server took any of it.
+  bool Send(QIODevice& file, const QString& remote, bool* began);
+  // The whole upload straight onto the target's name, from the file's first byte.
+  bool SendOntoName(QIODevice& file, const QString& target);
+  // Whether `remote` holds `size` bytes as far as the server tells (a binary transfer); with `written`, the
+  // time the server last wrote it.
+  bool Arrived(const QString& remote, qint64 size, qint64* written = nullptr);
+  enum class Placing { Placed, Failed, CannotRename };
+  // Gives the uploaded `part` the target's name once it holds `size` bytes; *serverNow the server's time.
+  Placing PutInPlace(const QString& part, const QString& target, qint64 size, qint64* serverNow);
 
   CURL* curl_ = nullptr;
   bool sessionOk_ = false;
@@ -90,9 +111,11 @@ class cFTP {
   int port_ = 21;
   QByteArray user_, password_;
   QString cwd_ = "/";
-  QStringList cleared_;  // folders whose leftovers this connection has cleared
+  QStringList cleared_;  // folders this connection has tidied (Tidy)
   QString lastError_;
   QString lastResponse_;
+  QStringList replies_;  // every line the server answered in the last call
+  bool refused_ = false;  // the last call failed on a refusal of the server, not on the connection
   long lastResponseCode_ = 0;
 };
 
