@@ -294,8 +294,12 @@ void frm회원차량등록::BuildLayout() {
   auto* top = new QHBoxLayout;
   top->addWidget(new QLabel("조회조건", backPanel));
   auto* search = new QVBoxLayout;
-  search->addWidget(검색구분);
-  search->addWidget(검색어);
+  // The framed fields report no size of their own, so the row would leave them none: they take their
+  // design width.
+  for (QWidget* w : {static_cast<QWidget*>(검색구분), static_cast<QWidget*>(검색어)}) {
+    w->setFixedWidth(ui::Px(1575));
+    search->addWidget(w);
+  }
   top->addLayout(search);
   top->addWidget(버튼배열[7]);
   auto* lists = new QVBoxLayout;

@@ -96,7 +96,7 @@ class PeriodReportScreen : public ui::Form {
     QString name, caption;
     QString rightsKey;  // asked with "출력" before printing and exporting
     QString title;      // the print title and the export's title word
-    QString exportWord;  // when it differs from the title
+    QString exportWord = {};  // when it differs from the title (empty: the title)
     QStringList kinds = {"일별", "월별", "연도별"};  // the 조회구분 options
     bool periodKinds = true;  // the options are period kinds (ApplyPeriodKind) rather than the screen's own
     QString nameBox = QStringLiteral("업체명");

@@ -26,11 +26,6 @@ QStringList ListsWithoutColumns(ui::Form* screen) {
 }
 
 TEST_F(DemoCommands, EveryCommandOfTheCatalogueIsShownAndOpensWithItsLists) {
-  QMap<int, QAction*> shown;
-  for (QAction* menu : main->menuBar()->actions())
-    if (menu->menu())
-      for (QAction* c : menu->menu()->actions()) shown.insert(c->data().toInt(), c);
-
   // What a command may say on a fresh embedded default: the update asks first (answered no here); the
   // remote-support view and the home page need a server that Setting.ini does not name yet.
   const QMap<int, QString> expectedMessage = {
@@ -38,34 +33,19 @@ TEST_F(DemoCommands, EveryCommandOfTheCatalogueIsShownAndOpensWithItsLists) {
       {1704, "원격지원 서버가 설정되어 있지 않습니다."},
       {1706, "웹 페이지를 열지 못했습니다."},
   };
-  int commands = 0;
-  for (const MainMenuEntry& m : CommandCatalogue()) {
-    for (const CommandEntry& c : m.commands) {
-      SCOPED_TRACE(QString("%1 %2").arg(c.id).arg(c.caption).toStdString());
-      ++commands;
-      ASSERT_TRUE(shown.contains(c.id)) << "not in the menus: the demo account lacks the right " << c.rightsKey.toStdString();
-      dialogs.shown.clear();
-      dialogs.msgAnswers = {ui::vbNo};
-      shown.value(c.id)->trigger();
-      QCoreApplication::processEvents();
-      if (expectedMessage.contains(c.id)) {
-        ASSERT_FALSE(dialogs.shown.isEmpty());
-        EXPECT_TRUE(dialogs.shown[0].text.startsWith(expectedMessage.value(c.id))) << dialogs.shown[0].text.toStdString();
-        EXPECT_EQ(dialogs.shown.size(), 1) << dialogs.Texts().join(" | ").toStdString();
-      } else {
-        EXPECT_TRUE(dialogs.shown.isEmpty()) << dialogs.Texts().join(" | ").toStdString();
-      }
-      for (ui::Form* f : ui::Forms::Loaded()) {
-        if (!f->isVisible() || dynamic_cast<shell::PlaceholderScreen*>(f)) continue;
-        EXPECT_EQ(ListsWithoutColumns(f), QStringList());
-      }
-      // A settings window that disabled the main window is closed before the next command, which the
-      // main window would refuse meanwhile.
-      CloseWindowsDisablingTheMainWindow();
-      ASSERT_TRUE(main->isEnabled());
+  ChooseEachCommand([&](const CommandEntry& c) {
+    if (expectedMessage.contains(c.id)) {
+      ASSERT_FALSE(dialogs.shown.isEmpty());
+      EXPECT_TRUE(dialogs.shown[0].text.startsWith(expectedMessage.value(c.id))) << dialogs.shown[0].text.toStdString();
+      EXPECT_EQ(dialogs.shown.size(), 1) << dialogs.Texts().join(" | ").toStdString();
+    } else {
+      EXPECT_TRUE(dialogs.shown.isEmpty()) << dialogs.Texts().join(" | ").toStdString();
     }
-  }
-  EXPECT_EQ(commands, shown.size());
+    for (ui::Form* f : ui::Forms::Loaded()) {
+      if (!f->isVisible() || dynamic_cast<shell::PlaceholderScreen*>(f)) continue;
+      EXPECT_EQ(ListsWithoutColumns(f), QStringList());
+    }
+  });
   EXPECT_EQ(ended, 0);
   EXPECT_TRUE(started.isEmpty());
 
@@ -77,6 +57,37 @@ TEST_F(DemoCommands, EveryCommandOfTheCatalogueIsShownAndOpensWithItsLists) {
     EXPECT_GT(view->sp->MaxCols(), 5) << view->Caption().toStdString();
     EXPECT_EQ(view->cboReport->currentText(), "기본출력폼");
   }
+}
+
+// The controls a window shows that have no width or no height, each by its names from the window down.
+QStringList ShownWithoutRoom(ui::Form* window) {
+  QStringList out;
+  for (QWidget* w : window->findChildren<QWidget*>()) {
+    if (!w->isVisible() || (w->width() > 0 && w->height() > 0)) continue;
+    QStringList path;
+    for (QWidget* p = w; p && p != window; p = p->parentWidget())
+      path.prepend(p->objectName().isEmpty() ? QString::fromLatin1(p->metaObject()->className()) : p->objectName());
+    out << QString("%1 %2: %3 x %4").arg(window->objectName(), path.join('/')).arg(w->width()).arg(w->height());
+  }
+  return out;
+}
+
+// At the size of a usual screen every window the menus open shows each of its controls with room for it.
+TEST_F(DemoCommands, EveryControlTheMenusWindowsShowHasAWidthAndAHeight) {
+  main->resize(1600, 1000);
+  QCoreApplication::processEvents();
+  QSet<QString> looked;
+  QStringList faults;
+  ChooseEachCommand([&](const CommandEntry&) {
+    for (ui::Form* f : ui::Forms::Loaded()) {
+      if (!f->isVisible() || dynamic_cast<shell::PlaceholderScreen*>(f)) continue;
+      looked << f->objectName();
+      faults << ShownWithoutRoom(f);
+    }
+  });
+  EXPECT_GE(looked.size(), 20) << QStringList(looked.values()).join(", ").toStdString();
+  faults.removeDuplicates();
+  EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
 }
 
 }  // namespace

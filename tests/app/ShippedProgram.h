@@ -9,11 +9,16 @@
 #include <QDesktopServices>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTemporaryDir>
 #include <QWindow>
+#include <functional>
 
 #include "app/ProgramScreens.h"
 #include "platform/grid/Spread.h"
+#include "platform/ui/Dialogs.h"
+#include "shell/CommandCatalogue.h"
 #include "shell/Screens.h"
 #include "shell/SharedState.h"
 #include "shell/frmMain.h"
@@ -74,6 +79,32 @@ class ShippedProgram : public testing::Test {
         f->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
+  }
+
+  // Chooses each command of the catalogue from its menu in turn, as a user would, its message boxes
+  // answered no; `look` sees the windows it opened (and what the dialogs showed), then a settings window
+  // that disabled the main window is closed so that the next command runs.
+  void ChooseEachCommand(const std::function<void(const CommandEntry&)>& look) {
+    QMap<int, QAction*> shown;
+    for (QAction* menu : main->menuBar()->actions())
+      if (menu->menu())
+        for (QAction* c : menu->menu()->actions()) shown.insert(c->data().toInt(), c);
+    int commands = 0;
+    for (const MainMenuEntry& m : CommandCatalogue())
+      for (const CommandEntry& c : m.commands) {
+        SCOPED_TRACE(QString("%1 %2").arg(c.id).arg(c.caption).toStdString());
+        ++commands;
+        ASSERT_TRUE(shown.contains(c.id)) << "not in the menus: the demo account lacks the right "
+                                          << c.rightsKey.toStdString();
+        dialogs.shown.clear();
+        dialogs.msgAnswers = {ui::vbNo};
+        shown.value(c.id)->trigger();
+        QCoreApplication::processEvents();
+        look(c);
+        CloseWindowsDisablingTheMainWindow();
+        ASSERT_TRUE(main->isEnabled());
+      }
+    EXPECT_EQ(commands, shown.size()) << "menu entries outside the catalogue";
   }
 
   // False keeps the windows as the sign-in left them (maximised on the screen), for a fixture that looks

@@ -3,6 +3,7 @@
 // dispatch report's boxes by their captions; a closed combo box's choice; the edits no user sees left
 // out; and the main window's commands refused while a window it owns has disabled it, however they are
 // invoked.
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QComboBox>
 #include <QLabel>
@@ -68,14 +69,28 @@ void Stops(QAccessibleInterface* a, QList<QAccessibleInterface*>& out) {
   for (int i = 0; i < a->childCount(); ++i) Stops(a->child(i), out);
 }
 
+// The buttons presented as showing, stops or not (an arrow the mouse opens a list with).
+void ShownButtons(QAccessibleInterface* a, QList<QAccessibleInterface*>& out) {
+  if (!a) return;
+  if (!a->state().invisible && qobject_cast<QAbstractButton*>(a->object())) out << a;
+  for (int i = 0; i < a->childCount(); ++i) ShownButtons(a->child(i), out);
+}
+
 // What is wrong with the names a window's controls speak, one line each.
 QStringList Faults(QWidget* window) {
   static const QRegularExpression indexed(R"(\w+\(\d+\))", QRegularExpression::UseUnicodePropertiesOption);
   // A field's name in the program that is a Korean word reads to a listener as it does on paper.
   static const QRegularExpression word(R"(^\p{Hangul}[\p{Hangul}\d ]*$)");
-  QList<QAccessibleInterface*> stops;
+  auto internal = [&](QObject* o, const QString& name) {
+    return (ObjectNames(o).contains(name) && !word.match(name).hasMatch()) || indexed.match(name).hasMatch();
+  };
+  QList<QAccessibleInterface*> stops, buttons;
   Stops(QAccessible::queryAccessibleInterface(window), stops);
+  ShownButtons(QAccessible::queryAccessibleInterface(window), buttons);
   QStringList faults;
+  for (QAccessibleInterface* a : buttons)
+    if (!stops.contains(a) && internal(a->object(), a->text(QAccessible::Name)))
+      faults << window->objectName() + " " + ObjectNames(a->object()).join('/') + ": shown under an internal name";
   QMap<QString, QStringList> byName;
   for (QAccessibleInterface* a : stops) {
     if (a->object() == window) continue;
@@ -83,7 +98,7 @@ QStringList Faults(QWidget* window) {
     const QString where = window->objectName() + " " + ObjectNames(a->object()).join('/') + " '" + name + "': ";
     QString choice;
     if (name.trimmed().isEmpty()) faults << where + "no name";
-    else if ((ObjectNames(a->object()).contains(name) && !word.match(name).hasMatch()) || indexed.match(name).hasMatch())
+    else if (internal(a->object(), name))
       faults << where + "an internal name";
     if (name != name.simplified()) faults << where + "layout blanks";
     if (ChoiceShown(a->object(), &choice) && !name.isEmpty() && name == choice) faults << where + "the choice, not the label";
@@ -137,20 +152,7 @@ TEST_F(SpokenNames, EveryWindowOfTheMenuAndTheSignInSpeaksWhatItShows) {
   login->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
-  QMap<int, QAction*> shown;
-  for (QAction* menu : main->menuBar()->actions())
-    if (menu->menu())
-      for (QAction* c : menu->menu()->actions()) shown.insert(c->data().toInt(), c);
-  for (const MainMenuEntry& m : CommandCatalogue())
-    for (const CommandEntry& c : m.commands) {
-      ASSERT_TRUE(shown.contains(c.id)) << c.id;
-      dialogs.msgAnswers = {ui::vbNo};
-      shown.value(c.id)->trigger();
-      QCoreApplication::processEvents();
-      walkShown();
-      CloseWindowsDisablingTheMainWindow();
-      ASSERT_TRUE(main->isEnabled()) << c.id;
-    }
+  ChooseEachCommand([&](const CommandEntry&) { walkShown(); });
 
   // The new-place panel of both order screens, opened by a place the region list does not know.
   for (int id : {1806, 1801}) {

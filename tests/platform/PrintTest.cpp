@@ -11,9 +11,11 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <sys/resource.h>
 
 #include "platform/print/Printer.h"
@@ -43,6 +45,9 @@ QStringList FilesIn(const QString& folder) {
   names.sort();
   return names;
 }
+
+// Names as one readable line.
+std::string Listed(const QStringList& names) { return names.join(QStringLiteral(" | ")).toStdString(); }
 
 }  // namespace
 
@@ -512,6 +517,73 @@ TEST(Printer, APdfGoesToALegitimateLongName) {
     EXPECT_EQ(FilesIn(dir.path()), QStringList{name});
     EXPECT_TRUE(Bytes(file).startsWith("%PDF"));
   }
+}
+
+// A job killed on its way leaves its file beside its target. The next job into that folder removes such a
+// file once nothing has written to it for a day, and leaves a younger one (another job may be writing it),
+// every file that only looks like one, and the files of other folders.
+TEST(PrinterDeathTest, TheNextJobClearsOldFilesOfKilledJobsInItsFolderAndNothingElse) {
+  // The killed job runs in a copy of this process, which writes into this test's folders.
+  GTEST_FLAG_SET(death_test_style, "fast");
+  QTemporaryDir dir, elsewhere;
+  auto killedJob = [](const QString& file) {
+    const QString folder = QFileInfo(file).absolutePath();
+    const QStringList before = FilesIn(folder);
+    EXPECT_EXIT(
+        {
+          auto p = Printer::ForPdf(file);
+          p->Print(QStringLiteral("끝나지 않은 명세서"));
+          std::_Exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+    QStringList left = FilesIn(folder);
+    for (const QString& b : before) left.removeOne(b);
+    EXPECT_EQ(left.size(), 1);
+    return left.isEmpty() ? QString() : left.first();
+  };
+  auto age = [](const QString& file, std::chrono::hours hours) {
+    std::filesystem::last_write_time(std::filesystem::path(file.toStdU16String()),
+                                     std::filesystem::file_time_type::clock::now() - hours);
+  };
+  const QString old = killedJob(dir.filePath(QStringLiteral("명세서.pdf")));
+  const QString fresh = killedJob(dir.filePath(QStringLiteral("입금표.pdf")));
+  const QString young = killedJob(dir.filePath(QStringLiteral("세금계산서.pdf")));
+  const QString otherFolders = killedJob(elsewhere.filePath(QStringLiteral("명세서.pdf")));
+  ASSERT_TRUE(old.startsWith(QStringLiteral(".명세서.pdf.")) && old.endsWith(QStringLiteral(".part"))) << old.toStdString();
+  age(dir.filePath(old), std::chrono::hours(49));
+  age(dir.filePath(young), std::chrono::hours(23));
+  age(elsewhere.filePath(otherFolders), std::chrono::hours(49));
+  const QStringList lookAlikes = {QStringLiteral(".명세서.pdf.part"), QStringLiteral(".명세서.pdf.0123ABCD.part"),
+                                  QStringLiteral(".명세서.pdf.0123abc.part"), QStringLiteral("명세서.pdf.0123abcd.part"),
+                                  QStringLiteral(".명세서.pdf.0123abcd.part.txt"), QStringLiteral(".0123abcd.part")};
+  for (const QString& name : lookAlikes) {
+    QFile f(dir.filePath(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("%PDF-1.4\n");
+    f.close();
+    age(f.fileName(), std::chrono::hours(49));
+  }
+  // A folder of the pattern's name is no file of a job either.
+  ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral(".보관.pdf.0123abcd.part")));
+  age(dir.filePath(QStringLiteral(".보관.pdf.0123abcd.part")), std::chrono::hours(49));
+
+  testing_support::ScriptedDialogs dialogs;
+  auto job = [&](const QString& file) {
+    auto p = Printer::ForPdf(file);
+    p->Print(QStringLiteral("다음 명세서"));
+    p->EndDoc();
+    EXPECT_FALSE(p->JobFailed());
+  };
+  job(dir.filePath(QStringLiteral("새 명세서.pdf")));
+  EXPECT_TRUE(dialogs.shown.isEmpty()) << dialogs.LastText().toStdString();
+  QStringList expected = lookAlikes + QStringList{fresh, young, QStringLiteral("새 명세서.pdf")};
+  expected.sort();
+  EXPECT_EQ(Listed(FilesIn(dir.path())), Listed(expected));
+  EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral(".보관.pdf.0123abcd.part"))).isDir());
+  EXPECT_EQ(Listed(FilesIn(elsewhere.path())), Listed({otherFolders}));
+  // Its own folder's next job clears the other one.
+  job(elsewhere.filePath(QStringLiteral("다른 곳.pdf")));
+  EXPECT_EQ(Listed(FilesIn(elsewhere.path())), "다른 곳.pdf");
 }
 
 // A full disk, in a child process whose files may not grow beyond 64 KB.

@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
+#include <algorithm>
 
 #include "platform/ui/Form.h"
 #include "platform/ui/Placing.h"
@@ -99,6 +101,39 @@ TEST(SpokenNames, ABoxSpeaksTheCaptionShownBesideItNow) {
   day->show();
   QApplication::processEvents();
   EXPECT_EQ(Spoken(box), "날짜");
+}
+
+// A drop-down field as the program builds one: a frame that hands the focus to its edit, and an arrow the
+// mouse opens the list with, both carrying their names in the program. The arrow speaks the field's
+// caption; a field given no room shows neither, and its arrow is not offered under its program name.
+TEST(SpokenNames, AFieldsArrowSpeaksItsCaptionAndGoesWithAnEditNoUserSees) {
+  Window w;
+  auto field = [&](const QString& name, int x, int y, int width) {
+    auto* frame = w.Add(new QWidget, name, x, y, width);
+    auto* edit = ui::Named(new QLineEdit(frame), "MyText1");
+    edit->setGeometry(1, 2, std::max(0, width - 2), 20);
+    frame->setFocusProxy(edit);
+    frame->setFocusPolicy(Qt::StrongFocus);
+    auto* arrow = ui::Named(new QToolButton(frame), "cmdArrow");
+    arrow->setFocusPolicy(Qt::NoFocus);
+    arrow->setGeometry(std::max(0, width - 20), 2, 17, 20);
+    return std::pair{frame, arrow};
+  };
+  w.Caption("톤수", 10, 10);
+  auto [tons, tonsArrow] = field("톤수", 80, 10, 120);
+  w.Caption("조회조건", 10, 50);
+  auto [criterion, criterionArrow] = field("검색구분", 80, 50, 0);
+  w.Show();
+  QApplication::processEvents();
+
+  EXPECT_EQ(Spoken(tonsArrow), "톤수");
+  EXPECT_EQ(Spoken(tons->focusProxy()), "톤수");
+  EXPECT_NE(Spoken(criterionArrow), "cmdArrow");
+  // The empty field offers no part of its own to assistive technology.
+  QAccessibleInterface* frame = QAccessible::queryAccessibleInterface(criterion);
+  EXPECT_EQ(frame->childCount(), 0);
+  EXPECT_EQ(frame->indexOfChild(QAccessible::queryAccessibleInterface(criterionArrow)), -1);
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(tons)->childCount(), 2);
 }
 
 }  // namespace

@@ -53,7 +53,9 @@ inline bool SignInDemo(const QTemporaryDir& home, ScriptedDialogs& dialogs) {
 // Keeps a picture of the window under its title as `fileName` in VEROTAN_SCREENSHOT_DIR, when that is set.
 inline void KeepScreenshot(QWidget* w, const QString& fileName) {
   const QString dir = qEnvironmentVariable("VEROTAN_SCREENSHOT_DIR");
-  if (!dir.isEmpty()) EXPECT_TRUE(WithTitle(w).save(QDir(dir).filePath(fileName))) << fileName.toStdString();
+  if (!dir.isEmpty()) {
+    EXPECT_TRUE(WithTitle(w).save(QDir(dir).filePath(fileName))) << fileName.toStdString();
+  }
 }
 
 // Closes the screens and the main window the sign-in opened and puts back what the sign-in set.

@@ -1,5 +1,6 @@
 #include "platform/print/Printer.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -89,6 +90,26 @@ QString FreshPrintFile() {
 
 // The longest file name the file systems take, in bytes.
 constexpr qsizetype kMaxFileNameBytes = 255;
+
+// The name of the file a job writes while it runs: "." + (part of) the target's name + "." + eight hex
+// digits + ".part".
+const QRegularExpression& PartFileName() {
+  static const QRegularExpression name(QStringLiteral("^\\..+\\.[0-9a-f]{8}\\.part$"));
+  return name;
+}
+
+// A job that was killed on its way leaves its file behind, and nothing else ever removes it. One that has
+// not been written to for a day is no running job's (a job writes as it draws), so it goes at the next
+// job in its folder; a younger one may be another job's, still writing.
+constexpr qint64 kLeftoverSeconds = 24 * 60 * 60;
+
+void RemoveLeftoverPartFiles(const QDir& folder) {
+  const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-kLeftoverSeconds);
+  const QFileInfoList files = folder.entryInfoList({QStringLiteral(".*.part")},
+                                                   QDir::Files | QDir::Hidden | QDir::NoSymLinks | QDir::CaseSensitive);
+  for (const QFileInfo& f : files)
+    if (PartFileName().match(f.fileName()).hasMatch() && f.lastModified().toUTC() < before) QFile::remove(f.filePath());
+}
 
 // The file a job writes while it runs, beside its target, so that the target appears only when whole. Its
 // name borrows the target's, cut short where a long target's would pass the file systems' limit; the random
@@ -576,6 +597,7 @@ bool Printer::OpenJobFile() {
                  ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2) != ui::vbYes)
     return false;
   jobFile_ = file;
+  RemoveLeftoverPartFiles(QFileInfo(file).dir());
   partFile_ = PartFileFor(file);
   printer_->setOutputFileName(partFile_);
   return true;

@@ -83,7 +83,8 @@ class ChoiceBox : public QAccessibleWidget, public QAccessibleTextInterface {
   }
 };
 
-// Marks an edit the naming pass found the user never sees; its window does not offer it.
+// Marks an edit the naming pass found the user never sees, and the arrow of its input; its window does not
+// offer them.
 const char* const kUnseen = "ui.neverSeen";
 
 // A plain widget: a screen, a panel, or the frame of a composite input (a framed text box, a date
@@ -558,6 +559,7 @@ void NameAsShown(QWidget* root) {
   QHash<QWidget*, QList<QWidget*>> edits;  // input -> the edits it holds
   QList<QWidget*> order;
   QList<QAbstractButton*> buttons;
+  QSet<QWidget*> leftOut;  // inputs holding an edit no user sees
   const QList<QWidget*> all = root->findChildren<QWidget*>();
   for (QWidget* w : all) {
     if (w->window() != window) continue;  // a window of its own names its controls itself
@@ -575,11 +577,24 @@ void NameAsShown(QWidget* root) {
         w->setAccessibleName(QString());
         w->setProperty(kUnseen, true);
       }
-      if (w->property(kUnseen).toBool()) continue;
       QWidget* input = InputOf(w);
+      if (w->property(kUnseen).toBool()) {
+        if (input != w) leftOut.insert(input);
+        continue;
+      }
       if (!edits.contains(input)) order.append(input);
       edits[input].append(w);
     }
+  }
+  // The arrow of an input whose edits no user sees is not seen either (it lies in the same frame), and
+  // its name is not spoken: it would be the program's own, as no caption names it.
+  for (QWidget* input : leftOut) {
+    if (edits.contains(input)) continue;
+    for (QAbstractButton* b : input->findChildren<QAbstractButton*>())
+      if (!HasWords(b->text()) && !b->isCheckable()) {
+        b->setAccessibleName(QString());
+        b->setProperty(kUnseen, true);
+      }
   }
   // A bare check box or option outside an input is an input of its own, captioned beside it.
   auto partOfInput = [&](QWidget* w) {
