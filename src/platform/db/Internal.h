@@ -101,6 +101,9 @@ bool PgPipelinesAvailable();
 
 // ---- SQLite (SqliteEngine.cpp) ----
 
+// Why the server of an open connection is too old for the program (its version and the lowest one it
+// needs), or empty text.
+QString PgServerTooOld(const QSqlDatabase& db);
 // The engine's handle behind a driver, or null.
 sqlite3* SqliteHandle(const QSqlDatabase& db);
 

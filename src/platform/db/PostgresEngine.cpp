@@ -66,6 +66,8 @@ struct Libpq {
   decltype(&PQcmdTuples) cmdTuples;
   decltype(&PQunescapeBytea) unescapeBytea;
   decltype(&PQfreemem) freemem;
+  decltype(&PQserverVersion) serverVersion;
+  decltype(&PQparameterStatus) parameterStatus;
   // Pipelines (libpq 14 and later); null with an older library.
   decltype(&PQenterPipelineMode) enterPipelineMode;
   decltype(&PQexitPipelineMode) exitPipelineMode;
@@ -106,6 +108,8 @@ const Libpq* LoadedLibpq() {
     get(l.cmdTuples, "PQcmdTuples");
     get(l.unescapeBytea, "PQunescapeBytea");
     get(l.freemem, "PQfreemem");
+    get(l.serverVersion, "PQserverVersion");
+    get(l.parameterStatus, "PQparameterStatus");
     const bool required = all;
     get(l.enterPipelineMode, "PQenterPipelineMode");
     get(l.exitPipelineMode, "PQexitPipelineMode");
@@ -285,6 +289,22 @@ QString PostgresOptions(const QUrl& url, int connectSeconds, int statementSecond
 bool PgPipelinesAvailable() {
   const Libpq* pq = LoadedLibpq();
   return pq && pq->enterPipelineMode;
+}
+
+QString PgServerTooOld(const QSqlDatabase& db) {
+  // Servers from version 14 end a statement whose client went away (client_connection_check_interval):
+  // on an older one a statement the client gave up on would run on, holding its locks.
+  constexpr int kLowest = 140000;
+  const Libpq* pq = LoadedLibpq();
+  PGconn* pg = PgConnection(db);
+  if (!pq || !pg) return {};
+  const int version = pq->serverVersion(pg);
+  if (version == 0 || version >= kLowest) return {};
+  const char* text = pq->parameterStatus(pg, "server_version");
+  const QString shown = text ? QString::fromUtf8(text).section(' ', 0, 0) : QString::number(version);
+  return QString("데이터베이스 서버가 PostgreSQL %1입니다. 이 프로그램은 PostgreSQL %2 이상의 서버에서만 쓸 수 있습니다.")
+      .arg(text::Clipped(shown))
+      .arg(kLowest / 10000);
 }
 
 Connection::PgAnswer Connection::PgRun(const QString& sql, const QVariantList& params, PgRows rows,
