@@ -308,7 +308,7 @@ QString PgServerTooOld(const QSqlDatabase& db) {
 }
 
 Connection::PgAnswer Connection::PgRun(const QString& sql, const QVariantList& params, PgRows rows,
-                                      const QStringList& after) {
+                                      const QStringList& after, int toldFrom) {
   const Libpq* pq = LoadedLibpq();
   PGconn* pg = PgConnection(db_);
   if (lost_ || !pq || !pg) {
@@ -377,8 +377,8 @@ Connection::PgAnswer Connection::PgRun(const QString& sql, const QVariantList& p
   std::vector<QMetaType::Type> types;
   bool inSet = false;  // rows of a result set are coming one at a time
   // A pipeline answers each statement with its results and an end, then the sync; only the first
-  // statement's rows are kept.
-  int ends = 0;
+  // statement's rows are kept. The statements answered whole so far, and the one that failed.
+  int answered = 0, failedAt = 0;
   for (;;) {
     for (bool first = true; pq->isBusy(pg); first = false) {
       // The rows taken out since the last wait were the program's time, not the server's silence.
@@ -389,7 +389,7 @@ Connection::PgAnswer Connection::PgRun(const QString& sql, const QVariantList& p
     PGresult* r = pq->getResult(pg);
     if (!r) {
       if (pipeline && pq->status(pg) != CONNECTION_BAD) {
-        ++ends;
+        ++answered;
         continue;
       }
       break;
@@ -399,7 +399,7 @@ Connection::PgAnswer Connection::PgRun(const QString& sql, const QVariantList& p
       pq->clear(r);
       break;
     }
-    const bool kept = !pipeline || ends == 0;
+    const bool kept = !pipeline || answered == 0;
     if (status == PGRES_SINGLE_TUPLE || status == PGRES_TUPLES_OK) {
       if (kept && !inSet && rows != PgRows::None) {
         // A new result set: the last one of the text is the one kept, as the driver kept it.
@@ -418,12 +418,15 @@ Connection::PgAnswer Connection::PgRun(const QString& sql, const QVariantList& p
           for (int i = 0; i < answer.rows->cols; ++i) AppendPgValue(*pq, r, row, i, types[size_t(i)], *answer.rows);
       inSet = status == PGRES_SINGLE_TUPLE;
       if (kept && status == PGRES_TUPLES_OK) answer.affected = std::atoi(pq->cmdTuples(r));
+      if (!pipeline && status == PGRES_TUPLES_OK) ++answered;
     } else if (status == PGRES_COMMAND_OK || status == PGRES_EMPTY_QUERY) {
       if (kept) answer.affected = std::atoi(pq->cmdTuples(r));
+      if (!pipeline) ++answered;
     } else if (status == PGRES_PIPELINE_ABORTED) {
       // skipped after the failure kept below
     } else if (!failure) {
       failure = r;  // kept until the connection is ready for the next statement
+      failedAt = answered;
       continue;
     }
     pq->clear(r);
@@ -431,7 +434,8 @@ Connection::PgAnswer Connection::PgRun(const QString& sql, const QVariantList& p
   if (failure) {
     const QSqlError e = PgError(*pq, pg, failure);
     pq->clear(failure);
-    Fail(e);
+    if (failedAt < toldFrom || pq->status(pg) == CONNECTION_BAD) Fail(e);
+    answer.failedLater = e.databaseText().trimmed();
   }
   if (pq->status(pg) == CONNECTION_BAD) Fail(PgError(*pq, pg, nullptr));
   if (answer.rows) answer.rows->Finish(answer.names);
