@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QResource>
+#include <QTimer>
 #include <QFileInfo>
 #include <QCursor>
 #include <QGuiApplication>
@@ -164,6 +165,10 @@ void ApplyDatabaseSettings() {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
     if (busy) QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     else QGuiApplication::restoreOverrideCursor();
+  });
+  // Told once the action has ended, after what it says itself, and from whichever thread committed.
+  db::SetNotOnDiskHook([](const QString& message) {
+    QTimer::singleShot(0, QCoreApplication::instance(), [message] { ui::MsgBox(message, ui::vbExclamation); });
   });
 }
 

@@ -57,7 +57,8 @@ QString ConnectFailureText(const ConnectFailure& f);
 QString CannotConnectMessage();
 
 // The time-outs of [서버] DB접속제한시간 and DB응답제한시간 (seconds) for the connections opened from now
-// on, and the busy cursor while the program waits on a database.
+// on, the busy cursor while the program waits on a database, and the message after an action whose save
+// the server could not confirm on its disk (db::SetNotOnDiskHook).
 void ApplyDatabaseSettings();
 // A [서버] setting, or its default when Setting.ini has none.
 QString ServerSetting(const QString& key);

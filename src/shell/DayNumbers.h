@@ -28,9 +28,9 @@ qint64 DayCapacity(bool beyondDigits);
 
 // Gives the row that stands under the provisional key the next key of `day` and returns it, in the
 // caller's transaction. The day's counter row is taken by the second-last statement and held only by
-// the renaming and the caller's COMMIT (which frees it before the disk flush and returns after it), so the caller runs
-// everything else of its save first. A key
-// the table already holds (stored by other means) is passed over, never given again.
+// the renaming and the caller's COMMIT (which frees it before the disk flush and returns after it), so
+// the caller runs everything else of its save first. A key the table already holds (stored by other
+// means) is passed over, never given again.
 // Throws db::Error when the day has no key left or no row stands under the provisional key.
 QString NumberOnDay(db::Connection& c, const DayCounter& d, const QString& provisionalKey, const QDate& day);
 // The same as the last step of the caller's outermost unit `unit`, which it commits: on PostgreSQL the

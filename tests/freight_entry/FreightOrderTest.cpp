@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <QSet>
+#include <optional>
 #include <thread>
 
 #include "freight_entry/FreightOrder.h"
 #include "shell/DayNumbers.h"
 #include "platform/sys/Sys.h"
 #include "shell/Database.h"
+#include "support/OwnLogin.h"
 #include "support/OwnPostgres.h"
 #include "support/RoundTripTap.h"
 #include "support/TestDatabases.h"
@@ -180,18 +182,44 @@ TEST_P(Numbering, AnOrderWhoseCommitAnswerIsLostIsToldAsTheServerHasIt) {
   }
 }
 
+// An administrator took from the logins the right to write a message to the server's log, by which a
+// save waits for the disk after its COMMIT: the order the server stored is told saved with its number,
+// and the next order, of this workstation or another, gets the next number.
+TEST_P(Numbering, AnOrderOfALoginThatMayNotWriteToTheLogIsToldSavedAndItsNumberIsNotGivenAgain) {
+  if (GetParam() != TestEngine::PostgreSQL) GTEST_SKIP() << "a server's rights";
+  testing_support::OwnLogin login(description_);
+  login.Grant(description_);
+  testing_support::RevokeLogMessages(description_);
+  auto c = db::Connection::Open(login.As(description_));
+  const QString key = freight::ProvisionalKey("12345678-9abc-def0-1234-56789abcdef0");
+  const QString other = freight::ProvisionalKey("aaaaaaaa-bbbb-cccc-dddd-eeeeeeeeeeee");
+  EXPECT_EQ(freight::InsertNumberedOrder(*c, key, Order("대한상사", "2026-03-15 09:10:11")), "20260315-0001");
+  EXPECT_EQ(freight::InsertNumberedOrder(*central_, other, Order("민국상사", "2026-03-15 09:10:12")), "20260315-0002");
+  EXPECT_EQ(freight::InsertNumberedOrder(*c, key, Order("대한상사", "2026-03-15 09:10:13")), "20260315-0003");
+  EXPECT_EQ(Rows(), 3);
+  EXPECT_EQ(Rows("일련번호 in ('20260315-0001', '20260315-0003') and 거래처명 = '대한상사'"), 2);
+}
+
 // A save told done is on the server's disk by then: the server crashing right after it keeps the order
 // with its number, and the next order gets the next number. The server flushes its log to the disk as
 // usual, and its own log writer waits long, so only what the save itself waited for is on the disk.
-TEST(NumberingOnItsOwnServer, AnOrderToldSavedOutlivesACrashAndItsNumberIsNotGivenAgain) {
-  testing_support::OwnPostgres server({"fsync=on", "synchronous_commit=on", "wal_writer_delay=10000"});
-  if (!server.Running()) GTEST_SKIP() << "no PostgreSQL server binaries";
+// Saves an order (as the administrator, or as a login of its own that may not write a message to the
+// server's log), crashes the server, starts it again and saves the next order: the first is there with
+// its number, and the next gets the next number.
+void SaveCrashAndSaveAgain(testing_support::OwnPostgres& server, bool asLogin) {
   sys::SetClock([] { return QDateTime(QDate(2026, 3, 15), QTime(10, 0)); });
-  const QString central = server.Create("central");
+  QString central = server.Create("central");
+  CreateCatalog(*db::Connection::Open(central), "central");
+  std::optional<testing_support::OwnLogin> login;
+  if (asLogin) {
+    login.emplace(server.Uri());
+    login->Grant(central);
+    testing_support::RevokeLogMessages(central);
+    central = login->As(central);
+  }
   const QString key = freight::ProvisionalKey("12345678-9abc-def0-1234-56789abcdef0");
   {
     auto c = db::Connection::Open(central);
-    CreateCatalog(*c, "central");
     EXPECT_EQ(freight::InsertNumberedOrder(*c, key, Order("대한상사", "2026-03-15 09:10:11")), "20260315-0001");
     ASSERT_TRUE(server.Stop("immediate"));  // every session cut and nothing written on the way out
   }
@@ -200,6 +228,23 @@ TEST(NumberingOnItsOwnServer, AnOrderToldSavedOutlivesACrashAndItsNumberIsNotGiv
   EXPECT_EQ(c->Scalar("select count(*) from 화물오더 where 일련번호 = '20260315-0001'").toInt64(), 1);
   EXPECT_EQ(freight::InsertNumberedOrder(*c, key, Order("대한상사", "2026-03-15 09:12:00")), "20260315-0002");
   sys::SetClock({});
+}
+
+// A save told done is on the server's disk by then: the server crashing right after it keeps the order
+// with its number, and the next order gets the next number. The server flushes its log to the disk as
+// usual, and its own log writer waits long, so only what the save itself waited for is on the disk.
+TEST(NumberingOnItsOwnServer, AnOrderToldSavedOutlivesACrashAndItsNumberIsNotGivenAgain) {
+  testing_support::OwnPostgres server({"fsync=on", "synchronous_commit=on", "wal_writer_delay=10000"});
+  if (!server.Running()) GTEST_SKIP() << "no PostgreSQL server binaries";
+  SaveCrashAndSaveAgain(server, false);
+}
+
+// The same for a login that may not write the message to the server's log that a save waits for the
+// disk by: it waits by another way, and the order told saved outlives the crash.
+TEST(NumberingOnItsOwnServer, AnOrderOfALoginThatMayNotWriteToTheLogOutlivesACrashToo) {
+  testing_support::OwnPostgres server({"fsync=on", "synchronous_commit=on", "wal_writer_delay=10000"});
+  if (!server.Running()) GTEST_SKIP() << "no PostgreSQL server binaries";
+  SaveCrashAndSaveAgain(server, true);
 }
 
 // The whole service numbers its orders on one counter a day: past 9999 the keys go on in letters, still

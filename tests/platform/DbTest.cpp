@@ -5,10 +5,12 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include "platform/db/Db.h"
 #include "platform/db/RowReader.h"
 #include "platform/sys/Sys.h"
+#include "support/OwnLogin.h"
 #include "support/OwnPostgres.h"
 #include "support/RoundTripTap.h"
 #include "support/TestDatabases.h"
@@ -159,6 +161,76 @@ TEST(DbOnItsOwnServer, ACommitLostInACrashIsNotTakenForDoneByItsIdGivenAgain) {
   db::SetStatementHook({});
   EXPECT_NE(told, "done");
   EXPECT_EQ(db::Connection::Open(uri)->Scalar("SELECT count(*) FROM t").toInt64(), 0);
+}
+
+// A unit that frees its rows before the flush, of a login that may not write the message that takes a
+// commit to the disk (an administrator took the right from it): the server took the COMMIT, so the unit
+// is told done whatever fails after it. The session's own temporary view takes it to the disk instead,
+// and does so for the later units. A login that may use neither has its units told done all the same:
+// the user is told once that the disk was not confirmed, and the later units wait with their COMMIT.
+TEST_P(Db, AUnitTheServerCommittedIsToldDoneWhateverFailsAfterItsCommit) {
+  if (GetParam() != TestEngine::PostgreSQL) GTEST_SKIP() << "a server's rights";
+  testing_support::OwnLogin login(conn->description());
+  login.Grant(conn->description());
+  testing_support::RevokeLogMessages(conn->description());
+  QStringList notices, commits;
+  db::SetNotOnDiskHook([&](const QString& message) { notices << message; });
+  db::SetStatementHook([&](const QString& sql) {
+    if (sql.contains("COMMIT")) commits << sql;
+  });
+  const QString database = QUrl(conn->description()).path().mid(1);
+  const struct {
+    const char* what;
+    QStringList revoked;
+    QStringList flushes;  // what follows each unit's COMMIT in its round trip
+    int notices;
+  } cases[] = {
+      {"temporary view", {}, {"pg_logical_emit_message", "verotan_disk", "verotan_disk"}, 0},
+      {"no way",
+       {"REVOKE TEMPORARY ON DATABASE " + database + " FROM PUBLIC, " + login.name()},
+       {"pg_logical_emit_message", "", ""},
+       1},
+  };
+  int stored = 0;
+  for (const auto& k : cases) {
+    for (const QString& sql : k.revoked) conn->Execute(sql);
+    notices.clear();
+    commits.clear();
+    auto c = db::Connection::Open(login.As(conn->description()));
+    for (int unit = 0; unit < 3; ++unit) {
+      const QString name = QString("%1 %2").arg(k.what).arg(unit);
+      db::Transaction t(*c);
+      c->FreeBeforeFlush();
+      if (unit == 1) {
+        // The rows of the statement sent with the COMMIT come back as well.
+        EXPECT_EQ(t.CommitWith("INSERT INTO 거래처정보 (거래처명) VALUES (?) RETURNING 거래처명", {name})
+                      .Field(0)
+                      .text(),
+                  name)
+            << k.what;
+      } else {
+        c->Execute("INSERT INTO 거래처정보 (거래처명) VALUES (?)", {name});
+        EXPECT_NO_THROW(t.Commit()) << name.toStdString();
+      }
+      EXPECT_FALSE(c->InTransaction());
+      EXPECT_EQ(conn->Scalar("SELECT count(*) FROM 거래처정보").toInt64(), ++stored) << name.toStdString();
+    }
+    ASSERT_EQ(commits.size(), 3) << k.what;
+    for (int unit = 0; unit < 3; ++unit) {
+      const QString after = commits[unit].section("COMMIT", 1);
+      if (k.flushes[unit].isEmpty()) {
+        EXPECT_EQ(after, "") << k.what << " " << unit;
+      } else {
+        EXPECT_TRUE(after.contains(k.flushes[unit])) << k.what << " " << unit << ": " << after.toStdString();
+      }
+    }
+    ASSERT_EQ(notices.size(), k.notices) << k.what;
+    if (k.notices > 0) {
+      EXPECT_TRUE(notices[0].contains("디스크에 기록했는지 확인하지 못했습니다")) << notices[0].toStdString();
+    }
+  }
+  db::SetStatementHook({});
+  db::SetNotOnDiskHook({});
 }
 
 TEST_P(Db, CommitRefusedByAReaderOnSQLiteIsRolledBack) {

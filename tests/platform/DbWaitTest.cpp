@@ -9,16 +9,21 @@
 #include <QSqlDriver>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QUrl>
+#include <QtEndian>
 #include <chrono>
 #include <csignal>
 #include <functional>
 #include <linux/capability.h>
+#include <netinet/in.h>
 #include <sqlite3.h>
+#include <sys/socket.h>
 #include <sys/syscall.h>
 #include <thread>
 #include <unistd.h>
 
 #include "platform/db/Db.h"
+#include "support/OwnLogin.h"
 #include "support/OwnPostgres.h"
 #include "support/TestDatabases.h"
 
@@ -119,6 +124,37 @@ TEST_P(DbWaits, RowsThatKeepComingAreReadToTheEndButASilenceBetweenThemIsGivenUp
                 "FROM generate_series(1, 4) g");
   }, 1);
   EXPECT_EQ(conn->Scalar("SELECT 6").toInt64(), 6);
+}
+
+// The program needs no statement_timeout of its own (it gives up a silent server itself): one that an
+// administrator set for a login or a database stays in force in the program's sessions.
+TEST_P(DbWaits, AStatementTimeoutAnAdministratorSetStaysInForce) {
+  if (GetParam() != TestEngine::PostgreSQL) GTEST_SKIP() << "a server's settings";
+  testing_support::OwnLogin login(description);
+  login.Grant(description);
+  const QString database = QUrl(description).path().mid(1);
+  const struct {
+    const char* what;
+    QString set;
+    QString address;
+  } cases[] = {
+      {"for the login", "ALTER ROLE " + login.name() + " SET statement_timeout = '300ms'", login.As(description)},
+      {"for the database", "ALTER DATABASE " + database + " SET statement_timeout = '400ms'", description},
+  };
+  for (const auto& k : cases) {
+    conn->Execute(k.set);
+    auto c = db::Connection::Open(k.address);
+    const QString set = k.set.section('\'', 1, 1);
+    EXPECT_EQ(c->Scalar("SHOW statement_timeout").text(), set) << k.what;
+    try {
+      c->Query("SELECT pg_sleep(0.8)");
+      ADD_FAILURE() << "not cut " << k.what;
+    } catch (const db::Error& e) {
+      EXPECT_EQ(e.number(), db::kErrTimeout) << k.what;
+      EXPECT_TRUE(e.description().contains("statement timeout")) << e.description().toStdString();
+    }
+    EXPECT_FALSE(c->IsLost()) << k.what;
+  }
 }
 
 // A server process that stops answering (stopped, not gone: the connection stays up and the server's
@@ -301,6 +337,103 @@ TEST(ServerRestart, EveryConnectionComesBackOnItsNextStatement) {
     EXPECT_EQ(conns[i]->Scalar("SELECT count(*) FROM t WHERE n = ?", {int(1000 + i)}).toInt64(), 1) << i;
   }
   EXPECT_EQ(conns[5]->Scalar("SELECT count(*) FROM t WHERE n >= 100 AND n < 1000").toInt64(), 0);
+}
+
+// A server that speaks just enough of PostgreSQL's protocol for a connection to open: it says it is
+// version 13.9 at the start of the session, as a server does, and answers every statement as done.
+class OldServer {
+ public:
+  OldServer() {
+    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t n = sizeof a;
+    if (::bind(fd_, reinterpret_cast<sockaddr*>(&a), n) != 0 || ::listen(fd_, 4) != 0 ||
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &n) != 0)
+      return;
+    port_ = ntohs(a.sin_port);
+    thread_ = std::thread([this] {
+      for (int c; (c = ::accept(fd_, nullptr, nullptr)) >= 0; ::close(c)) Talk(c);
+    });
+  }
+  ~OldServer() {
+    ::shutdown(fd_, SHUT_RDWR);
+    if (thread_.joinable()) thread_.join();
+    ::close(fd_);
+  }
+  int port() const { return port_; }
+
+ private:
+  static bool Read(int c, void* to, size_t n) {
+    for (size_t got = 0; got < n;) {
+      const ssize_t r = ::recv(c, static_cast<char*>(to) + got, n - got, 0);
+      if (r <= 0) return false;
+      got += size_t(r);
+    }
+    return true;
+  }
+  template <class N>
+  static QByteArray Big(N n) {
+    n = qToBigEndian(n);
+    return QByteArray(reinterpret_cast<const char*>(&n), sizeof n);
+  }
+  static QByteArray Message(char type, const QByteArray& body) {
+    return QByteArray(1, type) + Big(quint32(body.size() + 4)) + body;
+  }
+  static void Send(int c, const QByteArray& bytes) {
+    (void)!::send(c, bytes.constData(), size_t(bytes.size()), MSG_NOSIGNAL);
+  }
+  static void Talk(int c) {
+    quint32 length = 0, code = 0;
+    // The requests for an encrypted session are declined; then comes the start of the session.
+    do {
+      if (!Read(c, &length, 4) || !Read(c, &code, 4)) return;
+      length = qFromBigEndian(length);
+      QByteArray rest(int(length) - 8, '\0');
+      if (!Read(c, rest.data(), size_t(rest.size()))) return;
+      code = qFromBigEndian(code);
+      if (code == 80877103 || code == 80877104) Send(c, "N");
+    } while (code == 80877103 || code == 80877104);
+    QByteArray hello = Message('R', QByteArray(4, '\0'));
+    using P = std::pair<const char*, const char*>;
+    for (const auto& [key, value] : {P{"server_version", "13.9"}, P{"server_encoding", "UTF8"},
+                                     P{"client_encoding", "UTF8"}, P{"standard_conforming_strings", "on"},
+                                     P{"integer_datetimes", "on"}, P{"DateStyle", "ISO, MDY"}})
+      hello += Message('S', QByteArray(key) + '\0' + value + '\0');
+    Send(c, hello + Message('K', QByteArray(8, '\1')) + Message('Z', "I"));
+    for (char type = 0; Read(c, &type, 1) && Read(c, &length, 4) && type != 'X';) {
+      QByteArray body(int(qFromBigEndian(length)) - 4, '\0');
+      if (!Read(c, body.data(), size_t(body.size()))) return;
+      // The driver reads the version and how texts are quoted; every other statement sets something.
+      QByteArray answer = Message('C', QByteArray("SET") + '\0');
+      if (body.startsWith("SELECT")) {
+        const QByteArray value = body.contains("version()") ? "PostgreSQL 13.9" : "\\";
+        answer = Message('T', Big(quint16(1)) + "x" + '\0' + Big(quint32(0)) + Big(quint16(0)) + Big(quint32(25)) +
+                                  Big(quint16(0xFFFF)) + Big(quint32(0xFFFFFFFF)) + Big(quint16(0))) +
+                 Message('D', Big(quint16(1)) + Big(quint32(value.size())) + value) +
+                 Message('C', QByteArray("SELECT 1") + '\0');
+      }
+      Send(c, answer + Message('Z', "I"));
+    }
+  }
+  int fd_ = -1;
+  int port_ = 0;
+  std::thread thread_;
+};
+
+// A server older than the lowest version the program needs is refused when the connection opens, in
+// words that name its version and that lowest one.
+TEST(OldServer, IsRefusedNamingItsVersionAndTheLowestOneNeeded) {
+  OldServer server;
+  ASSERT_GT(server.port(), 0);
+  try {
+    db::Connection::Open(QString("postgresql://verotan@127.0.0.1:%1/verotan").arg(server.port()));
+    ADD_FAILURE() << "opened";
+  } catch (const db::ConnectionLost& e) {
+    EXPECT_EQ(e.description(), "데이터베이스 서버가 PostgreSQL 13.9입니다. 이 프로그램은 PostgreSQL 14 이상의 서버에서만 쓸 수 "
+                               "있습니다.");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DbWaits, ::testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL),

@@ -8,8 +8,10 @@
 #include <QUrl>
 
 #include "shell/Database.h"
+#include "shell/DayNumbers.h"
 #include "shell/Helpers.h"
 #include "shell/SharedState.h"
+#include "support/OwnLogin.h"
 #include "support/OwnPostgres.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestDatabases.h"
@@ -144,6 +146,34 @@ TEST_P(ShellDatabase, LostConnectionReopensCentralAndVacsButNotCompanyAndStops) 
   EXPECT_EQ(gCompanyDb->Scalar("SELECT 1").toInt64(), 1);
 }
 
+// A save the server stored but could not be brought to confirm on its disk (its login may use none of
+// the ways the program takes a commit there) is told saved with its key; once the action has ended, the
+// user reads that the disk was not confirmed and whom to tell.
+TEST_P(ShellDatabase, ASaveNotConfirmedOnTheDiskIsToldSavedAndTheUserReadsWhyAfterwards) {
+  if (GetParam() != TestEngine::PostgreSQL) GTEST_SKIP() << "a server's rights";
+  Connect();
+  testing_support::OwnLogin login(central);
+  login.Grant(central);
+  testing_support::RevokeLogMessages(central);
+  db::Connection::Open(central)->Execute("REVOKE TEMPORARY ON DATABASE " + QUrl(central).path().mid(1) +
+                                         " FROM PUBLIC, " + login.name());
+  auto c = db::Connection::Open(login.As(central));
+  const numbering::DayCounter orders{"화물오더", "화물오더순번", "순번", true, true};
+  QString key;
+  EXPECT_TRUE(RunWithErrorRule([&] {
+    db::Transaction t(*c);
+    c->Execute("insert into 화물오더 (일련번호, 거래처명) values ('provisional', '대한상사')");
+    key = numbering::NumberOnDayAndCommit(*c, t, orders, "provisional", QDate(2026, 3, 15));
+  }));
+  EXPECT_EQ(key, "20260315-0001");
+  EXPECT_TRUE(dialogs.shown.isEmpty()) << "told in the middle of the action";
+  QCoreApplication::processEvents();
+  ASSERT_EQ(dialogs.shown.size(), 1);
+  EXPECT_EQ(dialogs.shown[0].text, "방금 작업은 저장되었으나, 서버가 디스크에 기록했는지 확인하지 못했습니다.\r\n"
+                                   "서버가 곧 비정상적으로 멈추면 잃을 수 있으니 서버 관리자에게 알려 주십시오.");
+  EXPECT_EQ(db::Connection::Open(central)->Scalar("select count(*) from 화물오더 where 일련번호 = ?", {key}).toInt64(), 1);
+}
+
 // The company database gone while signed in (renamed, or its login no longer let in): each action says
 // that the company database cannot be opened, naming it as sign-in does, never that the connection came
 // back; once the database is back, the next action works.
@@ -206,7 +236,9 @@ TEST_P(ShellDatabase, TimeOutIsReportedThroughTheRuleWithItsSeconds) {
   auto holder = db::Connection::Open(company);
   QSqlQuery hold(holder->raw());
   ASSERT_TRUE(hold.exec(GetParam() == TestEngine::SQLite ? "BEGIN EXCLUSIVE" : "BEGIN"));
-  if (GetParam() == TestEngine::PostgreSQL) ASSERT_TRUE(hold.exec("LOCK TABLE t IN ACCESS EXCLUSIVE MODE"));
+  if (GetParam() == TestEngine::PostgreSQL) {
+    ASSERT_TRUE(hold.exec("LOCK TABLE t IN ACCESS EXCLUSIVE MODE"));
+  }
   bool after = false;
   QElapsedTimer clock;
   clock.start();

@@ -130,15 +130,20 @@ std::shared_ptr<Connection> Connection::Open(const QString& description, const Q
 
 void Connection::Setup() {
   if (engine_ == Engine::PostgreSQL) {
+    const QString tooOld = PgServerTooOld(db_);
+    if (!tooOld.isEmpty()) {
+      lost_ = true;
+      throw ConnectionLost(tooOld);
+    }
     try {
       // The server's notices (an IF NOT EXISTS that found the table) are nothing the program shows.
       // The server bounds the wait for another session's lock; a statement it works on is bounded by the
       // client, by the server's silence (PgRun), so that a list whose rows keep coming is not cut at a
-      // total time. A statement the client gave up on ends on the server within a second (servers from
-      // version 14 look for the client while they work), not only when its answer finds nobody.
-      PgRun(QString("SET statement_timeout = 0; SET lock_timeout = %1; SET client_min_messages = warning; "
-                    "SELECT set_config('client_connection_check_interval', '1000', false) "
-                    "WHERE current_setting('server_version_num')::int >= 140000")
+      // total time, and by a statement_timeout only where an administrator set one. A statement the
+      // client gave up on ends on the server within a second (the server looks for the client while it
+      // works), not only when its answer finds nobody.
+      PgRun(QString("SET lock_timeout = %1; SET client_min_messages = warning; "
+                    "SET client_connection_check_interval = 1000")
                 .arg(statementSeconds_ * 1000),
             {}, PgRows::None);
     } catch (const Timeout&) {

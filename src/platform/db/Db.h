@@ -10,6 +10,7 @@
 #include <QVariant>
 #include <QVector>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -94,6 +95,13 @@ void SetBusyHook(std::function<void(bool busy)> hook);
 // any connection; the statements the hook runs itself are not reported to it. Tests use it to let another
 // workstation act between two statements of a save.
 void SetStatementHook(std::function<void(const QString& sql)> hook);
+
+// Called with a message for the user when a unit of work committed but the server could not be brought
+// to confirm that it is on its disk (the login may use none of the ways the program takes a commit
+// there): the unit stands and its Commit returns as done, though a crash of the server in the next
+// moments could still lose it. That connection's later units wait for the disk with their COMMIT. Called
+// on the thread that committed.
+void SetNotOnDiskHook(std::function<void(const QString& message)> hook);
 
 // Closes every connection that is still open. The program calls it before Qt's SQL layer goes away
 // (it also runs by itself when the application object is destroyed or the process exits); a
@@ -230,14 +238,14 @@ class Connection {
   // Units of work (see Transaction): the outermost Begin starts the transaction and its Commit commits
   // it; an inner Begin is a savepoint that its Commit releases and its Rollback undoes alone.
   void Begin();
-  void Commit();
   // On PostgreSQL a COMMIT whose answer is lost with the connection is not taken for a failure: the
   // connection opens again and asks the server whether the transaction committed (by the transaction id
   // the BEGIN handed back). Committed, the Commit returns as done; not committed, it throws the lost
   // connection; when the server cannot be asked within the statement time-out, CommitOutcomeUnknown.
-  //
+  // A COMMIT the server took is never told as failed for what follows it on the same connection.
+  void Commit();
   // Runs the last statement of the unit and commits it: on PostgreSQL the two go in one round trip, so
-  // that the rows the statement takes are held no longer than the server needs to commit. The
+  // that the rows the statement takes are held no longer than the server needs to commit. Returns the
   // statement's rows. A failure rolls the unit back. When the answer was lost and the unit found
   // committed, the rows come from `reread`, run on the connection opened again with the unit's
   // transaction id (none without it).
@@ -248,7 +256,8 @@ class Connection {
   // its Commit still returns only once they are there (a server that fails in between loses the
   // transaction whole, and every later one with it, and the Commit fails). For a transaction holding a
   // row that every workstation waits for, such as a day's numbering counter: the next one takes it
-  // without waiting for the disk.
+  // without waiting for the disk. Where the login may use none of the ways the program takes a commit
+  // to the disk, such a COMMIT waits for the disk as any other (once SetNotOnDiskHook told of the first).
   // PostgreSQL; SQLite commits as always. Nothing outside a transaction.
   void FreeBeforeFlush() {
     if (!units_.empty()) units_.front().freeBeforeFlush = true;
@@ -265,12 +274,25 @@ class Connection {
     bool freeBeforeFlush = false;
     qint64 transactionId = 0;  // PostgreSQL, the outermost unit: the server's id of the transaction
   };
-  // Commits the outermost unit on PostgreSQL by `commit` (the COMMIT and what goes with it); a lost
-  // answer is settled by asking the server. The rows of `commit`, or of `reread` after a lost answer.
-  Recordset PgCommit(const std::function<Recordset()>& commit, const Reread& reread);
+  // Commits the outermost unit on PostgreSQL, with `sql` as its last statement when one is given, in one
+  // round trip; a lost answer is settled by asking the server. The rows of `sql`, or of `reread` after a
+  // lost answer.
+  Recordset PgCommit(const QString& sql, const QVariantList& params, const Reread& reread);
   enum class Outcome { Committed, NotCommitted, Unknown };
-  // Whether a transaction whose COMMIT's answer was lost committed, asked on the connection opened again.
-  Outcome AskCommitted(qint64 transactionId);
+  // Whether a transaction whose COMMIT's answer was lost committed, asked on the connection opened again;
+  // early: its COMMIT did not wait for the disk.
+  Outcome AskCommitted(qint64 transactionId, bool early);
+  // How this connection takes a commit that did not wait to the disk: the first way its login may use.
+  enum class Flush { ByMessage, ByView, ByCommit };
+  Flush flush_ = Flush::ByMessage;
+  // The statement of that way; empty when there is none left and a COMMIT waits for the disk itself.
+  QString FlushStatement() const;
+  void NextFlush();
+  // Takes what the session committed to the disk by the first way that works (kept for later commits);
+  // false when none did. A lost connection is thrown.
+  bool FlushToDisk();
+  // Tells the hook that a unit committed without the disk confirmed.
+  void TellNotOnDisk();
   [[noreturn]] void Fail(const class QSqlError& e);
   // Runs a statement with the unit rules: refused in a spoiled unit; under a savepoint in a resumable
   // scope; a failure spoils the innermost unit.
@@ -282,14 +304,18 @@ class Connection {
   // PostgreSQL: one statement in one round trip, its values sent with it; waits at most the statement
   // time-out and a grace second. The rows when asked for: all at once, or one at a time as they come.
   // Statements `after` (without values) go in the same round trip, as a pipeline; the rows and the
-  // count are the first statement's.
+  // count are the first statement's. A failure of the statement numbered `toldFrom` or later (the first
+  // is 0, whether they come in a pipeline or in one text) is told in the answer, not thrown, while the
+  // connection stays.
   enum class PgRows { None, All, OneByOne };
   struct PgAnswer {
     int affected = 0;
     QStringList names;
     std::shared_ptr<Recordset::Data> rows;  // null when none were asked for or came
+    QString failedLater;  // the server's text of a failure told rather than thrown
   };
-  PgAnswer PgRun(const QString& sql, const QVariantList& params, PgRows rows, const QStringList& after = {});
+  PgAnswer PgRun(const QString& sql, const QVariantList& params, PgRows rows, const QStringList& after = {},
+                 int toldFrom = std::numeric_limits<int>::max());
   // SQLite: one statement, kept prepared when it has values; its rows into `rows` when given. The rows
   // it changed.
   int SqliteRun(const QString& sql, const QVariantList& params, Recordset* rows);

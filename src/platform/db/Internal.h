@@ -34,6 +34,11 @@ inline std::function<void(const QString&)>& StatementHook() {
   return *h;
 }
 
+inline std::function<void(const QString&)>& NotOnDiskHook() {
+  static auto* h = new std::function<void(const QString&)>;
+  return *h;
+}
+
 // The statements the hook itself runs are not reported to it again.
 inline void BeforeStatement(const QString& sql) {
   thread_local bool inHook = false;
@@ -96,6 +101,9 @@ inline bool BindsNull(const QVariant& v) {
 // not pass on, or one named twice, is refused by name rather than silently dropped. Certificate files
 // given without a folder are those of the program folder; a file that is not there is refused by name.
 QString PostgresOptions(const QUrl& url, int connectSeconds, int statementSeconds);
+// Why the server of an open connection is too old for the program (its version and the lowest one it
+// needs), or empty text.
+QString PgServerTooOld(const QSqlDatabase& db);
 // True when the loaded libpq sends pipelines (libpq 14 and later).
 bool PgPipelinesAvailable();
 

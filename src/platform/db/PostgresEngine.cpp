@@ -67,6 +67,8 @@ struct Libpq {
   decltype(&PQcmdTuples) cmdTuples;
   decltype(&PQunescapeBytea) unescapeBytea;
   decltype(&PQfreemem) freemem;
+  decltype(&PQserverVersion) serverVersion;
+  decltype(&PQparameterStatus) parameterStatus;
   // Pipelines (libpq 14 and later); null with an older library.
   decltype(&PQenterPipelineMode) enterPipelineMode;
   decltype(&PQexitPipelineMode) exitPipelineMode;
@@ -107,6 +109,8 @@ const Libpq* LoadedLibpq() {
     get(l.cmdTuples, "PQcmdTuples");
     get(l.unescapeBytea, "PQunescapeBytea");
     get(l.freemem, "PQfreemem");
+    get(l.serverVersion, "PQserverVersion");
+    get(l.parameterStatus, "PQparameterStatus");
     const bool required = all;
     get(l.enterPipelineMode, "PQenterPipelineMode");
     get(l.exitPipelineMode, "PQexitPipelineMode");
@@ -311,8 +315,24 @@ bool PgPipelinesAvailable() {
   return pq && pq->enterPipelineMode;
 }
 
+QString PgServerTooOld(const QSqlDatabase& db) {
+  // Servers from version 14 end a statement whose client went away (client_connection_check_interval):
+  // on an older one a statement the client gave up on would run on, holding its locks.
+  constexpr int kLowest = 140000;
+  const Libpq* pq = LoadedLibpq();
+  PGconn* pg = PgConnection(db);
+  if (!pq || !pg) return {};
+  const int version = pq->serverVersion(pg);
+  if (version == 0 || version >= kLowest) return {};
+  const char* text = pq->parameterStatus(pg, "server_version");
+  const QString shown = text ? QString::fromUtf8(text).section(' ', 0, 0) : QString::number(version);
+  return QString("데이터베이스 서버가 PostgreSQL %1입니다. 이 프로그램은 PostgreSQL %2 이상의 서버에서만 쓸 수 있습니다.")
+      .arg(text::Clipped(shown))
+      .arg(kLowest / 10000);
+}
+
 Connection::PgAnswer Connection::PgRun(const QString& sql, const QVariantList& params, PgRows rows,
-                                      const QStringList& after) {
+                                      const QStringList& after, int toldFrom) {
   const Libpq* pq = LoadedLibpq();
   PGconn* pg = PgConnection(db_);
   if (lost_ || !pq || !pg) {
@@ -381,8 +401,8 @@ Connection::PgAnswer Connection::PgRun(const QString& sql, const QVariantList& p
   std::vector<QMetaType::Type> types;
   bool inSet = false;  // rows of a result set are coming one at a time
   // A pipeline answers each statement with its results and an end, then the sync; only the first
-  // statement's rows are kept.
-  int ends = 0;
+  // statement's rows are kept. The statements answered whole so far, and the one that failed.
+  int answered = 0, failedAt = 0;
   for (;;) {
     for (bool first = true; pq->isBusy(pg); first = false) {
       // The rows taken out since the last wait were the program's time, not the server's silence.
@@ -393,7 +413,7 @@ Connection::PgAnswer Connection::PgRun(const QString& sql, const QVariantList& p
     PGresult* r = pq->getResult(pg);
     if (!r) {
       if (pipeline && pq->status(pg) != CONNECTION_BAD) {
-        ++ends;
+        ++answered;
         continue;
       }
       break;
@@ -403,7 +423,7 @@ Connection::PgAnswer Connection::PgRun(const QString& sql, const QVariantList& p
       pq->clear(r);
       break;
     }
-    const bool kept = !pipeline || ends == 0;
+    const bool kept = !pipeline || answered == 0;
     if (status == PGRES_SINGLE_TUPLE || status == PGRES_TUPLES_OK) {
       if (kept && !inSet && rows != PgRows::None) {
         // A new result set: the last one of the text is the one kept, as the driver kept it.
@@ -422,12 +442,15 @@ Connection::PgAnswer Connection::PgRun(const QString& sql, const QVariantList& p
           for (int i = 0; i < answer.rows->cols; ++i) AppendPgValue(*pq, r, row, i, types[size_t(i)], *answer.rows);
       inSet = status == PGRES_SINGLE_TUPLE;
       if (kept && status == PGRES_TUPLES_OK) answer.affected = std::atoi(pq->cmdTuples(r));
+      if (!pipeline && status == PGRES_TUPLES_OK) ++answered;
     } else if (status == PGRES_COMMAND_OK || status == PGRES_EMPTY_QUERY) {
       if (kept) answer.affected = std::atoi(pq->cmdTuples(r));
+      if (!pipeline) ++answered;
     } else if (status == PGRES_PIPELINE_ABORTED) {
       // skipped after the failure kept below
     } else if (!failure) {
       failure = r;  // kept until the connection is ready for the next statement
+      failedAt = answered;
       continue;
     }
     pq->clear(r);
@@ -435,7 +458,8 @@ Connection::PgAnswer Connection::PgRun(const QString& sql, const QVariantList& p
   if (failure) {
     const QSqlError e = PgError(*pq, pg, failure);
     pq->clear(failure);
-    Fail(e);
+    if (failedAt < toldFrom || pq->status(pg) == CONNECTION_BAD) Fail(e);
+    answer.failedLater = e.databaseText().trimmed();
   }
   if (pq->status(pg) == CONNECTION_BAD) Fail(PgError(*pq, pg, nullptr));
   if (answer.rows) answer.rows->Finish(answer.names);

@@ -11,22 +11,26 @@ namespace {
 
 QString UnitSavepoint(size_t depth) { return QString("vt_unit_%1").arg(depth); }
 
-// Takes the commits before it to the disk: a transaction of its own that writes to the server's log and
-// has an id, committed as usual, so the server flushes its log past its own commit record and so past
-// every one written before it (the log is flushed in order). A statement that writes nothing to the log
-// (a bare txid_current()) is committed without waiting for the disk, whatever the setting says.
-const QString kFlushed = QStringLiteral("SELECT pg_catalog.pg_logical_emit_message(true, 'verotan', '')");
-
-// The COMMIT of a transaction that frees what it holds before the flush: the COMMIT does not wait for
-// the disk, so its rows are free at once, and the statement after it (kFlushed) returns once it is
-// there. A later transaction that took those rows commits later in the log: a crash that loses this
-// one loses that one too, so a value handed on (a day's number) never stands twice.
 // When the server last began afresh after a crash: its shared statistics are reset then (and only by a
 // crash or an administrator), kept over an orderly restart.
 const QString kFreshSince = QStringLiteral("pg_catalog.pg_stat_get_bgwriter_stat_reset_time()::text");
 
-const QStringList kCommitFreeing = {QStringLiteral("SET LOCAL synchronous_commit = off"), QStringLiteral("COMMIT"),
-                                    kFlushed};
+// Takes the commits before it to the disk: a transaction of its own that writes to the server's log and
+// has an id, committed as usual, so the server flushes its log past its own commit record and so past
+// every one written before it (the log is flushed in order). A statement that writes nothing to the log
+// (a bare txid_current()) is committed without waiting for the disk, whatever the setting says.
+const QString kFlushedByMessage = QStringLiteral("SELECT pg_catalog.pg_logical_emit_message(true, 'verotan', '')");
+
+// The same for a login that may not write that message (an administrator took the right from it): the
+// session's own temporary view, written anew, goes to the log as well. It needs only the TEMPORARY right
+// on the database, which the program's logins are given, and no row that another session waits for.
+const QString kFlushedByView = QStringLiteral("CREATE OR REPLACE TEMPORARY VIEW verotan_disk AS SELECT 1");
+
+// The first statement of the COMMIT of a transaction that frees what it holds before the flush: the
+// COMMIT does not wait for the disk, so its rows are free at once, and the flush after it returns once
+// they are there. A later transaction that took those rows commits later in the log: a crash that loses
+// this one loses that one too, so a value handed on (a day's number) never stands twice.
+const QString kCommitWithoutWaiting = QStringLiteral("SET LOCAL synchronous_commit = off");
 
 }  // namespace
 
@@ -64,13 +68,7 @@ void Connection::Commit() {
     throw Error(kErrCommand, "앞선 오류로 작업을 되돌렸습니다: " + failure);
   }
   if (units_.size() == 1 && IsPostgres()) {
-    const QString commit = units_.front().freeBeforeFlush ? kCommitFreeing.join("; ") : QStringLiteral("COMMIT");
-    PgCommit(
-        [&] {
-          Control(commit);
-          return Recordset();
-        },
-        {});
+    PgCommit({}, {}, {});
     return;
   }
   try {
@@ -94,35 +92,63 @@ Recordset Connection::CommitWith(const QString& sql, const QVariantList& params,
     Rollback();
     throw Error(kErrCommand, "앞선 오류로 작업을 되돌렸습니다: " + failure);
   }
-  const QStringList commit = units_.front().freeBeforeFlush ? kCommitFreeing : QStringList{"COMMIT"};
-  BeforeStatement(sql);
-  BeforeStatement(commit.join("; "));
-  return PgCommit(
-      [&] {
-        PgAnswer a = PgRun(sql, params, PgRows::All, commit);
-        if (!a.rows) {
-          a.rows = std::make_shared<Recordset::Data>();
-          a.rows->Finish({});
-        }
-        return Recordset(std::move(a.names), std::move(a.rows));
-      },
-      reread);
+  return PgCommit(sql, params, reread);
 }
 
-Recordset Connection::PgCommit(const std::function<Recordset()>& commit, const Reread& reread) {
+QString Connection::FlushStatement() const {
+  switch (flush_) {
+    case Flush::ByMessage: return kFlushedByMessage;
+    case Flush::ByView: return kFlushedByView;
+    case Flush::ByCommit: break;
+  }
+  return {};
+}
+
+Recordset Connection::PgCommit(const QString& sql, const QVariantList& params, const Reread& reread) {
   const qint64 id = units_.front().transactionId;
+  // A unit that frees its rows before the flush commits without waiting, and the flush follows; once the
+  // login may use no way to flush, its COMMIT waits for the disk itself.
+  const QString flush = FlushStatement();
+  const bool early = units_.front().freeBeforeFlush && !flush.isEmpty();
+  const QStringList commit = early ? QStringList{kCommitWithoutWaiting, "COMMIT", flush} : QStringList{"COMMIT"};
+  // What fails after the COMMIT leaves the unit committed: it is told, not thrown.
+  const int afterCommit = int(commit.indexOf("COMMIT")) + 1 + (sql.isEmpty() ? 0 : 1);
+  if (!sql.isEmpty()) BeforeStatement(sql);
+  BeforeStatement(commit.join("; "));
+  PgAnswer a;
   try {
-    Recordset rows = commit();
-    units_.pop_back();
-    return rows;
+    a = sql.isEmpty() ? PgRun(commit.join("; "), {}, PgRows::None, {}, afterCommit)
+                      : PgRun(sql, params, PgRows::All, commit, afterCommit);
   } catch (const Error& e) {
     // A failed statement ends the unit whole. A connection that went (or a server silent past the time-out)
     // may have taken only the answer with it: the COMMIT may stand, and the server is asked.
     const bool answerLost = lost_ && id != 0 && (e.number() == kEFail || e.number() == kErrTimeout);
     Rollback();
     if (!answerLost) throw;
-    switch (AskCommitted(id)) {
+    switch (AskCommitted(id, early)) {
       case Outcome::Committed: return reread ? reread(*this, id) : Recordset();
+      case Outcome::NotCommitted: throw;
+      case Outcome::Unknown: break;
+    }
+    throw CommitOutcomeUnknown(e.description());
+  }
+  units_.pop_back();
+  if (!a.rows) {
+    a.rows = std::make_shared<Recordset::Data>();
+    a.rows->Finish({});
+  }
+  Recordset rows(std::move(a.names), std::move(a.rows));
+  if (a.failedLater.isEmpty()) return rows;
+  // The server took the COMMIT and the flush after it failed (the login may not use it, or anything else
+  // while the connection stays): the unit stands, and reaches the disk by the next way there is.
+  NextFlush();
+  try {
+    if (!FlushToDisk()) TellNotOnDisk();
+    return rows;
+  } catch (const Error& e) {
+    // The connection went after the COMMIT: a server that went down with it may have lost the unit.
+    switch (AskCommitted(id, early)) {
+      case Outcome::Committed: return rows;
       case Outcome::NotCommitted: throw;
       case Outcome::Unknown: break;
     }
@@ -130,7 +156,30 @@ Recordset Connection::PgCommit(const std::function<Recordset()>& commit, const R
   }
 }
 
-Connection::Outcome Connection::AskCommitted(qint64 transactionId) {
+void Connection::NextFlush() {
+  if (flush_ == Flush::ByMessage) flush_ = Flush::ByView;
+  else flush_ = Flush::ByCommit;
+}
+
+bool Connection::FlushToDisk() {
+  for (QString flush; !(flush = FlushStatement()).isEmpty(); NextFlush()) {
+    try {
+      PgRun(flush, {}, PgRows::None);
+      return true;
+    } catch (const Error&) {
+      if (lost_) throw;
+    }
+  }
+  return false;
+}
+
+void Connection::TellNotOnDisk() {
+  if (NotOnDiskHook())
+    NotOnDiskHook()(QStringLiteral("방금 작업은 저장되었으나, 서버가 디스크에 기록했는지 확인하지 못했습니다.\r\n"
+                                   "서버가 곧 비정상적으로 멈추면 잃을 수 있으니 서버 관리자에게 알려 주십시오."));
+}
+
+Connection::Outcome Connection::AskCommitted(qint64 transactionId, bool early) {
   // Asked until the statement time-out: the server may be starting again after a crash, or the old
   // session may still be ending the transaction.
   const auto deadline = Clock::now() + std::chrono::seconds(statementSeconds_);
@@ -144,8 +193,9 @@ Connection::Outcome Connection::AskCommitted(qint64 transactionId) {
       // After a crash the id may be another transaction's: one that committed is none of this one's.
       if (status == QLatin1String("committed") && rs.Field(1).text() != serverFresh_) return Outcome::Unknown;
       if (status == QLatin1String("committed")) {
-        // It may have committed without waiting for the disk: it is there once this flush is.
-        PgRun(kFlushed, {}, PgRows::None);
+        // It may have committed without waiting for the disk: it is there once this flush is. A COMMIT
+        // that waited is there already.
+        if (!FlushToDisk() && early) TellNotOnDisk();
         return Outcome::Committed;
       }
       if (status != QLatin1String("in progress")) return Outcome::Unknown;  // too old to be told

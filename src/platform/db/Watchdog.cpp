@@ -1,5 +1,5 @@
 // How long a call may wait on a database and what the program hears while it waits: the time-outs, the
-// busy and statement hooks, and the bounded wait on a server's socket that gives up a silent server.
+// busy, statement and disk hooks, and the bounded wait on a server's socket that gives up a silent server.
 #include <poll.h>
 
 #include <algorithm>
@@ -27,6 +27,8 @@ Timeouts CurrentTimeouts() { return {gConnectSeconds.load(), gStatementSeconds.l
 void SetBusyHook(std::function<void(bool)> hook) { BusyHook() = std::move(hook); }
 
 void SetStatementHook(std::function<void(const QString&)> hook) { StatementHook() = std::move(hook); }
+
+void SetNotOnDiskHook(std::function<void(const QString&)> hook) { NotOnDiskHook() = std::move(hook); }
 
 bool WaitForSocket(int fd, short events, Clock::time_point deadline) {
   for (;;) {
