@@ -27,8 +27,9 @@ struct ProbeRun {
 class ProgramProcess : public ::testing::Test {
  protected:
   QString ini() const { return home.filePath("Setting.ini"); }
-  // Starts the program with the driver `way`; Finish waits for its end.
-  void Start(QProcess& p, const QString& way, const QHash<QString, QString>& extraEnv = {}) {
+  // Starts the program with the driver `way`; Finish waits for its end. What it writes to its error
+  // channel goes to the test's own, unless the test reads it (`readErrors`).
+  void Start(QProcess& p, const QString& way, const QHash<QString, QString>& extraEnv = {}, bool readErrors = false) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (auto it = extraEnv.cbegin(); it != extraEnv.cend(); ++it) env.insert(it.key(), it.value());
     env.insert("QT_QPA_PLATFORM", "offscreen");
@@ -40,7 +41,7 @@ class ProgramProcess : public ::testing::Test {
     env.insert("VEROTAN_PROBE_PASSWORD", "demo1234");
     if (env.value("QTWEBENGINE_CHROMIUM_FLAGS").isEmpty()) env.insert("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox");
     p.setProcessEnvironment(env);
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.setProcessChannelMode(readErrors ? QProcess::SeparateChannels : QProcess::ForwardedErrorChannel);
     clock_.start();
     p.start(QStringLiteral(VEROTAN_PROBE_PATH), {});
     EXPECT_TRUE(p.waitForStarted(10000));
@@ -94,6 +95,36 @@ TEST_F(ProgramProcess, SessionEndSignalsCloseTheProgramAsItsExitCommandDoes) {
     EXPECT_EQ(r.exitCode, 0) << sig << "\n" << r.out.toStdString();
     EXPECT_FALSE(r.out.contains("MSGBOX: 프로그램을 종료하시겠습니까?")) << r.out.toStdString();
     EXPECT_TRUE(r.out.contains("CONNECTIONS OPEN: 0")) << r.out.toStdString();
+  }
+}
+
+// The start through the sign-in to the first window, whose map brings up the browser engine, leaves the
+// terminal to the program's own words: the engine's notes on its start (its settings, the missing
+// graphics acceleration) come only when VEROTAN_DEBUG asks for them, and its end leaves no complaint.
+TEST_F(ProgramProcess, TheBrowserEngineSaysNothingUnlessAskedTo) {
+  // What the engine says at every start, and what it says only on a machine without graphics acceleration.
+  const QStringList always = {"qt.webenginecontext", "GL Type:", "Init Parameters:"};
+  const QStringList sometimes = {"WebEngineContext used before", "No suitable graphics backend found"};
+  for (const QString debug : {"", "1"}) {
+    SCOPED_TRACE("VEROTAN_DEBUG=" + debug.toStdString());
+    QProcess p;
+    Start(p, "signed-in", {{"VEROTAN_DEBUG", debug}, {"VEROTAN_PROBE_WARNING", "a warning of the program's own"}}, true);
+    QString seen;
+    while (!seen.contains("READY") && p.waitForReadyRead(60000)) seen += QString::fromUtf8(p.readAllStandardOutput());
+    ASSERT_TRUE(seen.contains("READY")) << seen.toStdString() << p.readAllStandardError().toStdString();
+    EXPECT_TRUE(seen.contains("WEB VIEWS: ") && !seen.contains("WEB VIEWS: 0")) << seen.toStdString();
+    ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
+    const ProbeRun r = Finish(p, "signed-in", seen);
+    EXPECT_EQ(r.exitCode, 0) << r.out.toStdString();
+    const QString said = QString::fromUtf8(p.readAllStandardError());
+    EXPECT_TRUE(said.contains("a warning of the program's own")) << said.toStdString();
+    for (const QString& note : always)
+      EXPECT_EQ(said.contains(note), !debug.isEmpty()) << note.toStdString() << "\n" << said.toStdString();
+    if (debug.isEmpty()) {
+      for (const QString& note : sometimes)
+        EXPECT_FALSE(said.contains(note)) << note.toStdString() << "\n" << said.toStdString();
+    }
+    EXPECT_FALSE(said.contains("Release of profile requested")) << said.toStdString();
   }
 }
 
