@@ -185,7 +185,8 @@ TEST_P(Numbering, AnOrderWhoseCommitAnswerIsLostIsToldAsTheServerHasIt) {
 // usual, and its own log writer waits long, so only what the save itself waited for is on the disk.
 TEST(NumberingOnItsOwnServer, AnOrderToldSavedOutlivesACrashAndItsNumberIsNotGivenAgain) {
   testing_support::OwnPostgres server({"fsync=on", "synchronous_commit=on", "wal_writer_delay=10000"});
-  if (!server.Running()) GTEST_SKIP() << "no PostgreSQL server binaries";
+  if (!testing_support::OwnPostgres::Installed()) GTEST_SKIP() << "no PostgreSQL server binaries";
+  ASSERT_TRUE(server.Running()) << server.Failure().toStdString();
   sys::SetClock([] { return QDateTime(QDate(2026, 3, 15), QTime(10, 0)); });
   const QString central = server.Create("central");
   const QString key = freight::ProvisionalKey("12345678-9abc-def0-1234-56789abcdef0");
@@ -193,9 +194,10 @@ TEST(NumberingOnItsOwnServer, AnOrderToldSavedOutlivesACrashAndItsNumberIsNotGiv
     auto c = db::Connection::Open(central);
     CreateCatalog(*c, "central");
     EXPECT_EQ(freight::InsertNumberedOrder(*c, key, Order("대한상사", "2026-03-15 09:10:11")), "20260315-0001");
-    ASSERT_TRUE(server.Stop("immediate"));  // every session cut and nothing written on the way out
+    // Every session cut and nothing written on the way out.
+    ASSERT_TRUE(server.Stop("immediate")) << server.Failure().toStdString();
   }
-  ASSERT_TRUE(server.Start());
+  ASSERT_TRUE(server.Start()) << server.Failure().toStdString();
   auto c = db::Connection::Open(central);
   EXPECT_EQ(c->Scalar("select count(*) from 화물오더 where 일련번호 = '20260315-0001'").toInt64(), 1);
   EXPECT_EQ(freight::InsertNumberedOrder(*c, key, Order("대한상사", "2026-03-15 09:12:00")), "20260315-0002");

@@ -31,12 +31,14 @@
 #include "shell/SharedState.h"
 #include "support/FakeHttpServer.h"
 #include "support/FtpServer.h"
+#include "support/LoadedMachine.h"
 #include "support/ModalWindows.h"
 #include "support/ScriptedDialogs.h"
 
 using testing_support::FakeHttpServer;
 using testing_support::HttpRequest;
 using testing_support::HttpResponse;
+using testing_support::kPatienceMs;
 
 namespace {
 
@@ -153,7 +155,7 @@ class Backup : public testing::Test {
                                     "z.close()\n",
                                     made.filePath("p.zip"), QString::number(lastListedAs)} +
                             namesAndFiles);
-    EXPECT_TRUE(py.waitForFinished() && py.exitCode() == 0) << py.readAllStandardError().toStdString();
+    EXPECT_TRUE(py.waitForFinished(kPatienceMs) && py.exitCode() == 0) << py.readAllStandardError().toStdString();
     return Bytes(made.filePath("p.zip"));
   }
   static QStringList Entries(const QString& folder) {
@@ -166,12 +168,12 @@ class Backup : public testing::Test {
   void DownloadAndAnswer(int answer) {
     backup.list = {QByteArray("sList:b.zip:") + QByteArray::number(backup.archive.size())};
     frmFTPDOWN* w = Open();
-    QTRY_COMPARE(w->sp->MaxRows(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(w->sp->MaxRows(), 1, kPatienceMs);
     ConfirmWith("secret");
     dialogs.msgAnswers = {answer};
     QPointer<frmFTPDOWN> alive(w);
     w->btnload_Click();
-    QTRY_VERIFY_WITH_TIMEOUT(!alive || !alive->IsLoaded(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!alive || !alive->IsLoaded(), kPatienceMs);
   }
   frmFTPDOWN* Open() {
     auto* w = new frmFTPDOWN();
@@ -202,12 +204,12 @@ class Backup : public testing::Test {
 TEST_F(Backup, TheListIsCollectedWholeFromItsPieces) {
   backup.list = {"sList:back1.zip:1", "23:back 2.zip:2,048.6:half"};
   frmFTPDOWN* w = Open();
-  QTRY_COMPARE(Rows(w), (QStringList{"back1.zip|123", "back 2.zip|2,048.6"}));
+  QTRY_COMPARE_WITH_TIMEOUT(Rows(w), (QStringList{"back1.zip|123", "back 2.zip|2,048.6"}), kPatienceMs);
   EXPECT_EQ(backup.received.value(0), "sendlist:kim");
   // A later reply replaces the list; "sList" alone and stray bytes leave it.
   backup.list = {"sList:only.zip:9"};
   w->Sock_Connect();
-  QTRY_COMPARE(Rows(w), (QStringList{"only.zip|9"}));
+  QTRY_COMPARE_WITH_TIMEOUT(Rows(w), (QStringList{"only.zip|9"}), kPatienceMs);
   backup.list = {"sList"};
   w->Sock_Connect();
   QTest::qWait(200);
@@ -217,7 +219,7 @@ TEST_F(Backup, TheListIsCollectedWholeFromItsPieces) {
 TEST_F(Backup, OnlyOKKConfirmsThePassword) {
   backup.list = {QByteArray("sList:b.zip:") + QByteArray::number(backup.archive.size())};
   frmFTPDOWN* w = Open();
-  QTRY_COMPARE(w->sp->MaxRows(), 1);
+  QTRY_COMPARE_WITH_TIMEOUT(w->sp->MaxRows(), 1, kPatienceMs);
   for (const QByteArray& answer : {QByteArray("okk"), QByteArray("OKK\n"), QByteArray("")}) {
     pageAnswer = answer;
     ConfirmWith("p@ss w");
@@ -246,15 +248,15 @@ TEST_F(Backup, ADownloadCompleteByItsSizeIsRestored) {
   stale.write(QByteArray(backup.archive.size() + 5000, 'x'));
   stale.close();
   frmFTPDOWN* w = Open();
-  QTRY_COMPARE(w->sp->MaxRows(), 2);
+  QTRY_COMPARE_WITH_TIMEOUT(w->sp->MaxRows(), 2, kPatienceMs);
   w->sp->SetActiveCell(1, 2);
   ConfirmWith("secret");
   dialogs.msgAnswers = {ui::vbYes};
   QPointer<frmFTPDOWN> alive(w);
   w->btnload_Click();
   EXPECT_EQ(w->FileSize, backup.archive.size());
-  QTRY_COMPARE(backup.received.value(1), QByteArray("upload:kim:b.zip"));
-  QTRY_VERIFY(!alive || !alive->IsLoaded());
+  QTRY_COMPARE_WITH_TIMEOUT(backup.received.value(1), QByteArray("upload:kim:b.zip"), kPatienceMs);
+  QTRY_VERIFY_WITH_TIMEOUT(!alive || !alive->IsLoaded(), kPatienceMs);
   ASSERT_FALSE(dialogs.shown.isEmpty());
   EXPECT_EQ(dialogs.shown.last().text, "다운로드가 완료되었습니다.\r\n\r\nDB를 바꾸시겠습니까?");
   ASSERT_TRUE(gCompanyDb);
@@ -273,7 +275,7 @@ TEST_F(Backup, NoKeepsTheDatabaseAndAStoppedServerIsTold) {
 
   WriteIni("서버", "백업포트", QString::number(testing_support::UnusedPort()), gSettingsPath);
   QPointer<frmFTPDOWN> refused(Open());
-  QTRY_VERIFY(!refused || !refused->IsLoaded());
+  QTRY_VERIFY_WITH_TIMEOUT(!refused || !refused->IsLoaded(), kPatienceMs);
   EXPECT_EQ(dialogs.LastText(), "파일서버프로그램이 실행되어있지 않습니다.\r\n\r\n토르빅(고객센터)에 문의하여 주십시오.");
 }
 

@@ -22,6 +22,7 @@
 #include "shell/Startup.h"
 #include "shell/frmLogin.h"
 #include "support/CatalogSettings.h"
+#include "support/LoadedMachine.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestDatabases.h"
 
@@ -568,7 +569,7 @@ TEST(OnTop, AShownWindowChangesInPlace) {
   w.setWindowTitle("앞에");
   w.show();
   w.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w, testing_support::kPatienceMs));
   QWindow* native = w.windowHandle();
   const struct {
     void (clsOnTop::*change)(QWidget*);

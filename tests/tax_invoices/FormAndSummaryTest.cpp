@@ -7,6 +7,7 @@
 
 #include "shell/SearchList.h"
 #include "support/GridMouse.h"
+#include "support/LoadedMachine.h"
 #include "support/Typing.h"
 #include "tax_invoices/InvoiceFixture.h"
 
@@ -21,7 +22,7 @@ class WorkedForm : public InvoiceScreen {
     InvoiceScreen::SetUp();
     if (IsSkipped()) return;
     main->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main, testing_support::kPatienceMs));
   }
   QWidget* Focused() const {
     QWidget* f = QApplication::focusWidget();
