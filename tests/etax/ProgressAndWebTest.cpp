@@ -54,7 +54,9 @@ TEST_F(ProgressWindow, ShowsThePercentageOfTheStepsDoneAndNeverRunsPastTheEnd) {
     EXPECT_EQ(p->Percentage(), e.shown);
     const int bar = p->Count() * w / 8;
     EXPECT_EQ(QColor(img.pixel(0, 1)), fore);
-    if (bar < w) EXPECT_EQ(QColor(img.pixel(w - 1, 1)), QColor(Qt::white));
+    if (bar < w) {
+      EXPECT_EQ(QColor(img.pixel(w - 1, 1)), QColor(Qt::white));
+    }
   }
   EXPECT_EQ(p->Count(), 8) << "a ninth step leaves the bar full";
   // Under the bar the text is white; with the whole bar filled no pixel is left white but the text's.

@@ -583,12 +583,12 @@ class MessagePeer : public testing::Test {
   }
   // What the client sent within the time (stops at the first bytes); a short time looks for silence.
   QByteArray Read(QTcpSocket* peer, int waitMs) {
-    QTest::qWaitFor(
+    static_cast<void>(QTest::qWaitFor(
         [&] {
           received += peer->readAll();
           return !received.isEmpty();
         },
-        waitMs);
+        waitMs));
     return received;
   }
   QByteArray Exchange(QTcpSocket* peer, const QByteArray& text, int waitMs = testing_support::kPatienceMs) {

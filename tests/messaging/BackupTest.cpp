@@ -399,14 +399,14 @@ TEST_F(Backup, OnlyTheDatabasesAreRestoredAndTheRestIsNamed) {
 TEST_F(Backup, TheNextRestoreClearsWhatAStoppedOneLeft) {
   const QString folder = home.filePath("restore");
   const QDir target(folder);
-  for (const QString& left : {".restore-Ab12Cd/new/local.db", ".restore-x9Y8z7/new/사진/1.jpg"}) {
+  for (const QString left : {".restore-Ab12Cd/new/local.db", ".restore-x9Y8z7/new/사진/1.jpg"}) {
     QDir().mkpath(QFileInfo(target.filePath(left)).absolutePath());
     QFile f(target.filePath(left));
     f.open(QIODevice::WriteOnly);
     f.write(QByteArray(100000, 'l'));
   }
   // Not what a restore leaves: a folder of the user's, and old files a stopped swap had set aside.
-  for (const QString& kept : {".restore-mine/note.txt", ".restore-Qq1Qq1/old/local.db"}) {
+  for (const QString kept : {".restore-mine/note.txt", ".restore-Qq1Qq1/old/local.db"}) {
     QDir().mkpath(QFileInfo(target.filePath(kept)).absolutePath());
     QFile f(target.filePath(kept));
     f.open(QIODevice::WriteOnly);

@@ -473,7 +473,9 @@ TEST_P(Db, TextsReadForwardOnlyAreTheFieldsTexts) {
       ASSERT_EQ(rs.Text(i).isNull(), all.At(row, all.FieldNames()[i]).text().isNull()) << row << "/" << i;
     }
     if (row == 3) lastAmount = rs.Text(1);
-    if (row == 6) EXPECT_EQ(rs.Text(1).constData(), lastAmount.constData()) << "the same amount three rows on";
+    if (row == 6) {
+      EXPECT_EQ(rs.Text(1).constData(), lastAmount.constData()) << "the same amount three rows on";
+    }
   }
   EXPECT_EQ(row, 3000);
   rs.MoveFirst();

@@ -207,7 +207,9 @@ TEST_P(ShellDatabase, TimeOutIsReportedThroughTheRuleWithItsSeconds) {
   auto holder = db::Connection::Open(company);
   QSqlQuery hold(holder->raw());
   ASSERT_TRUE(hold.exec(GetParam() == TestEngine::SQLite ? "BEGIN EXCLUSIVE" : "BEGIN"));
-  if (GetParam() == TestEngine::PostgreSQL) ASSERT_TRUE(hold.exec("LOCK TABLE t IN ACCESS EXCLUSIVE MODE"));
+  if (GetParam() == TestEngine::PostgreSQL) {
+    ASSERT_TRUE(hold.exec("LOCK TABLE t IN ACCESS EXCLUSIVE MODE"));
+  }
   bool after = false;
   const int attempts = ReconnectAttempts();
   QElapsedTimer clock;

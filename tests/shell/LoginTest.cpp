@@ -200,7 +200,9 @@ TEST_P(SignIn, FirstPasswordIsAskedTwiceMaskedAndRefusalsWriteNothing) {
     EXPECT_EQ(dialogs.shown[0].kind, "password");
     EXPECT_EQ(dialogs.shown[0].text, kNewPasswordPrompt);
     EXPECT_EQ(dialogs.shown[0].title, "베로탄 도르벤");
-    if (a.boxes == 2) EXPECT_EQ(dialogs.shown[1].kind, "password");
+    if (a.boxes == 2) {
+      EXPECT_EQ(dialogs.shown[1].kind, "password");
+    }
     for (int i = 0; i < a.messages.size(); ++i) {
       EXPECT_EQ(dialogs.shown[a.boxes + i].text, a.messages[i]);
       EXPECT_EQ(dialogs.shown[a.boxes + i].style, ui::vbInformation);

@@ -14,6 +14,11 @@
 using namespace tax_test;
 using testing_support::ClickCell;
 
+// A cell in a failure message, found by gtest beside its type.
+namespace tax::form {
+inline void PrintTo(const Cell& c, std::ostream* os) { *os << "(" << c.col << "," << c.row << ")"; }
+}  // namespace tax::form
+
 namespace {
 
 class WorkedForm : public InvoiceScreen {
@@ -58,8 +63,6 @@ class WorkedForm : public InvoiceScreen {
     QCoreApplication::processEvents();
   }
 };
-
-void PrintTo(const tax::form::Cell& c, std::ostream* os) { *os << "(" << c.col << "," << c.row << ")"; }
 
 TEST_P(WorkedForm, SummaryBalancesPerCounterpartyAndTheInvoiceARowMakes) {
   Dispatch("2024-03-05", "대성상사", 100000, "동방주선", "경기12가3456", 60000, 5000);

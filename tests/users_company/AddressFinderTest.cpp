@@ -242,7 +242,7 @@ TEST_P(AddressFinder, OnlyOneWordOpensTheFinder) {
 }
 
 TEST_P(AddressFinder, EveryCallerCodeReceivesThePickAndOthersNothing) {
-  for (const QString& code : {"1", "2", "3", "5", "6", "8", "4", "", "31"}) {
+  for (const QString code : {"1", "2", "3", "5", "6", "8", "4", "", "31"}) {
     auto* f = ui::Forms::Get<pop주소찾기>();
     QString got;
     f->주소구분 = code;
