@@ -16,7 +16,10 @@ function(verotan_tests name dir)
   add_executable(test_${name} ${srcs})
   target_link_libraries(test_${name} PRIVATE test_support ${ARG_DEPS})
   target_compile_options(test_${name} PRIVATE -Wall -Wno-unused-parameter)
+  # The list is read when ctest starts, one program after another; on a busy machine a program's start
+  # alone may pass the 5 seconds CMake gives it by default.
   gtest_discover_tests(test_${name}
     DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
 endfunction()

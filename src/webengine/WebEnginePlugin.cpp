@@ -1,4 +1,5 @@
 // The browser engine of the web views, built as a library that the program loads on first use.
+#include <QCoreApplication>
 #include <QWebEngineHttpRequest>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
@@ -24,6 +25,9 @@ class QtWebEngine : public web::Engine {
  public:
   web::View CreateView(QWidget* parent) override {
     auto* v = new QWebEngineView(parent);
+    // The program leaves its windows to the end of the process; a view's page must go before the engine's
+    // profile, which goes with the application object.
+    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, v, [v] { delete v; });
     return {v, v};
   }
   void SetUrl(QWebEngineView* view, const QUrl& url) override { view->setUrl(url); }

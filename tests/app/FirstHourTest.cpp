@@ -21,6 +21,8 @@
 #include "freight_entry/frm화물정보입력.h"
 #include "platform/grid/Spread.h"
 #include "platform/ui/DTPicker.h"
+#include "support/GridMouse.h"
+#include "support/Typing.h"
 
 
 namespace app_test {
@@ -93,6 +95,48 @@ TEST_F(NewUser, TheBrokersOrderIsSavedWithOneF2OnAFreshInstallation) {
   Press(broker, Qt::Key_F2);
   EXPECT_EQ(Orders(), 1);
   EXPECT_EQ(dialogs.Texts(), QStringList{QStringLiteral("상차지를 입력해 주십시오.")});
+}
+
+// The small sample of regions the embedded default comes with, on the broker's order entry: a town (or the
+// start of its district) and Enter list it, a double click takes it, province and all; a text that names
+// no town, such as a whole address, opens the panel that registers a new place.
+TEST_F(NewUser, APlaceOfTheSampleIsPickedOnTheBrokersOrderEntry) {
+  auto* broker = Command<frm화물정보입력>(1801);
+  ASSERT_NE(broker, nullptr);
+  freight::RegionPicker& regions = *broker->regions;
+  const auto enter = [&](rTextBox* field, const QString& typed) {
+    field->SetText(QString());
+    field->MyText1->setFocus();
+    testing_support::TypeText(field->MyText1, typed);
+    Press(broker, Qt::Key_Return);
+    QStringList rows;
+    for (int r = 1; regions.fSP->isVisible() && r <= regions.fSP->MaxRows(); ++r)
+      rows << regions.fSP->GetText(1, r) + " " + regions.fSP->GetText(2, r) + " " + regions.fSP->GetText(3, r);
+    return rows;
+  };
+  const struct {
+    rTextBox *province, *field;
+    const char* typed;
+    const char* listed;
+    const char *takenProvince, *taken;
+  } cases[] = {{broker->상차권역, broker->상차지, "역삼동", "서울 강남구 역삼동", "서울", "강남구 역삼동"},
+               {broker->하차권역, broker->하차지, "우동", "부산 해운대구 우동", "부산", "해운대구 우동"},
+               {broker->하차권역, broker->하차지, "해운대", "부산 해운대구 우동", "부산", "해운대구 우동"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    c.province->SetText(QString());
+    ASSERT_EQ(enter(c.field, QString::fromUtf8(c.typed)), QStringList{QString::fromUtf8(c.listed)});
+    ASSERT_TRUE(testing_support::DoubleClickCell(*regions.fSP, 3, 1));
+    EXPECT_EQ(c.province->Text(), QString::fromUtf8(c.takenProvince));
+    EXPECT_EQ(c.field->Text(), QString::fromUtf8(c.taken));
+    EXPECT_FALSE(regions.fSP->isVisible());
+  }
+  EXPECT_TRUE(enter(broker->하차지, QStringLiteral("부산 해운대구 우동")).isEmpty());
+  EXPECT_TRUE(regions.noPanel->isVisible());
+  EXPECT_TRUE(regions.등록버튼->isVisible());
+  EXPECT_EQ(regions.등록버튼->text(), QStringLiteral("새로운 지역으로 등록"));
+  EXPECT_EQ(regions.지역명->Text(), QStringLiteral("부산 해운대구 우동"));
+  EXPECT_TRUE(dialogs.shown.isEmpty()) << dialogs.Texts().join(" | ").toStdString();
 }
 
 TEST_F(NewUser, AProvinceIsTakenForATypedPlaceOnFirstUse) {

@@ -20,6 +20,7 @@
 #include "shell/SearchList.h"
 #include "shipper_orders/frm화주오더등록.h"
 #include "support/GridMouse.h"
+#include "support/LoadedMachine.h"
 #include "support/ModalWindows.h"
 #include "support/Typing.h"
 #include "transport/frm운송현황.h"
@@ -49,7 +50,7 @@ class ScreenPaths : public ShippedProgram {
     trip.record.매입금액 = "90000";
     dispatch::SaveDispatchRecord(*gCompanyDb, trip, dispatch::SaveContext::Current());
     main->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main, testing_support::kPatienceMs));
     dialogs.shown.clear();
   }
 
@@ -178,7 +179,7 @@ TEST_F(ScreenPaths, EscapeInThePlacePickerEmptiesTheEntryScreensPlace) {
   auto* picker = new pop발지착지();
   picker->vGubun = QStringLiteral("발지");
   picker->Show();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(picker));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(picker, testing_support::kPatienceMs));
   QWidget* focused = Focused();
   ASSERT_NE(focused, nullptr);
   ASSERT_TRUE(focused == picker || picker->isAncestorOf(focused));

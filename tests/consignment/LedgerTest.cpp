@@ -9,6 +9,7 @@
 #include "consignment/mainj.h"
 #include "controls/rButton.h"
 #include "support/GridMouse.h"
+#include "support/LoadedMachine.h"
 #include "support/Typing.h"
 #include "support/PdfSheet.h"
 #include "support/PrintedTexts.h"
@@ -38,7 +39,7 @@ class Ledger : public ConsignmentDb {
     w->resize(1100, 500);
     w->Show();
     w->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(w, testing_support::kPatienceMs));
     w->fndEday->SetValue(QDate(2024, 5, 3));
     return w;
   }

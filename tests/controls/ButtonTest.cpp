@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "controls/rButton.h"
+#include "support/LoadedMachine.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ struct ButtonOnScreen {
     QObject::connect(button, &rButton::KeyPress, [this](short& k) { events << QString("KeyPress %1").arg(k); });
     QObject::connect(button, &rButton::KeyUp, [this](short& k, short&) { events << QString("KeyUp %1").arg(k); });
     screen.show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(&screen));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&screen, testing_support::kPatienceMs));
   }
   controls::SkinButton* inner() const { return button->isButton1(); }
 };

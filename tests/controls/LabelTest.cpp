@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "controls/rLabel.h"
+#include "support/LoadedMachine.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ struct LabelOnScreen {
     QObject::connect(label, &rLabel::KeyPress, [this](short& k) { events << QString("KeyPress %1").arg(k); });
     QObject::connect(label, &rLabel::KeyUp, [this](short& k, short&) { events << QString("KeyUp %1").arg(k); });
     screen.show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(&screen));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&screen, testing_support::kPatienceMs));
   }
 };
 

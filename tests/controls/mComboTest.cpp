@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "controls/mCombo.h"
+#include "support/LoadedMachine.h"
 #include "support/ScriptedDialogs.h"
 
 namespace {
@@ -57,7 +58,7 @@ TEST_F(MComboTest, RealClicksOpenTheListRunTheSwitchAndLeaveItClosed) {
   other->move(0, 200);
   host.show();
   host.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&host, testing_support::kPatienceMs));
   QTest::mouseClick(combo->cmdMulti, Qt::LeftButton);
   ASSERT_TRUE(combo->Show());
   EXPECT_TRUE(combo->lstMulti->hasFocus());

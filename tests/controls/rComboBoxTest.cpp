@@ -8,6 +8,7 @@
 
 #include "controls/rComboBox.h"
 #include "platform/ui/Form.h"
+#include "support/LoadedMachine.h"
 
 namespace {
 const QColor kBack(0xFF, 0xFF, 0xD5), kEdit(0xC0, 0xFF, 0xFF);
@@ -33,7 +34,7 @@ struct Screen {
     after->setGeometry(10, 200, 100, 20);
     w.show();
     w.activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&w, testing_support::kPatienceMs));
     before->setFocus(Qt::OtherFocusReason);
   }
   void TabIn() { QTest::keyClick(before, Qt::Key_Tab); }

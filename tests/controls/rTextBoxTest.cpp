@@ -5,6 +5,7 @@
 
 #include "controls/rTextBox.h"
 #include "platform/ui/Form.h"
+#include "support/LoadedMachine.h"
 
 namespace {
 const QColor kBack(0xFF, 0xFF, 0xD5), kEdit(0xC0, 0xFF, 0xFF), kPink(0xFF, 0xEB, 0xFF);
@@ -25,7 +26,7 @@ struct Screen {
     next->setGeometry(10, 60, 100, 20);
     w.show();
     w.activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&w, testing_support::kPatienceMs));
   }
 };
 }  // namespace

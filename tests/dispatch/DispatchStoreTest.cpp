@@ -61,6 +61,15 @@ TEST_P(DispatchStore, KeysRunPerDateFromOne) {
 
 TEST_P(DispatchStore, ConcurrentSavesOnOneDateGetDistinctKeys) {
   constexpr int kThreads = 8, kEach = 50;
+  // Eight writers of one SQLite file take turns at its lock, and on a busy machine one of them may be
+  // passed over for longer than a user's limit: they wait as long as the test may run, so that only a
+  // lost save or a key given twice fails it, never the machine's speed.
+  const db::Timeouts usual = db::CurrentTimeouts();
+  db::SetTimeouts({usual.connectSeconds, 240});
+  struct Restore {
+    db::Timeouts usual;
+    ~Restore() { db::SetTimeouts(usual); }
+  } restore{usual};
   std::mutex m;
   QStringList keys, failures;
   std::vector<std::thread> threads;

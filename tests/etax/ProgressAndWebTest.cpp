@@ -10,6 +10,7 @@
 #include "etax/pop진행중.h"
 #include "shell/frmMain.h"
 #include "support/FakeHttpServer.h"
+#include "support/LoadedMachine.h"
 #include "support/ModalWindows.h"
 #include "support/ShownMainWindow.h"
 
@@ -53,7 +54,9 @@ TEST_F(ProgressWindow, ShowsThePercentageOfTheStepsDoneAndNeverRunsPastTheEnd) {
     EXPECT_EQ(p->Percentage(), e.shown);
     const int bar = p->Count() * w / 8;
     EXPECT_EQ(QColor(img.pixel(0, 1)), fore);
-    if (bar < w) EXPECT_EQ(QColor(img.pixel(w - 1, 1)), QColor(Qt::white));
+    if (bar < w) {
+      EXPECT_EQ(QColor(img.pixel(w - 1, 1)), QColor(Qt::white));
+    }
   }
   EXPECT_EQ(p->Count(), 8) << "a ninth step leaves the bar full";
   // Under the bar the text is white; with the whole bar filled no pixel is left white but the text's.
@@ -102,12 +105,12 @@ TEST(ServicePage, AnErrorCodeOpensNothingAndAPageThatClosesItselfClosesTheWindow
     auto* view = p->findChild<QWidget*>("WB");
     fills = view && view->geometry() == p->rect();
     // The page's own script closes the window; should it not, the test ends it after a while.
-    QTimer::singleShot(20000, p, [p] { p->close(); });
+    QTimer::singleShot(testing_support::kPatienceMs, p, [p] { p->close(); });
   });
   QElapsedTimer t;
   t.start();
   EXPECT_TRUE(ShowServicePage("잔액 충전", site.Url("/charge")));
-  EXPECT_LT(t.elapsed(), 20000) << "the page's window.close() did not close the window";
+  EXPECT_LT(t.elapsed(), testing_support::kPatienceMs) << "the page's window.close() did not close the window";
   ASSERT_FALSE(page.isNull());
   EXPECT_EQ(page->windowTitle(), "잔액 충전");
   EXPECT_EQ(page->NavigatedTo(), site.Url("/charge"));

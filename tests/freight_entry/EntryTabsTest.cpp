@@ -32,6 +32,7 @@
 #include "shell/SharedState.h"
 #include "support/AnotherWorkstation.h"
 #include "support/FakeHttpServer.h"
+#include "support/LoadedMachine.h"
 #include "support/OrderCatalogs.h"
 #include "support/ScriptedDialogs.h"
 
@@ -281,7 +282,6 @@ class MapSearch : public EntryTabs {
     server = std::make_unique<FakeHttpServer>(std::move(handler));
     WriteIni("서버", "지오코딩서버", server->Url(""), gSettingsPath);
     WriteIni("서버", "지오코딩키", "0123456789abcdef0123456789abcdef", gSettingsPath);
-    WriteIni("서버", "지도검색제한시간", "1", gSettingsPath);
   }
   // A reply with the given text values after its leading status value.
   static HttpResponse Reply(const QStringList& values) {
@@ -377,6 +377,8 @@ TEST_P(MapSearch, FailuresAreReportedAndTheScreenStaysAsItWas) {
   Search("A");
   ASSERT_EQ(screen->aSp->MaxRows(), 2);
   const QByteArray shown = screen->map->MapPostData();
+  // The silent service (D) is given up at a limit of a second; what B and C answer fails however late.
+  WriteIni("서버", "지도검색제한시간", "1", gSettingsPath);
   for (const char* word : {"B", "C", "D"}) {
     dialogs.shown.clear();
     Search(word);
@@ -572,24 +574,24 @@ class MessagePeer : public testing::Test {
   void SetUp() override { ASSERT_TRUE(server.listen(QHostAddress::LocalHost)); }
   // Connects a client with the staff ids and returns the server's end once the greeting arrived.
   QTcpSocket* Accept(freight::MessageSocket& client) {
-    client.Connect("127.0.0.1", server.serverPort(), 2000);
-    if (!QTest::qWaitFor([&] { return server.hasPendingConnections(); }, 3000)) return nullptr;
+    client.Connect("127.0.0.1", server.serverPort(), testing_support::kPatienceMs);
+    if (!QTest::qWaitFor([&] { return server.hasPendingConnections(); }, testing_support::kPatienceMs)) return nullptr;
     QTcpSocket* peer = server.nextPendingConnection();
     received.clear();
-    Read(peer, 3000);
+    Read(peer, testing_support::kPatienceMs);
     return peer;
   }
-  // What the client sent within the time (stops at the first bytes).
+  // What the client sent within the time (stops at the first bytes); a short time looks for silence.
   QByteArray Read(QTcpSocket* peer, int waitMs) {
-    QTest::qWaitFor(
+    static_cast<void>(QTest::qWaitFor(
         [&] {
           received += peer->readAll();
           return !received.isEmpty();
         },
-        waitMs);
+        waitMs));
     return received;
   }
-  QByteArray Exchange(QTcpSocket* peer, const QByteArray& text, int waitMs = 3000) {
+  QByteArray Exchange(QTcpSocket* peer, const QByteArray& text, int waitMs = testing_support::kPatienceMs) {
     received.clear();
     peer->write(text);
     return Read(peer, waitMs);
@@ -609,8 +611,9 @@ TEST_F(MessagePeer, GreetsAnswersTheStaffIdsAndClosesOnMSG) {
   for (const char* text : {"HELLO", "msg", "OK"}) EXPECT_EQ(Exchange(peer, text, 200), "") << text;
   EXPECT_TRUE(client.IsConnected());
   peer->write("MSG whatever follows");
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !client.IsConnected(); }, 3000));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return peer->state() != QAbstractSocket::ConnectedState; }, 3000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !client.IsConnected(); }, testing_support::kPatienceMs));
+  EXPECT_TRUE(
+      QTest::qWaitFor([&] { return peer->state() != QAbstractSocket::ConnectedState; }, testing_support::kPatienceMs));
 }
 
 TEST_F(MessagePeer, NoStaffSendsNothingAndARefusedConnectionStaysClosed) {

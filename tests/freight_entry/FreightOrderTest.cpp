@@ -200,9 +200,6 @@ TEST_P(Numbering, AnOrderOfALoginThatMayNotWriteToTheLogIsToldSavedAndItsNumberI
   EXPECT_EQ(Rows("일련번호 in ('20260315-0001', '20260315-0003') and 거래처명 = '대한상사'"), 2);
 }
 
-// A save told done is on the server's disk by then: the server crashing right after it keeps the order
-// with its number, and the next order gets the next number. The server flushes its log to the disk as
-// usual, and its own log writer waits long, so only what the save itself waited for is on the disk.
 // Saves an order (as the administrator, or as a login of its own that may not write a message to the
 // server's log), crashes the server, starts it again and saves the next order: the first is there with
 // its number, and the next gets the next number.
@@ -221,9 +218,10 @@ void SaveCrashAndSaveAgain(testing_support::OwnPostgres& server, bool asLogin) {
   {
     auto c = db::Connection::Open(central);
     EXPECT_EQ(freight::InsertNumberedOrder(*c, key, Order("대한상사", "2026-03-15 09:10:11")), "20260315-0001");
-    ASSERT_TRUE(server.Stop("immediate"));  // every session cut and nothing written on the way out
+    // Every session cut and nothing written on the way out.
+    ASSERT_TRUE(server.Stop("immediate")) << server.Failure().toStdString();
   }
-  ASSERT_TRUE(server.Start());
+  ASSERT_TRUE(server.Start()) << server.Failure().toStdString();
   auto c = db::Connection::Open(central);
   EXPECT_EQ(c->Scalar("select count(*) from 화물오더 where 일련번호 = '20260315-0001'").toInt64(), 1);
   EXPECT_EQ(freight::InsertNumberedOrder(*c, key, Order("대한상사", "2026-03-15 09:12:00")), "20260315-0002");
@@ -235,7 +233,8 @@ void SaveCrashAndSaveAgain(testing_support::OwnPostgres& server, bool asLogin) {
 // usual, and its own log writer waits long, so only what the save itself waited for is on the disk.
 TEST(NumberingOnItsOwnServer, AnOrderToldSavedOutlivesACrashAndItsNumberIsNotGivenAgain) {
   testing_support::OwnPostgres server({"fsync=on", "synchronous_commit=on", "wal_writer_delay=10000"});
-  if (!server.Running()) GTEST_SKIP() << "no PostgreSQL server binaries";
+  if (!testing_support::OwnPostgres::Installed()) GTEST_SKIP() << "no PostgreSQL server binaries";
+  ASSERT_TRUE(server.Running()) << server.Failure().toStdString();
   SaveCrashAndSaveAgain(server, false);
 }
 
@@ -243,7 +242,8 @@ TEST(NumberingOnItsOwnServer, AnOrderToldSavedOutlivesACrashAndItsNumberIsNotGiv
 // disk by: it waits by another way, and the order told saved outlives the crash.
 TEST(NumberingOnItsOwnServer, AnOrderOfALoginThatMayNotWriteToTheLogOutlivesACrashToo) {
   testing_support::OwnPostgres server({"fsync=on", "synchronous_commit=on", "wal_writer_delay=10000"});
-  if (!server.Running()) GTEST_SKIP() << "no PostgreSQL server binaries";
+  if (!testing_support::OwnPostgres::Installed()) GTEST_SKIP() << "no PostgreSQL server binaries";
+  ASSERT_TRUE(server.Running()) << server.Failure().toStdString();
   SaveCrashAndSaveAgain(server, true);
 }
 

@@ -16,6 +16,7 @@
 #include "shell/SearchList.h"
 #include "shell/SharedState.h"
 #include "support/AnotherWorkstation.h"
+#include "support/LoadedMachine.h"
 #include "support/OrderCatalogs.h"
 #include "support/ScriptedDialogs.h"
 
@@ -242,7 +243,7 @@ TEST_P(GoodsAndPlaces, ThePickersNameBoxSelectsItsTextWhenItGetsTheFocus) {
   auto* p = OpenPicker("발지", QStringLiteral("강남"));
   p->show();
   QApplication::setActiveWindow(p);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(p));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(p, testing_support::kPatienceMs));
   p->sp->setFocus();
   QTest::mouseClick(p->지역명, Qt::LeftButton, {}, QPoint(5, p->지역명->height() / 2));
   QCoreApplication::processEvents();

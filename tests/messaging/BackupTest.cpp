@@ -31,12 +31,14 @@
 #include "shell/SharedState.h"
 #include "support/FakeHttpServer.h"
 #include "support/FtpServer.h"
+#include "support/LoadedMachine.h"
 #include "support/ModalWindows.h"
 #include "support/ScriptedDialogs.h"
 
 using testing_support::FakeHttpServer;
 using testing_support::HttpRequest;
 using testing_support::HttpResponse;
+using testing_support::kPatienceMs;
 
 namespace {
 

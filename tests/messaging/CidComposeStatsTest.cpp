@@ -26,6 +26,7 @@
 #include "platform/ui/DTPicker.h"
 #include "shell/MainWindowFixture.h"
 #include "support/DemoSignIn.h"
+#include "support/LoadedMachine.h"
 #include "support/Typing.h"
 
 using mainwin_test::MainWindowFixture;
@@ -67,7 +68,7 @@ class CidComposeStatsTest : public testing::TestWithParam<TestEngine>, public Ma
     window = ui::Forms::FindLoaded<popCID큰창>();
     ASSERT_NE(window, nullptr);
     window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window, testing_support::kPatienceMs));
     Find();
     // The load fills the kind list without running the statistics: the address book stays in front.
     EXPECT_TRUE(window->주소록판넬->isVisible());

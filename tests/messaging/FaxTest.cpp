@@ -25,6 +25,7 @@
 #include "platform/ui/MyText.h"
 #include "shell/Database.h"
 #include "shell/SharedState.h"
+#include "support/LoadedMachine.h"
 #include "support/ModalWindows.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestDatabases.h"
@@ -199,7 +200,7 @@ TEST_F(Fax, PagesOneTwoAndFourGiveTwoJobs) {
   EXPECT_TRUE(PageFilesLeft().isEmpty());
   EXPECT_EQ(messaging::Gate().func_Ret_Code, 1);
   // The gate's acknowledgement of the accepted page came from the library's thread to this one.
-  QTRY_COMPARE(messaging::GateAcknowledgements().size(), 1);
+  QTRY_COMPARE_WITH_TIMEOUT(messaging::GateAcknowledgements().size(), 1, testing_support::kPatienceMs);
 
   // A second run binds and unbinds again and sends nothing.
   const int before = Calls().size();

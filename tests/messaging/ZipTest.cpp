@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include "messaging/Zip.h"
+#include "support/LoadedMachine.h"
 #include "support/ScriptedDialogs.h"
 
 using messaging::CGUnzipFiles;
@@ -39,7 +40,8 @@ class Zip : public testing::Test {
     code << "z.close()";
     QProcess py;
     py.start(QFile::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3", {"-c", code.join('\n'), path});
-    py.waitForFinished();
+    EXPECT_TRUE(py.waitForFinished(testing_support::kPatienceMs) && py.exitCode() == 0)
+        << "python3 did not write the archive: " << py.readAllStandardError().toStdString();
     return path;
   }
   long Raised(const std::function<void()>& f, QString* source = nullptr) {

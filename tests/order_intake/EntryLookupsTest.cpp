@@ -17,6 +17,7 @@
 #include "dispatch/DatePicker.h"
 #include "platform/grid/Spread.h"
 #include "shell/SearchList.h"
+#include "support/LoadedMachine.h"
 #include "support/Typing.h"
 
 using testing_support::EngineName;
@@ -48,7 +49,7 @@ class IntakeLookups : public intake_testing::IntakeFixture {
   frm화물오더* Open() {
     IntakeFixture::Open();
     f->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(f));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(f, testing_support::kPatienceMs));
     return f;
   }
   static void Type(rTextBox* box, const QString& text) {

@@ -138,13 +138,14 @@ TEST_P(Db, ACommitWhoseAnswerIsLostIsToldAsTheServerHasIt) {
 // restart: that another transaction with the id committed since is no sign that this one did.
 TEST(DbOnItsOwnServer, ACommitLostInACrashIsNotTakenForDoneByItsIdGivenAgain) {
   testing_support::OwnPostgres server({"fsync=on", "synchronous_commit=on", "wal_writer_delay=10000"});
-  if (!server.Running()) GTEST_SKIP() << "no PostgreSQL server binaries";
+  if (!testing_support::OwnPostgres::Installed()) GTEST_SKIP() << "no PostgreSQL server binaries";
+  ASSERT_TRUE(server.Running()) << server.Failure().toStdString();
   const QString uri = server.Create("main");
   auto c = db::Connection::Open(uri);
   c->Execute("CREATE TABLE t (a INTEGER)");
   db::SetStatementHook([&](const QString& sql) {
     if (sql != "COMMIT") return;
-    ASSERT_TRUE(server.Stop("immediate") && server.Start());
+    ASSERT_TRUE(server.Stop("immediate") && server.Start()) << server.Failure().toStdString();
     auto other = db::Connection::Open(uri);
     for (int i = 0; i < 5; ++i) other->Scalar("SELECT txid_current()");  // each its own committed transaction
   });

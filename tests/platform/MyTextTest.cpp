@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "platform/ui/MyText.h"
+#include "support/LoadedMachine.h"
 
 using ui::MyText;
 
@@ -25,7 +26,7 @@ struct Window {
     lay->addWidget(other);
     w.show();
     w.activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&w, testing_support::kPatienceMs));
     edit->setFocus(Qt::TabFocusReason);
   }
 };
@@ -304,7 +305,7 @@ TEST(MyText, AnotherWindowDoesNotEndTheTurn) {
     ++changed;
     box.show();
     box.activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&box));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&box, testing_support::kPatienceMs));
   };
   QTest::keyClicks(win.edit, "abc");
   win.edit->CommitValue();
@@ -313,7 +314,7 @@ TEST(MyText, AnotherWindowDoesNotEndTheTurn) {
   EXPECT_EQ(win.edit->ShownBackColor(), win.edit->EditColor());
   box.hide();
   win.w.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&win.w));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&win.w, testing_support::kPatienceMs));
   win.other->setFocus(Qt::TabFocusReason);
   EXPECT_EQ(lost, 1);
   EXPECT_EQ(changed, 1);

@@ -20,6 +20,7 @@
 #include "printing/GridPrintPreview.h"
 #include "printing/pop인쇄미리보기.h"
 #include "printing/pop출력범위설정.h"
+#include "support/LoadedMachine.h"
 #include "support/ModalWindows.h"
 #include "support/ScriptedDialogs.h"
 
@@ -66,7 +67,7 @@ class GridPrinting : public testing::Test {
     gPrintGrid = &sheet;
     auto* form = ui::Forms::Get<pop인쇄미리보기>();
     form->Show(false);
-    EXPECT_TRUE(QTest::qWaitForWindowActive(form));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(form, testing_support::kPatienceMs));
     form->페이지갱신();
     return form;
   }

@@ -14,6 +14,7 @@
 
 #include "platform/print/Printer.h"
 #include "printing/pop출력범위설정.h"
+#include "support/LoadedMachine.h"
 #include "support/ScriptedDialogs.h"
 
 using namespace print;
@@ -44,7 +45,7 @@ class PageRangeDialog : public testing::Test {
   pop출력범위설정* Open() {
     dlg = new pop출력범위설정();
     dlg->Show(false);
-    EXPECT_TRUE(QTest::qWaitForWindowActive(dlg));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(dlg, testing_support::kPatienceMs));
     return dlg;
   }
   bool Closed() const { return !dlg || !dlg->IsLoaded(); }

@@ -5,11 +5,13 @@
 //                 accessibility tree), answered 예
 //   close-main    sign in, then close the main window
 //   locale        print what a date picker's calendar and a dialog's standard buttons say ("LOCALE: ...")
-//   signed-in     sign in, print "READY" and wait (for a signal from the test)
+//   signed-in     sign in, print how many web views the first windows hold ("WEB VIEWS: n") and
+//                 "READY", and wait (for a signal from the test)
 //   (anything else: no driver; the program runs as it would)
 // Every message box is answered OK/예 and printed on stdout as "MSGBOX: <text>" (line breaks as " / ");
 // input and password boxes are answered with VEROTAN_PROBE_INPUT. Last the probe prints how many
-// database connections the program left open ("CONNECTIONS OPEN: n").
+// database connections the program left open ("CONNECTIONS OPEN: n"). VEROTAN_PROBE_WARNING, when set, is
+// written as a warning of the program's own once the sign-in is done.
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
@@ -20,6 +22,7 @@
 #include <QSqlDatabase>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 
 #include "app/ProgramScreens.h"
@@ -99,7 +102,13 @@ void Drive() {
   // What the sign-in showed comes up once the events have run.
   QTimer::singleShot(200, [way] {
     frmMain* main = frmMain::Instance();
+    if (qEnvironmentVariableIsSet("VEROTAN_PROBE_WARNING"))
+      qWarning("%s", qUtf8Printable(qEnvironmentVariable("VEROTAN_PROBE_WARNING")));
     if (way == "signed-in") {
+      const QWidgetList widgets = QApplication::allWidgets();
+      std::printf("WEB VIEWS: %d\n", static_cast<int>(std::count_if(widgets.begin(), widgets.end(), [](QWidget* w) {
+                    return w->inherits("QWebEngineView");
+                  })));
       std::printf("READY\n");
       std::fflush(stdout);
       return;

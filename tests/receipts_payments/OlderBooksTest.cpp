@@ -16,6 +16,7 @@
 #include "shell/SharedState.h"
 #include "shell/SearchList.h"
 #include "support/ListMouse.h"
+#include "support/LoadedMachine.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestDatabases.h"
 
@@ -182,7 +183,7 @@ TEST_P(OlderBooks, DaySheetEnterWalksTheEntryRowAndSavesFromTheRemark) {
   w->resize(1100, 650);
   w->Show();
   w->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w, testing_support::kPatienceMs));
   w->sp2->SetActiveCell(1, 1);
   // The row under the mouse is marked; a press on it picks it and brings the client's balance into
   // column 2.

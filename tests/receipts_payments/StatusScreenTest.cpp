@@ -8,6 +8,7 @@
 #include "ReportFixture.h"
 #include "receipts_payments/frm수불현황.h"
 #include "support/GridMouse.h"
+#include "support/LoadedMachine.h"
 #include "transport/frm운송현황.h"
 
 using namespace report_test;
@@ -35,7 +36,7 @@ class Status : public ReportScreens {
   void WaitForList() {
     QElapsedTimer t;
     t.start();
-    while (s->Running() && t.elapsed() < 20000) QTest::qWait(5);
+    while (s->Running() && t.elapsed() < testing_support::kPatienceMs) QTest::qWait(5);
     ASSERT_FALSE(s->Running());
   }
   void Search() {

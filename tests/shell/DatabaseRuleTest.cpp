@@ -11,6 +11,7 @@
 #include "shell/DayNumbers.h"
 #include "shell/Helpers.h"
 #include "shell/SharedState.h"
+#include "support/LoadedMachine.h"
 #include "support/OwnLogin.h"
 #include "support/OwnPostgres.h"
 #include "support/ScriptedDialogs.h"
@@ -240,13 +241,16 @@ TEST_P(ShellDatabase, TimeOutIsReportedThroughTheRuleWithItsSeconds) {
     ASSERT_TRUE(hold.exec("LOCK TABLE t IN ACCESS EXCLUSIVE MODE"));
   }
   bool after = false;
+  const int attempts = ReconnectAttempts();
   QElapsedTimer clock;
   clock.start();
   EXPECT_FALSE(RunWithErrorRule([&] {
     gCompanyDb->Execute("INSERT INTO t (n) VALUES (1)");
     after = true;
   }));
-  EXPECT_LT(clock.elapsed(), 4000);
+  // Once, at the limit: the catalogs are not opened again behind the same lock.
+  EXPECT_LT(clock.elapsed(), 1000 + testing_support::kLateMs);
+  EXPECT_EQ(ReconnectAttempts(), attempts);
   EXPECT_FALSE(after);
   hold.exec("ROLLBACK");
   ASSERT_EQ(dialogs.shown.size(), 1);
@@ -333,7 +337,8 @@ INSTANTIATE_TEST_SUITE_P(Engines, ShellDatabase, ::testing::Values(TestEngine::S
 // reads that the server has no free connection and whom to ask, under the catalog's name.
 TEST(FullServer, SaysItHasNoFreeConnectionAndWhomToAsk) {
   testing_support::OwnPostgres server({"max_connections=4", "superuser_reserved_connections=2"});
-  if (!server.Running()) GTEST_SKIP() << "no PostgreSQL server binaries";
+  if (!testing_support::OwnPostgres::Installed()) GTEST_SKIP() << "no PostgreSQL server binaries";
+  ASSERT_TRUE(server.Running()) << server.Failure().toStdString();
   QTemporaryDir home;
   qputenv("VEROTAN_HOME", home.path().toUtf8());
   gSettingsPath = home.filePath("Setting.ini");

@@ -14,8 +14,12 @@
 
 #include "platform/db/Db.h"
 #include "shell/Helpers.h"
+#include "support/LoadedMachine.h"
 
 namespace {
+
+using testing_support::kLateMs;
+using testing_support::kPatienceMs;
 
 struct ProbeRun {
   int exitCode = -1;
@@ -27,8 +31,9 @@ struct ProbeRun {
 class ProgramProcess : public ::testing::Test {
  protected:
   QString ini() const { return home.filePath("Setting.ini"); }
-  // Starts the program with the driver `way`; Finish waits for its end.
-  void Start(QProcess& p, const QString& way, const QHash<QString, QString>& extraEnv = {}) {
+  // Starts the program with the driver `way`; Finish waits for its end. What it writes to its error
+  // channel goes to the test's own, unless the test reads it (`readErrors`).
+  void Start(QProcess& p, const QString& way, const QHash<QString, QString>& extraEnv = {}, bool readErrors = false) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (auto it = extraEnv.cbegin(); it != extraEnv.cend(); ++it) env.insert(it.key(), it.value());
     env.insert("QT_QPA_PLATFORM", "offscreen");
@@ -40,12 +45,13 @@ class ProgramProcess : public ::testing::Test {
     env.insert("VEROTAN_PROBE_PASSWORD", "demo1234");
     if (env.value("QTWEBENGINE_CHROMIUM_FLAGS").isEmpty()) env.insert("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox");
     p.setProcessEnvironment(env);
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.setProcessChannelMode(readErrors ? QProcess::SeparateChannels : QProcess::ForwardedErrorChannel);
     clock_.start();
     p.start(QStringLiteral(VEROTAN_PROBE_PATH), {});
-    EXPECT_TRUE(p.waitForStarted(10000));
+    EXPECT_TRUE(p.waitForStarted(kPatienceMs));
   }
-  ProbeRun Finish(QProcess& p, const QString& way, const QString& seen = {}, int timeoutMs = 60000) {
+  // A run signs in and starts the browser engine: a busy machine may take a while over it.
+  ProbeRun Finish(QProcess& p, const QString& way, const QString& seen = {}, int timeoutMs = 2 * kPatienceMs) {
     if (!p.waitForFinished(timeoutMs)) {
       p.kill();
       p.waitForFinished(5000);
@@ -58,7 +64,7 @@ class ProgramProcess : public ::testing::Test {
     r.out = seen + QString::fromUtf8(p.readAllStandardOutput());
     return r;
   }
-  ProbeRun Run(const QString& way, int timeoutMs = 60000, const QHash<QString, QString>& extraEnv = {}) {
+  ProbeRun Run(const QString& way, int timeoutMs = 2 * kPatienceMs, const QHash<QString, QString>& extraEnv = {}) {
     QProcess p;
     Start(p, way, extraEnv);
     return Finish(p, way, {}, timeoutMs);
@@ -86,7 +92,8 @@ TEST_F(ProgramProcess, SessionEndSignalsCloseTheProgramAsItsExitCommandDoes) {
     QProcess p;
     Start(p, "signed-in");
     QString seen;
-    while (!seen.contains("READY") && p.waitForReadyRead(60000)) seen += QString::fromUtf8(p.readAllStandardOutput());
+    while (!seen.contains("READY") && p.waitForReadyRead(2 * kPatienceMs))
+      seen += QString::fromUtf8(p.readAllStandardOutput());
     ASSERT_TRUE(seen.contains("READY")) << seen.toStdString();
     ::kill(static_cast<pid_t>(p.processId()), sig);
     const ProbeRun r = Finish(p, "signed-in", seen);
@@ -94,6 +101,37 @@ TEST_F(ProgramProcess, SessionEndSignalsCloseTheProgramAsItsExitCommandDoes) {
     EXPECT_EQ(r.exitCode, 0) << sig << "\n" << r.out.toStdString();
     EXPECT_FALSE(r.out.contains("MSGBOX: 프로그램을 종료하시겠습니까?")) << r.out.toStdString();
     EXPECT_TRUE(r.out.contains("CONNECTIONS OPEN: 0")) << r.out.toStdString();
+  }
+}
+
+// The start through the sign-in to the first window, whose map brings up the browser engine, leaves the
+// terminal to the program's own words: the engine's notes on its start (its settings, the missing
+// graphics acceleration) come only when VEROTAN_DEBUG asks for them, and its end leaves no complaint.
+TEST_F(ProgramProcess, TheBrowserEngineSaysNothingUnlessAskedTo) {
+  // What the engine says at every start, and what it says only on a machine without graphics acceleration.
+  const QStringList always = {"qt.webenginecontext", "GL Type:", "Init Parameters:"};
+  const QStringList sometimes = {"WebEngineContext used before", "No suitable graphics backend found"};
+  for (const QString debug : {"", "1"}) {
+    SCOPED_TRACE("VEROTAN_DEBUG=" + debug.toStdString());
+    QProcess p;
+    Start(p, "signed-in", {{"VEROTAN_DEBUG", debug}, {"VEROTAN_PROBE_WARNING", "a warning of the program's own"}}, true);
+    QString seen;
+    while (!seen.contains("READY") && p.waitForReadyRead(2 * kPatienceMs))
+      seen += QString::fromUtf8(p.readAllStandardOutput());
+    ASSERT_TRUE(seen.contains("READY")) << seen.toStdString() << p.readAllStandardError().toStdString();
+    EXPECT_TRUE(seen.contains("WEB VIEWS: ") && !seen.contains("WEB VIEWS: 0")) << seen.toStdString();
+    ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
+    const ProbeRun r = Finish(p, "signed-in", seen);
+    EXPECT_EQ(r.exitCode, 0) << r.out.toStdString();
+    const QString said = QString::fromUtf8(p.readAllStandardError());
+    EXPECT_TRUE(said.contains("a warning of the program's own")) << said.toStdString();
+    for (const QString& note : always)
+      EXPECT_EQ(said.contains(note), !debug.isEmpty()) << note.toStdString() << "\n" << said.toStdString();
+    if (debug.isEmpty()) {
+      for (const QString& note : sometimes)
+        EXPECT_FALSE(said.contains(note)) << note.toStdString() << "\n" << said.toStdString();
+    }
+    EXPECT_FALSE(said.contains("Release of profile requested")) << said.toStdString();
   }
 }
 
@@ -113,7 +151,7 @@ TEST_F(ProgramProcess, NoMenuExitReturnsOne) {
 
 // The program speaks Korean whatever the system's locale.
 TEST_F(ProgramProcess, SpeaksKoreanUnderTheCLocale) {
-  ProbeRun r = Run("locale", 60000, {{"LANG", "C.UTF-8"}, {"LC_ALL", "C.UTF-8"}, {"LANGUAGE", ""}});
+  ProbeRun r = Run("locale", 2 * kPatienceMs, {{"LANG", "C.UTF-8"}, {"LC_ALL", "C.UTF-8"}, {"LANGUAGE", ""}});
   EXPECT_EQ(r.exitCode, 0) << r.out.toStdString();
   EXPECT_TRUE(r.out.contains("LOCALE: 1월 월 | ")) << r.out.toStdString();
   for (const char* button : {"확인", "취소", "예", "아니요"})
@@ -136,16 +174,20 @@ TEST_F(ProgramProcess, MistypedCatalogPathIsNamedCreatesNothingAndEndsNonZero) {
 // A server that takes the connection and never answers: the configured seconds bound the wait, and
 // the message says that it did not answer.
 TEST_F(ProgramProcess, ServerThatNeverAnswersEndsTheStartWithinItsTimeOut) {
+  // The program's own start as the machine runs it now: the same start on a port that refuses at once.
+  WriteIni("서버", "중앙DB", "postgresql://verotan@127.0.0.1:1/verotan", ini());
+  const ProbeRun refused = Run("none");
+  ASSERT_EQ(refused.exitCode, 1) << refused.out.toStdString();
   QTcpServer silent;  // the kernel accepts the connections; nothing ever reads or answers them
   ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
   WriteIni("서버", "중앙DB", QString("postgresql://verotan@127.0.0.1:%1/verotan").arg(silent.serverPort()), ini());
-  WriteIni("서버", "DB접속제한시간", "2", ini());
+  WriteIni("서버", "DB접속제한시간", "1", ini());
   ProbeRun r = Run("none");
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_TRUE(r.out.contains("중앙 카탈로그(VEROTAN) postgresql://verotan@127.0.0.1")) << r.out.toStdString();
-  EXPECT_TRUE(r.out.contains("2초 안에 응답이 없습니다.")) << r.out.toStdString();
-  // Three attempts of two seconds each, and the program's own start.
-  EXPECT_LT(r.ms, 3 * 2000 + 8000);
+  EXPECT_TRUE(r.out.contains("1초 안에 응답이 없습니다.")) << r.out.toStdString();
+  // Three attempts of a second each beyond that start, well short of three at the default five seconds.
+  EXPECT_LT(r.ms - refused.ms, 3 * 1000 + kLateMs);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "shell/Startup.h"
 #include "shell/frmLogin.h"
 #include "support/CatalogSettings.h"
+#include "support/LoadedMachine.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestDatabases.h"
 
@@ -199,7 +200,9 @@ TEST_P(SignIn, FirstPasswordIsAskedTwiceMaskedAndRefusalsWriteNothing) {
     EXPECT_EQ(dialogs.shown[0].kind, "password");
     EXPECT_EQ(dialogs.shown[0].text, kNewPasswordPrompt);
     EXPECT_EQ(dialogs.shown[0].title, "베로탄 도르벤");
-    if (a.boxes == 2) EXPECT_EQ(dialogs.shown[1].kind, "password");
+    if (a.boxes == 2) {
+      EXPECT_EQ(dialogs.shown[1].kind, "password");
+    }
     for (int i = 0; i < a.messages.size(); ++i) {
       EXPECT_EQ(dialogs.shown[a.boxes + i].text, a.messages[i]);
       EXPECT_EQ(dialogs.shown[a.boxes + i].style, ui::vbInformation);
@@ -568,7 +571,7 @@ TEST(OnTop, AShownWindowChangesInPlace) {
   w.setWindowTitle("앞에");
   w.show();
   w.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w, testing_support::kPatienceMs));
   QWindow* native = w.windowHandle();
   const struct {
     void (clsOnTop::*change)(QWidget*);

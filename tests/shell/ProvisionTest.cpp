@@ -650,7 +650,8 @@ TEST_F(ProgramHome, AdminSetsUpAServerThatTheProgramSignsInTo) {
 TEST_F(ProgramHome, TheCompanyDatabaseIsReachedWithTheOptionsOfTheAddresses) {
   if (!PostgresAvailable()) GTEST_SKIP() << "no PostgreSQL";
   OwnPostgres pg(true);
-  if (!pg.Running()) GTEST_SKIP() << "no PostgreSQL server binaries";
+  if (!testing_support::OwnPostgres::Installed()) GTEST_SKIP() << "no PostgreSQL server binaries";
+  ASSERT_TRUE(pg.Running()) << pg.Failure().toStdString();
   const QString server = pg.Uri(QString()).chopped(1) + "?application_name=probe";
   QString o, e;
   QTextStream out(&o), err(&e);
@@ -775,7 +776,8 @@ TEST_F(ProgramHome, TheCompanyDatabaseIsReachedWithTheOptionsOfTheAddresses) {
 TEST_F(ProgramHome, ACatalogAddressNamingAnOptionTwiceOrAMissingFileOpensNothing) {
   if (!PostgresAvailable()) GTEST_SKIP() << "no PostgreSQL";
   OwnPostgres pg(true);
-  if (!pg.Running()) GTEST_SKIP() << "no PostgreSQL server binaries";
+  if (!testing_support::OwnPostgres::Installed()) GTEST_SKIP() << "no PostgreSQL server binaries";
+  ASSERT_TRUE(pg.Running()) << pg.Failure().toStdString();
   QString o, e;
   QTextStream out(&o), err(&e);
   ASSERT_EQ(RunAdmin({"create-catalogs", "--server", pg.Uri(QString()).chopped(1)}, out, err), 0) << e.toStdString();
@@ -846,7 +848,8 @@ TEST_F(ProgramHome, ACatalogAddressNamingAnOptionTwiceOrAMissingFileOpensNothing
 // company's own login reaches its database.
 TEST(AdminInterrupted, RunningAddCompanyAgainCompletesIt) {
   OwnPostgres pg;
-  if (!pg.Running()) GTEST_SKIP() << "no PostgreSQL server binaries";
+  if (!testing_support::OwnPostgres::Installed()) GTEST_SKIP() << "no PostgreSQL server binaries";
+  ASSERT_TRUE(pg.Running()) << pg.Failure().toStdString();
   const QString server = pg.Uri(QString()).chopped(1);  // without a database
   auto run = [&](const QStringList& args, QString* said = nullptr) {
     QProcess p;
@@ -873,13 +876,13 @@ TEST(AdminInterrupted, RunningAddCompanyAgainCompletesIt) {
            clock.elapsed() < 60000)
       QThread::msleep(50);
     ASSERT_LT(clock.elapsed(), 60000) << "add-company never reached the central row";
-    ASSERT_TRUE(pg.Stop("immediate"));
+    ASSERT_TRUE(pg.Stop("immediate")) << pg.Failure().toStdString();
     ASSERT_TRUE(p.waitForFinished(60000));
     const QString said = QString::fromUtf8(p.readAll());
     EXPECT_EQ(p.exitCode(), 1) << said.toStdString();
     EXPECT_TRUE(said.contains("같은 명령을 다시 실행하십시오")) << said.toStdString();
   }
-  ASSERT_TRUE(pg.Start());
+  ASSERT_TRUE(pg.Start()) << pg.Failure().toStdString();
   QString said;
   ASSERT_EQ(run(addAcme, &said), 0) << said.toStdString();
   auto central = db::Connection::Open(pg.Uri("verotan"));

@@ -9,6 +9,7 @@
 
 #include "MainWindowFixture.h"
 #include "shell/WebViews.h"
+#include "support/LoadedMachine.h"
 
 using mainwin_test::MainWindowFixture;
 using testing_support::TestEngine;
@@ -88,7 +89,7 @@ TEST_F(WebViews, PageGetsNoContextMenuAndNoSelection) {
   main->PlaceScreen(web);
   QSignalSpy loaded(web->WB, &QWebEngineView::loadFinished);
   web->WB->setHtml("<html><body><p id='t'>운송료 안내</p></body></html>");
-  if (!loaded.wait(20000)) GTEST_SKIP() << "the browser engine does not load pages here";
+  if (!loaded.wait(testing_support::kPatienceMs)) GTEST_SKIP() << "the browser engine does not load pages here";
   auto run = [&](const QString& js) -> QVariant {
     QVariant result;
     bool done = false;
@@ -96,7 +97,7 @@ TEST_F(WebViews, PageGetsNoContextMenuAndNoSelection) {
       result = v;
       done = true;
     });
-    QDeadlineTimer deadline(10000);
+    QDeadlineTimer deadline(testing_support::kPatienceMs);
     while (!done && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     return result;
   };

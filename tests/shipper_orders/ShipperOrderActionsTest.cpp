@@ -283,7 +283,6 @@ class PlaceSearch : public ShipperScreen {
     server = std::make_unique<FakeHttpServer>(std::move(handler));
     WriteIni("서버", "지도검색서버", server->Url(""), gSettingsPath);
     WriteIni("서버", "지도검색키", "ABCDEF01-2345-6789-ABCD-EF0123456789", gSettingsPath);
-    WriteIni("서버", "지도검색제한시간", "1", gSettingsPath);
   }
   static HttpResponse Xml(const QString& items) {
     HttpResponse r;
@@ -354,6 +353,8 @@ TEST_P(PlaceSearch, ErrorsAndSilenceAreReportedAndTheListKept) {
   screen->지도검색->SetText("A");
   screen->cmdArr_Click(1);
   ASSERT_EQ(screen->aSp->MaxRows(), 1);
+  // The silent service (D) is given up at a limit of a second; what B and C answer fails however late.
+  WriteIni("서버", "지도검색제한시간", "1", gSettingsPath);
   for (const char* words : {"B", "C", "D"}) {
     dialogs.shown.clear();
     screen->지도검색->SetText(words);

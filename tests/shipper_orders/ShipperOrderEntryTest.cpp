@@ -19,6 +19,7 @@
 #include "platform/ui/TextBoxes.h"
 #include "support/CatalogSettings.h"
 #include "support/GridMouse.h"
+#include "support/LoadedMachine.h"
 #include "support/Typing.h"
 
 using testing_support::EngineName;
@@ -203,10 +204,12 @@ TEST_P(Entry, ASaveOnACatalogAnotherProgramHoldsStopsAtTheLimitAndSavesOnceItIsF
   } else {
     holder->Execute("BEGIN EXCLUSIVE");
   }
+  const int attempts = ReconnectAttempts();
   QElapsedTimer clock;
   clock.start();
   QTest::keyClick(screen->상차지->MyText1, Qt::Key_F2);
-  EXPECT_LT(clock.elapsed(), 4500);
+  EXPECT_LT(clock.elapsed(), 2000 + testing_support::kLateMs);
+  EXPECT_EQ(ReconnectAttempts(), attempts);
   EXPECT_EQ(dialogs.Texts(), QStringList{"데이터베이스가 2초 안에 응답하지 않아 작업을 멈췄습니다.\r\n잠시 후 다시 해 주십시오."});
   EXPECT_TRUE(gConnected);
   holder.reset();

@@ -17,6 +17,7 @@
 #include "shell/Helpers.h"
 #include "support/AnotherWorkstation.h"
 #include "support/FakeHttpServer.h"
+#include "support/LoadedMachine.h"
 
 using testing_support::EngineName;
 using testing_support::TestEngine;
@@ -151,7 +152,7 @@ TEST_P(SameAnswer, TheMapPageShowsNoDialogsOfItsOwn) {
       if (r.path == "/done") return true;
     return false;
   };
-  QDeadlineTimer deadline(20000);
+  QDeadlineTimer deadline(testing_support::kPatienceMs);
   while (!done() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
   if (!done()) GTEST_SKIP() << "the browser engine does not load pages here";
   EXPECT_TRUE(shown.isEmpty()) << shown.join(',').toStdString();

@@ -8,6 +8,8 @@
 
 #include <chrono>
 
+#include "support/LoadedMachine.h"
+
 namespace testing_support {
 
 QByteArray HttpRequest::Header(const QByteArray& name) const {
@@ -54,7 +56,8 @@ void FakeHttpServer::Serve() {
     char buf[4096];
     int headerEnd = -1;
     qsizetype contentLength = 0;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    // A client on a busy machine may be slow to send its request whole.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPatienceMs);
     while (std::chrono::steady_clock::now() < deadline) {
       pollfd q{fd, POLLIN, 0};
       if (::poll(&q, 1, 100) <= 0) continue;

@@ -13,8 +13,12 @@ namespace {
 
 const QString kBin = QStringLiteral("/usr/lib/postgresql/15/bin/");
 
-// initdb and the server refuse to run as root: they run as the postgres user then.
-bool RunAsServerUser(const QString& program, const QStringList& args) {
+// How long pg_ctl waits for the server to start or stop: a busy machine may take its time.
+constexpr int kServerSeconds = 60;
+
+// initdb and the server refuse to run as root: they run as the postgres user then. A step that fails
+// leaves what it said in `failure`.
+bool RunAsServerUser(const QString& program, const QStringList& args, QString* failure) {
   const QString path = program.startsWith('/') ? program : kBin + program;
   QProcess p;
   p.setProcessChannelMode(QProcess::MergedChannels);
@@ -22,12 +26,17 @@ bool RunAsServerUser(const QString& program, const QStringList& args) {
     p.start(QStringLiteral("runuser"), QStringList{"-u", "postgres", "--", path} + args);
   else
     p.start(path, args);
-  if (!p.waitForFinished(120000)) {
+  // Beyond pg_ctl's own wait, so that pg_ctl is the one to say the server did not come up.
+  const int limitMs = 2 * kServerSeconds * 1000;
+  if (!p.waitForFinished(limitMs)) {
     p.kill();
     p.waitForFinished();
+    *failure = QString("%1 did not finish within %2 s").arg(program).arg(limitMs / 1000);
     return false;
   }
-  return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+  if (p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0) return true;
+  *failure = QString("%1 %2 failed: %3").arg(program, args.join(' '), QString::fromLocal8Bit(p.readAll()).trimmed());
+  return false;
 }
 
 int FreePort() {
@@ -39,8 +48,14 @@ int FreePort() {
 
 OwnPostgres::OwnPostgres(bool tls) : OwnPostgres(QStringList{}, tls) {}
 
+bool OwnPostgres::Installed() { return QFile::exists(kBin + "initdb"); }
+
 OwnPostgres::OwnPostgres(const QStringList& settings, bool tls) : settings_(settings), tls_(tls) {
-  if (!QFile::exists(kBin + "initdb") || !dir_.isValid()) return;
+  if (!Installed()) return;
+  if (!dir_.isValid()) {
+    failure_ = "no temporary folder for the server: " + dir_.errorString();
+    return;
+  }
   const QString data = dir_.filePath("data"), sock = dir_.filePath("sock");
   QDir().mkpath(sock);
   if (::geteuid() == 0) {
@@ -48,11 +63,14 @@ OwnPostgres::OwnPostgres(const QStringList& settings, bool tls) : settings_(sett
     QProcess::execute("chown", {"-R", "postgres:postgres", dir_.path()});
   }
   port_ = FreePort();
-  if (!RunAsServerUser("initdb", {"-D", data, "-U", "postgres", "-A", "trust", "-E", "UTF8", "--locale=C.UTF-8"})) return;
+  if (!RunAsServerUser("initdb", {"-D", data, "-U", "postgres", "-A", "trust", "-E", "UTF8", "--locale=C.UTF-8"},
+                       &failure_))
+    return;
   // The server reads server.crt and server.key from its data folder; the key must be its own alone.
   if (tls_ && !RunAsServerUser("/usr/bin/openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj",
                                                      "/CN=127.0.0.1", "-keyout", data + "/server.key", "-out",
-                                                     data + "/server.crt"}))
+                                                     data + "/server.crt"},
+                                    &failure_))
     return;
   if (tls_) QFile::setPermissions(data + "/server.key", QFile::ReadOwner | QFile::WriteOwner);
   running_ = Start();
@@ -63,7 +81,13 @@ OwnPostgres::~OwnPostgres() {
 }
 
 bool OwnPostgres::Ctl(const QStringList& args) {
-  return RunAsServerUser("pg_ctl", QStringList{"-D", dir_.filePath("data")} + args);
+  failure_.clear();
+  if (RunAsServerUser("pg_ctl", QStringList{"-D", dir_.filePath("data"), "-t", QString::number(kServerSeconds)} + args,
+                      &failure_))
+    return true;
+  QFile log(dir_.filePath("server.log"));
+  if (log.open(QIODevice::ReadOnly)) failure_ += "\nserver log:\n" + QString::fromLocal8Bit(log.readAll().right(4000));
+  return false;
 }
 
 bool OwnPostgres::Start() {

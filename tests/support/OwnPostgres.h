@@ -20,8 +20,12 @@ class OwnPostgres {
   OwnPostgres(const OwnPostgres&) = delete;
   OwnPostgres& operator=(const OwnPostgres&) = delete;
 
-  // False when the server binaries are missing or the server did not start.
+  // Whether the server binaries are there; a test skips without them.
+  static bool Installed();
+  // False when the binaries are missing or the server did not start (within a minute); Failure() says
+  // why, and what the last Start or Stop that failed said.
   bool Running() const { return running_; }
+  const QString& Failure() const { return failure_; }
   // The administrator's address of one database ("postgres" for the server's own).
   QString Uri(const QString& database = QStringLiteral("postgres")) const;
   // The certificate a server with tls shows: self-signed for 127.0.0.1, so it is also the root to check it by.
@@ -44,6 +48,7 @@ class OwnPostgres {
   int port_ = 0;
   bool tls_ = false;
   bool running_ = false;
+  QString failure_;
 };
 
 }  // namespace testing_support

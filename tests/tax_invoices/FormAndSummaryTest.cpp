@@ -7,11 +7,17 @@
 
 #include "shell/SearchList.h"
 #include "support/GridMouse.h"
+#include "support/LoadedMachine.h"
 #include "support/Typing.h"
 #include "tax_invoices/InvoiceFixture.h"
 
 using namespace tax_test;
 using testing_support::ClickCell;
+
+// A cell in a failure message, found by gtest beside its type.
+namespace tax::form {
+inline void PrintTo(const Cell& c, std::ostream* os) { *os << "(" << c.col << "," << c.row << ")"; }
+}  // namespace tax::form
 
 namespace {
 
@@ -21,7 +27,7 @@ class WorkedForm : public InvoiceScreen {
     InvoiceScreen::SetUp();
     if (IsSkipped()) return;
     main->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main, testing_support::kPatienceMs));
   }
   QWidget* Focused() const {
     QWidget* f = QApplication::focusWidget();
@@ -57,8 +63,6 @@ class WorkedForm : public InvoiceScreen {
     QCoreApplication::processEvents();
   }
 };
-
-void PrintTo(const tax::form::Cell& c, std::ostream* os) { *os << "(" << c.col << "," << c.row << ")"; }
 
 TEST_P(WorkedForm, SummaryBalancesPerCounterpartyAndTheInvoiceARowMakes) {
   Dispatch("2024-03-05", "대성상사", 100000, "동방주선", "경기12가3456", 60000, 5000);

@@ -12,6 +12,7 @@
 #include "platform/text/Text.h"
 #include "shell/Database.h"
 #include "shell/SharedState.h"
+#include "support/LoadedMachine.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestDatabases.h"
 #include "users_company/Postcodes.h"
@@ -78,7 +79,7 @@ class AddressFinder : public testing::TestWithParam<TestEngine> {
     QTimer::singleShot(0, [inside] {
       auto* f = ui::Forms::FindLoaded<pop주소찾기>();
       ASSERT_NE(f, nullptr);
-      EXPECT_TRUE(QTest::qWaitForWindowActive(f));
+      EXPECT_TRUE(QTest::qWaitForWindowActive(f, testing_support::kPatienceMs));
       inside(f);
     });
   }
@@ -241,7 +242,7 @@ TEST_P(AddressFinder, OnlyOneWordOpensTheFinder) {
 }
 
 TEST_P(AddressFinder, EveryCallerCodeReceivesThePickAndOthersNothing) {
-  for (const QString& code : {"1", "2", "3", "5", "6", "8", "4", "", "31"}) {
+  for (const QString code : {"1", "2", "3", "5", "6", "8", "4", "", "31"}) {
     auto* f = ui::Forms::Get<pop주소찾기>();
     QString got;
     f->주소구분 = code;

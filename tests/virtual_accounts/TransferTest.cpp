@@ -23,6 +23,7 @@
 #include "shell/SharedState.h"
 #include "etax/SendBaroSms.h"
 #include "support/FakeSoapService.h"
+#include "support/LoadedMachine.h"
 #include "support/ModalWindows.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestDatabases.h"
@@ -34,6 +35,7 @@
 #include "virtual_accounts/pop출금정보입력.h"
 
 using testing_support::EngineName;
+using testing_support::kPatienceMs;
 using testing_support::TestEngine;
 using testing_support::WhenShown;
 
@@ -292,7 +294,6 @@ class Withdrawal : public Transfers {
     WriteIni("서버", "이체중계서버", "127.0.0.1", gSettingsPath);
     WriteIni("서버", "이체중계포트", QString::number(relay.server.serverPort()), gSettingsPath);
     WriteIni("서버", "이체기관코드", "20100150", gSettingsPath);
-    WriteIni("서버", "이체응답제한시간", "2", gSettingsPath);
     vacs::OpenLedger(15000, 9000);
     ledger = ui::Forms::FindLoaded<frm가상계좌출금>();
   }
@@ -340,17 +341,19 @@ TEST_P(Withdrawal, RepliesOfTheRelay) {
     relay.answered = false;
     relay.answer = c.answer;
     dialogs.shown.clear();
+    // The silent relay is given up after two seconds; the others answer well within the usual limit.
+    WriteIni("서버", "이체응답제한시간", c.answer ? "" : "2", gSettingsPath);
     Withdraw();
     ++expectedNumber;
     if (!c.answer) {
       // While the relay keeps silent the wait window stands over the screen.
-      ASSERT_TRUE(QTest::qWaitFor([&] { return relay.answered; }, 5000));
+      ASSERT_TRUE(QTest::qWaitFor([&] { return relay.answered; }, kPatienceMs));
       popWait* wait = ui::Forms::FindLoaded<popWait>();
       ASSERT_NE(wait, nullptr);
       EXPECT_TRUE(wait->isVisible());
       EXPECT_EQ(wait->SSPanel7->text(), "응답을 기다리는 중입니다. 잠시만 기다려주세요.");
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !Waiting(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Waiting(); }, kPatienceMs));
     // The number was taken and stored before the send, whatever the reply.
     EXPECT_EQ(Counter(), QString::number(expectedNumber).rightJustified(7, '0'));
     ASSERT_EQ(relay.received.size(), 204);
@@ -380,7 +383,7 @@ TEST_P(Withdrawal, ARelayThatCannotBeReachedIsReported) {
   relay.server.close();
   WriteIni("서버", "이체중계포트", QString::number(port), gSettingsPath);
   Withdraw();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !Waiting(); }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !Waiting(); }, kPatienceMs));
   ASSERT_EQ(dialogs.Texts().size(), 2);
   EXPECT_TRUE(dialogs.Texts()[1].startsWith("이체 중계서버에 연결할 수 없습니다.")) << dialogs.LastText().toStdString();
   EXPECT_EQ(ui::Forms::FindLoaded<popWait>(), nullptr);
@@ -414,7 +417,7 @@ TEST_P(Withdrawal, AnAcceptedTransferThatCannotBeStoredIsKeptAndStoredLater) {
   // The catalog refuses the row: the relay has accepted, so the user is told and the row kept.
   gVacsDb->Execute("alter table vacs_transfer rename to vacs_transfer_away");
   Withdraw();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !Waiting(); }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !Waiting(); }, kPatienceMs));
   ASSERT_GE(dialogs.Texts().size(), 3);
   EXPECT_TRUE(dialogs.Texts()[1].startsWith("계좌이체가 접수되었으나 이체내역을 저장하지 못했습니다."));
   EXPECT_TRUE(dialogs.Texts()[1].contains("일련번호 0000001, 금액 25,000원, 계좌 1102345678, 예금주 홍길동"));
@@ -458,7 +461,7 @@ TEST_P(Withdrawal, AnAcceptedWithdrawalIsToldToTheMobileNumber) {
     relay.answered = false;
     dialogs.shown.clear();
     Withdraw();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !Waiting(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Waiting(); }, kPatienceMs));
     EXPECT_EQ(gVacsDb->Scalar("select count(*) from vacs_transfer where user_num = ?", {Counter()}).toInt64(), 1);
     if (c.member) {
       ASSERT_EQ(sms.Operations().count("SendSMSMessage"), calls + 1);
