@@ -89,7 +89,9 @@ TEST_F(NewUser, EveryFunctionKeyOfEveryScreenActsOnce) {
       Press(screen, key);
       QApplication::processEvents();
       const QString where = QString("%1 F%2").arg(name).arg(f);
-      if (screen) EXPECT_EQ(screen->KeyDownRuns() - runs, previews ? 1 : 0) << where.toStdString();
+      if (screen) {
+        EXPECT_EQ(screen->KeyDownRuns() - runs, previews ? 1 : 0) << where.toStdString();
+      }
       if (screen) runsInAll += screen->KeyDownRuns() - runs;
       shownInAll += dialogs.shown.size();
       EXPECT_LE(dialogs.shown.size(), 1) << where.toStdString() << ": " << dialogs.Texts().join(" | ").toStdString();

@@ -9,6 +9,7 @@
 #include "shell/Screens.h"
 #include "shell/frmMain.h"
 #include "support/AnotherWorkstation.h"
+#include "support/LoadedMachine.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ShownMainWindow.h"
 #include "support/Typing.h"
@@ -99,7 +100,7 @@ class FollowUpsOnScreen : public testing::Test, public DispatchDb {
         gCentralDb->Scalar("select count(*) from 차량관리 where 전화번호 = '01065650001' and 소속회사 = 'C01'").num());
   }
   // Lets the window run until the condition holds (the retries go on a timer).
-  static bool Eventually(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 20000); }
+  static bool Eventually(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, testing_support::kPatienceMs); }
 
   QTemporaryDir home;
   ScriptedDialogs dialogs;

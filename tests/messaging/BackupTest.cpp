@@ -42,9 +42,6 @@ using testing_support::kPatienceMs;
 
 namespace {
 
-// How long a wait for the window or a helper process may take: a loaded machine is slow, not wrong.
-constexpr int kPatienceMs = 60000;
-
 // The backup file server: answers "sendlist:" with `list` (in the pieces given, one write each, a little
 // apart) and "upload:" with the archive's bytes in pieces.
 class BackupServer {

@@ -73,7 +73,7 @@ TEST_P(CallerIdNotices, TheMemoGoesOntoTheNoticesRecord) {
     EXPECT_EQ(n->focusWidget(), n->통화메모);
     EXPECT_EQ(Memo(c.table, c.key), QStringLiteral("먼저"));
     // A second save replaces the first; a quote in the memo is kept as typed.
-    for (const QString memo : {QStringLiteral("오후에 다시 전화"), QStringLiteral("기사님's 확인")}) {
+    for (const QString& memo : {QStringLiteral("오후에 다시 전화"), QStringLiteral("기사님's 확인")}) {
       dialogs.shown.clear();
       n->통화메모->setText(memo);
       QTest::mouseClick(n->cmdArr[0], Qt::LeftButton);

@@ -291,7 +291,9 @@ TEST(MailDialog, AnEmptyProposalAndTheFixedParts) {
       at.movePosition(QTextCursor::EndOfBlock);
       const QRect last = d->Text1->cursorRect(at);
       EXPECT_TRUE(inside.contains(first)) << first.y() << "+" << first.height() << " in " << inside.height();
-      if (!b.text().trimmed().isEmpty()) EXPECT_TRUE(inside.contains(last)) << last.x() << " in " << inside.width();
+      if (!b.text().trimmed().isEmpty()) {
+        EXPECT_TRUE(inside.contains(last)) << last.x() << " in " << inside.width();
+      }
     }
     EXPECT_EQ(d->Text1->verticalScrollBar()->maximum(), 0);
     testing_support::KeepScreenshot(d, "mail-address-dialog.png");

@@ -77,7 +77,9 @@ TEST(CatalogTemplates, TemplateOlderThanTheSchemaGetsTheStepsItLacks) {
     const QString older = dir.filePath(catalog + "-older");
     ASSERT_TRUE(QDir().mkpath(older));
     for (const QString& f : files)
-      if (f.section('_', 0, 0) != newest) ASSERT_TRUE(QFile::copy(steps.filePath(f), QDir(older).filePath(f)));
+      if (f.section('_', 0, 0) != newest) {
+        ASSERT_TRUE(QFile::copy(steps.filePath(f), QDir(older).filePath(f)));
+      }
     const QString stale = dir.filePath(catalog + "-stale.db");
     {
       auto c = db::Connection::Open("sqlite:" + stale);

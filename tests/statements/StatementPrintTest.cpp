@@ -235,7 +235,9 @@ TEST_P(StatementPrint, TheTotalsBlockUnderBothVatOptions) {
     for (const QString& line : c.lines) EXPECT_TRUE(texts.contains(line)) << line.toStdString();
     EXPECT_EQ(texts.filter("공 급 가 액").isEmpty(), !c.withVat);
     const print::Call* weight = Find(*recording, "총중량 합계  :  25");
-    if (weight) EXPECT_NEAR(weight->y, (c.withVat ? 7.9 : 7.7) * 567, 0.5);
+    if (weight) {
+      EXPECT_NEAR(weight->y, (c.withVat ? 7.9 : 7.7) * 567, 0.5);
+    }
   }
 }
 

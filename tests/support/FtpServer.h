@@ -8,12 +8,14 @@
 #include <QString>
 #include <QStringList>
 
+#include "support/LoadedMachine.h"
+
 namespace testing_support {
 
 class FtpServer {
  public:
   // A start or an end is not what a test checks: a loaded machine may take this long for either.
-  static constexpr int kStartSeconds = 60;
+  static constexpr int kStartSeconds = kPatienceMs / 1000;
 
   struct Behaviour {
     int readBytesPerSecond = 0;      // an upload arrives at most this fast (0: as fast as it comes)

@@ -118,7 +118,8 @@ QString OwnPostgres::RevocationList() {
   config.close();
   // The server's key is readable by its user alone.
   if (!RunAsServerUser("/usr/bin/openssl", {"ca", "-gencrl", "-config", config.fileName(), "-keyfile",
-                                            dir_.filePath("data/server.key"), "-cert", Certificate(), "-out", out}))
+                                            dir_.filePath("data/server.key"), "-cert", Certificate(), "-out", out},
+                       &failure_))
     return {};
   return out;
 }

@@ -60,10 +60,11 @@ TEST_P(RecordEdits, CellEditsWriteOnlyTheColumnsTheGridMayChange) {
     EditCell(c.col, 1, QString::fromUtf8(c.typed));
     EXPECT_EQ(f->sp->OperationMode(), grid::OperationMode::ExtendedSelect) << c.typed;
     EXPECT_EQ(f->sp->GetText(c.col, 1), QString::fromUtf8(c.shown)) << c.typed;
-    if (!column.isEmpty())
+    if (!column.isEmpty()) {
       EXPECT_EQ(At(QString("select %1 from 배차일보 where 일련번호 = '20240301-0001'").arg(column)).text(),
                 QString::fromUtf8(c.stored))
           << c.typed;
+    }
   }
   EXPECT_EQ(At("select 매출처 from 배차일보 where 일련번호 = '20240301-0001'").text(), "대한물산");
   EXPECT_TRUE(At("select 입금액 from 배차일보 where 일련번호 = '20240301-0001'").isNull());

@@ -59,7 +59,9 @@ TEST_P(TransportScreen, SettledAndOpenFiltersFollowThePartysSide) {
   // The 결제여부 captions are shown whole, side by side.
   for (int i = 0; i < 3; ++i) {
     EXPECT_GE(f->조회구분[i]->width(), f->조회구분[i]->sizeHint().width()) << f->조회구분[i]->text().toStdString();
-    if (i > 0) EXPECT_GT(f->조회구분[i]->x(), f->조회구분[i - 1]->geometry().right());
+    if (i > 0) {
+      EXPECT_GT(f->조회구분[i]->x(), f->조회구분[i - 1]->geometry().right());
+    }
   }
   f->조회구분[1]->click();
   EXPECT_EQ(Keys(), (QStringList{"20240301-0001", "20240305-0001"}));
