@@ -552,8 +552,8 @@ void RegisterVehicle(db::Connection& c, const DispatchRecord& r) {
 }
 
 void UpsertRate(db::Connection& c, const DispatchRecord& r) {
+  if (!RateApplies(r)) return;
   const qint64 sales = Amount(r.매출금액), purchase = Amount(r.매입금액);
-  if (sales == 0 || purchase == 0) return;
   const QVariantList key{r.매출처, r.상차지, r.하차지, r.품목};
   const QString where = " where 거래처명 = ? and 상차지 = ? and 하차지 = ? and 품목 = ?";
   const QString insert = "insert into 단가표 (거래처명, 상차지, 하차지, 품목, 매출금액, 매입금액) ";
