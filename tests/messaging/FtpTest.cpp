@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
+#include <utility>
 
 #include "platform/net/Ftp.h"
 #include "support/FtpServer.h"
@@ -368,6 +369,140 @@ TEST_F(FtpClient, AnAccountThatMayOnlyStoreStillTakesUploads) {
   }
 }
 
+// On an account that may store and delete but not rename every upload goes straight onto its name. It is told
+// done only when the server tells that name with the bytes sent, by SIZE or, where the server does not answer
+// SIZE, by MLST or its listing; and a failed one leaves the name alone: it may hold another workstation's
+// whole upload by now.
+TEST_F(FtpClient, AStraightUploadIsDoneOnlyWhenTheServerTellsItsWholeFile) {
+  enum Meanwhile { Nothing, NameRemoved, LargerUploadArrived, Cut };
+  const QString gone = QStringLiteral("FTPUploadFile error code: 78 Message: 올린 파일이 서버에 없습니다.");
+  const QString larger =
+      QStringLiteral("FTPUploadFile error code: 25 Message: 서버에 있는 파일은 3000000 바이트로, 올린 1000000 바이트와 다릅니다.");
+  const struct {
+    Meanwhile meanwhile;
+    QStringList refused;  // what the server does not answer
+    QString said;         // empty: the upload is done
+    qint64 stands;        // the bytes under the name afterwards: -1 none, 0 some but not all of ours
+  } cases[] = {
+      {Nothing, {}, "", 1000000},
+      {Nothing, {"SIZE"}, "", 1000000},
+      {Nothing, {"SIZE", "MLST"}, "", 1000000},
+      {NameRemoved, {}, gone, -1},
+      {NameRemoved, {"SIZE"}, gone, -1},
+      {NameRemoved, {"SIZE", "MLST"}, gone, -1},
+      {LargerUploadArrived, {}, larger, 3000000},
+      {LargerUploadArrived, {"SIZE", "MLST"}, larger, 3000000},
+      {Cut, {}, "FTPUploadFile error code: ", 0},
+  };
+  const QByteArray ours = Pattern(1000000), theirs = QByteArray(3000000, 't');
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << int(c.meanwhile) << ' ' << c.refused.join(',').toStdString());
+    FtpServer::Behaviour behaviour;
+    behaviour.permissions = "elrdw";
+    behaviour.refusedCommands = c.refused;
+    if (c.meanwhile == Cut) behaviour.closeSessionAfter = 5 * net::cFTP::kBlockSize;
+    FtpServer storeOnly(root.path(), "ftpuser", "secret", behaviour);
+    ASSERT_TRUE(storeOnly.up);
+    Put("s/same.bin", Pattern(500000));  // a whole file of before
+    net::cFTP ftp, other;
+    ASSERT_TRUE(Binary(ftp, storeOnly));
+    ASSERT_TRUE(Binary(other, storeOnly));
+    QString from = Local("learn.bin", "learn"), to = "/s/learn.bin";
+    ASSERT_TRUE(ftp.FTPUploadFile(from, to)) << "the first upload learns that the login may not rename: "
+                                             << ftp.GetLastErrorMessage().toStdString();
+    bool acted = false;
+    ftp.FileTransferProgress = [&](qint64, qint64) {
+      if (std::exchange(acted, true)) return;
+      if (c.meanwhile == NameRemoved) {
+        EXPECT_TRUE(other.DeleteFTPFile("/s/same.bin")) << other.GetLastErrorMessage().toStdString();
+      } else if (c.meanwhile == LargerUploadArrived) {
+        QString theirFile = Local("theirs.bin", theirs), name = "/s/same.bin";
+        EXPECT_TRUE(other.FTPUploadFile(theirFile, name)) << other.GetLastErrorMessage().toStdString();
+      }
+    };
+    from = Local("ours.bin", ours);
+    to = "/s/same.bin";
+    EXPECT_EQ(ftp.FTPUploadFile(from, to), c.said.isEmpty());
+    const QString said = ftp.GetLastErrorMessage();
+    EXPECT_TRUE(c.said.isEmpty() ? said.isEmpty() : said.startsWith(c.said)) << said.toStdString();
+    const QFileInfo stands(root.filePath("s/same.bin"));
+    if (c.stands < 0) {
+      EXPECT_FALSE(stands.exists());
+    } else if (c.stands == 0) {
+      ASSERT_TRUE(stands.exists()) << "what the cut upload wrote stays";
+      EXPECT_LT(stands.size(), ours.size());
+    } else {
+      EXPECT_EQ(stands.size(), c.stands);
+    }
+    if (c.said.isEmpty()) {
+      EXPECT_EQ(Remote("s/same.bin"), ours);
+    }
+    EXPECT_EQ(Names(root.filePath("s")), (stands.exists() ? QStringList{"learn.bin", "same.bin"} : QStringList{"learn.bin"}));
+    QDir(root.filePath("s")).removeRecursively();
+  }
+}
+
+// A server whose scanner still holds a new file refuses to rename it for a moment ("450 File busy."): the
+// rename is tried again a few times, and where the refusal does not pass the upload fails in the server's
+// words with the old file as it was. Either way the login still sends through a part: a later upload
+// cancelled on its way leaves the file as it stands.
+TEST_F(FtpClient, ARefusalOfTheRenameThatMayPassIsTriedAgain) {
+  const struct {
+    int busy;  // renames refused before one is let through
+    bool done;
+  } cases[] = {{1, true}, {1000, false}};
+  const QByteArray old = Pattern(500000), fresh = QByteArray(90000, 'f');
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.busy);
+    FtpServer::Behaviour scanned;
+    scanned.busyRenames = c.busy;
+    FtpServer server(root.path(), "ftpuser", "secret", scanned);
+    ASSERT_TRUE(server.up);
+    Put("box/seal.gif", old);
+    net::cFTP ftp;
+    ASSERT_TRUE(Binary(ftp, server));
+    QString from = Local("seal.gif", fresh), to = "/box/seal.gif";
+    EXPECT_EQ(ftp.FTPUploadFile(from, to), c.done);
+    EXPECT_EQ(ftp.GetLastErrorMessage().toStdString(), c.done ? "" : "450 File busy.");
+    const QByteArray stands = c.done ? fresh : old;
+    EXPECT_EQ(Remote("box/seal.gif"), stands);
+    EXPECT_EQ(Names(root.filePath("box")), QStringList{"seal.gif"});
+
+    int state = 0;
+    ftp.TransferState = [&] { return state; };
+    ftp.FileTransferProgress = [&](qint64, qint64) { state = 2; };
+    from = Local("next.gif", Pattern(300000));
+    EXPECT_FALSE(ftp.FTPUploadFile(from, to));
+    EXPECT_EQ(Remote("box/seal.gif"), stands);
+    EXPECT_EQ(Names(root.filePath("box")), QStringList{"seal.gif"});
+    QDir(root.filePath("box")).removeRecursively();
+  }
+}
+
+// Files of users whose names only look like what an upload leaves (a part, an old file stepped aside) are
+// neither removed nor renamed, however old; the program's own are.
+TEST_F(FtpClient, OnlyTheProgramsOwnNamesAreTakenForWhatAnUploadLeft) {
+  const QStringList users = {"verotan-upload-report.part", "verotan-upload-0123ABCD.part",
+                             "verotan-upload-0123456789abcdef0.part", "verotan-aside-meeting-notes-v2-report.txt",
+                             "verotan-aside-0123456789ABCDEF-seal.gif"};
+  const QString ownAside = "verotan-aside-0123456789abcdef-old.gif", ownPart = "verotan-upload-00c0ffee.part";
+  for (const QString& name : users + QStringList{"seal.gif", ownAside, ownPart}) {
+    Put("box/" + name, "a user's " + name.toUtf8());
+    QFile f(root.filePath("box/" + name));
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTimeUtc().addDays(-30), QFileDevice::FileModificationTime));
+  }
+  net::cFTP ftp;
+  ASSERT_TRUE(Binary(ftp, *server));
+  QString from = Local("new.gif", "new"), to = "/box/new.gif";
+  ASSERT_TRUE(ftp.FTPUploadFile(from, to)) << ftp.GetLastErrorMessage().toStdString();
+  QStringList expected = users + QStringList{"seal.gif", "old.gif", "new.gif"};
+  expected.sort();
+  EXPECT_EQ(Names(root.filePath("box")), expected);
+  for (const QString& name : users) EXPECT_EQ(Remote("box/" + name), "a user's " + name.toUtf8());
+  EXPECT_EQ(Remote("box/old.gif"), "a user's " + ownAside.toUtf8()) << "the program's own old file takes its name again";
+}
+
 TEST_F(FtpClient, FailuresLeaveTheirTexts) {
   {
     net::cFTP ftp;
@@ -424,6 +559,9 @@ TEST_F(FtpClient, FailuresLeaveTheirTexts) {
     EXPECT_TRUE(ftp.GetLastErrorMessage().startsWith(t.said)) << ftp.GetLastErrorMessage().toStdString();
   }
   EXPECT_FALSE(QFile::exists(root.filePath("x.bin")));
+  // A whole upload after them leaves no failure told.
+  EXPECT_TRUE(upload(Local("a.txt", "a"), "/a.txt"));
+  EXPECT_EQ(ftp.GetLastErrorMessage().toStdString(), "");
 }
 
 // The server goes away between the size and the bytes: the download says why, and the local file the

@@ -521,17 +521,21 @@ TEST(Printer, APdfGoesToALegitimateLongName) {
 
 // A job killed on its way leaves its file beside its target. The next job into that folder removes such a
 // file once nothing has written to it for a day, and leaves a younger one (another job may be writing it),
-// every file that only looks like one, and the files of other folders.
+// every file that only looks like one (by its name or by what it holds), and the files of other folders.
 TEST(PrinterDeathTest, TheNextJobClearsOldFilesOfKilledJobsInItsFolderAndNothingElse) {
   // The killed job runs in a copy of this process, which writes into this test's folders.
   GTEST_FLAG_SET(death_test_style, "fast");
   QTemporaryDir dir, elsewhere;
-  auto killedJob = [](const QString& file) {
+  auto killedJob = [](const QString& file, int pages = 1) {
     const QString folder = QFileInfo(file).absolutePath();
     const QStringList before = FilesIn(folder);
     EXPECT_EXIT(
         {
           auto p = Printer::ForPdf(file);
+          for (int page = 1; page < pages; ++page) {
+            p->Print(QStringLiteral("끝나지 않은 명세서"));
+            p->NewPage();
+          }
           p->Print(QStringLiteral("끝나지 않은 명세서"));
           std::_Exit(0);
         },
@@ -546,11 +550,15 @@ TEST(PrinterDeathTest, TheNextJobClearsOldFilesOfKilledJobsInItsFolderAndNothing
                                      std::filesystem::file_time_type::clock::now() - hours);
   };
   const QString old = killedJob(dir.filePath(QStringLiteral("명세서.pdf")));
+  // A long job had written pages before it was killed, a short one nothing yet: both are the writer's.
+  const QString oldLong = killedJob(dir.filePath(QStringLiteral("긴 명세서.pdf")), 60);
   const QString fresh = killedJob(dir.filePath(QStringLiteral("입금표.pdf")));
   const QString young = killedJob(dir.filePath(QStringLiteral("세금계산서.pdf")));
   const QString otherFolders = killedJob(elsewhere.filePath(QStringLiteral("명세서.pdf")));
   ASSERT_TRUE(old.startsWith(QStringLiteral(".명세서.pdf.")) && old.endsWith(QStringLiteral(".part"))) << old.toStdString();
   age(dir.filePath(old), std::chrono::hours(49));
+  ASSERT_GT(QFileInfo(dir.filePath(oldLong)).size(), 0);
+  age(dir.filePath(oldLong), std::chrono::hours(49));
   age(dir.filePath(young), std::chrono::hours(23));
   age(elsewhere.filePath(otherFolders), std::chrono::hours(49));
   const QStringList lookAlikes = {QStringLiteral(".명세서.pdf.part"), QStringLiteral(".명세서.pdf.0123ABCD.part"),
@@ -566,6 +574,15 @@ TEST(PrinterDeathTest, TheNextJobClearsOldFilesOfKilledJobsInItsFolderAndNothing
   // A folder of the pattern's name is no file of a job either.
   ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral(".보관.pdf.0123abcd.part")));
   age(dir.filePath(QStringLiteral(".보관.pdf.0123abcd.part")), std::chrono::hours(49));
+  // Nor a user's file of the very name shape that holds no PDF, however old.
+  const QString users = QStringLiteral(".mydata.deadbeef.part");
+  {
+    QFile f(dir.filePath(users));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("hello");
+    f.close();
+    age(f.fileName(), std::chrono::hours(30 * 24));
+  }
 
   testing_support::ScriptedDialogs dialogs;
   auto job = [&](const QString& file) {
@@ -576,7 +593,7 @@ TEST(PrinterDeathTest, TheNextJobClearsOldFilesOfKilledJobsInItsFolderAndNothing
   };
   job(dir.filePath(QStringLiteral("새 명세서.pdf")));
   EXPECT_TRUE(dialogs.shown.isEmpty()) << dialogs.LastText().toStdString();
-  QStringList expected = lookAlikes + QStringList{fresh, young, QStringLiteral("새 명세서.pdf")};
+  QStringList expected = lookAlikes + QStringList{users, fresh, young, QStringLiteral("새 명세서.pdf")};
   expected.sort();
   EXPECT_EQ(Listed(FilesIn(dir.path())), Listed(expected));
   EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral(".보관.pdf.0123abcd.part"))).isDir());

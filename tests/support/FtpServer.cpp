@@ -29,6 +29,7 @@ from pyftpdlib.servers import FTPServer
 root, port, user, password = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4]
 limit, cut, refuse = int(sys.argv[5]), int(sys.argv[6]), sys.argv[7] == '1'
 exit_after, perm = int(sys.argv[8]), sys.argv[9]
+busy, refused = [int(sys.argv[10])], set(c for c in sys.argv[11].split(',') if c)
 renames = [0]
 class Data(ThrottledDTPHandler):
     read_limit = limit
@@ -46,10 +47,19 @@ class Files(AbstractedFS):
         if exit_after and renames[0] >= exit_after:
             os._exit(0)
         return done
+class Handler(FTPHandler):
+    def process_command(self, cmd, *args, **kwargs):
+        if cmd in refused:
+            self.respond('502 Command not implemented.')
+        elif cmd == 'RNFR' and busy[0] > 0:
+            busy[0] -= 1
+            self.respond('450 File busy.')
+        else:
+            super().process_command(cmd, *args, **kwargs)
 authorizer = DummyAuthorizer()
 authorizer.add_user(user, password, root, perm=perm)
-FTPHandler.authorizer, FTPHandler.dtp_handler, FTPHandler.abstracted_fs = authorizer, Data, Files
-FTPServer(('127.0.0.1', port), FTPHandler).serve_forever()
+Handler.authorizer, Handler.dtp_handler, Handler.abstracted_fs = authorizer, Data, Files
+FTPServer(('127.0.0.1', port), Handler).serve_forever()
 )";
 
 // Fatal, so that the test stops there even where its set-up goes on to skip when no server is installed.
@@ -72,7 +82,8 @@ FtpServer::FtpServer(const QString& root, const QString& user, const QString& pa
     process.start(Python(), {"-c", kServer, root, QString::number(port), user, password,
                              QString::number(behaviour.readBytesPerSecond),
                              QString::number(behaviour.closeSessionAfter), behaviour.refuseRenameOntoFile ? "1" : "0",
-                             QString::number(behaviour.exitAfterRenames), behaviour.permissions});
+                             QString::number(behaviour.exitAfterRenames), behaviour.permissions,
+                             QString::number(behaviour.busyRenames), behaviour.refusedCommands.join(',')});
     switch (WaitUntilUp(&ended)) {
       case Outcome::Up:
         up = true;

@@ -23,6 +23,8 @@ class FtpServer {
     bool refuseRenameOntoFile = false;  // RNTO onto a name that is taken is refused, as some servers do
     int exitAfterRenames = 0;        // the server ends, unanswered, right after this many renames (0: never)
     QString permissions = "elradfmwMT";  // pyftpdlib's rights of the account ("elrw": store, no rename or delete)
+    int busyRenames = 0;             // the first this many RNFR are answered "450 File busy." (a scanner holds the file)
+    QStringList refusedCommands;     // commands answered "502 Command not implemented." (SIZE, MLST)
   };
   FtpServer(const QString& root, const QString& user, const QString& password);
   FtpServer(const QString& root, const QString& user, const QString& password, const Behaviour& behaviour);

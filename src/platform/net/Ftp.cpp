@@ -4,9 +4,11 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QSet>
 #include <QStringList>
+#include <QThread>
 #include <QUrl>
 #include <algorithm>
 #include <mutex>
@@ -57,7 +59,15 @@ QString NameOf(const QString& absolutePath) { return absolutePath.mid(absolutePa
 
 QString PartName(const QString& folder) { return InFolder(folder, kPartPrefix + Random() + kPartSuffix); }
 
-bool IsPart(const QString& name) { return name.startsWith(kPartPrefix) && name.endsWith(kPartSuffix); }
+// Only the program's own names: a user's file that merely looks like one is never removed or renamed. Parts
+// of earlier versions carry fewer digits (no leading zeros).
+bool IsPart(const QString& name) {
+  static const QRegularExpression own(QStringLiteral("^%1[0-9a-f]{1,%2}%3$")
+                                          .arg(QRegularExpression::escape(kPartPrefix))
+                                          .arg(kRandomDigits)
+                                          .arg(QRegularExpression::escape(kPartSuffix)));
+  return own.match(name).hasMatch();
+}
 
 QString AsideName(const QString& target) {
   return InFolder(FolderOf(target), kAsidePrefix + Random() + '-' + NameOf(target));
@@ -65,9 +75,57 @@ QString AsideName(const QString& target) {
 
 // The name whose old file `name` holds; empty for any other name.
 QString AsideOf(const QString& name) {
-  const int at = kAsidePrefix.size() + kRandomDigits;
-  if (!name.startsWith(kAsidePrefix) || name.size() <= at + 1 || name[at] != '-') return {};
-  return name.mid(at + 1);
+  static const QRegularExpression own(
+      QStringLiteral("^%1[0-9a-f]{%2}-(.+)$").arg(QRegularExpression::escape(kAsidePrefix)).arg(kRandomDigits));
+  const QRegularExpressionMatch m = own.match(name);
+  return m.hasMatch() ? m.captured(1) : QString();
+}
+
+// A refusal of a rename that may pass (4xx: a server whose scanner still holds the new file, say) is tried
+// this many times in all, with this pause between: a few seconds at most, never a hang.
+constexpr int kRenameTries = 5;
+constexpr unsigned long kRenamePauseMs = 1000;
+
+// The size in one line of MLST facts ("type=file;size=123;modify=...; /path"): -1 when they are of something
+// other than a file, -2 when the line holds no such facts.
+qint64 FactsSize(const QString& line) {
+  const int space = line.indexOf(' ');
+  if (space <= 0) return -2;
+  qint64 size = -2;
+  bool file = true;
+  for (const QString& fact : line.left(space).split(';', Qt::SkipEmptyParts)) {
+    const int is = fact.indexOf('=');
+    if (is <= 0) return -2;
+    const QString key = fact.left(is).toLower(), value = fact.mid(is + 1);
+    if (key == "type") file = value.compare("file", Qt::CaseInsensitive) == 0;
+    if (key == "size") {
+      bool ok = false;
+      size = value.toLongLong(&ok);
+      if (!ok || size < 0) return -2;
+    }
+  }
+  return file ? size : -1;
+}
+
+// The size of a file in a line of a LIST answer, in the Unix form ("-rw-r--r-- 1 owner group 123 Jan 01 12:00
+// name") or the DOS one ("01-01-24  12:00PM  123 name"), and its name in *name; -1 for a folder or link, -2
+// for a line of neither form.
+qint64 ListedFile(const QString& line, QString* name) {
+  static const QRegularExpression unixForm(
+      QStringLiteral(R"(^([-dl])\S*\s+\d+\s+\S+\s+(?:\S+\s+)?(\d+)\s+\S+\s+\d{1,2}\s+[\d:]+\s(.+)$)"));
+  static const QRegularExpression dosForm(
+      QStringLiteral(R"(^\d{1,2}-\d{1,2}-\d{2,4}\s+\d{1,2}:\d{2}\s*(?:[AP]M)?\s+(<DIR>|\d+)\s+(.+)$)"),
+      QRegularExpression::CaseInsensitiveOption);
+  if (const auto m = unixForm.match(line); m.hasMatch()) {
+    *name = m.captured(3);
+    if (m.captured(1) == "l") *name = name->left(name->indexOf(" -> "));
+    return m.captured(1) == "-" ? m.captured(2).toLongLong() : -1;
+  }
+  if (const auto m = dosForm.match(line); m.hasMatch()) {
+    *name = m.captured(2);
+    return m.captured(1).startsWith('<') ? -1 : m.captured(1).toLongLong();
+  }
+  return -2;
 }
 
 // What the program learnt of servers across its connections: the parts its uploads left that nobody writes
@@ -365,12 +423,7 @@ qint64 cFTP::GetFTPFileSize(const QString& sRemote) {
   int code = CURLE_OK;
   const qint64 size = RemoteSize(Resolve(sRemote), &code);
   if (size >= -1) return size;
-  if (code == CURLE_OK)
-    Fail(name, CURLE_FTP_COULDNT_RETR_FILE, QStringLiteral("파일 크기를 알 수 없습니다."));
-  else if (lastResponseCode_ >= 400 && !lastResponse_.isEmpty())
-    lastError_ = lastResponse_;
-  else
-    Fail(name, code, QString::fromUtf8(Api()->easy_strerror(CURLcode(code))));
+  Untold(name, code);
   return -2;
 }
 
@@ -385,7 +438,12 @@ qint64 cFTP::RemoteSize(const QString& absolutePath, int* code, qint64* written)
   if (code) *code = op.code;
   if (written) *written = op.written;
   if (ok && op.size >= 0) return op.size;
-  return op.code == CURLE_REMOTE_FILE_NOT_FOUND ? -1 : -2;
+  if (!ok) return op.code == CURLE_REMOTE_FILE_NOT_FOUND ? -1 : -2;
+  // A server that does not answer SIZE still tells the size in its listing.
+  int listed = CURLE_OK;
+  const qint64 size = ListedSize(absolutePath, &listed);
+  if (code) *code = listed;
+  return size;
 }
 
 bool cFTP::Quietly(const QStringList& commands) {
@@ -482,23 +540,89 @@ void cFTP::Drop(const QString& part) {
   }
 }
 
-bool cFTP::Arrived(const QString& remote, qint64 size, qint64* written) {
-  const qint64 there = RemoteSize(remote, nullptr, written);
-  // A text transfer may change line ends on the way; a binary one arrives byte for byte.
-  if (ascii_ || there < 0 || there == size) return true;
-  return Fail("FTPUploadFile", CURLE_PARTIAL_FILE,
-              QStringLiteral("서버에 %1 바이트 중 %2 바이트만 올라갔습니다.").arg(size).arg(there));
+bool cFTP::Untold(const QString& operation, int code) {
+  if (code == CURLE_OK) return Fail(operation, CURLE_FTP_COULDNT_RETR_FILE, QStringLiteral("파일 크기를 알 수 없습니다."));
+  if (lastResponseCode_ >= 400 && !lastResponse_.isEmpty()) {
+    if (!operation.isEmpty()) lastError_ = lastResponse_;
+    return false;
+  }
+  return Fail(operation, code, QString::fromUtf8(Api()->easy_strerror(CURLcode(code))));
 }
 
-cFTP::Placing cFTP::PutInPlace(const QString& part, const QString& target, qint64 size, qint64* serverNow) {
+qint64 cFTP::ListedSize(const QString& absolutePath, int* code) {
+  // MLST tells the facts of the one name on the control connection.
+  Op mlst;
+  mlst.url = Url(cwd_, true);
+  mlst.nobody = true;
+  mlst.quote = {"MLST " + absolutePath};
+  mlst.timeout = connectTimeoutSeconds + stallTimeoutSeconds;
+  if (Perform(mlst)) {
+    for (const QString& line : replies_)
+      if (const qint64 size = FactsSize(line); size >= -1) return size;
+  } else if (!refused_) {
+    *code = mlst.code;
+    return -2;
+  } else if (lastResponseCode_ == 550) {
+    return -1;
+  }
+  // No MLST (or no size in its facts): the folder's listing.
+  QBuffer listing;
+  listing.open(QIODevice::WriteOnly);
+  Op list;
+  list.url = Url(FolderOf(absolutePath), true);
+  list.download = &listing;
+  list.timeout = connectTimeoutSeconds + stallTimeoutSeconds;
+  if (!Perform(list)) {
+    *code = list.code;
+    return -2;
+  }
+  bool read = false;  // whether any line of the listing could be read at all
+  for (const QByteArray& line : listing.data().split('\n')) {
+    QString name;
+    const qint64 size = ListedFile(text::FromCp949(line).trimmed(), &name);
+    if (size == -2) continue;
+    read = true;
+    if (name == NameOf(absolutePath)) return size;
+  }
+  *code = CURLE_OK;
+  return read || listing.data().trimmed().isEmpty() ? -1 : -2;
+}
+
+bool cFTP::Arrived(const QString& remote, qint64 size, qint64* written) {
   const QString name = "FTPUploadFile";
+  int code = CURLE_OK;
+  const qint64 there = RemoteSize(remote, &code, written);
+  if (there == -1) return Fail(name, CURLE_REMOTE_FILE_NOT_FOUND, QStringLiteral("올린 파일이 서버에 없습니다."));
+  if (there < 0) return Untold(name, code);
+  // A text transfer may change line ends on the way; a binary one arrives byte for byte.
+  if (ascii_ || there == size) return true;
+  if (there < size)
+    return Fail(name, CURLE_PARTIAL_FILE, QStringLiteral("서버에 %1 바이트 중 %2 바이트만 올라갔습니다.").arg(size).arg(there));
+  return Fail(name, CURLE_UPLOAD_FAILED,
+              QStringLiteral("서버에 있는 파일은 %1 바이트로, 올린 %2 바이트와 다릅니다.").arg(there).arg(size));
+}
+
+bool cFTP::Passing() const { return lastResponseCode_ >= 400 && lastResponseCode_ < 500; }
+
+cFTP::Placing cFTP::PutInPlace(const QString& part, const QString& target, qint64 size, qint64* serverNow) {
   // The time the server wrote the part is its clock now, whatever the workstation's says.
   if (!Arrived(part, size, serverNow)) return Placing::Failed;
+  for (int attempt = 1;; ++attempt) {
+    const Placing placed = Rename(part, target);
+    if (placed != Placing::Busy) return placed;
+    if (attempt == kRenameTries) return Placing::Failed;  // told in the server's own words
+    QThread::msleep(kRenamePauseMs);
+  }
+}
+
+cFTP::Placing cFTP::Rename(const QString& part, const QString& target) {
+  const QString name = "FTPUploadFile";
   if (Command(name, {"RNFR " + part, "RNTO " + target})) return Placing::Placed;
   if (!refused_) return Placing::Failed;
+  if (Passing()) return Placing::Busy;
   const bool sourceTaken = std::any_of(replies_.begin(), replies_.end(), [](const QString& r) { return r.startsWith("350"); });
   if (!sourceTaken) {
-    // The server will not even take up the file this upload has just written: this login may not rename.
+    // The server refuses for good to take up the file this upload has just written: this login may not rename.
     return RemoteSize(part, nullptr) >= 0 ? Placing::CannotRename : Placing::Failed;
   }
   // Some servers refuse to rename onto a name that is taken: the old file steps aside and comes back when the
@@ -507,13 +631,16 @@ cFTP::Placing cFTP::PutInPlace(const QString& part, const QString& target, qint6
   const QString refused = lastError_;
   const QString aside = AsideName(target);
   if (!Command(name, {"RNFR " + target, "RNTO " + aside})) {
-    // A server that answered tells why the first rename was refused; a lost connection tells itself.
-    if (refused_) lastError_ = refused;
-    return Placing::Failed;
+    if (!refused_) return Placing::Failed;  // a lost connection tells itself
+    // Otherwise the first refusal tells why the file could not take its name.
+    const bool busy = Passing();
+    lastError_ = refused;
+    return busy ? Placing::Busy : Placing::Failed;
   }
   if (!Command(name, {"RNFR " + part, "RNTO " + target})) {
+    const bool busy = refused_ && Passing();
     Quietly({"RNFR " + aside, "RNTO " + target});
-    return Placing::Failed;
+    return busy ? Placing::Busy : Placing::Failed;
   }
   Quietly({"DELE " + aside});
   return Placing::Placed;
@@ -575,15 +702,45 @@ bool cFTP::Send(QIODevice& file, const QString& remote, bool* began) {
 
 bool cFTP::SendOntoName(QIODevice& file, const QString& target) {
   // No rename here: the bytes go straight onto the name, as a plain FTP upload does. What a failed one wrote
-  // there goes where the server lets it.
+  // there stays: by now the name may hold another workstation's whole upload, which is not this one's to
+  // remove.
   bool began = false;
   if (!file.seek(0)) return Fail("FTPUploadFile", CURLE_READ_ERROR, file.errorString());
-  if (!Send(file, target, &began) || !Arrived(target, file.size())) {
-    if (began) Quietly({"DELE " + target});
-    return false;
-  }
+  if (!Send(file, target, &began) || !Arrived(target, file.size())) return false;
   if (FileTransferProgress) FileTransferProgress(file.size(), file.size());
   return true;
+}
+
+bool cFTP::SendThroughPart(QIODevice& file, const QString& target) {
+  // The file the folder holds under the target's name stays as it is until the new one arrived whole.
+  const QStringList others = Tidy(FolderOf(target));
+  const QString part = PartName(FolderOf(target));
+  bool began = false;
+  if (!Send(file, part, &began)) {
+    // What the server took of a cut or cancelled upload goes.
+    if (began) Drop(part);
+    return false;
+  }
+  qint64 serverNow = -1;
+  switch (PutInPlace(part, target, file.size(), &serverNow)) {
+    case Placing::Placed:
+      ClearOldParts(others, serverNow);
+      if (FileTransferProgress) FileTransferProgress(file.size(), file.size());
+      return true;
+    case Placing::CannotRename:
+      break;
+    default:
+      Drop(part);
+      return false;
+  }
+  // A login that may store but not rename (some outside services give such accounts): this upload and every
+  // later one to that server go straight onto the name, the only way such a server takes a file.
+  {
+    std::lock_guard guard(Remembered().lock);
+    Remembered().storeOnly << Login();
+  }
+  Drop(part);
+  return SendOntoName(file, target);
 }
 
 bool cFTP::FTPUploadFile(QString& sLocal, QString& sRemote) {
@@ -600,36 +757,10 @@ bool cFTP::FTPUploadFile(QString& sLocal, QString& sRemote) {
     std::lock_guard guard(Remembered().lock);
     storeOnly = Remembered().storeOnly.contains(Login());
   }
-  if (storeOnly) return SendOntoName(file, target);
-  // The file the folder holds under the target's name stays as it is until the new one arrived whole.
-  const QStringList others = Tidy(FolderOf(target));
-  const QString part = PartName(FolderOf(target));
-  bool began = false;
-  if (!Send(file, part, &began)) {
-    // What the server took of a cut or cancelled upload goes.
-    if (began) Drop(part);
-    return false;
-  }
-  qint64 serverNow = -1;
-  switch (PutInPlace(part, target, file.size(), &serverNow)) {
-    case Placing::Placed:
-      ClearOldParts(others, serverNow);
-      if (FileTransferProgress) FileTransferProgress(file.size(), file.size());
-      return true;
-    case Placing::Failed:
-      Drop(part);
-      return false;
-    case Placing::CannotRename:
-      break;
-  }
-  // A login that may store but not rename (some outside services give such accounts): this upload and every
-  // later one to that server go straight onto the name, the only way such a server takes a file.
-  {
-    std::lock_guard guard(Remembered().lock);
-    Remembered().storeOnly << Login();
-  }
-  Drop(part);
-  return SendOntoName(file, target);
+  if (!(storeOnly ? SendOntoName(file, target) : SendThroughPart(file, target))) return false;
+  // A file that arrived whole leaves no failure told, neither an earlier one nor a passing one of its own.
+  lastError_.clear();
+  return true;
 }
 
 bool cFTP::SimpleFTPPutFile(const QString& sLocal, const QString& sRemote) {

@@ -23,7 +23,7 @@ class cFTP {
   cFTP& operator=(const cFTP&) = delete;
 
   // The text of the last failed call: "<operation> error code: <n> Message: <text>", or the server's own
-  // last answer alone when the server refused. Empty until a call fails.
+  // last answer alone when the server refused. Empty until a call fails, and again after a whole upload.
   QString GetLastErrorMessage() const { return lastError_; }
 
   void CloseConnection();
@@ -36,10 +36,11 @@ class cFTP {
   bool OpenConnection(const QString& sServer, const QString& sPort, const QString& sUser, const QString& sPassword);
   // Block upload with progress events; both names come back trimmed. The bytes go under a passing name in
   // the target's folder, which takes the target's name only once the whole file is there: a file the server
-  // had under that name stays as it was until then. Where the login may store but not rename, the bytes go
-  // straight onto the name instead. False, with the reason in GetLastErrorMessage, when a name is empty,
-  // the remote file cannot be made, a block fails, the file did not arrive whole, or the transfer state
-  // turned non-zero.
+  // had under that name stays as it was until then. Where the login may store but not rename (the server
+  // refuses it for good), the bytes go straight onto the name instead, and a failed upload leaves there what
+  // it wrote. True only when the server tells the name with the bytes sent. False, with the reason in
+  // GetLastErrorMessage, when a name is empty, the remote file cannot be made, a block fails, the file did
+  // not arrive whole, the rename stayed refused, or the transfer state turned non-zero.
   bool FTPUploadFile(QString& sLocal, QString& sRemote);
   // Downloads a file whose size the server tells; the local file is replaced by what arrived once it
   // arrived whole, and left as it was otherwise (the reason in GetLastErrorMessage).
@@ -77,8 +78,9 @@ class cFTP {
   bool Command(const QString& operation, const QStringList& commands);
   // Commands whose failure is told to nobody.
   bool Quietly(const QStringList& commands);
-  // -1 when there is no such file, -2 when the server did not tell (the curl result in *code); with
-  // `written`, also the time the server last wrote it (seconds since 1970, -1 untold).
+  // By SIZE, or by the listing where the server does not answer SIZE. -1 when there is no such file, -2 when
+  // the server did not tell (the curl result in *code); with `written`, also the time the server last wrote
+  // it (seconds since 1970, -1 untold).
   qint64 RemoteSize(const QString& absolutePath, int* code, qint64* written = nullptr);
   // host:port:login, and a path on this host: how what was learnt of a server is kept across connections.
   QString Login() const;
@@ -96,12 +98,25 @@ class cFTP {
   bool Send(QIODevice& file, const QString& remote, bool* began);
   // The whole upload straight onto the target's name, from the file's first byte.
   bool SendOntoName(QIODevice& file, const QString& target);
-  // Whether `remote` holds `size` bytes as far as the server tells (a binary transfer); with `written`, the
-  // time the server last wrote it.
+  // The upload through a part that takes the target's name when whole, or straight onto it where the login
+  // turns out to be one that may not rename.
+  bool SendThroughPart(QIODevice& file, const QString& target);
+  // Whether the server tells `remote` with `size` bytes (any size for a text transfer); the reason in the
+  // error text when not. With `written`, the time the server last wrote it.
   bool Arrived(const QString& remote, qint64 size, qint64* written = nullptr);
-  enum class Placing { Placed, Failed, CannotRename };
-  // Gives the uploaded `part` the target's name once it holds `size` bytes; *serverNow the server's time.
+  // The size of a file from the folder's listing (MLST, else LIST): -1 when the server lists no such file, -2
+  // when it tells no size (the curl result in *code).
+  qint64 ListedSize(const QString& absolutePath, int* code);
+  // Records why the size of a file could not be learnt (`code` the curl result); false.
+  bool Untold(const QString& operation, int code);
+  // The last refusal may pass (4xx), as opposed to one that holds (5xx).
+  bool Passing() const;
+  enum class Placing { Placed, Failed, CannotRename, Busy };
+  // Gives the uploaded `part` the target's name once it holds `size` bytes, trying again a few times while
+  // the server's refusal may pass; *serverNow the server's time.
   Placing PutInPlace(const QString& part, const QString& target, qint64 size, qint64* serverNow);
+  // One try of that; Busy when the server's refusal may pass.
+  Placing Rename(const QString& part, const QString& target);
 
   CURL* curl_ = nullptr;
   bool sessionOk_ = false;

@@ -103,12 +103,22 @@ const QRegularExpression& PartFileName() {
 // job in its folder; a younger one may be another job's, still writing.
 constexpr qint64 kLeftoverSeconds = 24 * 60 * 60;
 
+// Whether a file of that name is the writer's own: it begins with the PDF header, or is empty where the job
+// was killed before its first bytes reached the disk. A user's file of the same name shape holds anything
+// else, and stays.
+bool IsWritersFile(const QFileInfo& f) {
+  if (f.size() == 0) return true;
+  QFile file(f.filePath());
+  return file.open(QIODevice::ReadOnly) && file.read(5) == "%PDF-";
+}
+
 void RemoveLeftoverPartFiles(const QDir& folder) {
   const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-kLeftoverSeconds);
   const QFileInfoList files = folder.entryInfoList({QStringLiteral(".*.part")},
                                                    QDir::Files | QDir::Hidden | QDir::NoSymLinks | QDir::CaseSensitive);
   for (const QFileInfo& f : files)
-    if (PartFileName().match(f.fileName()).hasMatch() && f.lastModified().toUTC() < before) QFile::remove(f.filePath());
+    if (PartFileName().match(f.fileName()).hasMatch() && f.lastModified().toUTC() < before && IsWritersFile(f))
+      QFile::remove(f.filePath());
 }
 
 // The file a job writes while it runs, beside its target, so that the target appears only when whole. Its
