@@ -323,9 +323,7 @@ TEST_F(SpokenNames, EditsNoUserSeesAreNotPresentedAndStillServeTheirScreens) {
                  {1806, "frm화주오더등록", {"txtFocus", "txtIME"}}};
   for (const auto& s : screens) {
     SCOPED_TRACE(s.screen);
-    main->CommandBars_Execute(s.command);
-    QCoreApplication::processEvents();
-    ui::Form* screen = ui::Forms::Find(s.screen);
+    ui::Form* screen = OpenByCommand(s.command, s.screen);
     ASSERT_NE(screen, nullptr);
     ASSERT_TRUE(screen->isVisible());
     QSet<QObject*> reached;
