@@ -54,8 +54,9 @@ void PrepareBeforeApplication() {
   if (geteuid() == 0 && flags.trimmed().isEmpty()) flags = "--no-sandbox";
 #endif
   if (!EngineNotesWanted()) {
-    // The engine's own log (its processes write to the terminal) keeps only what ends it.
-    if (!flags.contains("--log-level")) flags = (flags + " --log-level=3").trimmed();
+    // The engine's own log (its processes write to the terminal) keeps its errors and drops its warnings
+    // and notes.
+    if (!flags.contains("--log-level")) flags = (flags + " --log-level=2").trimmed();
     gPassOn = qInstallMessageHandler(LeaveOutEngineStartNotes);
   }
   if (!flags.isEmpty()) qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);

@@ -42,9 +42,9 @@ Engine* LoadEngine();
 // What the engine needs settled before the application object exists, since it is loaded only later (with
 // the first web view): shared OpenGL contexts, and for root a start without its sandbox, which it refuses
 // to start for root. The program and every benchmark that opens a screen with a web view call it first.
-// The engine's notes on its own start (its settings, a machine without graphics acceleration) and its log
-// below fatal errors stay off the terminal unless VEROTAN_DEBUG is set (to anything but 0); the program's
-// own warnings and errors, and the engine's criticals, still go there.
+// The engine's notes on its own start (its settings, a machine without graphics acceleration) and the notes
+// and warnings of its log stay off the terminal unless VEROTAN_DEBUG is set (to anything but 0); the
+// engine's errors and criticals, and the program's own warnings and errors, still go there.
 void PrepareBeforeApplication();
 
 }  // namespace web

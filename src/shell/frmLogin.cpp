@@ -86,14 +86,17 @@ struct BusyGuard {
 }  // namespace
 
 namespace {
-// The box's caption is part of the window's picture, so the box carries it as its spoken name.
+// The box's caption is part of the window's picture, so the box carries it as its spoken name. The box
+// the user types into is the one drawn in light blue, as the focus colour marks it on every other window;
+// the other stays white (the default focus colour, nearly the picture's own, would mark the wrong box).
 ui::MyText* LoginField(const QString& name, const QString& caption, QWidget* parent) {
   auto* f = new ui::MyText(parent);
   f->setObjectName(name);
   f->setAccessibleName(caption);
   f->setFrame(false);
   f->SetForeColor(QColor(0, 0, 191));
-  f->SetBackColor(QColor(152, 193, 233));
+  f->SetBackColor(Qt::white);
+  f->SetEditColor(QColor(152, 193, 233));
   return f;
 }
 }  // namespace

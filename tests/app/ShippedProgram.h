@@ -69,6 +69,13 @@ class ShippedProgram : public testing::Test {
     return sub ? dynamic_cast<ui::Form*>(sub->widget()) : nullptr;
   }
 
+  // Runs a command as its menu entry does and gives the screen of that name it opened (null when none).
+  ui::Form* OpenByCommand(int command, const char* screen) {
+    main->CommandBars_Execute(command);
+    QCoreApplication::processEvents();
+    return ui::Forms::Find(QString::fromUtf8(screen));
+  }
+
   // Closes the windows the main window owns while one of them has disabled it (the settings windows some
   // commands open), as their user would, so that the main window takes commands again.
   void CloseWindowsDisablingTheMainWindow() {

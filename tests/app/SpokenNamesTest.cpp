@@ -1,13 +1,14 @@
 // What assistive technology hears, walked through Qt's accessibility tree as a screen reader walks it, on
-// the sign-in window and on every window the menu opens for a freshly signed-in demo account; the daily
-// dispatch report's boxes by their captions; a closed combo box's choice; the edits no user sees left
-// out; and the main window's commands refused while a window it owns has disabled it, however they are
-// invoked.
+// the sign-in window and on every window the menu opens for a freshly signed-in demo account (each of its
+// drop-down lists opened once); the daily dispatch report's boxes by their captions; a closed combo box's
+// choice; the edits no user sees left out; and the main window's commands refused while a window it owns
+// has disabled it, however they are invoked.
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -26,6 +27,8 @@
 #include "shell/frmLogin.h"
 #include "shipper_orders/frm화주오더등록.h"
 #include "statements/frm거래명세서.h"
+#include "support/Accessible.h"
+#include "support/LoadedMachine.h"
 #include "support/Typing.h"
 
 namespace app_test {
@@ -120,6 +123,52 @@ void Reached(QAccessibleInterface* a, QSet<QObject*>& out, QStringList& faults) 
   }
 }
 
+// Opens each drop-down field shown on `window` with a click on its box, as a user opens it, and says what
+// is wrong with what assistive technology finds while the list is open: the list under its window, showing
+// and holding the focus, every entry with the text it shows, the entry the user moves to heard as chosen,
+// and the window's names with the list open. Escape closes the list again.
+QStringList OpenListFaults(ui::Form* window, QStringList& opened) {
+  QStringList faults;
+  for (QWidget* w : window->findChildren<QWidget*>()) {
+    auto* field = dynamic_cast<rComboBox*>(w);
+    if (!field || !field->isVisible() || !field->isEnabled() || field->window() != window->window()) continue;
+    const QString where = window->objectName() + " " + field->objectName() + ": ";
+    window->window()->activateWindow();
+    if (!QTest::qWaitForWindowActive(window->window(), testing_support::kPatienceMs)) {
+      faults << where + "its window does not take the focus";
+      continue;
+    }
+    QTest::mouseClick(field->MyText1, Qt::LeftButton, {}, QPoint(5, 5));
+    QCoreApplication::processEvents();
+    if (!field->IsListShown()) {
+      faults << where + "a click on the box does not open the list";
+      continue;
+    }
+    opened << window->objectName() + " " + field->objectName();
+    QListWidget* list = field->List1;
+    if (QAccessibleInterface* heard = testing_support::Reach(QAccessible::queryAccessibleInterface(window), list); !heard) {
+      faults << where + "the open list is not reached from its window";
+    } else {
+      if (heard->state().invisible || !heard->state().focused) faults << where + "the open list is not heard as focused";
+      QStringList texts, shown;
+      for (int i = 0; i < heard->childCount(); ++i) texts << heard->child(i)->text(QAccessible::Name);
+      for (int i = 0; i < list->count(); ++i) shown << list->item(i)->text();
+      if (texts != shown) faults << where + "entries heard as " + texts.join('|') + ", shown as " + shown.join('|');
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+      for (int i = 0; i < heard->childCount(); ++i) {
+        const QAccessible::State s = heard->child(i)->state();
+        if ((s.selected && s.focused) != (i == list->currentRow()))
+          faults << where + "entry " + QString::number(i) + (s.selected ? " heard as chosen" : " moved to, not heard as chosen");
+      }
+    }
+    faults << Faults(window);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    if (field->IsListShown()) faults << where + "Escape leaves the list open";
+  }
+  return faults;
+}
+
 // The entry of a menu of the main window, as assistive technology finds it in the menu bar.
 QAccessibleInterface* MenuEntry(frmMain* main, const QString& menu, const QString& entry) {
   QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(main->menuBar());
@@ -134,14 +183,16 @@ QAccessibleInterface* MenuEntry(frmMain* main, const QString& menu, const QStrin
 }
 
 TEST_F(SpokenNames, EveryWindowOfTheMenuAndTheSignInSpeaksWhatItShows) {
-  QStringList faults;
+  QStringList faults, opened;
   QSet<QString> walked;
   auto walkShown = [&] {
     const QList<ui::Form*> open = ui::Forms::Loaded();
     for (ui::Form* f : open)
       if (f->isVisible()) {
+        const bool first = !walked.contains(f->objectName());
         walked << f->objectName();
         faults << Faults(f);
+        if (first) faults << OpenListFaults(f, opened);
       }
   };
 
@@ -174,6 +225,8 @@ TEST_F(SpokenNames, EveryWindowOfTheMenuAndTheSignInSpeaksWhatItShows) {
   }
 
   EXPECT_GE(walked.size(), 25) << QStringList(walked.values()).join(", ").toStdString();
+  // The member screen's search criterion among the drop-down lists opened.
+  EXPECT_TRUE(opened.contains("frm회원차량등록 검색구분")) << opened.join(", ").toStdString();
   EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
 }
 
@@ -270,9 +323,7 @@ TEST_F(SpokenNames, EditsNoUserSeesAreNotPresentedAndStillServeTheirScreens) {
                  {1806, "frm화주오더등록", {"txtFocus", "txtIME"}}};
   for (const auto& s : screens) {
     SCOPED_TRACE(s.screen);
-    main->CommandBars_Execute(s.command);
-    QCoreApplication::processEvents();
-    ui::Form* screen = ui::Forms::Find(s.screen);
+    ui::Form* screen = OpenByCommand(s.command, s.screen);
     ASSERT_NE(screen, nullptr);
     ASSERT_TRUE(screen->isVisible());
     QSet<QObject*> reached;

@@ -2,12 +2,14 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
 
 #include "controls/rComboBox.h"
 #include "platform/ui/Form.h"
+#include "support/Accessible.h"
 #include "support/LoadedMachine.h"
 
 namespace {
@@ -278,4 +280,73 @@ TEST(rComboBox, ListOpenedByTheArrowLeavesByEnterOrTabWithoutReopening) {
     EXPECT_TRUE(s.after->hasFocus()) << key;
     EXPECT_EQ(s.combo->FrameColor(), kBack) << key;
   }
+}
+
+// A screen reader walking down from the window finds the open list under its field, speaking the field's
+// caption as a list, with every entry's text, the entry the user is on selected and focused, and the way
+// back up to the window; the closed list is still there, and hidden.
+TEST(rComboBox, TheOpenListIsHeardFromItsFieldWithItsEntries) {
+  ui::Form w("frm목록시험", "목록시험");
+  w.resize(500, 300);
+  auto* caption = new QLabel("조회조건", &w);
+  caption->setGeometry(10, 40, 70, ui::Px(345));
+  auto* combo = new rComboBox(&w);
+  combo->setObjectName("검색구분");
+  combo->setGeometry(90, 40, ui::Px(2205), ui::Px(2415));
+  const QStringList items{"", "차량번호", "기사명", "전화번호"};
+  for (const QString& item : items) combo->AddItem(item);
+  auto* after = new QLineEdit(&w);
+  after->setGeometry(10, 200, 100, 20);
+  w.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w, testing_support::kPatienceMs));
+
+  QTest::mouseClick(combo->MyText1, Qt::LeftButton, {}, QPoint(5, 5));
+  QApplication::processEvents();
+  ASSERT_TRUE(combo->IsListShown());
+  QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&w);
+  QAccessibleInterface* list = testing_support::Reach(window, combo->List1);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->role(), QAccessible::List);
+  EXPECT_EQ(list->text(QAccessible::Name), "조회조건 목록");
+  EXPECT_TRUE(list->state().focused);
+  EXPECT_FALSE(list->state().invisible);
+  // Up from the list: its window, the field, and on to the screen.
+  QAccessibleInterface* up = list;
+  for (int steps = 0; up && up->object() != &w && steps < 10; ++steps) {
+    QAccessibleInterface* parent = up->parent();
+    ASSERT_NE(parent, nullptr);
+    EXPECT_GE(parent->indexOfChild(up), 0) << up->object()->metaObject()->className();
+    up = parent;
+  }
+  EXPECT_EQ(up, window);
+
+  auto entries = [&] {
+    QStringList texts;
+    for (int i = 0; i < list->childCount(); ++i) texts << list->child(i)->text(QAccessible::Name);
+    return texts;
+  };
+  auto marked = [&] {
+    QList<int> rows;
+    for (int i = 0; i < list->childCount(); ++i)
+      if (list->child(i)->state().selected && list->child(i)->state().focused) rows << i;
+    return rows;
+  };
+  EXPECT_EQ(entries(), items);
+  EXPECT_EQ(marked(), QList<int>{});  // nothing chosen yet
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+  EXPECT_EQ(marked(), QList<int>{1});
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  ASSERT_EQ(combo->Text(), "차량번호");
+  ASSERT_FALSE(combo->IsListShown());
+  EXPECT_TRUE(list->state().invisible);
+
+  // Opened again, the list is heard on the entry chosen before.
+  QTest::mouseClick(combo->MyText1, Qt::LeftButton, {}, QPoint(5, 5));
+  QApplication::processEvents();
+  ASSERT_TRUE(combo->IsListShown());
+  EXPECT_EQ(marked(), QList<int>{1});
+  EXPECT_EQ(entries(), items);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  EXPECT_FALSE(combo->IsListShown());
 }

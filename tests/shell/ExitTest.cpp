@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTemporaryDir>
 
@@ -130,9 +131,29 @@ TEST_F(ProgramProcess, TheBrowserEngineSaysNothingUnlessAskedTo) {
     if (debug.isEmpty()) {
       for (const QString& note : sometimes)
         EXPECT_FALSE(said.contains(note)) << note.toStdString() << "\n" << said.toStdString();
+      // Its errors would be let through: a start that goes well has none.
+      EXPECT_FALSE(said.contains(":ERROR:")) << said.toStdString();
     }
     EXPECT_FALSE(said.contains("Release of profile requested")) << said.toStdString();
   }
+}
+
+// The engine's errors still reach the terminal: its debugging server, asked for a port that another
+// program holds, says that it cannot start.
+TEST_F(ProgramProcess, TheBrowserEnginesErrorsReachTheTerminal) {
+  QTcpServer holder;
+  ASSERT_TRUE(holder.listen(QHostAddress::LocalHost));
+  QProcess p;
+  Start(p, "signed-in",
+        {{"QTWEBENGINE_CHROMIUM_FLAGS", QString("--no-sandbox --remote-debugging-port=%1").arg(holder.serverPort())}}, true);
+  QString seen;
+  while (!seen.contains("READY") && p.waitForReadyRead(2 * kPatienceMs)) seen += QString::fromUtf8(p.readAllStandardOutput());
+  ASSERT_TRUE(seen.contains("READY")) << seen.toStdString() << p.readAllStandardError().toStdString();
+  ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
+  const ProbeRun r = Finish(p, "signed-in", seen);
+  EXPECT_EQ(r.exitCode, 0) << r.out.toStdString();
+  const QString said = QString::fromUtf8(p.readAllStandardError());
+  EXPECT_TRUE(said.contains(QRegularExpression(":ERROR:[^\\]]*\\] Cannot start http server for devtools"))) << said.toStdString();
 }
 
 // "설정된 메뉴가 없습니다" ends the program, and whoever started it learns that from its status.

@@ -12,6 +12,7 @@
 #include <QMap>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRegularExpression>
@@ -87,10 +88,21 @@ class ChoiceBox : public QAccessibleWidget, public QAccessibleTextInterface {
 // offer them.
 const char* const kUnseen = "ui.neverSeen";
 
+// The lists a control drops as windows of their own (the popups it owns; a menu is reached as the toolkit
+// arranges). The toolkit offers no popup as anybody's child, so assistive technology would not find them.
+QList<QWidget*> OwnedPopups(const QWidget* w) {
+  QList<QWidget*> popups;
+  for (QObject* o : w->children())
+    if (auto* c = qobject_cast<QWidget*>(o); c && c->windowType() == Qt::Popup && !qobject_cast<QMenu*>(c)) popups << c;
+  return popups;
+}
+
 // A plain widget: a screen, a panel, or the frame of a composite input (a framed text box, a date
 // picker, a grid), which hands the focus to the control inside it, which is what assistive technology
 // moves to; a plate that only takes a click (a caption) is no stop either. Neither a frame nor a plate is
-// offered as a control of its own, and an edit the user never sees is no child of any of them.
+// offered as a control of its own, and an edit the user never sees is no child of any of them. The list a
+// field drops is its last child, open or closed (as a combo box's list is), and knows the field as its
+// parent.
 class Plain : public QAccessibleWidget {
  public:
   Plain(QWidget* w, bool frame) : QAccessibleWidget(w), frame_(frame) {}
@@ -99,14 +111,26 @@ class Plain : public QAccessibleWidget {
     if (frame_) s.focusable = s.focused = false;
     return s;
   }
-  int childCount() const override { return QAccessibleWidget::childCount() - int(Unseen().size()); }
+  QAccessibleInterface* parent() const override {
+    QWidget* owner = widget()->windowType() == Qt::Popup ? widget()->parentWidget() : nullptr;
+    if (QAccessibleInterface* o = owner ? QAccessible::queryAccessibleInterface(owner) : nullptr; o && o->indexOfChild(this) >= 0)
+      return o;
+    return QAccessibleWidget::parent();
+  }
+  int childCount() const override { return Own() + int(OwnedPopups(widget()).size()); }
   QAccessibleInterface* child(int index) const override {
     if (index < 0) return nullptr;
+    if (const int own = Own(); index >= own) {
+      const QList<QWidget*> popups = OwnedPopups(widget());
+      return index - own < popups.size() ? QAccessible::queryAccessibleInterface(popups[index - own]) : nullptr;
+    }
     for (int skipped : Unseen())
       if (skipped <= index) ++index;
     return QAccessibleWidget::child(index);
   }
   int indexOfChild(const QAccessibleInterface* child) const override {
+    if (!child) return -1;
+    if (const int popup = int(OwnedPopups(widget()).indexOf(child->object())); popup >= 0) return Own() + popup;
     const int index = QAccessibleWidget::indexOfChild(child);
     if (index < 0) return -1;
     int before = 0;
@@ -118,6 +142,8 @@ class Plain : public QAccessibleWidget {
   }
 
  private:
+  // The widget's own children that are offered.
+  int Own() const { return QAccessibleWidget::childCount() - int(Unseen().size()); }
   // Where the edits left out stand among all the widget's children, in order.
   QList<int> Unseen() const {
     QList<int> at;
@@ -138,6 +164,13 @@ bool IsFrame(const QWidget* w) {
 
 QAccessibleInterface* SpeakingInterface(const QString& key, QObject* o) {
   if (key == QLatin1String("QComboBox")) return new ChoiceBox(static_cast<QComboBox*>(o));
+  // The frame of a list a plain widget drops is plain too, so that it knows that widget as its parent.
+  if (key == QLatin1String("QFrame") && o->isWidgetType()) {
+    auto* w = static_cast<QWidget*>(o);
+    if (w->windowType() == Qt::Popup && w->parentWidget() &&
+        dynamic_cast<Plain*>(QAccessible::queryAccessibleInterface(w->parentWidget())))
+      return new Plain(w, false);
+  }
   // Plain widgets only (a widget class without an interface of the toolkit's own reaches this key).
   if (key == QLatin1String("QWidget") && o->isWidgetType()) {
     auto* w = static_cast<QWidget*>(o);
@@ -671,6 +704,12 @@ void NameAsShown(QWidget* root) {
       const QString kept = s.control->accessibleName().isEmpty() ? s.control->objectName() : s.control->accessibleName();
       for (QWidget* w : s.parts) w->setAccessibleName(kept);
     }
+    // The list a field drops speaks as that field's list.
+    const QString name = s.name.isEmpty() ? s.control->accessibleName() : s.name;
+    if (name.isEmpty()) continue;
+    for (QWidget* popup : OwnedPopups(s.control))
+      for (QAbstractItemView* list : popup->findChildren<QAbstractItemView*>())
+        if (IsTechnical(list)) Give(list, name.endsWith(QStringLiteral("목록")) ? name : name + QStringLiteral(" 목록"));
   }
 }
 

@@ -10,14 +10,16 @@ class QWidget;
 namespace ui {
 
 // Installs what the names need once per run: the accessible interfaces of the combo box and of plain
-// widgets (screens, panels, the frames around inputs), and the watch that names a screen again when some
-// of its controls show or hide. Every screen's constructor calls it, before it names itself.
+// widgets (screens, panels, the frames around inputs, which also offer the lists they drop), and the
+// watch that names a screen again when some of its controls show or hide. Every screen's constructor
+// calls it, before it names itself.
 void SpeakAsShown();
 
 // Replaces the technical names (the object name) that the window's controls carry as accessible names:
 // controls with a text of their own speak it, inputs (and the edit inside a composite input) take the
-// caption beside them, a list or grid the caption above it. A name a screen gave on purpose stays. Runs
-// again harmlessly, and does whenever a control of the screen shows or hides.
+// caption beside them, a list or grid the caption above it, and the list a field drops "<the field's name>
+// 목록". A name a screen gave on purpose stays. Runs again harmlessly, and does whenever a control of the
+// screen shows or hides.
 void NameAsShown(QWidget* root);
 
 }  // namespace ui
