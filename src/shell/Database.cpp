@@ -337,6 +337,12 @@ QString LostConnectionMessage(int timeoutSeconds) {
   return QStringLiteral("데이터베이스 연결이 끊어졌다가 다시 연결되었습니다.\r\n방금 작업은 처리되지 않았으니 다시 해 주십시오.");
 }
 
+QString ServerTimeLimitMessage() {
+  if (!gConnected) return CannotConnectMessage();
+  return QStringLiteral("데이터베이스 서버가 정한 제한시간이 지나 작업을 멈췄습니다.\r\n"
+                        "잠시 후 다시 해 주시고, 되풀이되면 서버 관리자에게 알려 주십시오.");
+}
+
 QString CompanyDatabaseMessage(const QString& description, const QString& reason) {
   return QStringLiteral("회사 데이터베이스를 열 수 없습니다.\r\n%1\r\n%2").arg(ShownLocation(description), reason.trimmed());
 }
@@ -395,12 +401,16 @@ bool RunWithErrorRule(const std::function<void()>& procedure, ErrorTrap trap) {
     }
     if (e.number() == db::kEFail || e.number() == db::kErrTimeout) {
       const auto* timeout = dynamic_cast<const db::Timeout*>(&e);
-      const int seconds = timeout                                 ? timeout->seconds()
-                          : e.number() == db::kErrTimeout ? db::CurrentTimeouts().statementSeconds
-                                                                  : 0;
+      // The server ended the statement by its own limit: not the program's seconds, and the connection
+      // is sound.
+      const bool serverLimit = dynamic_cast<const db::ServerTimeLimit*>(&e) != nullptr;
+      const int seconds = timeout                                         ? timeout->seconds()
+                          : e.number() == db::kErrTimeout && !serverLimit ? db::CurrentTimeouts().statementSeconds
+                                                                          : 0;
+      const bool timedOut = seconds > 0 || serverLimit;
       // Another program's lock held past the limit leaves every connection sound: opening the catalogs
       // again would only wait on the same lock, once for each attempt, with the window frozen.
-      if (seconds == 0 || AnyCatalogLost()) {
+      if (!timedOut || AnyCatalogLost()) {
         short counter = 0;
         ReconnectDatabase(counter);
         DatabaseErrorHook(0, QString());
@@ -408,8 +418,11 @@ bool RunWithErrorRule(const std::function<void()>& procedure, ErrorTrap trap) {
       // The action was not done, or (the answer to its COMMIT lost) whether it was is not known: the user
       // is told which, whether the catalogs came back or not.
       const bool unknown = dynamic_cast<const db::CommitOutcomeUnknown*>(&e) != nullptr;
-      const QString companyDown = !unknown && gConnected && seconds == 0 ? CompanyDatabaseDown() : QString();
-      ui::MsgBox(unknown ? e.description() : companyDown.isEmpty() ? LostConnectionMessage(seconds) : companyDown,
+      const QString companyDown = !unknown && gConnected && !timedOut ? CompanyDatabaseDown() : QString();
+      ui::MsgBox(unknown                ? e.description()
+                 : !companyDown.isEmpty() ? companyDown
+                 : serverLimit            ? ServerTimeLimitMessage()
+                                          : LostConnectionMessage(seconds),
                  ui::vbQuestion, ui::kTitle);
       return false;
     }

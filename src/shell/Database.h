@@ -94,7 +94,8 @@ int ReconnectAttempts();
 // - a broken connection or a time-out (E_FAIL) reopens the central and virtual-account catalogs, tells
 //   the user that the action was not done (and why, when the catalogs stay unreachable, or the company
 //   database cannot be opened again) and leaves the procedure; the connection that broke opens again on
-//   its next statement. A time-out that broke no connection (another program's lock) reopens nothing;
+//   its next statement. A time-out that broke no connection (another program's lock, or a time limit of
+//   the server's own, told as such) reopens nothing;
 // - a unit of work the server undid to break a deadlock with another workstation says so
 //   (ConcurrentWorkMessage) and leaves the procedure, without reopening anything;
 // - the resumable errors (still connecting, object closed, object open, item not found) leave only the
@@ -131,6 +132,9 @@ void ResumeNext(F&& statement) {
 // The rule's message after a broken connection or a time-out (timeoutSeconds > 0), once the catalogs
 // were reopened or not (gConnected).
 QString LostConnectionMessage(int timeoutSeconds);
+// The rule's message after the server ended a statement by a limit of its own (db::ServerTimeLimit), or
+// the one of the catalogs that cannot be opened (gConnected false).
+QString ServerTimeLimitMessage();
 // A company database that cannot be opened, as sign-in and the rule tell it: its place and the reason.
 QString CompanyDatabaseMessage(const QString& description, const QString& reason);
 // The rule's message after another workstation's save made the server undo this action.

@@ -1,6 +1,7 @@
 // The client screen: its list, the panel of a selected client, save in its three modes, rename, delete.
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -12,6 +13,8 @@
 #include "clients_vehicles/RegistrationPanel.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Helpers.h"
+#include "support/LoadedMachine.h"
+#include "support/OwnLogin.h"
 
 using testing_support::ClientFixture;
 using testing_support::TestEngine;
@@ -460,6 +463,46 @@ TEST_P(ClientScreen, BusinessNumberAndAddressBoxes) {
 
   s->초기미수금->SetText("0");
   EXPECT_TRUE(s->초기미수금->Text().isEmpty());
+}
+
+// An administrator gave the company's login a time limit of the server's own (statement_timeout), and
+// another workstation holds the clients' table: 조회 stops at the server's limit and says that it was the
+// server's limit, not the program's 15 seconds. The connection stays, and 조회 lists once the table is free.
+TEST_P(ClientScreen, AListTheServerEndsAtItsOwnTimeLimitIsToldAsTheServersLimit) {
+  if (GetParam() != TestEngine::PostgreSQL) GTEST_SKIP() << "a server's time limit";
+  AddClient("대한물류");
+  testing_support::OwnLogin login(companyDescription);
+  login.Grant(companyDescription);
+  db::Connection::Open(companyDescription)->Execute("ALTER ROLE " + login.name() + " SET statement_timeout = '1s'");
+  // The login's session ends before the login goes.
+  struct AsAdministratorAgain {
+    QString description;
+    ~AsAdministratorAgain() {
+      gCompanyDb = db::Connection::Open(description);
+      gConnected = false;
+    }
+  } again{companyDescription};
+  gCompanyDb = db::Connection::Open(login.As(companyDescription));
+  gConnected = true;  // as after the sign-in
+  auto* s = OpenScreen();
+  ASSERT_EQ(ListItem(s->sp, 1), QStringList{"대한물류"});
+  auto holder = db::Connection::Open(companyDescription);
+  holder->Begin();
+  holder->Execute("LOCK TABLE 거래처정보 IN ACCESS EXCLUSIVE MODE");
+  const int attempts = ReconnectAttempts();
+  QElapsedTimer clock;
+  clock.start();
+  QTest::mouseClick(s->버튼배열[0]->isButton1(), Qt::LeftButton);
+  EXPECT_LT(clock.elapsed(), 1000 + testing_support::kLateMs);
+  EXPECT_EQ(dialogs.Texts(), QStringList{"데이터베이스 서버가 정한 제한시간이 지나 작업을 멈췄습니다.\r\n"
+                                         "잠시 후 다시 해 주시고, 되풀이되면 서버 관리자에게 알려 주십시오."});
+  EXPECT_EQ(ReconnectAttempts(), attempts);
+  EXPECT_FALSE(gCompanyDb->IsLost());
+  holder.reset();
+  dialogs.shown.clear();
+  QTest::mouseClick(s->버튼배열[0]->isButton1(), Qt::LeftButton);
+  EXPECT_EQ(ListItem(s->sp, 1), QStringList{"대한물류"});
+  EXPECT_TRUE(dialogs.shown.isEmpty()) << dialogs.Texts().join('|').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ClientScreen, testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL),

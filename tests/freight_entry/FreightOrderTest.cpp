@@ -200,20 +200,27 @@ TEST_P(Numbering, AnOrderOfALoginThatMayNotWriteToTheLogIsToldSavedAndItsNumberI
   EXPECT_EQ(Rows("일련번호 in ('20260315-0001', '20260315-0003') and 거래처명 = '대한상사'"), 2);
 }
 
-// Saves an order (as the administrator, or as a login of its own that may not write a message to the
-// server's log), crashes the server, starts it again and saves the next order: the first is there with
-// its number, and the next gets the next number.
-void SaveCrashAndSaveAgain(testing_support::OwnPostgres& server, bool asLogin) {
+// Who saves the order: the administrator, or a login of its own from which an administrator took the right
+// to write a message to the server's log, or that and the right to make temporary objects as well.
+enum class Saver { Administrator, NoLogMessages, NoLogMessagesNorTemporaryObjects };
+
+// Saves an order, crashes the server, starts it again and saves the next order: the first was told saved
+// with its number and nothing more, is there, and the next gets the next number.
+void SaveCrashAndSaveAgain(testing_support::OwnPostgres& server, Saver saver) {
   sys::SetClock([] { return QDateTime(QDate(2026, 3, 15), QTime(10, 0)); });
   QString central = server.Create("central");
   CreateCatalog(*db::Connection::Open(central), "central");
   std::optional<testing_support::OwnLogin> login;
-  if (asLogin) {
+  if (saver != Saver::Administrator) {
     login.emplace(server.Uri());
     login->Grant(central);
     testing_support::RevokeLogMessages(central);
+    if (saver == Saver::NoLogMessagesNorTemporaryObjects)
+      db::Connection::Open(central)->Execute("REVOKE TEMPORARY ON DATABASE central FROM PUBLIC, " + login->name());
     central = login->As(central);
   }
+  QStringList notices;
+  db::SetNotOnDiskHook([&](const QString& message) { notices << message; });
   const QString key = freight::ProvisionalKey("12345678-9abc-def0-1234-56789abcdef0");
   {
     auto c = db::Connection::Open(central);
@@ -221,6 +228,8 @@ void SaveCrashAndSaveAgain(testing_support::OwnPostgres& server, bool asLogin) {
     // Every session cut and nothing written on the way out.
     ASSERT_TRUE(server.Stop("immediate")) << server.Failure().toStdString();
   }
+  db::SetNotOnDiskHook({});
+  EXPECT_TRUE(notices.isEmpty()) << notices.join('|').toStdString();
   ASSERT_TRUE(server.Start()) << server.Failure().toStdString();
   auto c = db::Connection::Open(central);
   EXPECT_EQ(c->Scalar("select count(*) from 화물오더 where 일련번호 = '20260315-0001'").toInt64(), 1);
@@ -235,7 +244,7 @@ TEST(NumberingOnItsOwnServer, AnOrderToldSavedOutlivesACrashAndItsNumberIsNotGiv
   testing_support::OwnPostgres server({"fsync=on", "synchronous_commit=on", "wal_writer_delay=10000"});
   if (!testing_support::OwnPostgres::Installed()) GTEST_SKIP() << "no PostgreSQL server binaries";
   ASSERT_TRUE(server.Running()) << server.Failure().toStdString();
-  SaveCrashAndSaveAgain(server, false);
+  SaveCrashAndSaveAgain(server, Saver::Administrator);
 }
 
 // The same for a login that may not write the message to the server's log that a save waits for the
@@ -244,7 +253,17 @@ TEST(NumberingOnItsOwnServer, AnOrderOfALoginThatMayNotWriteToTheLogOutlivesACra
   testing_support::OwnPostgres server({"fsync=on", "synchronous_commit=on", "wal_writer_delay=10000"});
   if (!testing_support::OwnPostgres::Installed()) GTEST_SKIP() << "no PostgreSQL server binaries";
   ASSERT_TRUE(server.Running()) << server.Failure().toStdString();
-  SaveCrashAndSaveAgain(server, true);
+  SaveCrashAndSaveAgain(server, Saver::NoLogMessages);
+}
+
+// The same for a login that may use none of the ways a save that frees the day's counter before its flush
+// waits for the disk after its COMMIT: known when the connection opens, its first save already waits for
+// the disk with its COMMIT, and outlives the crash.
+TEST(NumberingOnItsOwnServer, AnOrderOfALoginThatMayUseNoWayToTheDiskAfterItsCommitOutlivesACrashToo) {
+  testing_support::OwnPostgres server({"fsync=on", "synchronous_commit=on", "wal_writer_delay=10000"});
+  if (!testing_support::OwnPostgres::Installed()) GTEST_SKIP() << "no PostgreSQL server binaries";
+  ASSERT_TRUE(server.Running()) << server.Failure().toStdString();
+  SaveCrashAndSaveAgain(server, Saver::NoLogMessagesNorTemporaryObjects);
 }
 
 // The whole service numbers its orders on one counter a day: past 9999 the keys go on in letters, still

@@ -164,40 +164,100 @@ TEST(DbOnItsOwnServer, ACommitLostInACrashIsNotTakenForDoneByItsIdGivenAgain) {
   EXPECT_EQ(db::Connection::Open(uri)->Scalar("SELECT count(*) FROM t").toInt64(), 0);
 }
 
-// A unit that frees its rows before the flush, of a login that may not write the message that takes a
-// commit to the disk (an administrator took the right from it): the server took the COMMIT, so the unit
-// is told done whatever fails after it. The session's own temporary view takes it to the disk instead,
-// and does so for the later units. A login that may use neither has its units told done all the same:
-// the user is told once that the disk was not confirmed, and the later units wait with their COMMIT.
-TEST_P(Db, AUnitTheServerCommittedIsToldDoneWhateverFailsAfterItsCommit) {
+// While it lives, the COMMITs the units send (with what goes in their round trip) and what the user is
+// told about the disk.
+struct CommitsAndNotices {
+  QStringList commits, notices;
+  CommitsAndNotices() {
+    db::SetNotOnDiskHook([this](const QString& message) { notices << message; });
+    db::SetStatementHook([this](const QString& sql) {
+      if (sql.contains("COMMIT")) commits << sql;
+    });
+  }
+  ~CommitsAndNotices() {
+    db::SetStatementHook({});
+    db::SetNotOnDiskHook({});
+  }
+  CommitsAndNotices(const CommitsAndNotices&) = delete;
+  CommitsAndNotices& operator=(const CommitsAndNotices&) = delete;
+};
+
+// A connection learns when it opens which way its login may use to take a commit that freed its rows
+// before the flush to the disk: the message to the server's log, else the session's own temporary view,
+// else none, when its COMMIT waits for the disk itself. The first unit goes that way at once, with no
+// failed try before it and nothing told to the user.
+TEST_P(Db, ALoginsWayToTheDiskIsKnownWhenItsConnectionOpens) {
   if (GetParam() != TestEngine::PostgreSQL) GTEST_SKIP() << "a server's rights";
   testing_support::OwnLogin login(conn->description());
   login.Grant(conn->description());
-  testing_support::RevokeLogMessages(conn->description());
-  QStringList notices, commits;
-  db::SetNotOnDiskHook([&](const QString& message) { notices << message; });
-  db::SetStatementHook([&](const QString& sql) {
-    if (sql.contains("COMMIT")) commits << sql;
-  });
+  CommitsAndNotices told;
   const QString database = QUrl(conn->description()).path().mid(1);
   const struct {
     const char* what;
     QStringList revoked;
+    const char* flush;  // what follows the unit's COMMIT in its round trip
+  } cases[] = {
+      {"every way", {}, "pg_logical_emit_message"},
+      {"temporary view",
+       {"REVOKE EXECUTE ON FUNCTION pg_catalog.pg_logical_emit_message(boolean, text, text) FROM PUBLIC"},
+       "verotan_disk"},
+      {"no way", {"REVOKE TEMPORARY ON DATABASE " + database + " FROM PUBLIC, " + login.name()}, ""},
+  };
+  for (const auto& k : cases) {
+    for (const QString& sql : k.revoked) conn->Execute(sql);
+    told.notices.clear();
+    told.commits.clear();
+    auto c = db::Connection::Open(login.As(conn->description()));
+    db::Transaction t(*c);
+    c->FreeBeforeFlush();
+    c->Execute("INSERT INTO 거래처정보 (거래처명) VALUES (?)", {QString::fromUtf8(k.what)});
+    EXPECT_NO_THROW(t.Commit()) << k.what;
+    ASSERT_EQ(told.commits.size(), 1) << k.what;
+    EXPECT_TRUE(*k.flush ? told.commits[0].section("COMMIT", 1).contains(k.flush) : told.commits[0] == "COMMIT")
+        << k.what << ": " << told.commits[0].toStdString();
+    EXPECT_TRUE(told.notices.isEmpty()) << k.what;
+    EXPECT_EQ(conn->Scalar("SELECT count(*) FROM 거래처정보 WHERE 거래처명 = ?", {QString::fromUtf8(k.what)}).toInt64(), 1)
+        << k.what;
+  }
+}
+
+// A unit that frees its rows before the flush, of a login whose right to write the message that takes a
+// commit to the disk an administrator took while its connection was open: the server took the COMMIT, so
+// the unit is told done whatever fails after it. The session's own temporary view takes it to the disk
+// instead, and does so for the later units. A login that lost both has its units told done all the
+// same: the user is told once that the disk was not confirmed, and the later units wait with their COMMIT.
+TEST_P(Db, AUnitTheServerCommittedIsToldDoneWhateverFailsAfterItsCommit) {
+  if (GetParam() != TestEngine::PostgreSQL) GTEST_SKIP() << "a server's rights";
+  testing_support::OwnLogin login(conn->description());
+  login.Grant(conn->description());
+  CommitsAndNotices told;
+  const QString database = QUrl(conn->description()).path().mid(1);
+  const QString message = "pg_catalog.pg_logical_emit_message(boolean, text, %1)";
+  QStringList given, messages;
+  for (const char* last : {"text", "bytea"}) {
+    given << "GRANT EXECUTE ON FUNCTION " + message.arg(last) + " TO PUBLIC";
+    messages << "REVOKE EXECUTE ON FUNCTION " + message.arg(last) + " FROM PUBLIC";
+  }
+  given << "GRANT TEMPORARY ON DATABASE " + database + " TO " + login.name();
+  const struct {
+    const char* what;
+    QStringList taken;    // once the connection is open
     QStringList flushes;  // what follows each unit's COMMIT in its round trip
     int notices;
   } cases[] = {
-      {"temporary view", {}, {"pg_logical_emit_message", "verotan_disk", "verotan_disk"}, 0},
+      {"temporary view", messages, {"pg_logical_emit_message", "verotan_disk", "verotan_disk"}, 0},
       {"no way",
-       {"REVOKE TEMPORARY ON DATABASE " + database + " FROM PUBLIC, " + login.name()},
+       messages + QStringList{"REVOKE TEMPORARY ON DATABASE " + database + " FROM PUBLIC, " + login.name()},
        {"pg_logical_emit_message", "", ""},
        1},
   };
   int stored = 0;
   for (const auto& k : cases) {
-    for (const QString& sql : k.revoked) conn->Execute(sql);
-    notices.clear();
-    commits.clear();
+    for (const QString& sql : given) conn->Execute(sql);
     auto c = db::Connection::Open(login.As(conn->description()));
+    for (const QString& sql : k.taken) conn->Execute(sql);
+    told.notices.clear();
+    told.commits.clear();
     for (int unit = 0; unit < 3; ++unit) {
       const QString name = QString("%1 %2").arg(k.what).arg(unit);
       db::Transaction t(*c);
@@ -216,22 +276,20 @@ TEST_P(Db, AUnitTheServerCommittedIsToldDoneWhateverFailsAfterItsCommit) {
       EXPECT_FALSE(c->InTransaction());
       EXPECT_EQ(conn->Scalar("SELECT count(*) FROM 거래처정보").toInt64(), ++stored) << name.toStdString();
     }
-    ASSERT_EQ(commits.size(), 3) << k.what;
+    ASSERT_EQ(told.commits.size(), 3) << k.what;
     for (int unit = 0; unit < 3; ++unit) {
-      const QString after = commits[unit].section("COMMIT", 1);
+      const QString after = told.commits[unit].section("COMMIT", 1);
       if (k.flushes[unit].isEmpty()) {
         EXPECT_EQ(after, "") << k.what << " " << unit;
       } else {
         EXPECT_TRUE(after.contains(k.flushes[unit])) << k.what << " " << unit << ": " << after.toStdString();
       }
     }
-    ASSERT_EQ(notices.size(), k.notices) << k.what;
+    ASSERT_EQ(told.notices.size(), k.notices) << k.what;
     if (k.notices > 0) {
-      EXPECT_TRUE(notices[0].contains("디스크에 기록했는지 확인하지 못했습니다")) << notices[0].toStdString();
+      EXPECT_TRUE(told.notices[0].contains("디스크에 기록했는지 확인하지 못했습니다")) << told.notices[0].toStdString();
     }
   }
-  db::SetStatementHook({});
-  db::SetNotOnDiskHook({});
 }
 
 TEST_P(Db, CommitRefusedByAReaderOnSQLiteIsRolledBack) {
@@ -462,13 +520,24 @@ TEST_P(Db, AddressOptionsReachTheDriverAndUnknownOnesAreRefused) {
 // An address is opened only as it stands. An option named twice is refused by name (the driver keeps the
 // last, where a check may have read the first), and so is a certificate, key or revocation list file that
 // is not there (the driver goes on without it: a revoked server certificate would pass), named as the
-// driver would have looked for it. No session is opened for either.
+// driver would have looked for it, and a revocation list or root certificate file that holds none (the
+// driver passes over it the same way). No session is opened for any.
 TEST_P(Db, AnAddressNamingAnOptionTwiceOrAMissingFileOpensNothing) {
   if (GetParam() != TestEngine::PostgreSQL) GTEST_SKIP() << "server addresses only";
   const QString base = conn->description();
   QTemporaryDir dir;
   const QString missing = QDir::toNativeSeparators(dir.filePath("none"));
   const QString beside = QDir::toNativeSeparators(QDir(sys::ProgramFolder()).filePath("nothere.crl"));
+  const QString empty = QDir::toNativeSeparators(dir.filePath("empty.pem"));
+  const QString text = QDir::toNativeSeparators(dir.filePath("text.pem"));
+  const QString folder = QDir::toNativeSeparators(dir.filePath("folder.pem"));
+  QFile nothing(empty), words(text);
+  ASSERT_TRUE(nothing.open(QIODevice::WriteOnly));
+  nothing.close();
+  ASSERT_TRUE(words.open(QIODevice::WriteOnly));
+  words.write("-----BEGIN X509 CRL-----\nnot one\n-----END X509 CRL-----\n");
+  words.close();
+  ASSERT_TRUE(QDir().mkdir(folder));
   const struct {
     QString options, refusal;
   } cases[] = {
@@ -482,6 +551,12 @@ TEST_P(Db, AnAddressNamingAnOptionTwiceOrAMissingFileOpensNothing) {
       {"sslkey=" + missing + ".key", "연결 옵션 sslkey 의 파일이 없습니다: " + missing + ".key"},
       {"sslcrl=" + missing + ".crl", "연결 옵션 sslcrl 의 파일이 없습니다: " + missing + ".crl"},
       {"sslmode=disable&sslcrl=nothere.crl", "연결 옵션 sslcrl 의 파일이 없습니다: " + beside},
+      {"sslcrl=" + empty, "연결 옵션 sslcrl 의 파일에 인증서 폐기 목록(CRL)이 없습니다: " + empty},
+      {"sslcrl=" + text, "연결 옵션 sslcrl 의 파일에 인증서 폐기 목록(CRL)이 없습니다: " + text},
+      {"sslcrl=" + folder, "연결 옵션 sslcrl 의 파일이 폴더입니다: " + folder},
+      {"sslrootcert=" + empty, "연결 옵션 sslrootcert 의 파일에 인증서가 없습니다: " + empty},
+      {"sslmode=prefer&sslrootcert=" + text, "연결 옵션 sslrootcert 의 파일에 인증서가 없습니다: " + text},
+      {"sslrootcert=" + folder, "연결 옵션 sslrootcert 의 파일이 폴더입니다: " + folder},
   };
   const auto sessions = [&] {
     return conn->Scalar("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database()").toInt64();

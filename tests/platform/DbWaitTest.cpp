@@ -16,6 +16,7 @@
 #include <functional>
 #include <future>
 #include <linux/capability.h>
+#include <mutex>
 #include <netinet/in.h>
 #include <sqlite3.h>
 #include <sys/socket.h>
@@ -346,11 +347,14 @@ TEST(ServerRestart, EveryConnectionComesBackOnItsNextStatement) {
   EXPECT_EQ(conns[5]->Scalar("SELECT count(*) FROM t WHERE n >= 100 AND n < 1000").toInt64(), 0);
 }
 
-// A server that speaks just enough of PostgreSQL's protocol for a connection to open: it says it is
-// version 13.9 at the start of the session, as a server does, and answers every statement as done.
-class OldServer {
+// A server that speaks just enough of PostgreSQL's protocol for a connection to open: it says its version
+// at the start of the session, as a server does, and answers every statement as done. One on a platform
+// that cannot tell a closed client socket (Windows) refuses a client check interval other than 0, as such
+// a server does. It keeps the statements it was sent.
+class FakeServer {
  public:
-  OldServer() {
+  explicit FakeServer(const QByteArray& version, bool refusesClientCheck = false)
+      : version_(version), refusesClientCheck_(refusesClientCheck) {
     fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in a{};
     a.sin_family = AF_INET;
@@ -364,12 +368,17 @@ class OldServer {
       for (int c; (c = ::accept(fd_, nullptr, nullptr)) >= 0; ::close(c)) Talk(c);
     });
   }
-  ~OldServer() {
+  ~FakeServer() {
     ::shutdown(fd_, SHUT_RDWR);
     if (thread_.joinable()) thread_.join();
     ::close(fd_);
   }
   int port() const { return port_; }
+  QString Address() const { return QString("postgresql://verotan@127.0.0.1:%1/verotan").arg(port_); }
+  QStringList Statements() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return statements_;
+  }
 
  private:
   static bool Read(int c, void* to, size_t n) {
@@ -391,7 +400,7 @@ class OldServer {
   static void Send(int c, const QByteArray& bytes) {
     (void)!::send(c, bytes.constData(), size_t(bytes.size()), MSG_NOSIGNAL);
   }
-  static void Talk(int c) {
+  void Talk(int c) {
     quint32 length = 0, code = 0;
     // The requests for an encrypted session are declined; then comes the start of the session.
     do {
@@ -403,19 +412,28 @@ class OldServer {
       if (code == 80877103 || code == 80877104) Send(c, "N");
     } while (code == 80877103 || code == 80877104);
     QByteArray hello = Message('R', QByteArray(4, '\0'));
-    using P = std::pair<const char*, const char*>;
-    for (const auto& [key, value] : {P{"server_version", "13.9"}, P{"server_encoding", "UTF8"},
+    using P = std::pair<QByteArray, QByteArray>;
+    for (const auto& [key, value] : {P{"server_version", version_}, P{"server_encoding", "UTF8"},
                                      P{"client_encoding", "UTF8"}, P{"standard_conforming_strings", "on"},
                                      P{"integer_datetimes", "on"}, P{"DateStyle", "ISO, MDY"}})
-      hello += Message('S', QByteArray(key) + '\0' + value + '\0');
+      hello += Message('S', key + '\0' + value + '\0');
     Send(c, hello + Message('K', QByteArray(8, '\1')) + Message('Z', "I"));
     for (char type = 0; Read(c, &type, 1) && Read(c, &length, 4) && type != 'X';) {
       QByteArray body(int(qFromBigEndian(length)) - 4, '\0');
       if (!Read(c, body.data(), size_t(body.size()))) return;
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        statements_ << QString::fromUtf8(body.chopped(1));
+      }
       // The driver reads the version and how texts are quoted; every other statement sets something.
       QByteArray answer = Message('C', QByteArray("SET") + '\0');
-      if (body.startsWith("SELECT")) {
-        const QByteArray value = body.contains("version()") ? "PostgreSQL 13.9" : "\\";
+      if (refusesClientCheck_ && body.contains("client_connection_check_interval = 1000")) {
+        answer = Message('E', QByteArray("SERROR") + '\0' + "VERROR" + '\0' + "C22023" + '\0' +
+                                  "Minvalid value for parameter \"client_connection_check_interval\": 1000" + '\0' +
+                                  "D\"client_connection_check_interval\" must be set to 0 on this platform." + '\0' +
+                                  '\0');
+      } else if (body.startsWith("SELECT")) {
+        const QByteArray value = body.contains("version()") ? "PostgreSQL " + version_ : "\\";
         answer = Message('T', Big(quint16(1)) + "x" + '\0' + Big(quint32(0)) + Big(quint16(0)) + Big(quint32(25)) +
                                   Big(quint16(0xFFFF)) + Big(quint32(0xFFFFFFFF)) + Big(quint16(0))) +
                  Message('D', Big(quint16(1)) + Big(quint32(value.size())) + value) +
@@ -424,23 +442,48 @@ class OldServer {
       Send(c, answer + Message('Z', "I"));
     }
   }
+  QByteArray version_;
+  bool refusesClientCheck_;
   int fd_ = -1;
   int port_ = 0;
   std::thread thread_;
+  mutable std::mutex mutex_;
+  QStringList statements_;
 };
 
 // A server older than the lowest version the program needs is refused when the connection opens, in
 // words that name its version and that lowest one.
 TEST(OldServer, IsRefusedNamingItsVersionAndTheLowestOneNeeded) {
-  OldServer server;
+  FakeServer server("13.9");
   ASSERT_GT(server.port(), 0);
   try {
-    db::Connection::Open(QString("postgresql://verotan@127.0.0.1:%1/verotan").arg(server.port()));
+    db::Connection::Open(server.Address());
     ADD_FAILURE() << "opened";
   } catch (const db::ConnectionLost& e) {
     EXPECT_EQ(e.description(), "데이터베이스 서버가 PostgreSQL 13.9입니다. 이 프로그램은 PostgreSQL 14 이상의 서버에서만 쓸 수 "
                                "있습니다.");
   }
+}
+
+// A server that cannot tell a closed client socket (on Windows) refuses the check the program asks it to
+// make of its client while a statement runs: the connection opens without it, with its other settings
+// made all the same. A server that can (this one's own) makes it.
+TEST(WindowsServer, OpensTheConnectionWithoutTheClientCheckItRefuses) {
+  FakeServer server("16.4", true);
+  ASSERT_GT(server.port(), 0);
+  db::ConnectionPtr c;
+  ASSERT_NO_THROW(c = db::Connection::Open(server.Address()));
+  EXPECT_NO_THROW(c->Execute("SET application_name = 'verotan'"));
+  QStringList settings;
+  for (const QString& sql : server.Statements())
+    if (sql.contains("lock_timeout")) settings << sql;
+  ASSERT_EQ(settings.size(), 2) << server.Statements().join('|').toStdString();
+  EXPECT_TRUE(settings[0].contains("client_connection_check_interval = 1000"));
+  EXPECT_FALSE(settings[1].contains("client_connection_check_interval")) << settings[1].toStdString();
+  if (!testing_support::PostgresAvailable()) return;
+  TestDatabases dbs(TestEngine::PostgreSQL);
+  auto own = db::Connection::Open(dbs.Create("check"));
+  EXPECT_EQ(own->Scalar("SELECT current_setting('client_connection_check_interval')").text(), "1s");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DbWaits, ::testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL),

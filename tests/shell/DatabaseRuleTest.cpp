@@ -147,18 +147,18 @@ TEST_P(ShellDatabase, LostConnectionReopensCentralAndVacsButNotCompanyAndStops) 
   EXPECT_EQ(gCompanyDb->Scalar("SELECT 1").toInt64(), 1);
 }
 
-// A save the server stored but could not be brought to confirm on its disk (its login may use none of
-// the ways the program takes a commit there) is told saved with its key; once the action has ended, the
-// user reads that the disk was not confirmed and whom to tell.
+// A save the server stored but could not be brought to confirm on its disk (an administrator took from
+// its login every way the program takes a commit there while the program ran) is told saved with its key;
+// once the action has ended, the user reads that the disk was not confirmed and whom to tell.
 TEST_P(ShellDatabase, ASaveNotConfirmedOnTheDiskIsToldSavedAndTheUserReadsWhyAfterwards) {
   if (GetParam() != TestEngine::PostgreSQL) GTEST_SKIP() << "a server's rights";
   Connect();
   testing_support::OwnLogin login(central);
   login.Grant(central);
+  auto c = db::Connection::Open(login.As(central));
   testing_support::RevokeLogMessages(central);
   db::Connection::Open(central)->Execute("REVOKE TEMPORARY ON DATABASE " + QUrl(central).path().mid(1) +
                                          " FROM PUBLIC, " + login.name());
-  auto c = db::Connection::Open(login.As(central));
   const numbering::DayCounter orders{"화물오더", "화물오더순번", "순번", true, true};
   QString key;
   EXPECT_TRUE(RunWithErrorRule([&] {

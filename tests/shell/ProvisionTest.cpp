@@ -23,6 +23,7 @@
 #include "shell/SharedState.h"
 #include "shell/Startup.h"
 #include "shell/frmLogin.h"
+#include "support/LoadedMachine.h"
 #include "support/OwnPostgres.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestDatabases.h"
@@ -50,6 +51,41 @@ class ProgramHome : public ::testing::Test {
     gConnected = false;
     gSettingsPath.clear();
   }
+  // Makes the catalogs on the server with verotan-admin create-catalogs and writes the Setting.ini lines it
+  // prints into the program folder's file; those lines by key.
+  QHash<QString, QString> CatalogsOn(const OwnPostgres& pg) {
+    QString o, e;
+    QTextStream out(&o), err(&e);
+    EXPECT_EQ(RunAdmin({"create-catalogs", "--server", pg.Uri(QString()).chopped(1)}, out, err), 0) << e.toStdString();
+    out.flush();
+    QHash<QString, QString> lines;
+    for (const QString& line : o.split('\n'))
+      if (line.startsWith("중앙DB") || line.startsWith("VACSDB")) {
+        lines.insert(line.section('=', 0, 0), line.section('=', 1));
+        WriteIni("서버", line.section('=', 0, 0), line.section('=', 1), home.filePath("Setting.ini"));
+      }
+    EXPECT_TRUE(lines.contains("중앙DB") && lines.contains("VACSDB")) << o.toStdString();
+    return lines;
+  }
+  // Starts the program on the catalogs of `lines`, the address of `key` with `options`; whether it started.
+  bool StartWith(const QHash<QString, QString>& lines, const QString& key, const QString& options) {
+    for (const QString k : {"중앙DB", "VACSDB"})
+      WriteIni("서버", k, lines.value(k) + (k == key ? "?" + options : QString()), home.filePath("Setting.ini"));
+    gCentralDb.reset();
+    gVacsDb.reset();
+    ui::Forms::UnloadAll();
+    dialogs.shown.clear();
+    return Main();
+  }
+  // The sessions the cases open (application_name vt_case), or those of them with TLS.
+  static qint64 CaseSessions(db::Connection& admin, bool tls) {
+    return admin
+        .Scalar(tls ? "select count(*) from pg_stat_activity a join pg_stat_ssl s on s.pid = a.pid "
+                      "where a.application_name = 'vt_case' and s.ssl"
+                    : "select count(*) from pg_stat_activity where application_name = 'vt_case'")
+        .toInt64();
+  }
+
   QTemporaryDir home;
   ScriptedDialogs dialogs;
   int firstWindows = 0;
@@ -778,18 +814,8 @@ TEST_F(ProgramHome, ACatalogAddressNamingAnOptionTwiceOrAMissingFileOpensNothing
   OwnPostgres pg(true);
   if (!testing_support::OwnPostgres::Installed()) GTEST_SKIP() << "no PostgreSQL server binaries";
   ASSERT_TRUE(pg.Running()) << pg.Failure().toStdString();
-  QString o, e;
-  QTextStream out(&o), err(&e);
-  ASSERT_EQ(RunAdmin({"create-catalogs", "--server", pg.Uri(QString()).chopped(1)}, out, err), 0) << e.toStdString();
-  out.flush();
-  const QString ini = home.filePath("Setting.ini");
-  QHash<QString, QString> lines;
-  for (const QString& line : o.split('\n'))
-    if (line.startsWith("중앙DB") || line.startsWith("VACSDB")) {
-      lines.insert(line.section('=', 0, 0), line.section('=', 1));
-      WriteIni("서버", line.section('=', 0, 0), line.section('=', 1), ini);
-    }
-  ASSERT_TRUE(lines.contains("중앙DB") && lines.contains("VACSDB")) << o.toStdString();
+  const QHash<QString, QString> lines = CatalogsOn(pg);
+  ASSERT_FALSE(lines.isEmpty());
   ASSERT_TRUE(QFile::copy(pg.Certificate(), home.filePath("ca.pem")));
   const QString revocations = pg.RevocationList();
   ASSERT_FALSE(revocations.isEmpty());
@@ -817,17 +843,8 @@ TEST_F(ProgramHome, ACatalogAddressNamingAnOptionTwiceOrAMissingFileOpensNothing
   };
   for (const auto& c : cases) {
     SCOPED_TRACE((c.key + " " + c.options).toStdString());
-    for (const QString key : {"중앙DB", "VACSDB"})
-      WriteIni("서버", key, lines.value(key) + (key == c.key ? "?" + c.options : QString()), ini);
-    gCentralDb.reset();
-    gVacsDb.reset();
-    ui::Forms::UnloadAll();
-    dialogs.shown.clear();
-    const bool started = Main();
-    const qint64 sessions =
-        admin->Scalar("select count(*) from pg_stat_activity a join pg_stat_ssl s on s.pid = a.pid "
-                      "where a.application_name = 'vt_case' and s.ssl")
-            .toInt64();
+    const bool started = StartWith(lines, c.key, c.options);
+    const qint64 sessions = CaseSessions(*admin, true);
     if (c.refusal.isEmpty()) {
       EXPECT_TRUE(started) << dialogs.LastText().toStdString();
       EXPECT_EQ(sessions, 1);
@@ -837,8 +854,92 @@ TEST_F(ProgramHome, ACatalogAddressNamingAnOptionTwiceOrAMissingFileOpensNothing
     EXPECT_EQ(dialogs.shown.size(), 1);
     EXPECT_TRUE(dialogs.LastText().startsWith("데이터베이스에 접속할 수 없습니다.")) << dialogs.LastText().toStdString();
     EXPECT_TRUE(dialogs.LastText().endsWith(c.refusal)) << dialogs.LastText().toStdString();
-    EXPECT_EQ(admin->Scalar("select count(*) from pg_stat_activity where application_name = 'vt_case'").toInt64(), 0);
+    EXPECT_EQ(CaseSessions(*admin, false), 0);
     EXPECT_EQ(sessions, 0);
+  }
+}
+
+// A revocation list or root certificate file that the driver cannot read, named by a catalog address,
+// stops start-up with a message naming it, and verotan-admin load-postcodes too, before any session is
+// opened: the driver would have gone on without the list, and trusted the server whose certificate it
+// revokes (here this server's), or, asked only to prefer encryption, without the root certificate, and
+// without encryption. The real list in PEM form is taken, and the driver refuses the revoked server.
+TEST_F(ProgramHome, ACatalogAddressNamingACertificateFileTheDriverCannotReadOpensNothing) {
+  if (!PostgresAvailable()) GTEST_SKIP() << "no PostgreSQL";
+  OwnPostgres pg(true);
+  if (!testing_support::OwnPostgres::Installed()) GTEST_SKIP() << "no PostgreSQL server binaries";
+  ASSERT_TRUE(pg.Running()) << pg.Failure().toStdString();
+  const QHash<QString, QString> lines = CatalogsOn(pg);
+  ASSERT_FALSE(lines.isEmpty());
+  // The files beside the program: the server's certificate, the list revoking it, in PEM and in DER form,
+  // the certificate in DER form, and files that hold neither.
+  const QString revocations = pg.RevocationList(true);
+  ASSERT_FALSE(revocations.isEmpty()) << pg.Failure().toStdString();
+  ASSERT_TRUE(QFile::copy(pg.Certificate(), home.filePath("ca.pem")));
+  ASSERT_TRUE(QFile::copy(revocations, home.filePath("revoked.crl")));
+  for (const QStringList& convert : {QStringList{"crl", "-in", home.filePath("revoked.crl"), "-outform", "DER", "-out",
+                                                 home.filePath("revoked.der")},
+                                     QStringList{"x509", "-in", home.filePath("ca.pem"), "-outform", "DER", "-out",
+                                                 home.filePath("ca.der")}})
+    ASSERT_EQ(QProcess::execute("/usr/bin/openssl", convert), 0) << convert.join(' ').toStdString();
+  const auto write = [&](const QString& name, const QByteArray& bytes) {
+    QFile f(home.filePath(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+  };
+  write("empty.crl", "");
+  write("text.crl", "revoked: 127.0.0.1\n");
+  ASSERT_TRUE(QDir(home.path()).mkdir("lists.crl"));
+  const QString here = QDir::toNativeSeparators(home.path()) + QDir::separator();
+  const QString noList = "연결 옵션 sslcrl 의 파일에 인증서 폐기 목록(CRL)이 없습니다: ";
+  const QString noRoot = "연결 옵션 sslrootcert 의 파일에 인증서가 없습니다: ";
+  const QString der = " 의 파일이 DER 형식입니다. PEM 형식으로 바꿔 주십시오: ";
+  const QString checked = "sslmode=verify-full&sslrootcert=ca.pem&application_name=vt_case";
+  const struct {
+    QString key, options;
+    QString refusal;  // what the message says; empty: start-up opens the catalogs, with TLS
+  } cases[] = {
+      {"중앙DB", checked + "&sslcrl=empty.crl", noList + here + "empty.crl"},
+      {"VACSDB", checked + "&sslcrl=text.crl", noList + here + "text.crl"},
+      {"중앙DB", checked + "&sslcrl=lists.crl", "연결 옵션 sslcrl 의 파일이 폴더입니다: " + here + "lists.crl"},
+      {"VACSDB", checked + "&sslcrl=ca.pem", noList + here + "ca.pem"},
+      {"중앙DB", checked + "&sslcrl=revoked.der", "연결 옵션 sslcrl" + der + here + "revoked.der"},
+      {"VACSDB", "sslmode=prefer&sslrootcert=empty.crl&application_name=vt_case", noRoot + here + "empty.crl"},
+      {"중앙DB", "sslmode=prefer&sslrootcert=revoked.crl&application_name=vt_case", noRoot + here + "revoked.crl"},
+      {"VACSDB", "sslmode=prefer&sslrootcert=ca.der&application_name=vt_case", "연결 옵션 sslrootcert" + der + here + "ca.der"},
+      {"중앙DB", checked + "&sslcrl=revoked.crl", "certificate verify failed"},
+      {"VACSDB", checked, ""},
+  };
+  auto admin = db::Connection::Open(pg.Uri());
+  QFile csv(home.filePath("zipcode.csv"));
+  ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
+  csv.write("ZIPCODE,SIDO,GUGUN,DONG,RI,BLDG,BUNJI,SEQ\n34126,대전,유성구,궁동,,,,1\n");
+  csv.close();
+  for (const auto& c : cases) {
+    SCOPED_TRACE((c.key + " " + c.options).toStdString());
+    const bool started = StartWith(lines, c.key, c.options);
+    EXPECT_EQ(started, c.refusal.isEmpty()) << dialogs.LastText().toStdString();
+    if (c.refusal.isEmpty()) {
+      EXPECT_EQ(CaseSessions(*admin, true), 1);
+    } else {
+      EXPECT_EQ(dialogs.shown.size(), 1);
+      EXPECT_TRUE(dialogs.LastText().startsWith("데이터베이스에 접속할 수 없습니다.")) << dialogs.LastText().toStdString();
+      EXPECT_TRUE(dialogs.LastText().contains(c.refusal)) << dialogs.LastText().toStdString();
+      EXPECT_EQ(CaseSessions(*admin, false), 0);
+    }
+    gCentralDb.reset();
+    gVacsDb.reset();
+    // verotan-admin, by the address of the central catalog with the same options.
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.setWorkingDirectory(home.path());
+    p.start(QStringLiteral(VEROTAN_ADMIN_PATH), {"load-postcodes", pg.Uri("verotan") + "?" + c.options, "zipcode.csv"});
+    ASSERT_TRUE(p.waitForFinished(testing_support::kPatienceMs));
+    const QString said = QString::fromUtf8(p.readAll()).trimmed();
+    EXPECT_EQ(p.exitCode(), c.refusal.isEmpty() ? 0 : 1) << said.toStdString();
+    if (!c.refusal.isEmpty()) {
+      EXPECT_TRUE(said.contains(c.refusal)) << said.toStdString();
+    }
   }
 }
 

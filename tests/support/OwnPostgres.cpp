@@ -108,19 +108,21 @@ qint64 OwnPostgres::ServerPid() const {
   return f.readLine().trimmed().toLongLong();
 }
 
-QString OwnPostgres::RevocationList() {
-  const QString out = dir_.filePath("revoked.crl");
-  QFile index(dir_.filePath("index.txt")), config(dir_.filePath("ca.cnf"));
+QString OwnPostgres::RevocationList(bool revokingItsOwn) {
+  const QString name = revokingItsOwn ? "revoked-own" : "revoked";
+  const QString out = dir_.filePath(name + ".crl");
+  QFile index(dir_.filePath(name + ".txt")), config(dir_.filePath(name + ".cnf"));
   if (!index.open(QIODevice::WriteOnly) || !config.open(QIODevice::WriteOnly)) return {};
   config.write("[ca]\ndefault_ca = own\n[own]\ndatabase = " + index.fileName().toUtf8() +
                "\ndefault_md = sha256\ndefault_crl_days = 2\n");
   index.close();
   config.close();
   // The server's key is readable by its user alone.
-  if (!RunAsServerUser("/usr/bin/openssl", {"ca", "-gencrl", "-config", config.fileName(), "-keyfile",
-                                            dir_.filePath("data/server.key"), "-cert", Certificate(), "-out", out},
-                       &failure_))
-    return {};
+  const QString openssl = QStringLiteral("/usr/bin/openssl");
+  const QStringList ca = {"ca", "-config", config.fileName(), "-keyfile", dir_.filePath("data/server.key"), "-cert",
+                          Certificate()};
+  if (revokingItsOwn && !RunAsServerUser(openssl, ca + QStringList{"-revoke", Certificate()}, &failure_)) return {};
+  if (!RunAsServerUser(openssl, ca + QStringList{"-gencrl", "-out", out}, &failure_)) return {};
   return out;
 }
 

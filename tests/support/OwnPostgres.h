@@ -30,9 +30,9 @@ class OwnPostgres {
   QString Uri(const QString& database = QStringLiteral("postgres")) const;
   // The certificate a server with tls shows: self-signed for 127.0.0.1, so it is also the root to check it by.
   QString Certificate() const { return dir_.filePath("data/server.crt"); }
-  // A list of revoked certificates for a server with tls, issued by its certificate and revoking none; its
-  // path, or "" when it could not be made.
-  QString RevocationList();
+  // A list of revoked certificates for a server with tls, issued by its certificate and revoking none, or
+  // that certificate itself; its path, or "" when it could not be made.
+  QString RevocationList(bool revokingItsOwn = false);
   // A new empty database; its address.
   QString Create(const QString& name);
   // Stops the server ("immediate" cuts every session as a crash would; "fast" ends them in order).

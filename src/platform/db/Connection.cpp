@@ -139,13 +139,22 @@ void Connection::Setup() {
       // The server's notices (an IF NOT EXISTS that found the table) are nothing the program shows.
       // The server bounds the wait for another session's lock; a statement it works on is bounded by the
       // client, by the server's silence (PgRun), so that a list whose rows keep coming is not cut at a
-      // total time, and by a statement_timeout only where an administrator set one. A statement the
-      // client gave up on ends on the server within a second (the server looks for the client while it
-      // works), not only when its answer finds nobody.
-      PgRun(QString("SET lock_timeout = %1; SET client_min_messages = warning; "
-                    "SET client_connection_check_interval = 1000")
-                .arg(statementSeconds_ * 1000),
-            {}, PgRows::None);
+      // total time, and by a statement_timeout only where an administrator set one.
+      const QString settings =
+          QString("SET lock_timeout = %1; SET client_min_messages = warning; ").arg(statementSeconds_ * 1000);
+      // A statement the client gave up on ends on the server within a second (the server looks for the
+      // client while it works), not only when its answer finds nobody. A server that cannot tell a closed
+      // client socket (on Windows) refuses the setting, and the failed text undid the others with it:
+      // they go again without it, as the setting serves the server and not the program.
+      PgAnswer a;
+      try {
+        a = PgRun(settings + "SET client_connection_check_interval = 1000; " + FlushRightsQuery(), {}, PgRows::All);
+      } catch (const Error& e) {
+        if (e.number() != kErrCommand || !e.description().contains(QLatin1String("client_connection_check_interval")))
+          throw;
+        a = PgRun(settings + FlushRightsQuery(), {}, PgRows::All);
+      }
+      LearnFlush(a.rows ? Recordset(std::move(a.names), std::move(a.rows)) : Recordset());
     } catch (const Timeout&) {
       lost_ = true;
       throw;

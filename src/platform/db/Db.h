@@ -2,7 +2,7 @@
 // Database access for both engines: the embedded SQLite default and a shared PostgreSQL server.
 // Statements are portable SQL with '?' placeholders; every value is bound, never spliced.
 // Beside this header, one concern a file: Value, Errors, Watchdog (time-outs and hooks), Connection,
-// SqliteEngine, PostgresEngine, Transaction, Schema, and Recordset for the rows.
+// SqliteEngine, PostgresEngine, CertificateFiles, Transaction, Schema, and Recordset for the rows.
 #include <QHash>
 #include <QSqlDatabase>
 #include <QString>
@@ -73,6 +73,14 @@ class Timeout : public Error {
   int seconds_;
 };
 
+// The server ended a statement by a limit of its own (a statement_timeout an administrator set on the
+// login or the database), or at an administrator's word: not the program's time-out, and the connection
+// stays. The description is the server's text.
+class ServerTimeLimit : public Error {
+ public:
+  explicit ServerTimeLimit(const QString& description) : Error(kErrTimeout, description) {}
+};
+
 // How long a call may wait on a database, in seconds: opening a connection, and the answer to one
 // statement (on PostgreSQL the server's wait for another session's lock, with the client giving up a
 // second later when the server sends nothing that long: no first row, or nothing more while rows are
@@ -97,10 +105,11 @@ void SetBusyHook(std::function<void(bool busy)> hook);
 void SetStatementHook(std::function<void(const QString& sql)> hook);
 
 // Called with a message for the user when a unit of work committed but the server could not be brought
-// to confirm that it is on its disk (the login may use none of the ways the program takes a commit
-// there): the unit stands and its Commit returns as done, though a crash of the server in the next
-// moments could still lose it. That connection's later units wait for the disk with their COMMIT. Called
-// on the thread that committed.
+// to confirm that it is on its disk (the login lost the rights to every way the program takes a commit
+// there while its connection was open; a connection learns what its login may use when it opens, and a
+// login that may use none has its COMMITs wait for the disk from the first): the unit stands and its
+// Commit returns as done, though a crash of the server in the next moments could still lose it. That
+// connection's later units wait for the disk with their COMMIT. Called on the thread that committed.
 void SetNotOnDiskHook(std::function<void(const QString& message)> hook);
 
 // Closes every connection that is still open. The program calls it before Qt's SQL layer goes away
@@ -257,7 +266,8 @@ class Connection {
   // transaction whole, and every later one with it, and the Commit fails). For a transaction holding a
   // row that every workstation waits for, such as a day's numbering counter: the next one takes it
   // without waiting for the disk. Where the login may use none of the ways the program takes a commit
-  // to the disk, such a COMMIT waits for the disk as any other (once SetNotOnDiskHook told of the first).
+  // to the disk (as the connection learnt when it opened, or found at a commit since), such a COMMIT waits
+  // for the disk as any other.
   // PostgreSQL; SQLite commits as always. Nothing outside a transaction.
   void FreeBeforeFlush() {
     if (!units_.empty()) units_.front().freeBeforeFlush = true;
@@ -285,6 +295,10 @@ class Connection {
   // How this connection takes a commit that did not wait to the disk: the first way its login may use.
   enum class Flush { ByMessage, ByView, ByCommit };
   Flush flush_ = Flush::ByMessage;
+  // The query that asks which of those ways the login may use, sent with the session's settings, and the
+  // first way its answer allows (each way in turn when there is no answer).
+  static QString FlushRightsQuery();
+  void LearnFlush(const Recordset& rights);
   // The statement of that way; empty when there is none left and a COMMIT waits for the disk itself.
   QString FlushStatement() const;
   void NextFlush();
@@ -321,7 +335,8 @@ class Connection {
   int SqliteRun(const QString& sql, const QVariantList& params, Recordset* rows);
   void ForgetStatements();
   QString IdentityColumn(const QString& table);
-  // Session settings made after every open (time-outs, foreign keys).
+  // Session settings made after every open (time-outs, foreign keys), and on PostgreSQL what the login
+  // may use to take a commit to the disk.
   void Setup();
   // True when the driver no longer counts the opened connection open (the server closed it).
   bool DriverLost() const;

@@ -49,9 +49,9 @@ bool LooksLikeTimeout(Engine engine, const QSqlError& e) {
     int primary = e.nativeErrorCode().toInt(&ok) & 0xFF;
     return ok && (primary == 5 || primary == 6);
   }
-  // 55P03: the wait for another session's lock ran out; 57014: the statement was cancelled.
-  return e.nativeErrorCode() == "55P03" || e.nativeErrorCode() == "57014" ||
-         e.text().contains("timeout expired", Qt::CaseInsensitive);
+  // 55P03: the wait for another session's lock ran out (the program's lock_timeout). A statement the
+  // server cancelled (57014) ran into a limit of the server's own: no time-out of the program's.
+  return e.nativeErrorCode() == "55P03" || e.text().contains("timeout expired", Qt::CaseInsensitive);
 }
 
 namespace {
@@ -123,6 +123,7 @@ void Connection::Fail(const QSqlError& e) {
     lost_ = true;
     throw ConnectionLost(description);
   }
+  if (engine_ == Engine::PostgreSQL && e.nativeErrorCode() == "57014") throw ServerTimeLimit(description);
   throw Error(ErrorNumber(engine_, e), description);
 }
 

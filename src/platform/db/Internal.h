@@ -12,6 +12,8 @@
 #include <chrono>
 #include <functional>
 
+#include <dlfcn.h>
+
 #include "platform/db/Db.h"
 
 class QUrl;
@@ -66,6 +68,26 @@ class BusyScope {
   bool reported_;
 };
 
+// ---- libraries the driver loads ----
+
+// Takes functions from a library that a driver loads (libpq, OpenSSL's libcrypto) rather than linking it,
+// so that a start on SQLite alone never loads it: each call fills a function pointer by name; all() is false
+// once the library or one of the functions was missing.
+class LibraryFunctions {
+ public:
+  explicit LibraryFunctions(void* library) : library_(library) {}
+  template <class F>
+  void operator()(F& function, const char* name) {
+    function = library_ ? reinterpret_cast<F>(dlsym(library_, name)) : nullptr;
+    all_ = all_ && function;
+  }
+  bool all() const { return all_; }
+
+ private:
+  void* library_;
+  bool all_ = true;
+};
+
 // ---- the watchdog (Watchdog.cpp) ----
 
 using Clock = std::chrono::steady_clock;
@@ -74,8 +96,8 @@ bool WaitForSocket(int fd, short events, Clock::time_point deadline);
 
 // ---- failures (Errors.cpp) ----
 
-// A wait that ran out: a lock held too long (SQLite busy or locked), the server's statement time-out, or
-// a connection that could not be made in time.
+// A wait of the program's that ran out: a lock held too long (SQLite busy or locked, PostgreSQL's
+// lock_timeout the program sets), or a connection that could not be made in time.
 bool LooksLikeTimeout(Engine engine, const QSqlError& e);
 // A connection that could not be opened, told by why.
 [[noreturn]] void ThrowOpenFailure(Engine engine, const QSqlError& e, int connectSeconds);
@@ -99,8 +121,13 @@ inline bool BindsNull(const QVariant& v) {
 
 // The libpq options of a PostgreSQL address ("?sslmode=require&..."), for the driver; an option we do
 // not pass on, or one named twice, is refused by name rather than silently dropped. Certificate files
-// given without a folder are those of the program folder; a file that is not there is refused by name.
+// given without a folder are those of the program folder; a file that is not there, or a revocation list
+// or root certificate file the driver cannot read (CertificateFileFault), is refused by name.
 QString PostgresOptions(const QUrl& url, int connectSeconds, int statementSeconds);
+// What keeps the driver from reading a certificate option's file as it must, as the end of a sentence
+// about the file ("에 인증서가 없습니다"), or "": the revocation list (sslcrl) and the root certificates
+// (sslrootcert) must be there in PEM form. The other options' files are not looked into.
+QString CertificateFileFault(const QString& key, const QString& file);
 // Why the server of an open connection is too old for the program (its version and the lowest one it
 // needs), or empty text.
 QString PgServerTooOld(const QSqlDatabase& db);

@@ -6,7 +6,6 @@
 #include <QUrl>
 #include <QUrlQuery>
 #include <cstdlib>
-#include <type_traits>
 
 #include <dlfcn.h>
 #include <libpq-fe.h>
@@ -32,14 +31,6 @@ namespace {
 // The client gives up this long after the server's own time-out would have answered.
 constexpr int kGraceSeconds = 1;
 
-// A function of libpq, from the copy the PostgreSQL driver has loaded: the program does not link libpq,
-// so a start on SQLite alone never loads it. Null when no driver has loaded it.
-void* LoadedLibpqFunction(const char* name) {
-  // Asked only once a driver handle is in hand, so the library is there; the reference taken here is
-  // kept, so the function stays valid however the driver is later released.
-  static void* const lib = dlopen("libpq.so.5", RTLD_LAZY | RTLD_NOLOAD);
-  return lib ? dlsym(lib, name) : nullptr;
-}
 
 struct Libpq {
   decltype(&PQsendQuery) sendQuery;
@@ -75,15 +66,14 @@ struct Libpq {
   decltype(&PQpipelineSync) pipelineSync;
 };
 
-// The functions, or null when the library or one of them is missing.
+// The functions of libpq, from the copy the PostgreSQL driver has loaded (the program does not link libpq,
+// so a start on SQLite alone never loads it), or null when the library or one of them is missing.
 const Libpq* LoadedLibpq() {
   static const Libpq* const pq = []() -> const Libpq* {
     static Libpq l;
-    bool all = true;
-    const auto get = [&all](auto& fn, const char* name) {
-      fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(LoadedLibpqFunction(name));
-      all = all && fn;
-    };
+    // Asked only once a driver handle is in hand, so the library is there; the reference taken here is
+    // kept, so the functions stay valid however the driver is later released.
+    LibraryFunctions get(dlopen("libpq.so.5", RTLD_LAZY | RTLD_NOLOAD));
     get(l.sendQuery, "PQsendQuery");
     get(l.sendQueryParams, "PQsendQueryParams");
     get(l.setSingleRowMode, "PQsetSingleRowMode");
@@ -111,11 +101,11 @@ const Libpq* LoadedLibpq() {
     get(l.freemem, "PQfreemem");
     get(l.serverVersion, "PQserverVersion");
     get(l.parameterStatus, "PQparameterStatus");
-    const bool required = all;
+    const bool required = get.all();
     get(l.enterPipelineMode, "PQenterPipelineMode");
     get(l.exitPipelineMode, "PQexitPipelineMode");
     get(l.pipelineSync, "PQpipelineSync");
-    if (!all) l.enterPipelineMode = nullptr;
+    if (!get.all()) l.enterPipelineMode = nullptr;
     return required ? &l : nullptr;
   }();
   return pq;
@@ -292,9 +282,12 @@ QString PostgresOptions(const QUrl& url, int connectSeconds, int statementSecond
     const QString value = file && QDir::isRelativePath(given) ? QDir(sys::ProgramFolder()).filePath(given) : given;
     // The driver goes on without a missing file where it can: without the revocation list a revoked
     // server certificate would pass, without the root one a server would go unchecked.
-    if (file && !QFileInfo::exists(value))
-      throw ConnectionLost(
-          QString("연결 옵션 %1 의 파일이 없습니다: %2").arg(key, text::Clipped(QDir::toNativeSeparators(value))));
+    const QString shown = text::Clipped(QDir::toNativeSeparators(value));
+    if (file && !QFileInfo::exists(value)) throw ConnectionLost(QString("연결 옵션 %1 의 파일이 없습니다: %2").arg(key, shown));
+    // Nor does it say when it cannot read a revocation list, or, asked only to prefer encryption, root
+    // certificates.
+    if (const QString fault = file ? CertificateFileFault(key, value) : QString(); !fault.isEmpty())
+      throw ConnectionLost(QString("연결 옵션 %1 의 파일%2: %3").arg(key, fault, shown));
     QString quoted = value;
     quoted.replace('\\', "\\\\").replace('\'', "\\'");
     options << key + "='" + quoted + "'";

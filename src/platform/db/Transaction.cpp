@@ -95,6 +95,22 @@ Recordset Connection::CommitWith(const QString& sql, const QVariantList& params,
   return PgCommit(sql, params, reread);
 }
 
+QString Connection::FlushRightsQuery() {
+  // The message of kFlushedByMessage, the right to make the view of kFlushedByView.
+  return QStringLiteral(
+      "SELECT pg_catalog.has_function_privilege('pg_catalog.pg_logical_emit_message(boolean, text, text)', "
+      "'EXECUTE'), pg_catalog.has_database_privilege(pg_catalog.current_database(), 'TEMPORARY')");
+}
+
+void Connection::LearnFlush(const Recordset& rights) {
+  // Known before the first commit, so that it already waits for the disk its durable way: a way found
+  // missing only after a COMMIT that did not wait leaves that unit unconfirmed. What fails later all the
+  // same (a right taken while the connection is open) still moves on to the next way.
+  flush_ = Flush::ByMessage;
+  if (rights.IsEOF() || rights.FieldCount() < 2 || rights.Field(0).variant().toBool()) return;
+  flush_ = rights.Field(1).variant().toBool() ? Flush::ByView : Flush::ByCommit;
+}
+
 QString Connection::FlushStatement() const {
   switch (flush_) {
     case Flush::ByMessage: return kFlushedByMessage;
