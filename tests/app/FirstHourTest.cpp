@@ -1,9 +1,11 @@
 // The first hour of a new user on a fresh embedded default: the screens open laid out, the broker's
-// order is saved with one F2, a province is taken for a typed place, a screen closed while its message is
-// up goes quietly, and assistive technology hears what the user sees. VEROTAN_SCREENSHOT_DIR keeps
+// order is saved with one F2, the README's first order is asked for in its order, a province is taken for
+// a typed place, a screen closed while its message is up goes quietly, and assistive technology hears what
+// the user sees. VEROTAN_SCREENSHOT_DIR keeps
 // pictures of the two order screens as they first open.
 #include <QDateEdit>
 #include <QEventLoop>
+#include <QFile>
 #include <QLabel>
 #include <QMdiArea>
 #include <QPlainTextEdit>
@@ -12,6 +14,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTimer>
+#include <functional>
 
 #include "NewUser.h"
 #include "controls/OptionArray.h"
@@ -137,6 +140,59 @@ TEST_F(NewUser, APlaceOfTheSampleIsPickedOnTheBrokersOrderEntry) {
   EXPECT_EQ(regions.등록버튼->text(), QStringLiteral("새로운 지역으로 등록"));
   EXPECT_EQ(regions.지역명->Text(), QStringLiteral("부산 해운대구 우동"));
   EXPECT_TRUE(dialogs.shown.isEmpty()) << dialogs.Texts().join(" | ").toStdString();
+}
+
+// The README's first order on the broker's order entry names the fields in the order 저장(F2) asks for
+// them, with the screen's own answers; filled as it says, the order is saved.
+TEST_F(NewUser, TheReadmesFirstOrderIsAskedForInItsOrderAndSaved) {
+  QFile file(QStringLiteral(VEROTAN_SOURCE_DIR "/README.md"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QString readme = QString::fromUtf8(file.readAll());
+  const qsizetype from = readme.indexOf(QStringLiteral("A first order on 오더등록"));
+  ASSERT_GE(from, 0) << "the README's first order";
+  const QString paragraph = readme.mid(from, readme.indexOf("\n\n", from) - from).simplified();
+
+  auto* broker = Command<frm화물정보입력>(1801);
+  ASSERT_NE(broker, nullptr);
+  const auto pick = [&](rTextBox* field, const QString& town) {
+    field->MyText1->setFocus();
+    testing_support::TypeText(field->MyText1, town);
+    Press(broker, Qt::Key_Return);
+    ASSERT_TRUE(testing_support::DoubleClickCell(*broker->regions->fSP, 3, 1));
+  };
+  const auto choose = [](OptionArray* group) { QTest::mouseClick((*group)[0], Qt::LeftButton); };
+  const struct {
+    const char* field;
+    const char* asked;
+    std::function<void()> fill;
+  } steps[] = {
+      {"상차지", "상차지를 입력해 주십시오.", [&] { pick(broker->상차지, QStringLiteral("역삼동")); }},
+      {"하차지", "하차지를 입력해 주십시오.", [&] { pick(broker->하차지, QStringLiteral("우동")); }},
+      {"운송료", "운송료를 입력하세요.", [&] { testing_support::TypeText(broker->후불->MyText1, "150000"); }},
+      {"차량톤수", "차량톤수를 선택하세요.", [&] { choose(broker->톤수배열); }},
+      {"차종", "차종을 선택하세요.", [&] { choose(broker->차종배열); }},
+      {"상,하차", "상,하차구분을 선택하세요.", [&] { choose(broker->상하차배열); }},
+  };
+  broker->상차지->MyText1->setFocus();
+  qsizetype named = -1;
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.field);
+    const qsizetype at = paragraph.indexOf(QString::fromUtf8(step.field));
+    EXPECT_GT(at, named) << "the README names it after the field before";
+    named = at;
+    EXPECT_TRUE(paragraph.contains('"' + QString::fromUtf8(step.asked) + '"')) << "the README quotes the answer";
+    dialogs.shown.clear();
+    Press(broker, Qt::Key_F2);
+    EXPECT_EQ(dialogs.Texts(), QStringList{QString::fromUtf8(step.asked)});
+    EXPECT_EQ(Orders(), 0);
+    step.fill();
+  }
+  dialogs.shown.clear();
+  Press(broker, Qt::Key_F2);
+  EXPECT_EQ(Orders(), 1);
+  EXPECT_TRUE(dialogs.shown.isEmpty()) << dialogs.Texts().join(" | ").toStdString();
+  EXPECT_EQ(gCentralDb->Scalar("select 상차권역 || ' ' || 상차지 || ' / ' || 하차권역 || ' ' || 하차지 from 화물오더").text(),
+            QStringLiteral("서울 강남구 역삼동 / 부산 해운대구 우동"));
 }
 
 TEST_F(NewUser, AProvinceIsTakenForATypedPlaceOnFirstUse) {
