@@ -14,6 +14,7 @@
 #include "platform/sys/Sys.h"
 #include "shell/Helpers.h"
 #include "support/FakeHttpServer.h"
+#include "support/LoadedMachine.h"
 
 using testing_support::EngineName;
 using testing_support::FakeHttpServer;
@@ -342,7 +343,11 @@ TEST_P(PlaceSearch, ErrorsAndSilenceAreReportedAndTheListKept) {
     if (r.path.contains("query=%41")) return Xml(Item("가", "1", "2"));
     if (r.path.contains("query=%42")) resp.status = 500;
     if (r.path.contains("query=%43")) resp.body = "<html>not xml";
-    if (r.path.contains("query=%44")) resp.delayMs = 2500;
+    if (r.path.contains("query=%44")) {
+      resp = Xml(Item("라", "3", "4"));
+      resp.delayMs = 2500;
+      return resp;
+    }
     resp.body += "x";
     return resp;
   });
@@ -351,16 +356,20 @@ TEST_P(PlaceSearch, ErrorsAndSilenceAreReportedAndTheListKept) {
   EXPECT_EQ(dialogs.LastText(), "검색어를 입력하세요.");
   EXPECT_TRUE(server->Requests().isEmpty());
   screen->지도검색->SetText("A");
-  screen->cmdArr_Click(1);
+  // A search answered at once measures the machine as it is now.
+  const qint64 answered = testing_support::MsOf([&] { screen->cmdArr_Click(1); });
   ASSERT_EQ(screen->aSp->MaxRows(), 1);
-  // The silent service (D) is given up at a limit of a second; what B and C answer fails however late.
+  // The service that keeps silent (D) is given up at a limit of a second, before its late answer; what B
+  // and C answer fails however late.
   WriteIni("서버", "지도검색제한시간", "1", gSettingsPath);
   for (const char* words : {"B", "C", "D"}) {
     dialogs.shown.clear();
     screen->지도검색->SetText(words);
-    screen->cmdArr_Click(1);
+    const qint64 took = testing_support::MsOf([&] { screen->cmdArr_Click(1); });
     EXPECT_EQ(dialogs.Texts(), QStringList{"결과 조회 실패"}) << words;
     EXPECT_EQ(screen->aSp->MaxRows(), 1) << words;
+    if (*words == 'D')
+      EXPECT_LT(took, testing_support::LatestEndMs(1000, answered)) << "the answered search took " << answered << " ms";
   }
 }
 
