@@ -504,7 +504,7 @@ TEST_P(ClientScreen, AListTheServerEndsAtItsOwnTimeLimitIsToldAsTheServersLimit)
   const qint64 list = testing_support::MsOf([&] { QTest::mouseClick(s->버튼배열[0]->isButton1(), Qt::LeftButton); });
   EXPECT_EQ(ListItem(s->sp, 1), QStringList{"대한물류"});
   EXPECT_TRUE(dialogs.shown.isEmpty()) << dialogs.Texts().join('|').toStdString();
-  EXPECT_LT(took, testing_support::LatestEndMs(1000, list)) << "the list that did not wait took " << list << " ms";
+  EXPECT_TRUE(testing_support::EndedInTime(took, 1000, list));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ClientScreen, testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL),

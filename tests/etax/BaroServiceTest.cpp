@@ -358,7 +358,7 @@ TEST_F(BaroService, ASilentServiceIsGivenUpAfterTheTimeOut) {
   service.Silence("IssueTaxInvoice");
   std::optional<net::SoapFault> f;
   const qint64 took = testing_support::MsOf([&] { f = Raised([&] { ti.IssueTaxInvoice(CK, CORP, "K", false, 0, false, ""); }); });
-  EXPECT_LT(took, testing_support::LatestEndMs(1000, answered)) << "the answered call took " << answered << " ms";
+  EXPECT_TRUE(testing_support::EndedInTime(took, 1000, answered));
   ASSERT_TRUE(f);
   EXPECT_EQ(f->source(), "IssueTaxInvoice");
   EXPECT_FALSE(f->answeredFault());

@@ -392,7 +392,7 @@ TEST_P(MapSearch, FailuresAreReportedAndTheScreenStaysAsItWas) {
     EXPECT_EQ(screen->aSp->MaxRows(), 2) << word;
     EXPECT_EQ(screen->map->MapPostData(), shown) << word;
     if (*word == 'D')
-      EXPECT_LT(took, testing_support::LatestEndMs(1000, answered)) << "the answered search took " << answered << " ms";
+      EXPECT_TRUE(testing_support::EndedInTime(took, 1000, answered));
   }
 }
 

@@ -30,7 +30,7 @@
 #include "support/OwnPostgres.h"
 #include "support/TestDatabases.h"
 
-using testing_support::LatestEndMs;
+using testing_support::EndedInTime;
 using testing_support::MsOf;
 using testing_support::TestDatabases;
 using testing_support::TestEngine;
@@ -70,7 +70,7 @@ class DbWaits : public ::testing::TestWithParam<TestEngine> {
     }
     const qint64 took = clock.elapsed();
     EXPECT_GE(took, seconds * 1000 - 200);
-    EXPECT_LT(took, LatestEndMs(seconds * 1000, sameWorkMs)) << "a statement took " << sameWorkMs << " ms";
+    EXPECT_TRUE(EndedInTime(took, seconds * 1000, sameWorkMs));
   }
   db::Timeouts saved;
   qint64 sameWorkMs = 0;  // a statement that does not wait, as the machine runs it now
@@ -231,9 +231,7 @@ TEST_P(DbWaits, EveryWaitOnAStoppedServerEndsAtTheTimeOut) {
     QElapsedTimer clock;
     clock.start();
     EXPECT_THROW(k.call(*c, stop), db::Error) << k.what;
-    const qint64 took = clock.elapsed();
-    // The time-out and the client's grace second.
-    EXPECT_LT(took, LatestEndMs(2000, sameWork)) << k.what << "; a statement took " << sameWork << " ms";
+    EXPECT_TRUE(EndedInTime(clock.elapsed(), 2000, sameWork)) << k.what;  // the time-out and the client's grace second
     returned.set_value();
     if (resume.joinable()) resume.join();
     EXPECT_EQ(c->Scalar("SELECT count(*) FROM t").toInt64(), 0) << k.what;

@@ -34,7 +34,7 @@ TEST(Http, ErrorStatusAndTimeoutGiveNothing) {
   EXPECT_FALSE(r.ok);
   EXPECT_FALSE(r.error.isEmpty());
   EXPECT_GE(took, 900);
-  EXPECT_LT(took, testing_support::LatestEndMs(1000, answered)) << "the answered request took " << answered << " ms";
+  EXPECT_TRUE(testing_support::EndedInTime(took, 1000, answered));
   EXPECT_EQ(net::HttpGetText("http://127.0.0.1:1/refused"), "");
 }
 

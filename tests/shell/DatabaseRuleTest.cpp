@@ -264,7 +264,7 @@ TEST_P(ShellDatabase, TimeOutIsReportedThroughTheRuleWithItsSeconds) {
   const qint64 same = testing_support::MsOf([&] { done = insert(); });
   EXPECT_TRUE(done);
   EXPECT_EQ(dialogs.shown.size(), 1);
-  EXPECT_LT(took, testing_support::LatestEndMs(1000, same)) << "the insert that did not wait took " << same << " ms";
+  EXPECT_TRUE(testing_support::EndedInTime(took, 1000, same));
   WriteIni("서버", "DB응답제한시간", "", gSettingsPath);
   ApplyDatabaseSettings();
 }

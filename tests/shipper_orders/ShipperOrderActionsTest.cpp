@@ -369,7 +369,7 @@ TEST_P(PlaceSearch, ErrorsAndSilenceAreReportedAndTheListKept) {
     EXPECT_EQ(dialogs.Texts(), QStringList{"결과 조회 실패"}) << words;
     EXPECT_EQ(screen->aSp->MaxRows(), 1) << words;
     if (*words == 'D')
-      EXPECT_LT(took, testing_support::LatestEndMs(1000, answered)) << "the answered search took " << answered << " ms";
+      EXPECT_TRUE(testing_support::EndedInTime(took, 1000, answered));
   }
 }
 

@@ -219,7 +219,7 @@ TEST_P(Entry, ASaveOnACatalogAnotherProgramHoldsStopsAtTheLimitAndSavesOnceItIsF
   const qint64 save = testing_support::MsOf([&] { QTest::keyClick(screen->상차지->MyText1, Qt::Key_F2); });
   EXPECT_EQ(ListedKeys(), (QStringList{"20260315-0001"})) << dialogs.Texts().join('|').toStdString();
   EXPECT_EQ(dialogs.shown.size(), 1);
-  EXPECT_LT(took, testing_support::LatestEndMs(2000, save)) << "the save that did not wait took " << save << " ms";
+  EXPECT_TRUE(testing_support::EndedInTime(took, 2000, save));
 }
 
 TEST_P(Entry, LoadingAnOrderFillsEveryFieldAndOption) {

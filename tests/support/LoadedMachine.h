@@ -1,8 +1,12 @@
 #pragma once
 // The suite runs on shared machines that other work keeps busy (a load of 50 to 100 on 8 cores): what
 // only takes long there must not fail a test, and a fault must still show.
+#include <gtest/gtest.h>
+
 #include <QElapsedTimer>
 #include <QtGlobal>
+
+#include <string>
 
 namespace testing_support {
 
@@ -26,5 +30,18 @@ qint64 MsOf(F&& work) {
 // allowance would have to be large enough for the busiest machine and then hide a wait of twice its
 // limit; this one does not.
 inline qint64 LatestEndMs(qint64 limitMs, qint64 sameWorkMs) { return limitMs + limitMs / 2 + sameWorkMs; }
+
+// Whether a call that took `tookMs` gave up its wait at `limitMs` in time (LatestEndMs). The figures go
+// into the test's record (--gtest_output=xml) either way, to see how close a busy machine came.
+inline ::testing::AssertionResult EndedInTime(qint64 tookMs, qint64 limitMs, qint64 sameWorkMs) {
+  static int measured = 0;
+  const std::string figures = "took " + std::to_string(tookMs) + " ms of at most " +
+                              std::to_string(LatestEndMs(limitMs, sameWorkMs)) + " ms (a limit of " +
+                              std::to_string(limitMs) + " ms, the same work without the wait " +
+                              std::to_string(sameWorkMs) + " ms)";
+  ::testing::Test::RecordProperty("wait_" + std::to_string(++measured), figures);
+  if (tookMs < LatestEndMs(limitMs, sameWorkMs)) return ::testing::AssertionSuccess() << figures;
+  return ::testing::AssertionFailure() << "the wait ended too late: " << figures;
+}
 
 }  // namespace testing_support
