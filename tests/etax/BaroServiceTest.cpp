@@ -351,8 +351,10 @@ TEST_F(BaroService, ASilentServiceIsGivenUpAfterTheTimeOut) {
   WriteIni("서버", "바로빌제한시간", "1", gSettingsPath);
   BaroService_TI ti;
   EXPECT_EQ(ti.Soap().timeoutSeconds(), 1);
-  // The same call answered at once measures the machine as it is now.
+  // The same call answered at once measures the machine as it is now (the second one: the first loads
+  // the transfer library).
   service.Answer("IssueTaxInvoice", "1");
+  EXPECT_EQ(ti.IssueTaxInvoice(CK, CORP, "K", false, 0, false, ""), 1);
   const qint64 answered =
       testing_support::MsOf([&] { EXPECT_EQ(ti.IssueTaxInvoice(CK, CORP, "K", false, 0, false, ""), 1); });
   service.Silence("IssueTaxInvoice");

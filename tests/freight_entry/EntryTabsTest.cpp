@@ -17,6 +17,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 
 #include "controls/rComboBox.h"
 #include "controls/rTextBox.h"
@@ -378,21 +379,22 @@ TEST_P(MapSearch, FailuresAreReportedAndTheScreenStaysAsItWas) {
   screen->cmdArr_Click(1);
   EXPECT_EQ(dialogs.Texts(), QStringList{"검색어를 입력하세요."});
   EXPECT_TRUE(server->Requests().isEmpty());
-  // A search answered at once measures the machine as it is now.
-  const qint64 answered = testing_support::MsOf([&] { Search("A"); });
+  Search("A");
   ASSERT_EQ(screen->aSp->MaxRows(), 2);
   const QByteArray shown = screen->map->MapPostData();
   // The service that keeps silent (D) is given up at a limit of a second, before its late answer; what B
-  // and C answer fails however late.
+  // and C answer fails however late. They answer at once: the same search without the wait, as the
+  // machine runs it now.
   WriteIni("서버", "지도검색제한시간", "1", gSettingsPath);
+  qint64 answered = 0;
   for (const char* word : {"B", "C", "D"}) {
     dialogs.shown.clear();
     const qint64 took = testing_support::MsOf([&] { Search(word); });
     EXPECT_EQ(dialogs.Texts(), QStringList{"결과 조회 실패"}) << word;
     EXPECT_EQ(screen->aSp->MaxRows(), 2) << word;
     EXPECT_EQ(screen->map->MapPostData(), shown) << word;
-    if (*word == 'D')
-      EXPECT_TRUE(testing_support::EndedInTime(took, 1000, answered));
+    if (*word == 'D') EXPECT_TRUE(testing_support::EndedInTime(took, 1000, answered));
+    else answered = std::max(answered, took);
   }
 }
 

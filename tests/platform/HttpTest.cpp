@@ -27,8 +27,9 @@ TEST(Http, ErrorStatusAndTimeoutGiveNothing) {
     if (r.path == "/slow") return HttpResponse{200, "text/html", "late", 3000};
     return HttpResponse{404, "text/html", "not found page"};
   });
-  // The same request answered at once measures the machine as it is now.
-  const qint64 answered = testing_support::MsOf([&] { EXPECT_EQ(net::HttpGetText(server.Url("/missing"), 1), ""); });
+  EXPECT_EQ(net::HttpGetText(server.Url("/missing")), "");
+  // The same request answered at once measures the machine as it is now (the transfer library loaded).
+  const qint64 answered = testing_support::MsOf([&] { EXPECT_FALSE(net::HttpGet(server.Url("/missing"), 1).ok); });
   net::HttpReply r;
   const qint64 took = testing_support::MsOf([&] { r = net::HttpGet(server.Url("/slow"), 1); });
   EXPECT_FALSE(r.ok);

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 
 #include "controls/OptionArray.h"
 #include "controls/rComboBox.h"
@@ -356,20 +357,21 @@ TEST_P(PlaceSearch, ErrorsAndSilenceAreReportedAndTheListKept) {
   EXPECT_EQ(dialogs.LastText(), "검색어를 입력하세요.");
   EXPECT_TRUE(server->Requests().isEmpty());
   screen->지도검색->SetText("A");
-  // A search answered at once measures the machine as it is now.
-  const qint64 answered = testing_support::MsOf([&] { screen->cmdArr_Click(1); });
+  screen->cmdArr_Click(1);
   ASSERT_EQ(screen->aSp->MaxRows(), 1);
   // The service that keeps silent (D) is given up at a limit of a second, before its late answer; what B
-  // and C answer fails however late.
+  // and C answer fails however late. They answer at once: the same search without the wait, as the
+  // machine runs it now.
   WriteIni("서버", "지도검색제한시간", "1", gSettingsPath);
+  qint64 answered = 0;
   for (const char* words : {"B", "C", "D"}) {
     dialogs.shown.clear();
     screen->지도검색->SetText(words);
     const qint64 took = testing_support::MsOf([&] { screen->cmdArr_Click(1); });
     EXPECT_EQ(dialogs.Texts(), QStringList{"결과 조회 실패"}) << words;
     EXPECT_EQ(screen->aSp->MaxRows(), 1) << words;
-    if (*words == 'D')
-      EXPECT_TRUE(testing_support::EndedInTime(took, 1000, answered));
+    if (*words == 'D') EXPECT_TRUE(testing_support::EndedInTime(took, 1000, answered));
+    else answered = std::max(answered, took);
   }
 }
 
