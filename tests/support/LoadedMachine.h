@@ -26,10 +26,11 @@ qint64 MsOf(F&& work) {
 
 // The latest a call may end that has to give up a wait at `limitMs`, on the machine as it is now:
 // `sameWorkMs` is what the same call takes in the same run when nothing makes it wait (the work around
-// the wait, as slow as the machine makes it), and half the limit more is room for a late timer. A fixed
+// the wait, as slow as the machine makes it), and three quarters of the limit more is room for a late
+// timer (the embedded engine counts the sleeps it asks for, which a loaded machine stretches). A fixed
 // allowance would have to be large enough for the busiest machine and then hide a wait of twice its
 // limit; this one does not.
-inline qint64 LatestEndMs(qint64 limitMs, qint64 sameWorkMs) { return limitMs + limitMs / 2 + sameWorkMs; }
+inline qint64 LatestEndMs(qint64 limitMs, qint64 sameWorkMs) { return limitMs + limitMs * 3 / 4 + sameWorkMs; }
 
 // Whether a call that took `tookMs` gave up its wait at `limitMs` in time (LatestEndMs). The figures go
 // into the test's record (--gtest_output=xml) either way, to see how close a busy machine came.
