@@ -493,16 +493,18 @@ TEST_P(ClientScreen, AListTheServerEndsAtItsOwnTimeLimitIsToldAsTheServersLimit)
   QElapsedTimer clock;
   clock.start();
   QTest::mouseClick(s->버튼배열[0]->isButton1(), Qt::LeftButton);
-  EXPECT_LT(clock.elapsed(), 1000 + testing_support::kLateMs);
+  const qint64 took = clock.elapsed();
   EXPECT_EQ(dialogs.Texts(), QStringList{"데이터베이스 서버가 정한 제한시간이 지나 작업을 멈췄습니다.\r\n"
                                          "잠시 후 다시 해 주시고, 되풀이되면 서버 관리자에게 알려 주십시오."});
   EXPECT_EQ(ReconnectAttempts(), attempts);
   EXPECT_FALSE(gCompanyDb->IsLost());
   holder.reset();
   dialogs.shown.clear();
-  QTest::mouseClick(s->버튼배열[0]->isButton1(), Qt::LeftButton);
+  // The same list without the wait measures the machine as it is now.
+  const qint64 list = testing_support::MsOf([&] { QTest::mouseClick(s->버튼배열[0]->isButton1(), Qt::LeftButton); });
   EXPECT_EQ(ListItem(s->sp, 1), QStringList{"대한물류"});
   EXPECT_TRUE(dialogs.shown.isEmpty()) << dialogs.Texts().join('|').toStdString();
+  EXPECT_TRUE(testing_support::EndedInTime(took, 1000, list));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ClientScreen, testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL),

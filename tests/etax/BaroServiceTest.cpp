@@ -11,6 +11,7 @@
 #include "shell/Helpers.h"
 #include "shell/SharedState.h"
 #include "support/FakeSoapService.h"
+#include "support/LoadedMachine.h"
 
 using etax::BaroService_SMS;
 using etax::BaroService_TI;
@@ -350,8 +351,16 @@ TEST_F(BaroService, ASilentServiceIsGivenUpAfterTheTimeOut) {
   WriteIni("서버", "바로빌제한시간", "1", gSettingsPath);
   BaroService_TI ti;
   EXPECT_EQ(ti.Soap().timeoutSeconds(), 1);
+  // The same call answered at once measures the machine as it is now (the second one: the first loads
+  // the transfer library).
+  service.Answer("IssueTaxInvoice", "1");
+  EXPECT_EQ(ti.IssueTaxInvoice(CK, CORP, "K", false, 0, false, ""), 1);
+  const qint64 answered =
+      testing_support::MsOf([&] { EXPECT_EQ(ti.IssueTaxInvoice(CK, CORP, "K", false, 0, false, ""), 1); });
   service.Silence("IssueTaxInvoice");
-  const auto f = Raised([&] { ti.IssueTaxInvoice(CK, CORP, "K", false, 0, false, ""); });
+  std::optional<net::SoapFault> f;
+  const qint64 took = testing_support::MsOf([&] { f = Raised([&] { ti.IssueTaxInvoice(CK, CORP, "K", false, 0, false, ""); }); });
+  EXPECT_TRUE(testing_support::EndedInTime(took, 1000, answered));
   ASSERT_TRUE(f);
   EXPECT_EQ(f->source(), "IssueTaxInvoice");
   EXPECT_FALSE(f->answeredFault());

@@ -17,6 +17,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 
 #include "controls/rComboBox.h"
 #include "controls/rTextBox.h"
@@ -366,7 +367,11 @@ TEST_P(MapSearch, FailuresAreReportedAndTheScreenStaysAsItWas) {
     if (r.path.endsWith("query=A")) return Reply({"1", "2", "A1", "3", "4", "A2"});
     if (r.path.endsWith("query=B")) resp.status = 500;
     if (r.path.endsWith("query=C")) resp.body = "<html>not xml";
-    if (r.path.endsWith("query=D")) resp.delayMs = 2500;
+    if (r.path.endsWith("query=D")) {
+      resp = Reply({"5", "6", "D1"});
+      resp.delayMs = 2500;
+      return resp;
+    }
     resp.body += "x";
     return resp;
   });
@@ -377,14 +382,19 @@ TEST_P(MapSearch, FailuresAreReportedAndTheScreenStaysAsItWas) {
   Search("A");
   ASSERT_EQ(screen->aSp->MaxRows(), 2);
   const QByteArray shown = screen->map->MapPostData();
-  // The silent service (D) is given up at a limit of a second; what B and C answer fails however late.
+  // The service that keeps silent (D) is given up at a limit of a second, before its late answer; what B
+  // and C answer fails however late. They answer at once: the same search without the wait, as the
+  // machine runs it now.
   WriteIni("서버", "지도검색제한시간", "1", gSettingsPath);
+  qint64 answered = 0;
   for (const char* word : {"B", "C", "D"}) {
     dialogs.shown.clear();
-    Search(word);
+    const qint64 took = testing_support::MsOf([&] { Search(word); });
     EXPECT_EQ(dialogs.Texts(), QStringList{"결과 조회 실패"}) << word;
     EXPECT_EQ(screen->aSp->MaxRows(), 2) << word;
     EXPECT_EQ(screen->map->MapPostData(), shown) << word;
+    if (*word == 'D') EXPECT_TRUE(testing_support::EndedInTime(took, 1000, answered));
+    else answered = std::max(answered, took);
   }
 }
 

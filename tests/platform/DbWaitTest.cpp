@@ -30,6 +30,8 @@
 #include "support/OwnPostgres.h"
 #include "support/TestDatabases.h"
 
+using testing_support::EndedInTime;
+using testing_support::MsOf;
 using testing_support::TestDatabases;
 using testing_support::TestEngine;
 
@@ -47,14 +49,15 @@ class DbWaits : public ::testing::TestWithParam<TestEngine> {
     db::SetTimeouts({5, 1});
     conn = db::Connection::Open(description);
     conn->Execute("CREATE TABLE t (n INTEGER)");
+    sameWorkMs = MsOf([&] { conn->Query("SELECT n FROM t"); });
   }
   void TearDown() override {
     conn.reset();
     db::SetTimeouts(saved);
     db::SetBusyHook(nullptr);
   }
-  // Expects the call to fail as a time-out after about `seconds`, and no later than a busy machine may make
-  // it end.
+  // Expects the call to fail as a time-out after about `seconds`, and no later than the machine as it is
+  // now may make it end.
   template <class F>
   void ExpectTimeout(F&& call, int seconds) {
     QElapsedTimer clock;
@@ -65,10 +68,12 @@ class DbWaits : public ::testing::TestWithParam<TestEngine> {
     } catch (const db::Error& e) {
       EXPECT_EQ(e.number(), db::kErrTimeout) << e.description().toStdString();
     }
-    EXPECT_GE(clock.elapsed(), seconds * 1000 - 200);
-    EXPECT_LT(clock.elapsed(), seconds * 1000 + testing_support::kLateMs);
+    const qint64 took = clock.elapsed();
+    EXPECT_GE(took, seconds * 1000 - 200);
+    EXPECT_TRUE(EndedInTime(took, seconds * 1000, sameWorkMs));
   }
   db::Timeouts saved;
+  qint64 sameWorkMs = 0;  // a statement that does not wait, as the machine runs it now
   std::unique_ptr<TestDatabases> dbs;
   QString description;
   db::ConnectionPtr conn;
@@ -92,7 +97,7 @@ TEST_P(DbWaits, LockHeldByAnotherProgramEndsAsATimeOut) {
 
 TEST_P(DbWaits, SlowStatementEndsAsATimeOut) {
   if (GetParam() != TestEngine::PostgreSQL) GTEST_SKIP() << "a server statement";
-  ExpectTimeout([&] { conn->Query("SELECT pg_sleep(10)"); }, 1);
+  ExpectTimeout([&] { conn->Query("SELECT pg_sleep(10)"); }, 2);  // the time-out and the client's grace second
   EXPECT_EQ(conn->Scalar("SELECT 7").toInt64(), 7);
 }
 
@@ -126,7 +131,7 @@ TEST_P(DbWaits, RowsThatKeepComingAreReadToTheEndButASilenceBetweenThemIsGivenUp
   ExpectTimeout([&] {
     conn->Query("SELECT g, repeat('x', 20000) || pg_sleep(CASE WHEN g = 3 THEN 10 ELSE 0 END)::text "
                 "FROM generate_series(1, 4) g");
-  }, 1);
+  }, 2);  // the time-out and the client's grace second
   EXPECT_EQ(conn->Scalar("SELECT 6").toInt64(), 6);
 }
 
@@ -211,7 +216,8 @@ TEST_P(DbWaits, EveryWaitOnAStoppedServerEndsAtTheTimeOut) {
   };
   for (const Case& k : cases) {
     auto c = db::Connection::Open(description);
-    const int pid = static_cast<int>(c->Scalar("SELECT pg_backend_pid()").toInt64());
+    int pid = 0;
+    const qint64 sameWork = MsOf([&] { pid = static_cast<int>(c->Scalar("SELECT pg_backend_pid()").toInt64()); });
     std::promise<void> returned;
     std::thread resume;
     const auto stop = [&] {
@@ -225,7 +231,7 @@ TEST_P(DbWaits, EveryWaitOnAStoppedServerEndsAtTheTimeOut) {
     QElapsedTimer clock;
     clock.start();
     EXPECT_THROW(k.call(*c, stop), db::Error) << k.what;
-    EXPECT_LT(clock.elapsed(), 2000 + testing_support::kLateMs) << k.what;  // the limit and the grace second
+    EXPECT_TRUE(EndedInTime(clock.elapsed(), 2000, sameWork)) << k.what;  // the time-out and the client's grace second
     returned.set_value();
     if (resume.joinable()) resume.join();
     EXPECT_EQ(c->Scalar("SELECT count(*) FROM t").toInt64(), 0) << k.what;

@@ -7,6 +7,7 @@
 #include "platform/net/Http.h"
 #include "platform/text/Text.h"
 #include "support/FakeHttpServer.h"
+#include "support/LoadedMachine.h"
 
 using testing_support::FakeHttpServer;
 using testing_support::HttpRequest;
@@ -27,9 +28,14 @@ TEST(Http, ErrorStatusAndTimeoutGiveNothing) {
     return HttpResponse{404, "text/html", "not found page"};
   });
   EXPECT_EQ(net::HttpGetText(server.Url("/missing")), "");
-  net::HttpReply r = net::HttpGet(server.Url("/slow"), 1);
+  // The same request answered at once measures the machine as it is now (the transfer library loaded).
+  const qint64 answered = testing_support::MsOf([&] { EXPECT_FALSE(net::HttpGet(server.Url("/missing"), 1).ok); });
+  net::HttpReply r;
+  const qint64 took = testing_support::MsOf([&] { r = net::HttpGet(server.Url("/slow"), 1); });
   EXPECT_FALSE(r.ok);
   EXPECT_FALSE(r.error.isEmpty());
+  EXPECT_GE(took, 900);
+  EXPECT_TRUE(testing_support::EndedInTime(took, 1000, answered));
   EXPECT_EQ(net::HttpGetText("http://127.0.0.1:1/refused"), "");
 }
 

@@ -244,18 +244,27 @@ TEST_P(ShellDatabase, TimeOutIsReportedThroughTheRuleWithItsSeconds) {
   const int attempts = ReconnectAttempts();
   QElapsedTimer clock;
   clock.start();
-  EXPECT_FALSE(RunWithErrorRule([&] {
-    gCompanyDb->Execute("INSERT INTO t (n) VALUES (1)");
-    after = true;
-  }));
-  // Once, at the limit: the catalogs are not opened again behind the same lock.
-  EXPECT_LT(clock.elapsed(), 1000 + testing_support::kLateMs);
+  const auto insert = [&] {
+    return RunWithErrorRule([&] {
+      gCompanyDb->Execute("INSERT INTO t (n) VALUES (1)");
+      after = true;
+    });
+  };
+  EXPECT_FALSE(insert());
+  const qint64 took = clock.elapsed();
   EXPECT_EQ(ReconnectAttempts(), attempts);
   EXPECT_FALSE(after);
   hold.exec("ROLLBACK");
   ASSERT_EQ(dialogs.shown.size(), 1);
   EXPECT_EQ(dialogs.shown[0].text, "데이터베이스가 1초 안에 응답하지 않아 작업을 멈췄습니다.\r\n잠시 후 다시 해 주십시오.");
   EXPECT_TRUE(gConnected);
+  // Once, at the limit: the catalogs are not opened again behind the same lock. The same insert without
+  // the wait measures the machine as it is now.
+  bool done = false;
+  const qint64 same = testing_support::MsOf([&] { done = insert(); });
+  EXPECT_TRUE(done);
+  EXPECT_EQ(dialogs.shown.size(), 1);
+  EXPECT_TRUE(testing_support::EndedInTime(took, 1000, same));
   WriteIni("서버", "DB응답제한시간", "", gSettingsPath);
   ApplyDatabaseSettings();
 }

@@ -11,6 +11,7 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <csignal>
 
 #include "platform/db/Db.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-using testing_support::kLateMs;
 using testing_support::kPatienceMs;
 
 struct ProbeRun {
@@ -195,10 +195,15 @@ TEST_F(ProgramProcess, MistypedCatalogPathIsNamedCreatesNothingAndEndsNonZero) {
 // A server that takes the connection and never answers: the configured seconds bound the wait, and
 // the message says that it did not answer.
 TEST_F(ProgramProcess, ServerThatNeverAnswersEndsTheStartWithinItsTimeOut) {
-  // The program's own start as the machine runs it now: the same start on a port that refuses at once.
-  WriteIni("서버", "중앙DB", "postgresql://verotan@127.0.0.1:1/verotan", ini());
-  const ProbeRun refused = Run("none");
-  ASSERT_EQ(refused.exitCode, 1) << refused.out.toStdString();
+  // The program's own start as the machine runs it now: the same start on a port that refuses at once,
+  // before and after the one that waits (the longer of the two counts).
+  const auto refusedStart = [&] {
+    WriteIni("서버", "중앙DB", "postgresql://verotan@127.0.0.1:1/verotan", ini());
+    const ProbeRun refused = Run("none");
+    EXPECT_EQ(refused.exitCode, 1) << refused.out.toStdString();
+    return refused.ms;
+  };
+  qint64 sameStartMs = refusedStart();
   QTcpServer silent;  // the kernel accepts the connections; nothing ever reads or answers them
   ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
   WriteIni("서버", "중앙DB", QString("postgresql://verotan@127.0.0.1:%1/verotan").arg(silent.serverPort()), ini());
@@ -207,8 +212,10 @@ TEST_F(ProgramProcess, ServerThatNeverAnswersEndsTheStartWithinItsTimeOut) {
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_TRUE(r.out.contains("중앙 카탈로그(VEROTAN) postgresql://verotan@127.0.0.1")) << r.out.toStdString();
   EXPECT_TRUE(r.out.contains("1초 안에 응답이 없습니다.")) << r.out.toStdString();
-  // Three attempts of a second each beyond that start, well short of three at the default five seconds.
-  EXPECT_LT(r.ms - refused.ms, 3 * 1000 + kLateMs);
+  sameStartMs = std::max(sameStartMs, refusedStart());
+  // Three attempts beyond that start, well short of three at the default five seconds: two seconds each,
+  // the least the driver waits for a connection.
+  EXPECT_TRUE(testing_support::EndedInTime(r.ms, 3 * 2000, sameStartMs));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 
 #include "controls/OptionArray.h"
 #include "controls/rComboBox.h"
@@ -14,6 +15,7 @@
 #include "platform/sys/Sys.h"
 #include "shell/Helpers.h"
 #include "support/FakeHttpServer.h"
+#include "support/LoadedMachine.h"
 
 using testing_support::EngineName;
 using testing_support::FakeHttpServer;
@@ -342,7 +344,11 @@ TEST_P(PlaceSearch, ErrorsAndSilenceAreReportedAndTheListKept) {
     if (r.path.contains("query=%41")) return Xml(Item("가", "1", "2"));
     if (r.path.contains("query=%42")) resp.status = 500;
     if (r.path.contains("query=%43")) resp.body = "<html>not xml";
-    if (r.path.contains("query=%44")) resp.delayMs = 2500;
+    if (r.path.contains("query=%44")) {
+      resp = Xml(Item("라", "3", "4"));
+      resp.delayMs = 2500;
+      return resp;
+    }
     resp.body += "x";
     return resp;
   });
@@ -353,14 +359,19 @@ TEST_P(PlaceSearch, ErrorsAndSilenceAreReportedAndTheListKept) {
   screen->지도검색->SetText("A");
   screen->cmdArr_Click(1);
   ASSERT_EQ(screen->aSp->MaxRows(), 1);
-  // The silent service (D) is given up at a limit of a second; what B and C answer fails however late.
+  // The service that keeps silent (D) is given up at a limit of a second, before its late answer; what B
+  // and C answer fails however late. They answer at once: the same search without the wait, as the
+  // machine runs it now.
   WriteIni("서버", "지도검색제한시간", "1", gSettingsPath);
+  qint64 answered = 0;
   for (const char* words : {"B", "C", "D"}) {
     dialogs.shown.clear();
     screen->지도검색->SetText(words);
-    screen->cmdArr_Click(1);
+    const qint64 took = testing_support::MsOf([&] { screen->cmdArr_Click(1); });
     EXPECT_EQ(dialogs.Texts(), QStringList{"결과 조회 실패"}) << words;
     EXPECT_EQ(screen->aSp->MaxRows(), 1) << words;
+    if (*words == 'D') EXPECT_TRUE(testing_support::EndedInTime(took, 1000, answered));
+    else answered = std::max(answered, took);
   }
 }
 

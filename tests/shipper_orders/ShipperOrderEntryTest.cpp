@@ -208,16 +208,18 @@ TEST_P(Entry, ASaveOnACatalogAnotherProgramHoldsStopsAtTheLimitAndSavesOnceItIsF
   QElapsedTimer clock;
   clock.start();
   QTest::keyClick(screen->상차지->MyText1, Qt::Key_F2);
-  EXPECT_LT(clock.elapsed(), 2000 + testing_support::kLateMs);
+  const qint64 took = clock.elapsed();
   EXPECT_EQ(ReconnectAttempts(), attempts);
   EXPECT_EQ(dialogs.Texts(), QStringList{"데이터베이스가 2초 안에 응답하지 않아 작업을 멈췄습니다.\r\n잠시 후 다시 해 주십시오."});
   EXPECT_TRUE(gConnected);
   holder.reset();
   EXPECT_EQ(Orders(), 0);
   EXPECT_EQ(screen->상차지->Text(), "서울 강남구");
-  QTest::keyClick(screen->상차지->MyText1, Qt::Key_F2);
+  // The same save without the wait measures the machine as it is now.
+  const qint64 save = testing_support::MsOf([&] { QTest::keyClick(screen->상차지->MyText1, Qt::Key_F2); });
   EXPECT_EQ(ListedKeys(), (QStringList{"20260315-0001"})) << dialogs.Texts().join('|').toStdString();
   EXPECT_EQ(dialogs.shown.size(), 1);
+  EXPECT_TRUE(testing_support::EndedInTime(took, 2000, save));
 }
 
 TEST_P(Entry, LoadingAnOrderFillsEveryFieldAndOption) {

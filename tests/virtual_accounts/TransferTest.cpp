@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 
 #include "controls/rButton.h"
 #include "controls/rComboBox.h"
@@ -335,6 +336,9 @@ TEST_P(Withdrawal, RepliesOfTheRelay) {
        "이체 중계서버의 응답이 없습니다.\r\n이체가 처리되었는지 잠시 후 가상계좌내역에서 확인하세요."},
   };
   int rows = ledger->sp->MaxRows(), expectedNumber = 0;
+  // The longest exchange the relay answered at once and turned down: the same work as the one it keeps
+  // silent on, without the wait, as the machine runs it now.
+  qint64 turnedDownMs = 0;
   for (const ExchangeCase& c : cases) {
     SCOPED_TRACE(c.name);
     relay.received.clear();
@@ -343,6 +347,8 @@ TEST_P(Withdrawal, RepliesOfTheRelay) {
     dialogs.shown.clear();
     // The silent relay is given up after two seconds; the others answer well within the usual limit.
     WriteIni("서버", "이체응답제한시간", c.answer ? "" : "2", gSettingsPath);
+    QElapsedTimer clock;
+    clock.start();
     Withdraw();
     ++expectedNumber;
     if (!c.answer) {
@@ -354,6 +360,10 @@ TEST_P(Withdrawal, RepliesOfTheRelay) {
       EXPECT_EQ(wait->SSPanel7->text(), "응답을 기다리는 중입니다. 잠시만 기다려주세요.");
     }
     ASSERT_TRUE(QTest::qWaitFor([&] { return !Waiting(); }, kPatienceMs));
+    const qint64 took = clock.elapsed();
+    if (c.answer && *c.message) turnedDownMs = std::max(turnedDownMs, took);
+    if (!c.answer)
+      EXPECT_TRUE(testing_support::EndedInTime(took, 2000, turnedDownMs));
     // The number was taken and stored before the send, whatever the reply.
     EXPECT_EQ(Counter(), QString::number(expectedNumber).rightJustified(7, '0'));
     ASSERT_EQ(relay.received.size(), 204);
