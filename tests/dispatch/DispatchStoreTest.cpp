@@ -657,6 +657,91 @@ TEST_P(DispatchFollowUps, AHeldCentralCatalogLeavesTheRecordSavedAndTheMemberQue
   EXPECT_EQ(Members("01032320001"), 1);
 }
 
+// The clock of the queue below: a test moves it on by hand.
+qint64 fakeMs = 0;
+qint64 FakeClock() { return fakeMs; }
+
+// A row held for minutes: its follow-up is tried after 2, 4, 8, 16, 32 s, then every minute, and this
+// workstation's user is told once, after the fifth failure, naming the row.
+TEST_P(DispatchFollowUps, AFollowUpThatKeepsFailingBacksOffAndIsToldOnce) {
+  if (GetParam() != TestEngine::PostgreSQL) GTEST_SKIP() << "the vehicle is written inside the save";
+  gCompanyDb->Execute("insert into 차량정보 (차량번호, 전화번호, 차량구분) values ('경기65가0001', '010-0000-0000', 0)");
+  fakeMs = 0;
+  FollowUpQueue slow(&FakeClock);
+  DispatchRecord r = Trip();
+  r.차량번호 = QStringLiteral("경기65가0001");
+  r.차량연락처 = "010-1111-0001";
+  Holder other(companyDescription, "select 1 from 차량정보 where 차량번호 = '경기65가0001' for update");
+  const SaveResult saved = SaveDispatchRecord(*gCompanyDb, {r, {}, 0, 0}, SaveContext::Current(), &slow);
+  ASSERT_EQ(saved.unfinished.size(), 1);
+  const qint64 id = saved.unfinished[0].id;
+  QList<qint64> triedAt{0}, toldAt;
+  QString told;
+  for (fakeMs = 1000; fakeMs <= 130000; fakeMs += 1000) {
+    const int before = slow.Find(id)->tries;
+    slow.Write(*gCompanyDb, nullptr);
+    ASSERT_NE(slow.Find(id), nullptr);
+    if (slow.Find(id)->tries > before) triedAt << fakeMs;
+    const QList<FollowUp> failing = slow.TakeLongFailing();
+    if (!failing.isEmpty()) {
+      toldAt << fakeMs;
+      told = LongFailingFollowUpsMessage(failing);
+    }
+  }
+  EXPECT_EQ(triedAt, (QList<qint64>{0, 2000, 6000, 14000, 30000, 62000, 122000}));
+  EXPECT_EQ(toldAt, (QList<qint64>{30000}));
+  EXPECT_TRUE(told.contains(QStringLiteral("차량 경기65가0001의 전화번호와 은행·계좌번호"))) << told.toStdString();
+  other.LetGo();
+  fakeMs = 200000;
+  slow.Write(*gCompanyDb, nullptr);
+  EXPECT_TRUE(slow.IsEmpty());
+  EXPECT_EQ(Phone(r.차량번호), "010-1111-0001");
+}
+
+// The follow-ups are kept with their record, not in the program that saved: after that program is gone
+// (its queue with it), another workstation's start writes them at once, and its saves a turn after
+// finding them (the saving workstation writes its own right after its commit).
+TEST_P(DispatchFollowUps, AFollowUpOutlivesItsProgramAndAnyWorkstationWritesIt) {
+  gCompanyDb->Execute("insert into 차량정보 (차량번호, 전화번호, 차량구분) values ('경기32가0001', '010-0000-0000', 1)");
+  DispatchRecord r = Trip();
+  r.차량번호 = QStringLiteral("경기32가0001");
+  r.차량연락처 = "010-3232-0001";
+  SaveContext elsewhere = SaveContext::Current();
+  elsewhere.provisionalKey = QString(32, 'a');
+  {
+    Holder other(centralDescription, "lock table 차량관리 in exclusive mode");
+    FollowUpQueue gone;
+    SaveInput in{r, {}, 0, 0};
+    in.central = gCentralDb.get();
+    in.companyId = "C01";
+    ASSERT_EQ(SaveDispatchRecord(*gCompanyDb, in, elsewhere, &gone).unfinished.size(), 1);
+  }
+  EXPECT_EQ(Count("select count(*) from 배차후속"), 1);
+  fakeMs = 0;
+  FollowUpQueue saving(&FakeClock);
+  saving.Write(*gCompanyDb, gCentralDb.get());
+  EXPECT_EQ(Members("01032320001"), 0);
+  fakeMs = 2000;
+  saving.Write(*gCompanyDb, gCentralDb.get());
+  EXPECT_EQ(Members("01032320001"), 1);
+  EXPECT_TRUE(saving.IsEmpty());
+
+  {
+    Holder other(centralDescription, "lock table 차량관리 in exclusive mode");
+    FollowUpQueue gone;
+    SaveInput in{r, {}, 0, 0};
+    in.central = gCentralDb.get();
+    in.companyId = "C01";
+    r.차량연락처 = "010-3232-0002";
+    in.record = r;
+    ASSERT_EQ(SaveDispatchRecord(*gCompanyDb, in, elsewhere, &gone).unfinished.size(), 1);
+  }
+  FollowUpQueue starting;
+  starting.Write(*gCompanyDb, gCentralDb.get(), true);
+  EXPECT_EQ(Members("01032320002"), 1);
+  EXPECT_EQ(Count("select count(*) from 배차후속"), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, DispatchFollowUps, testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL),
                          EngineName);
 
