@@ -460,7 +460,8 @@ QList<FollowUp> RecordFollowUps(db::Connection& c, const QList<FollowUp::Kind>& 
   for (FollowUp& f : out) {
     c.Execute("insert into 배차후속 (종류, 열쇠, 내용, 이전, 회사아이디, 단말) select ?, ?, ?, " + BeforeSelect(f.kind) +
                   ", ?, ?",
-              QVariantList{int(f.kind), f.Key(), content} + BeforeParams(f) + QVariantList{companyId, station});
+              QVariantList{int(f.kind), f.Key(), content} + BeforeParams(f) +
+                  QVariantList{companyId + QLatin1String(""), station + QLatin1String("")});
     f.id = c.LastInsertId();
   }
   return out;
@@ -582,7 +583,8 @@ const FollowUp* FollowUpQueue::Find(qint64 id) const {
 
 QList<FollowUp> FollowUpQueue::TakeLongFailing() { return std::exchange(longFailing_, {}); }
 
-void FollowUpQueue::Write(db::Connection& company, db::Connection* central, bool othersAtOnce) {
+void FollowUpQueue::Write(db::Connection& company, db::Connection* central, bool othersAtOnce,
+                          const QList<FollowUp>& fresh) {
   if (company.description() != database_) {
     // Another company's follow-ups stay in its database, for its next save or start.
     database_ = company.description();
@@ -602,7 +604,10 @@ void FollowUpQueue::Write(db::Connection& company, db::Connection* central, bool
   for (const FollowUp& f : found) {
     auto known = turns_.find(f.id);
     // Another workstation writes its follow-ups right after its commit; one it left is taken a turn later.
-    turns.insert(f.id, known != turns_.end() ? *known : Turn{f.station == me || othersAtOnce ? now : now + kRetryMs});
+    const bool saved = std::any_of(fresh.begin(), fresh.end(), [&](const FollowUp& n) { return n.id == f.id; });
+    Turn first;
+    first.due = f.station == me || othersAtOnce || saved ? now : now + kRetryMs;
+    turns.insert(f.id, known != turns_.end() ? *known : first);
   }
   turns_ = turns;
   LockWait companyWait(company);
@@ -701,7 +706,7 @@ SaveResult SaveDispatchRecord(db::Connection& company, const SaveInput& input, c
   // The record stands: what follows it is reported beside it, never as a failed save.
   FollowUpQueue own;
   FollowUpQueue& q = queue ? *queue : own;
-  q.Write(company, input.central);
+  q.Write(company, input.central, false, recorded);
   for (const FollowUp& f : recorded)
     if (const FollowUp* left = q.Find(f.id)) result.unfinished << *left;
   return result;

@@ -93,7 +93,9 @@ class FollowUpQueue {
   // catalog (none leaves them pending). A row that another session holds is waited for briefly (a first
   // try a second, a later one a tenth), not for the statement limit. What fails stays pending; after a
   // lost connection the rest waits for the next turn. A member vehicle waits for its vehicle's row.
-  void Write(db::Connection& company, db::Connection* central, bool othersAtOnce = false);
+  // `fresh` are a save's own, just recorded: due at once, whichever workstation the save names.
+  void Write(db::Connection& company, db::Connection* central, bool othersAtOnce = false,
+             const QList<FollowUp>& fresh = {});
   // True when no follow-up was left pending at the last turn.
   bool IsEmpty() const { return pending_.isEmpty(); }
   // The pending follow-up with this row, if any.

@@ -536,6 +536,10 @@ class Holder {
   db::ConnectionPtr c_;
 };
 
+// The clock of the follow-up queues below: a test moves it on by hand.
+qint64 fakeMs = 0;
+qint64 FakeClock() { return fakeMs; }
+
 class DispatchFollowUps : public DispatchStore {
  protected:
   void SetUp() override {
@@ -570,7 +574,12 @@ class DispatchFollowUps : public DispatchStore {
   static QString LockWaitOf(db::Connection& c) {
     return c.Scalar(c.IsPostgres() ? "select current_setting('lock_timeout')" : "PRAGMA busy_timeout").text();
   }
-  FollowUpQueue queue;
+  // The queue's turn once a failed follow-up is due again.
+  void WriteLater() {
+    fakeMs += 60000;
+    queue.Write(*gCompanyDb, gCentralDb.get());
+  }
+  FollowUpQueue queue{&FakeClock};
   QString centralDescription;
 };
 
@@ -596,7 +605,7 @@ TEST_P(DispatchFollowUps, ALaterSaveOfTheVehicleIsNotUndoneByAnEarlierOnesRetry)
   const SaveResult second = SaveQueued(r, first.key);
   EXPECT_TRUE(second.unfinished.isEmpty());
   EXPECT_TRUE(queue.IsEmpty());
-  queue.Write(*gCompanyDb, gCentralDb.get());
+  WriteLater();
   EXPECT_EQ(Phone(r.차량번호), "010-2222-0002");
   // each phone the vehicle was saved with is a member, as without the held row
   EXPECT_EQ(Members("01011110001"), 1);
@@ -620,7 +629,7 @@ TEST_P(DispatchFollowUps, AMemberVehicleWaitsForItsVehiclesRow) {
                                                   QStringLiteral("회원차량 010-7777-7777의 차량번호와 은행·계좌번호")}));
   EXPECT_EQ(Count("select count(*) from 단가표"), 1);
   EXPECT_EQ(Members("01077777777"), 0);
-  queue.Write(*gCompanyDb, gCentralDb.get());
+  WriteLater();
   EXPECT_TRUE(queue.IsEmpty());
   EXPECT_EQ(Phone(r.차량번호), "010-7777-7777");
   EXPECT_EQ(Members("01077777777"), 1);
@@ -652,14 +661,10 @@ TEST_P(DispatchFollowUps, AHeldCentralCatalogLeavesTheRecordSavedAndTheMemberQue
   EXPECT_TRUE(told.contains(QStringLiteral("회원차량 010-3232-0001"))) << told.toStdString();
   EXPECT_EQ(Count("select count(*) from 배차일보 where 일련번호 = '20240315-0001'"), 1);
   EXPECT_EQ(Members("01032320001"), 0);
-  queue.Write(*gCompanyDb, gCentralDb.get());
+  WriteLater();
   EXPECT_TRUE(queue.IsEmpty());
   EXPECT_EQ(Members("01032320001"), 1);
 }
-
-// The clock of the queue below: a test moves it on by hand.
-qint64 fakeMs = 0;
-qint64 FakeClock() { return fakeMs; }
 
 // A row held for minutes: its follow-up is tried after 2, 4, 8, 16, 32 s, then every minute, and this
 // workstation's user is told once, after the fifth failure, naming the row.
