@@ -265,11 +265,15 @@ bool RateApplies(const DispatchRecord& r) { return Amount(r.매출금액) != 0 &
 
 QString MemberPhone(const DispatchRecord& r) { return QString(r.차량연락처).remove('-').remove(')'); }
 
-QList<FollowUp> RecordFollowUps(db::Connection& c, const QList<FollowUp::Kind>& kinds, const DispatchRecord& r,
-                                const QString& companyId, const QString& station);
+// A save's own follow-ups, and every follow-up pending at its save (its own included).
+struct Recorded {
+  QList<FollowUp> mine, found;
+};
+Recorded RecordFollowUps(db::Connection& c, const QList<FollowUp::Kind>& kinds, const DispatchRecord& r,
+                         const QString& companyId, const QString& station);
 
 SaveResult SaveOnce(db::Connection& company, const SaveInput& input, const SaveContext& ctx, bool sharedRowsInside,
-                    const QList<FollowUp::Kind>& followUps, QList<FollowUp>& recorded) {
+                    const QList<FollowUp::Kind>& followUps, Recorded& recorded) {
   SaveInput in = input;
   in.record = WithoutNulls(input.record);
   const DispatchRecord& r = in.record;
@@ -439,12 +443,29 @@ QVariantList BeforeParams(const FollowUp& f) {
   return {};
 }
 
-// The save's follow-ups go in with its record. An earlier follow-up of the same row gives way: this save
-// comes later. Its removal waits for a workstation that is writing it right now, so that the row read
-// next holds what that one wrote.
-QList<FollowUp> RecordFollowUps(db::Connection& c, const QList<FollowUp::Kind>& kinds, const DispatchRecord& r,
-                                const QString& companyId, const QString& station) {
+const QString kReadPending = QStringLiteral("select 일련번호, 종류, 내용, 이전, 회사아이디, 단말 from 배차후속");
+
+QList<FollowUp> PendingOf(db::Recordset rs) {
   QList<FollowUp> out;
+  for (; !rs.IsEOF(); rs.MoveNext()) {
+    const int kind = int(rs["종류"].num());
+    if (kind < 0 || kind > 2) continue;
+    FollowUp f{FollowUp::Kind(kind), RecordOf(rs["내용"].text()), rs["회사아이디"].text()};
+    f.id = rs["일련번호"].toInt64();
+    f.station = rs["단말"].text();
+    if (!rs["이전"].isNull()) f.before = rs["이전"].text();
+    out << f;
+  }
+  return out;
+}
+
+// The save's follow-ups go in with its record; the others pending are read on the way, for the save to
+// write after its commit. An earlier follow-up of the same row gives way: this save comes later. Its
+// removal waits for a workstation that is writing it right now, so that the row read next holds what
+// that one wrote. On a server, one round trip removes and reads, one adds.
+Recorded RecordFollowUps(db::Connection& c, const QList<FollowUp::Kind>& kinds, const DispatchRecord& r,
+                         const QString& companyId, const QString& station) {
+  Recorded out;
   QStringList rows;
   QVariantList keys;
   for (FollowUp::Kind kind : kinds) {
@@ -452,18 +473,46 @@ QList<FollowUp> RecordFollowUps(db::Connection& c, const QList<FollowUp::Kind>& 
     f.station = station;
     rows << "(종류 = ? and 열쇠 = ?)";
     keys << int(kind) << f.Key();
-    out << f;
+    out.mine << f;
   }
-  if (out.isEmpty()) return out;
-  c.Execute("delete from 배차후속 where " + rows.join(" or "), keys);
+  const QString order = QStringLiteral(" order by 일련번호");
+  if (out.mine.isEmpty()) {
+    out.found = PendingOf(c.Query(kReadPending + order));
+    return out;
+  }
+  if (c.IsPostgres()) {
+    out.found = PendingOf(c.Query("with d as (delete from 배차후속 where " + rows.join(" or ") + " returning 일련번호) " +
+                                      kReadPending + " where 일련번호 not in (select 일련번호 from d)" + order,
+                                  keys));
+  } else {
+    c.Execute("delete from 배차후속 where " + rows.join(" or "), keys);
+    out.found = PendingOf(c.Query(kReadPending + order));
+  }
   const QString content = RecordText(r);
-  for (FollowUp& f : out) {
-    c.Execute("insert into 배차후속 (종류, 열쇠, 내용, 이전, 회사아이디, 단말) select ?, ?, ?, " + BeforeSelect(f.kind) +
-                  ", ?, ?",
-              QVariantList{int(f.kind), f.Key(), content} + BeforeParams(f) +
-                  QVariantList{companyId + QLatin1String(""), station + QLatin1String("")});
-    f.id = c.LastInsertId();
+  QStringList selects;
+  QVariantList params;
+  for (const FollowUp& f : out.mine) {
+    selects << "select " + QString::number(int(f.kind)) + ", ?, ?, " + BeforeSelect(f.kind) + ", ?, ?";
+    params << f.Key() << content << BeforeParams(f) << companyId + QLatin1String("") << station + QLatin1String("");
   }
+  const QString insert = "insert into 배차후속 (종류, 열쇠, 내용, 이전, 회사아이디, 단말) ";
+  if (c.IsPostgres()) {
+    for (db::Recordset added = c.Query(insert + selects.join(" union all ") + " returning 일련번호, 종류, 이전", params);
+         !added.IsEOF(); added.MoveNext())
+      for (FollowUp& f : out.mine)
+        if (int(f.kind) == added["종류"].num()) {
+          f.id = added["일련번호"].toInt64();
+          if (!added["이전"].isNull()) f.before = added["이전"].text();
+        }
+  } else {
+    // The embedded engine's saves add the member vehicle alone.
+    for (FollowUp& f : out.mine) {
+      c.Execute(insert + selects.takeFirst(), params.mid(0, 4));
+      params = params.mid(4);
+      f.id = c.LastInsertId();
+    }
+  }
+  out.found += out.mine;
   return out;
 }
 
@@ -519,21 +568,6 @@ Outcome WriteFollowUp(db::Connection& company, db::Connection& central, const Fo
   return Outcome::Done;
 }
 
-QList<FollowUp> ReadPending(db::Connection& c) {
-  QList<FollowUp> out;
-  for (db::Recordset rs = c.Query("select 일련번호, 종류, 내용, 이전, 회사아이디, 단말 from 배차후속 order by 일련번호");
-       !rs.IsEOF(); rs.MoveNext()) {
-    const int kind = int(rs["종류"].num());
-    if (kind < 0 || kind > 2) continue;
-    FollowUp f{FollowUp::Kind(kind), RecordOf(rs["내용"].text()), rs["회사아이디"].text()};
-    f.id = rs["일련번호"].toInt64();
-    f.station = rs["단말"].text();
-    if (!rs["이전"].isNull()) f.before = rs["이전"].text();
-    out << f;
-  }
-  return out;
-}
-
 QString FailureText(const std::exception& e) {
   const auto* dbError = dynamic_cast<const db::Error*>(&e);
   return dbError ? dbError->description() : QString::fromUtf8(e.what());
@@ -583,21 +617,34 @@ const FollowUp* FollowUpQueue::Find(qint64 id) const {
 
 QList<FollowUp> FollowUpQueue::TakeLongFailing() { return std::exchange(longFailing_, {}); }
 
-void FollowUpQueue::Write(db::Connection& company, db::Connection* central, bool othersAtOnce,
-                          const QList<FollowUp>& fresh) {
+bool FollowUpQueue::Use(const db::Connection& company) {
   if (company.description() != database_) {
     // Another company's follow-ups stay in its database, for its next save or start.
     database_ = company.description();
     pending_.clear();
     turns_.clear();
   }
-  if (company.InTransaction()) return;
+  return !company.InTransaction();
+}
+
+void FollowUpQueue::Write(db::Connection& company, db::Connection* central, bool othersAtOnce) {
+  if (!Use(company)) return;
   QList<FollowUp> found;
   try {
-    found = ReadPending(company);
+    found = PendingOf(company.Query(kReadPending + " order by 일련번호"));
   } catch (const std::exception&) {
     return;  // the connection is gone: the next turn reads them again
   }
+  WriteFound(company, central, found, {}, othersAtOnce);
+}
+
+void FollowUpQueue::WriteAfterSave(db::Connection& company, db::Connection* central, const QList<FollowUp>& found,
+                                   const QList<FollowUp>& fresh) {
+  if (Use(company)) WriteFound(company, central, found, fresh, false);
+}
+
+void FollowUpQueue::WriteFound(db::Connection& company, db::Connection* central, const QList<FollowUp>& found,
+                               const QList<FollowUp>& fresh, bool othersAtOnce) {
   const qint64 now = clock_();
   const QString me = ProvisionalKey();
   QHash<qint64, Turn> turns;
@@ -699,15 +746,15 @@ SaveResult SaveDispatchRecord(db::Connection& company, const SaveInput& input, c
   if (input.central && !company.InTransaction() && !r.차량연락처.isEmpty()) kinds << FollowUp::Kind::MemberVehicle;
   // A save the server ended to break a deadlock, or whose number was stored by other means meanwhile,
   // left nothing behind: it simply runs again.
-  QList<FollowUp> recorded;
+  Recorded recorded;
   SaveResult result = db::RunAgainAfterConflict(
       company, [&] { return SaveOnce(company, input, ctx, !afterCommit, kinds, recorded); }, true);
   if (!result.refusal.isEmpty() || company.InTransaction()) return result;
   // The record stands: what follows it is reported beside it, never as a failed save.
   FollowUpQueue own;
   FollowUpQueue& q = queue ? *queue : own;
-  q.Write(company, input.central, false, recorded);
-  for (const FollowUp& f : recorded)
+  q.WriteAfterSave(company, input.central, recorded.found, recorded.mine);
+  for (const FollowUp& f : recorded.mine)
     if (const FollowUp* left = q.Find(f.id)) result.unfinished << *left;
   return result;
 }

@@ -93,9 +93,11 @@ class FollowUpQueue {
   // catalog (none leaves them pending). A row that another session holds is waited for briefly (a first
   // try a second, a later one a tenth), not for the statement limit. What fails stays pending; after a
   // lost connection the rest waits for the next turn. A member vehicle waits for its vehicle's row.
-  // `fresh` are a save's own, just recorded: due at once, whichever workstation the save names.
-  void Write(db::Connection& company, db::Connection* central, bool othersAtOnce = false,
-             const QList<FollowUp>& fresh = {});
+  void Write(db::Connection& company, db::Connection* central, bool othersAtOnce = false);
+  // The same right after a save, with what the save found pending: `fresh`, its own, are due at once,
+  // whichever workstation the save names.
+  void WriteAfterSave(db::Connection& company, db::Connection* central, const QList<FollowUp>& found,
+                      const QList<FollowUp>& fresh);
   // True when no follow-up was left pending at the last turn.
   bool IsEmpty() const { return pending_.isEmpty(); }
   // The pending follow-up with this row, if any.
@@ -108,6 +110,10 @@ class FollowUpQueue {
   qint64 MsUntilDue() const;
 
  private:
+  // Starts over when the company database is another; false while the connection is in a unit of work.
+  bool Use(const db::Connection& company);
+  void WriteFound(db::Connection& company, db::Connection* central, const QList<FollowUp>& found,
+                  const QList<FollowUp>& fresh, bool othersAtOnce);
   struct Turn {
     qint64 due = 0;
     int tries = 0;

@@ -117,19 +117,22 @@ TEST_P(DispatchStore, ANewRecordIsNumberedByTheStatementThatGoesWithItsCommit) {
   EXPECT_EQ(SaveDispatchRecord(*c, {r, {}, 0, 0}, ctx).key, "20240315-0002");
   db::SetStatementHook({});
   const std::string all = statements.join("\n").toStdString();
-  EXPECT_LE(statements.size(), 18) << all;
+  EXPECT_LE(statements.size(), 19) << all;
   // The unit ends with its numbering and COMMIT; only the rate and the vehicle, which other saves share,
-  // follow it, each a statement of its own, between the short lock wait and the connection's own.
+  // follow it, each a statement of its own, between the short lock wait and the connection's own. The
+  // unit records them (two statements) but writes neither row.
   ASSERT_GE(statements.size(), 6);
   const qsizetype numbering = statements.size() - 6;
   EXPECT_TRUE(statements[numbering].startsWith("WITH p AS (SELECT 1 FROM 배차일보")) << all;
   EXPECT_TRUE(statements[numbering + 1].contains("COMMIT")) << all;
   EXPECT_TRUE(statements[numbering + 2].contains("set_config('lock_timeout'")) << all;
-  EXPECT_TRUE(statements[numbering + 3].startsWith("insert into 차량정보")) << all;
-  EXPECT_TRUE(statements[numbering + 4].startsWith("with u as (update 단가표")) << all;
+  EXPECT_TRUE(statements[numbering + 3].contains("update 차량정보 set")) << all;
+  EXPECT_TRUE(statements[numbering + 4].contains("update 단가표 set")) << all;
   EXPECT_TRUE(statements[numbering + 5].contains("set_config('lock_timeout'")) << all;
   for (const QString& s : statements.mid(0, numbering))
-    EXPECT_FALSE(s.contains("배차일보번호") || s.contains("단가표") || s.contains("차량정보 (")) << s.toStdString();
+    EXPECT_FALSE(s.contains("배차일보번호") || s.contains("update 단가표") || s.contains("into 단가표") ||
+                 s.contains("update 차량정보") || s.contains("into 차량정보"))
+        << s.toStdString();
   EXPECT_EQ(tap.RoundTrips(), statements.size() - 1);
 }
 
@@ -164,9 +167,11 @@ TEST_P(DispatchStore, ASaveDoesNotQueueBehindTheRateAndVehicleOfAnotherRunningSa
   }
   EXPECT_EQ(otherFailure.toStdString(), "");
   EXPECT_EQ(otherKey.toStdString(), "20240315-0002");
-  // The save that ended last set the rate; the key keeps one row.
+  // The other save wrote the rate after this one had read it: this one's rate finds the row changed and
+  // leaves the other's standing; the key keeps one row.
   EXPECT_EQ(Count("select count(*) from 단가표"), 1);
-  EXPECT_EQ(Count("select count(*) from 단가표 where 매출금액 = 170000 and 매입금액 = 140000"), 1);
+  EXPECT_EQ(Count("select count(*) from 단가표 where 매출금액 = 160000 and 매입금액 = 130000"), 1);
+  EXPECT_EQ(Count("select count(*) from 배차후속"), 0);
 }
 
 // Two workstations saving records with the same new client and vehicle at the same moment both save: the
