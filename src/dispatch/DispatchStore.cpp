@@ -460,9 +460,10 @@ QList<FollowUp> PendingOf(db::Recordset rs) {
 }
 
 // The save's follow-ups go in with its record; the others pending are read on the way, for the save to
-// write after its commit. An earlier follow-up of the same row gives way: this save comes later. Its
-// removal waits for a workstation that is writing it right now, so that the row read next holds what
-// that one wrote. On a server, one round trip removes and reads, one adds.
+// write after its commit. An earlier follow-up of the same row gives way: this save comes later. One that
+// another session holds (writing it, or giving it way in a save of its own) is not waited for, so that
+// saves of one vehicle or rate never queue behind each other's numbering; what it writes meanwhile counts
+// as newer than this save's look at the row. On a server, one round trip removes and reads, one adds.
 Recorded RecordFollowUps(db::Connection& c, const QList<FollowUp::Kind>& kinds, const DispatchRecord& r,
                          const QString& companyId, const QString& station) {
   Recorded out;
@@ -481,7 +482,8 @@ Recorded RecordFollowUps(db::Connection& c, const QList<FollowUp::Kind>& kinds, 
     return out;
   }
   if (c.IsPostgres()) {
-    out.found = PendingOf(c.Query("with d as (delete from 배차후속 where " + rows.join(" or ") + " returning 일련번호) " +
+    out.found = PendingOf(c.Query("with d as (delete from 배차후속 where 일련번호 in (select 일련번호 from 배차후속 where " +
+                                      rows.join(" or ") + " for update skip locked) returning 일련번호) " +
                                       kReadPending + " where 일련번호 not in (select 일련번호 from d)" + order,
                                   keys));
   } else {
