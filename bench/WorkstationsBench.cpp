@@ -20,6 +20,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTcpServer>
@@ -332,6 +334,13 @@ void FloorMoney(Pq& c, const QString& provisional, const DispatchRecord& r, cons
 }
 
 void FloorDispatch(Pq& c, const QString& provisional, const DispatchRecord& r) {
+  struct Added {
+    QByteArray id;
+    int kind;
+    QByteArray before;
+  };
+  std::vector<Added> added;
+  const QByteArray rateKey = QStringList{r.매출처, r.상차지, r.하차지, r.품목}.join(QChar(0x1f)).toUtf8();
   c.Exec("BEGIN");
   try {
     c.Exec("delete from 배차일보 where 일련번호 = $1", {Text(provisional)});
@@ -366,21 +375,65 @@ void FloorDispatch(Pq& c, const QString& provisional, const DispatchRecord& r) {
     }
     FloorMoney(c, provisional, r, r.입금일, r.입금액, 0, r.매출처, "입금일련번호");
     FloorMoney(c, provisional, r, r.출금일, r.출금액, 1, r.매입처, "출금일련번호");
+    // The rows other saves share go in as follow-ups kept with the record, each with what its row holds.
+    PQclear(c.Run("with d as (delete from 배차후속 where 일련번호 in (select 일련번호 from 배차후속 where (종류 = 0 and "
+                  "열쇠 = $1) or (종류 = 1 and 열쇠 = $2) for update skip locked) returning 일련번호) select 일련번호, 종류, "
+                  "내용, 이전, 회사아이디, 단말 from 배차후속 where 일련번호 not in (select 일련번호 from d) order by 일련번호",
+                  {Text(r.차량번호), rateKey}));
+    QJsonArray items;
+    for (int n = 1; n <= 30; ++n) items << *r.Item(n);
+    PGresult* p = c.Run(
+        "insert into 배차후속 (종류, 열쇠, 내용, 이전, 회사아이디, 단말) select 0, $1, $3, (select json_build_array(전화번호, "
+        "은행명, 계좌번호)::text from 차량정보 where 차량번호 = $1), '', $4 union all select 1, $2, $3, (select "
+        "json_build_array(매출금액, 매입금액)::text from 단가표 where 거래처명 = $5 and 상차지 = $6 and 하차지 = $7 and "
+        "품목 = $8 order by 일련번호 limit 1), '', $4 returning 일련번호, 종류, 이전",
+        {Text(r.차량번호), rateKey, QJsonDocument(items).toJson(QJsonDocument::Compact), Text(provisional), Text(r.매출처),
+         Text(r.상차지), Text(r.하차지), Text(r.품목)});
+    for (int i = 0; i < PQntuples(p); ++i)
+      added.push_back({QByteArray(PQgetvalue(p, i, 0)), std::atoi(PQgetvalue(p, i, 1)),
+                       PQgetisnull(p, i, 2) ? QByteArray() : QByteArray(PQgetvalue(p, i, 2))});
+    PQclear(p);
     FloorNumberAndCommit(c, kDispatch, provisional, text::ParseDate(r.날짜));
   } catch (...) {
     c.Exec("ROLLBACK");
     throw;
   }
-  // The rows other saves share, after the commit, each in a statement of its own.
-  c.Exec("insert into 차량정보 (차량번호, 전화번호, 부가세사용, 차량구분, 은행명, 계좌번호) values ($1, $2, 1, 1, $3, $4) "
-         "on conflict (차량번호) do update set 전화번호 = excluded.전화번호, 은행명 = excluded.은행명, "
-         "계좌번호 = excluded.계좌번호",
-         {Text(r.차량번호), Text(r.차량연락처), Text(r.예금주), Text(r.계좌번호)});
+  // After the commit each follow-up goes with the write of its row, which holds only where the row still
+  // holds what it held at the save.
   const auto amount = [](const QString& s) { return Number(dispatch::Amount(s)); };
-  c.Exec("with u as (update 단가표 set 매출금액 = $1, 매입금액 = $2 where 거래처명 = $3 and 상차지 = $4 and 하차지 = $5 "
-         "and 품목 = $6 returning 1) insert into 단가표 (거래처명, 상차지, 하차지, 품목, 매출금액, 매입금액) "
-         "select $3, $4, $5, $6, $1, $2 where not exists (select 1 from u)",
-         {amount(r.매출금액), amount(r.매입금액), Text(r.매출처), Text(r.상차지), Text(r.하차지), Text(r.품목)});
+  const QByteArray claim =
+      "with c as (delete from 배차후속 where 일련번호 in (select 일련번호 from 배차후속 where 일련번호 = $1 for update skip "
+      "locked) returning 1), w as (";
+  for (const Added& f : added) {
+    std::vector<QByteArray> v{f.id};
+    QByteArray write;
+    const QJsonArray before = QJsonDocument::fromJson(f.before).array();
+    const auto was = [&](int i) {
+      const QJsonValue b = before.at(i);
+      return b.isNull() ? kNull : b.isString() ? Text(b.toString()) : Number(qint64(b.toDouble()));
+    };
+    if (f.kind == 0 && !f.before.isNull()) {
+      write = "update 차량정보 set 전화번호 = $2, 은행명 = $3, 계좌번호 = $4 where 차량번호 = $5 and exists (select 1 from c) "
+              "and 전화번호 is not distinct from $6 and 은행명 is not distinct from $7 and 계좌번호 is not distinct from $8";
+      v.insert(v.end(), {Text(r.차량연락처), Text(r.예금주), Text(r.계좌번호), Text(r.차량번호), was(0), was(1), was(2)});
+    } else if (f.kind == 0) {
+      write = "insert into 차량정보 (차량번호, 전화번호, 부가세사용, 차량구분, 은행명, 계좌번호) select $2, $3, 1, 1, $4, $5 "
+              "where exists (select 1 from c) on conflict (차량번호) do nothing";
+      v.insert(v.end(), {Text(r.차량번호), Text(r.차량연락처), Text(r.예금주), Text(r.계좌번호)});
+    } else if (!f.before.isNull()) {
+      write = "update 단가표 set 매출금액 = $2, 매입금액 = $3 where 거래처명 = $4 and 상차지 = $5 and 하차지 = $6 and 품목 = $7 "
+              "and exists (select 1 from c) and 매출금액 = $8 and 매입금액 = $9";
+      v.insert(v.end(), {amount(r.매출금액), amount(r.매입금액), Text(r.매출처), Text(r.상차지), Text(r.하차지),
+                         Text(r.품목), was(0), was(1)});
+    } else {
+      write = "insert into 단가표 (거래처명, 상차지, 하차지, 품목, 매출금액, 매입금액) select $2, $3, $4, $5, $6, $7 where "
+              "exists (select 1 from c) and not exists (select 1 from 단가표 where 거래처명 = $2 and 상차지 = $3 and "
+              "하차지 = $4 and 품목 = $5)";
+      v.insert(v.end(), {Text(r.매출처), Text(r.상차지), Text(r.하차지), Text(r.품목), amount(r.매출금액),
+                         amount(r.매입금액)});
+    }
+    c.Exec((claim + write + " returning 1) select (select count(*) from c)").constData(), v);
+  }
 }
 
 // ---- a workstation ----

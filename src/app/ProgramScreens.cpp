@@ -21,6 +21,7 @@
 #include "virtual_accounts/frm포인트조회.h"
 #include "freight_entry/frm화주오더조회.h"
 #include "dispatch/frm배차일보.h"
+#include "dispatch/FollowUpWriter.h"
 #include "transport/frm운송현황.h"
 #include "receipts_payments/frm거래대금처리.h"
 #include "receipts_payments/frm거래대금조회.h"
@@ -79,6 +80,8 @@ void RegisterProgramScreens() {
     // Grid printing and the Excel-style copies work on the main window's hidden print sheet.
     if (frmMain* main = frmMain::Instance()) SetSharedPrintSheet(main->spp);
     ui::Forms::Get<frm화주오더등록>()->Show();
+    // What dispatch saves of this company left unwritten, here or on another workstation, goes in now.
+    dispatch::KeepWritingFollowUps(true);
   };
 }
 

@@ -1,17 +1,15 @@
 #include "dispatch/DispatchEntryForm.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QDateEdit>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
-#include <QPointer>
-#include <QTimer>
 
 #include "controls/rButton.h"
+#include "dispatch/FollowUpWriter.h"
 #include "platform/text/Text.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Database.h"
@@ -24,34 +22,6 @@ namespace {
 
 const ScreenRightsKey kScreenKey("frm배차일보");
 constexpr int kRowPitchMin = 330;
-constexpr int kFollowUpRetryMs = 2000;
-
-// The follow-ups of this program's saves that are not written yet (a row that another session held, a
-// connection that went between a record's commit and its follow-ups).
-dispatch::FollowUpQueue& PendingFollowUps() {
-  static dispatch::FollowUpQueue queue;
-  return queue;
-}
-
-// Tries the pending follow-ups again every few seconds while any is left; the next save tries them as
-// well. A connection that is lost, or busy with another unit of work, is left to the next turn: the
-// window never waits here for a new connection, nor for a lock beyond a moment.
-void KeepTryingFollowUps() {
-  static QPointer<QTimer> timer;
-  if (!timer) {
-    timer = new QTimer(QCoreApplication::instance());
-    timer->setInterval(kFollowUpRetryMs);
-    QObject::connect(timer, &QTimer::timeout, [] {
-      dispatch::FollowUpQueue& queue = PendingFollowUps();
-      if (!queue.IsEmpty() && gCompanyDb && !gCompanyDb->IsLost() && !gCompanyDb->InTransaction()) {
-        db::Connection* central = gCentralDb && !gCentralDb->IsLost() ? gCentralDb.get() : nullptr;
-        queue.Write(*gCompanyDb, central);
-      }
-      if (queue.IsEmpty()) timer->stop();
-    });
-  }
-  if (!PendingFollowUps().IsEmpty() && !timer->isActive()) timer->start();
-}
 
 }  // namespace
 
@@ -488,7 +458,7 @@ void DispatchEntryForm::SaveDispatch() {
   }
   if (!RunWithErrorRule([&] {
         if (!gCompanyDb) throw db::Error(db::kErrObjectClosed, "회사 데이터베이스가 열려 있지 않습니다.");
-        saved = dispatch::SaveDispatchRecord(*gCompanyDb, input, dispatch::SaveContext::Current(), &PendingFollowUps());
+        saved = dispatch::SaveDispatchRecord(*gCompanyDb, input, dispatch::SaveContext::Current(), &dispatch::PendingFollowUps());
       }))
     return;
   // The panel keeps what the user typed.
@@ -496,7 +466,7 @@ void DispatchEntryForm::SaveDispatch() {
     ui::MsgBox(saved.refusal, ui::vbQuestion);
     return;
   }
-  KeepTryingFollowUps();
+  dispatch::KeepWritingFollowUps();
   // The record is saved, whatever of its follow-ups is left: the screen goes on as after any save, and
   // the user learns its key and what is not updated yet (the record editor is closed by then).
   RecordSaved(saved);

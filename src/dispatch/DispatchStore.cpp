@@ -1,8 +1,12 @@
 #include "dispatch/DispatchStore.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QStringList>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <utility>
 
 #include "platform/sys/Sys.h"
 #include "platform/text/Text.h"
@@ -261,7 +265,15 @@ bool RateApplies(const DispatchRecord& r) { return Amount(r.매출금액) != 0 &
 
 QString MemberPhone(const DispatchRecord& r) { return QString(r.차량연락처).remove('-').remove(')'); }
 
-SaveResult SaveOnce(db::Connection& company, const SaveInput& input, const SaveContext& ctx, bool sharedRowsInside) {
+// A save's own follow-ups, and every follow-up pending at its save (its own included).
+struct Recorded {
+  QList<FollowUp> mine, found;
+};
+Recorded RecordFollowUps(db::Connection& c, const QList<FollowUp::Kind>& kinds, const DispatchRecord& r,
+                         const QString& companyId, const QString& station);
+
+SaveResult SaveOnce(db::Connection& company, const SaveInput& input, const SaveContext& ctx, bool sharedRowsInside,
+                    const QList<FollowUp::Kind>& followUps, Recorded& recorded) {
   SaveInput in = input;
   in.record = WithoutNulls(input.record);
   const DispatchRecord& r = in.record;
@@ -324,6 +336,7 @@ SaveResult SaveOnce(db::Connection& company, const SaveInput& input, const SaveC
     RegisterEntryNames(company, r);
     if (sharedRowsInside) WriteSharedRows(company, r);
     SyncReceiptPaymentRows(company, in, ctx.provisionalKey, ctx);
+    recorded = RecordFollowUps(company, followUps, r, in.companyId, ctx.provisionalKey);
     result.key = numbering::NumberOnDayAndCommit(company, t, CounterOf("배차일보"), ctx.provisionalKey,
                                                  NumberingDay("배차일보", r.날짜));
     return result;
@@ -340,6 +353,7 @@ SaveResult SaveOnce(db::Connection& company, const SaveInput& input, const SaveC
   RegisterEntryNames(company, r);
   if (sharedRowsInside) WriteSharedRows(company, r);
   SyncReceiptPaymentRows(company, in, result.key, ctx);
+  recorded = RecordFollowUps(company, followUps, r, in.companyId, ctx.provisionalKey);
   t.Commit();
   return result;
 }
@@ -391,12 +405,169 @@ class LockWait {
   int current_ = -1;
 };
 
-void WriteFollowUp(db::Connection& company, db::Connection& central, const FollowUp& f) {
-  switch (f.kind) {
-    case FollowUp::Kind::Vehicle: RegisterVehicle(company, f.record); return;
-    case FollowUp::Kind::Rate: UpsertRate(company, f.record); return;
-    case FollowUp::Kind::MemberVehicle: UpsertMemberVehicle(central, company, f.record, f.companyId); return;
+QString RecordText(const DispatchRecord& r) {
+  QJsonArray items;
+  for (int n = 1; n <= 30; ++n) items << *r.Item(n);
+  return QString::fromUtf8(QJsonDocument(items).toJson(QJsonDocument::Compact));
+}
+
+DispatchRecord RecordOf(const QString& text) {
+  const QJsonArray items = QJsonDocument::fromJson(text.toUtf8()).array();
+  DispatchRecord r;
+  for (int n = 1; n <= 30; ++n) *r.Item(n) = items.at(n - 1).toString(QLatin1String(""));
+  return r;
+}
+
+// What the row a follow-up writes holds now, read in its record's transaction: the values it compares
+// with before it writes. The member vehicle only fills what its row lacks, so it compares with nothing.
+QString BeforeSelect(FollowUp::Kind kind) {
+  switch (kind) {
+    case FollowUp::Kind::Vehicle:
+      return "(select json_build_array(전화번호, 은행명, 계좌번호)::text from 차량정보 where 차량번호 = ?)";
+    case FollowUp::Kind::Rate:
+      return "(select json_build_array(매출금액, 매입금액)::text from 단가표 "
+             "where 거래처명 = ? and 상차지 = ? and 하차지 = ? and 품목 = ? order by 일련번호 limit 1)";
+    case FollowUp::Kind::MemberVehicle: return "null";
   }
+  return "null";
+}
+
+QVariantList RateKey(const DispatchRecord& r) { return {r.매출처, r.상차지, r.하차지, r.품목}; }
+
+QVariantList BeforeParams(const FollowUp& f) {
+  switch (f.kind) {
+    case FollowUp::Kind::Vehicle: return {f.record.차량번호};
+    case FollowUp::Kind::Rate: return RateKey(f.record);
+    case FollowUp::Kind::MemberVehicle: return {};
+  }
+  return {};
+}
+
+const QString kReadPending = QStringLiteral("select 일련번호, 종류, 내용, 이전, 회사아이디, 단말 from 배차후속");
+
+QList<FollowUp> PendingOf(db::Recordset rs) {
+  QList<FollowUp> out;
+  for (; !rs.IsEOF(); rs.MoveNext()) {
+    const int kind = int(rs["종류"].num());
+    if (kind < 0 || kind > 2) continue;
+    FollowUp f{FollowUp::Kind(kind), RecordOf(rs["내용"].text()), rs["회사아이디"].text()};
+    f.id = rs["일련번호"].toInt64();
+    f.station = rs["단말"].text();
+    if (!rs["이전"].isNull()) f.before = rs["이전"].text();
+    out << f;
+  }
+  return out;
+}
+
+// The save's follow-ups go in with its record; the others pending are read on the way, for the save to
+// write after its commit. An earlier follow-up of the same row gives way: this save comes later. One that
+// another session holds (writing it, or giving it way in a save of its own) is not waited for, so that
+// saves of one vehicle or rate never queue behind each other's numbering; what it writes meanwhile counts
+// as newer than this save's look at the row. On a server, one round trip removes and reads, one adds.
+Recorded RecordFollowUps(db::Connection& c, const QList<FollowUp::Kind>& kinds, const DispatchRecord& r,
+                         const QString& companyId, const QString& station) {
+  Recorded out;
+  QStringList rows;
+  QVariantList keys;
+  for (FollowUp::Kind kind : kinds) {
+    FollowUp f{kind, r, companyId};
+    f.station = station;
+    rows << "(종류 = ? and 열쇠 = ?)";
+    keys << int(kind) << f.Key();
+    out.mine << f;
+  }
+  const QString order = QStringLiteral(" order by 일련번호");
+  if (out.mine.isEmpty()) {
+    out.found = PendingOf(c.Query(kReadPending + order));
+    return out;
+  }
+  if (c.IsPostgres()) {
+    out.found = PendingOf(c.Query("with d as (delete from 배차후속 where 일련번호 in (select 일련번호 from 배차후속 where " +
+                                      rows.join(" or ") + " for update skip locked) returning 일련번호) " +
+                                      kReadPending + " where 일련번호 not in (select 일련번호 from d)" + order,
+                                  keys));
+  } else {
+    c.Execute("delete from 배차후속 where " + rows.join(" or "), keys);
+    out.found = PendingOf(c.Query(kReadPending + order));
+  }
+  const QString content = RecordText(r);
+  QStringList selects;
+  QVariantList params;
+  for (const FollowUp& f : out.mine) {
+    selects << "select " + QString::number(int(f.kind)) + ", ?, ?, " + BeforeSelect(f.kind) + ", ?, ?";
+    params << f.Key() << content << BeforeParams(f) << companyId + QLatin1String("") << station + QLatin1String("");
+  }
+  const QString insert = "insert into 배차후속 (종류, 열쇠, 내용, 이전, 회사아이디, 단말) ";
+  if (c.IsPostgres()) {
+    for (db::Recordset added = c.Query(insert + selects.join(" union all ") + " returning 일련번호, 종류, 이전", params);
+         !added.IsEOF(); added.MoveNext())
+      for (FollowUp& f : out.mine)
+        if (int(f.kind) == added["종류"].num()) {
+          f.id = added["일련번호"].toInt64();
+          if (!added["이전"].isNull()) f.before = added["이전"].text();
+        }
+  } else {
+    // The embedded engine's saves add the member vehicle alone.
+    for (FollowUp& f : out.mine) {
+      c.Execute(insert + selects.takeFirst(), params.mid(0, 4));
+      params = params.mid(4);
+      f.id = c.LastInsertId();
+    }
+  }
+  out.found += out.mine;
+  return out;
+}
+
+// The values a follow-up compares its row with.
+QVariantList BeforeValues(const FollowUp& f) {
+  QVariantList out;
+  for (const QJsonValue& v : QJsonDocument::fromJson(f.before.toUtf8()).array())
+    out << (v.isNull() ? QVariant(QMetaType(QMetaType::QString)) : v.isDouble() ? QVariant(qint64(v.toDouble())) : QVariant(v.toString()));
+  return out;
+}
+
+enum class Outcome { Done, Elsewhere };
+
+// The follow-up's row in 배차후속 goes in the statement that writes the row it follows, and only that
+// statement writes it: a follow-up that another workstation is writing (its row locked) is left to it.
+// The row is written only where it holds what it held at the save; otherwise the newer values stand and
+// the follow-up is done all the same.
+Outcome WriteSharedFollowUp(db::Connection& c, const FollowUp& f) {
+  const QString claim =
+      "with c as (delete from 배차후속 where 일련번호 in "
+      "(select 일련번호 from 배차후속 where 일련번호 = ? for update skip locked) returning 1), w as (";
+  const QString tail = " returning 1) select (select count(*) from c) as claimed";
+  const DispatchRecord& r = f.record;
+  const bool hadRow = !f.before.isNull();
+  QString write;
+  QVariantList p{f.id};
+  if (f.kind == FollowUp::Kind::Vehicle && hadRow) {
+    write = "update 차량정보 set 전화번호 = ?, 은행명 = ?, 계좌번호 = ? where 차량번호 = ? and exists (select 1 from c) "
+            "and 전화번호 is not distinct from ? and 은행명 is not distinct from ? and 계좌번호 is not distinct from ?";
+    p << r.차량연락처 << r.예금주 << r.계좌번호 << r.차량번호 << BeforeValues(f);
+  } else if (f.kind == FollowUp::Kind::Vehicle) {
+    write = "insert into 차량정보 (차량번호, 전화번호, 부가세사용, 차량구분, 은행명, 계좌번호) "
+            "select ?, ?, 1, 1, ?, ? where exists (select 1 from c) on conflict (차량번호) do nothing";
+    p << r.차량번호 << r.차량연락처 << r.예금주 << r.계좌번호;
+  } else if (hadRow) {
+    write = "update 단가표 set 매출금액 = ?, 매입금액 = ? where 거래처명 = ? and 상차지 = ? and 하차지 = ? and 품목 = ? "
+            "and exists (select 1 from c) and 매출금액 = ? and 매입금액 = ?";
+    p << Amount(r.매출금액) << Amount(r.매입금액) << RateKey(r) << BeforeValues(f);
+  } else {
+    write = "insert into 단가표 (거래처명, 상차지, 하차지, 품목, 매출금액, 매입금액) select ?, ?, ?, ?, ?, ? "
+            "where exists (select 1 from c) and not exists (select 1 from 단가표 "
+            "where 거래처명 = ? and 상차지 = ? and 하차지 = ? and 품목 = ?)";
+    p << RateKey(r) << Amount(r.매출금액) << Amount(r.매입금액) << RateKey(r);
+  }
+  return c.Scalar(claim + write + tail, p).num() > 0 ? Outcome::Done : Outcome::Elsewhere;
+}
+
+Outcome WriteFollowUp(db::Connection& company, db::Connection& central, const FollowUp& f) {
+  if (f.kind != FollowUp::Kind::MemberVehicle) return WriteSharedFollowUp(company, f);
+  // Two workstations copying the same member at once both find it in place: the copy only fills gaps.
+  UpsertMemberVehicle(central, company, f.record, f.companyId);
+  company.Execute("delete from 배차후속 where 일련번호 = ?", {f.id});
+  return Outcome::Done;
 }
 
 QString FailureText(const std::exception& e) {
@@ -404,18 +575,26 @@ QString FailureText(const std::exception& e) {
   return dbError ? dbError->description() : QString::fromUtf8(e.what());
 }
 
+qint64 SteadyMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+// A follow-up that failed waits this long before its next try: 2 s, then twice as long each time, at most
+// a minute, so that a row held for minutes or a right taken away is not asked for every 2 s.
+constexpr qint64 kRetryMs = 2000;
+constexpr qint64 kLongestWaitMs = 60000;
+qint64 WaitAfter(int tries) { return std::min(kLongestWaitMs, kRetryMs << std::min(tries - 1, 10)); }
+
 }  // namespace
 
-bool FollowUp::SameRow(const FollowUp& o) const {
-  if (kind != o.kind || database != o.database) return false;
+QString FollowUp::Key() const {
   switch (kind) {
-    case Kind::Vehicle: return record.차량번호 == o.record.차량번호;
-    case Kind::Rate:
-      return record.매출처 == o.record.매출처 && record.상차지 == o.record.상차지 &&
-             record.하차지 == o.record.하차지 && record.품목 == o.record.품목;
-    case Kind::MemberVehicle: return MemberPhone(record) == MemberPhone(o.record) && companyId == o.companyId;
+    case Kind::Vehicle: return record.차량번호;
+    case Kind::Rate: return QStringList{record.매출처, record.상차지, record.하차지, record.품목}.join(QChar(0x1f));
+    case Kind::MemberVehicle: return MemberPhone(record) + QChar(0x1f) + companyId;
   }
-  return false;
+  return {};
 }
 
 QString FollowUp::Words() const {
@@ -430,22 +609,56 @@ QString FollowUp::Words() const {
   return {};
 }
 
-void FollowUpQueue::Add(const QList<FollowUp>& followUps) {
-  for (const FollowUp& f : followUps) {
-    queued_.removeIf([&](const FollowUp& q) { return q.SameRow(f); });
-    queued_.append(f);
-  }
-}
+FollowUpQueue::FollowUpQueue(Clock clock) : clock_(clock ? clock : &SteadyMs) {}
 
-const FollowUp* FollowUpQueue::Find(const FollowUp& f) const {
-  for (const FollowUp& q : queued_)
-    if (q.SameRow(f)) return &q;
+const FollowUp* FollowUpQueue::Find(qint64 id) const {
+  for (const FollowUp& q : pending_)
+    if (q.id == id) return &q;
   return nullptr;
 }
 
-void FollowUpQueue::Write(db::Connection& company, db::Connection* central) {
-  queued_.removeIf([&](const FollowUp& f) { return f.database != company.description(); });
-  if (queued_.isEmpty() || company.InTransaction()) return;
+QList<FollowUp> FollowUpQueue::TakeLongFailing() { return std::exchange(longFailing_, {}); }
+
+bool FollowUpQueue::Use(const db::Connection& company) {
+  if (company.description() != database_) {
+    // Another company's follow-ups stay in its database, for its next save or start.
+    database_ = company.description();
+    pending_.clear();
+    turns_.clear();
+  }
+  return !company.InTransaction();
+}
+
+void FollowUpQueue::Write(db::Connection& company, db::Connection* central, bool othersAtOnce) {
+  if (!Use(company)) return;
+  QList<FollowUp> found;
+  try {
+    found = PendingOf(company.Query(kReadPending + " order by 일련번호"));
+  } catch (const std::exception&) {
+    return;  // the connection is gone: the next turn reads them again
+  }
+  WriteFound(company, central, found, {}, othersAtOnce);
+}
+
+void FollowUpQueue::WriteAfterSave(db::Connection& company, db::Connection* central, const QList<FollowUp>& found,
+                                   const QList<FollowUp>& fresh) {
+  if (Use(company)) WriteFound(company, central, found, fresh, false);
+}
+
+void FollowUpQueue::WriteFound(db::Connection& company, db::Connection* central, const QList<FollowUp>& found,
+                               const QList<FollowUp>& fresh, bool othersAtOnce) {
+  const qint64 now = clock_();
+  const QString me = ProvisionalKey();
+  QHash<qint64, Turn> turns;
+  for (const FollowUp& f : found) {
+    auto known = turns_.find(f.id);
+    // Another workstation writes its follow-ups right after its commit; one it left is taken a turn later.
+    const bool saved = std::any_of(fresh.begin(), fresh.end(), [&](const FollowUp& n) { return n.id == f.id; });
+    Turn first;
+    first.due = f.station == me || othersAtOnce || saved ? now : now + kRetryMs;
+    turns.insert(f.id, known != turns_.end() ? *known : first);
+  }
+  turns_ = turns;
   LockWait companyWait(company);
   std::optional<LockWait> centralWait;
   bool companyLost = false, centralLost = false;
@@ -457,31 +670,54 @@ void FollowUpQueue::Write(db::Connection& company, db::Connection* central) {
     });
   };
   for (const bool members : {false, true}) {
-    for (FollowUp f : queued_) {
+    for (FollowUp f : found) {
       const bool member = f.kind == FollowUp::Kind::MemberVehicle;
       if (member != members) continue;
-      if (companyLost || (member && (!central || centralLost || central->InTransaction() || vehicleWaits(f)))) {
+      Turn& turn = turns_[f.id];
+      const bool blocked =
+          companyLost || (member && (!central || centralLost || central->InTransaction() || vehicleWaits(f)));
+      if (blocked || turn.due > now) {
+        f.tries = turn.tries;
+        f.failure = turn.failure;
         left << f;
         continue;
       }
-      const int wait = f.tries == 0 ? kFirstTryWaitMs : kRetryWaitMs;
-      ++f.tries;
+      const int wait = turn.tries == 0 ? kFirstTryWaitMs : kRetryWaitMs;
       try {
         companyWait.Set(wait);
         if (member) {
           if (!centralWait) centralWait.emplace(*central);
           centralWait->Set(wait);
         }
-        WriteFollowUp(company, member ? *central : company, f);
+        if (WriteFollowUp(company, member ? *central : company, f) == Outcome::Done) {
+          turns_.remove(f.id);
+          continue;
+        }
+        turn.due = now + kRetryMs;  // another workstation is writing it
       } catch (const std::exception& e) {
-        f.failure = FailureText(e);
-        left << f;
+        ++turn.tries;
+        turn.failure = FailureText(e);
+        turn.due = now + WaitAfter(turn.tries);
         companyLost = company.IsLost() || !company.IsOpen();
         if (member) centralLost = central->IsLost() || !central->IsOpen();
       }
+      f.tries = turn.tries;
+      f.failure = turn.failure;
+      if (f.station == me && turn.tries >= kTellAfterTries && !turn.told) {
+        turn.told = true;
+        longFailing_ << f;
+      }
+      left << f;
     }
   }
-  queued_ = left;
+  pending_ = left;
+}
+
+qint64 FollowUpQueue::MsUntilDue() const {
+  qint64 soonest = -1;
+  const qint64 now = clock_();
+  for (const Turn& t : turns_) soonest = soonest < 0 ? t.due - now : std::min(soonest, t.due - now);
+  return std::max<qint64>(soonest, 0);
 }
 
 QString UnfinishedFollowUpsMessage(const SaveResult& saved) {
@@ -493,28 +729,35 @@ QString UnfinishedFollowUpsMessage(const SaveResult& saved) {
       .arg(saved.key, rows.join(", "));
 }
 
+QString LongFailingFollowUpsMessage(const QList<FollowUp>& failing) {
+  QStringList rows;
+  for (const FollowUp& f : failing) rows << f.Words();
+  return QStringLiteral("배차일보를 저장한 뒤 다음을 여러 번 반영하지 못했습니다: %1\r\n"
+                        "마지막 오류: %2\r\n"
+                        "간격을 늘려 가며 계속 반영하고, 프로그램을 다시 시작해도 이어서 반영합니다.")
+      .arg(rows.join(", "), failing.isEmpty() ? QString() : failing.last().failure);
+}
+
 SaveResult SaveDispatchRecord(db::Connection& company, const SaveInput& input, const SaveContext& ctx,
                               FollowUpQueue* queue) {
+  const bool afterCommit = SharedRowsAfterCommit(company);
+  const DispatchRecord r = WithoutNulls(input.record);
+  QList<FollowUp::Kind> kinds;
+  if (afterCommit && !r.차량번호.isEmpty()) kinds << FollowUp::Kind::Vehicle;
+  if (afterCommit && RateApplies(r)) kinds << FollowUp::Kind::Rate;
+  if (input.central && !company.InTransaction() && !r.차량연락처.isEmpty()) kinds << FollowUp::Kind::MemberVehicle;
   // A save the server ended to break a deadlock, or whose number was stored by other means meanwhile,
   // left nothing behind: it simply runs again.
-  const bool afterCommit = SharedRowsAfterCommit(company);
-  SaveResult result =
-      db::RunAgainAfterConflict(company, [&] { return SaveOnce(company, input, ctx, !afterCommit); }, true);
-  if (!result.refusal.isEmpty()) return result;
+  Recorded recorded;
+  SaveResult result = db::RunAgainAfterConflict(
+      company, [&] { return SaveOnce(company, input, ctx, !afterCommit, kinds, recorded); }, true);
+  if (!result.refusal.isEmpty() || company.InTransaction()) return result;
   // The record stands: what follows it is reported beside it, never as a failed save.
-  const DispatchRecord r = WithoutNulls(input.record);
-  QList<FollowUp> mine;
-  const auto follow = [&](FollowUp::Kind kind) { mine << FollowUp{kind, r, input.companyId, company.description()}; };
-  if (afterCommit && !r.차량번호.isEmpty()) follow(FollowUp::Kind::Vehicle);
-  if (afterCommit && RateApplies(r)) follow(FollowUp::Kind::Rate);
-  if (input.central && !company.InTransaction() && !r.차량연락처.isEmpty()) follow(FollowUp::Kind::MemberVehicle);
   FollowUpQueue own;
   FollowUpQueue& q = queue ? *queue : own;
-  if (mine.isEmpty() && q.IsEmpty()) return result;
-  q.Add(mine);
-  q.Write(company, input.central);
-  for (const FollowUp& f : mine)
-    if (const FollowUp* left = q.Find(f)) result.unfinished << *left;
+  q.WriteAfterSave(company, input.central, recorded.found, recorded.mine);
+  for (const FollowUp& f : recorded.mine)
+    if (const FollowUp* left = q.Find(f.id)) result.unfinished << *left;
   return result;
 }
 

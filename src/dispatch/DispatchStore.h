@@ -5,7 +5,8 @@
 // PostgreSQL a save commits the record with its names and money rows first; the rows that the saves of
 // other records share (the vehicle, the rate) follow the commit, each a statement of its own, as the
 // central member-vehicle copy does on both engines. A follow-up that fails leaves the record saved: it
-// is reported beside the record's key and tried again (FollowUpQueue).
+// is reported beside the record's key, stays in the company database and is tried again (FollowUpQueue).
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -60,38 +61,70 @@ struct SaveInput {
 };
 
 // A row that the saves of other records share, written after a save's record: the vehicle's phone and
-// bank details (차량정보), the rate (단가표) or the central member vehicle (차량관리).
+// bank details (차량정보), the rate (단가표) or the central member vehicle (차량관리). It is kept in the
+// company database (배차후속) from its record's transaction until it is written, and writes only while its
+// row holds what it held when the record was saved: a row written since keeps the newer values, and the
+// follow-up is dropped.
 struct FollowUp {
-  enum class Kind { Vehicle, Rate, MemberVehicle };
+  enum class Kind { Vehicle = 0, Rate = 1, MemberVehicle = 2 };
   Kind kind = Kind::Vehicle;
   DispatchRecord record;  // the values of the save it follows
   QString companyId;      // the member vehicle's company
-  QString database;       // the description of the company database the save went to
+  qint64 id = 0;          // its row in 배차후속
+  QString station{};      // the workstation that saved
+  QString before{};       // the row's values when the record was saved; null when there was no row
   int tries = 0;
   QString failure{};      // why the last try failed
-  // Of two follow-ups of one row, the later save's values stand.
-  bool SameRow(const FollowUp& other) const;
+  // The row it writes: one follow-up of a row takes the place of an earlier one.
+  QString Key() const;
   // The row, as the user is told that it is not updated yet.
   QString Words() const;
 };
 
-// The follow-ups not written yet, in memory, in the order their saves came.
+// The follow-ups that saves left in the company database, as this workstation tries them: the first try
+// at once, a failed one again after 2 s, then after twice as long each time up to a minute. Another
+// workstation's follow-up found during a save is left one turn to its own workstation, which writes it
+// right after its commit; at the start of the program (`othersAtOnce`) it is tried at once.
 class FollowUpQueue {
  public:
-  // A save's follow-ups join the queue; each one takes the place of a queued one of the same row.
-  void Add(const QList<FollowUp>& followUps);
-  // Writes the queued follow-ups on the company database, the member vehicles also on the central
-  // catalog (none leaves them queued). A row that another session holds is waited for briefly (a first
-  // try a second, a later one a tenth), not for the statement limit. What fails stays queued; after a
+  using Clock = qint64 (*)();  // milliseconds, monotonic
+  explicit FollowUpQueue(Clock clock = nullptr);
+  // Writes the follow-ups that are due on the company database, the member vehicles also on the central
+  // catalog (none leaves them pending). A row that another session holds is waited for briefly (a first
+  // try a second, a later one a tenth), not for the statement limit. What fails stays pending; after a
   // lost connection the rest waits for the next turn. A member vehicle waits for its vehicle's row.
-  // Follow-ups of another company database than this one are dropped: they can no longer be written.
-  void Write(db::Connection& company, db::Connection* central);
-  bool IsEmpty() const { return queued_.isEmpty(); }
-  // The queued follow-up of f's row, if any.
-  const FollowUp* Find(const FollowUp& f) const;
+  void Write(db::Connection& company, db::Connection* central, bool othersAtOnce = false);
+  // The same right after a save, with what the save found pending: `fresh`, its own, are due at once,
+  // whichever workstation the save names.
+  void WriteAfterSave(db::Connection& company, db::Connection* central, const QList<FollowUp>& found,
+                      const QList<FollowUp>& fresh);
+  // True when no follow-up was left pending at the last turn.
+  bool IsEmpty() const { return pending_.isEmpty(); }
+  // The pending follow-up with this row, if any.
+  const FollowUp* Find(qint64 id) const;
+  // This workstation's follow-ups that have failed kTellAfterTries times, each handed out once: the
+  // user is told of them.
+  QList<FollowUp> TakeLongFailing();
+  static constexpr int kTellAfterTries = 5;
+  // How long until the next pending follow-up is due (0: now).
+  qint64 MsUntilDue() const;
 
  private:
-  QList<FollowUp> queued_;
+  // Starts over when the company database is another; false while the connection is in a unit of work.
+  bool Use(const db::Connection& company);
+  void WriteFound(db::Connection& company, db::Connection* central, const QList<FollowUp>& found,
+                  const QList<FollowUp>& fresh, bool othersAtOnce);
+  struct Turn {
+    qint64 due = 0;
+    int tries = 0;
+    bool told = false;
+    QString failure;
+  };
+  Clock clock_;
+  QString database_;
+  QList<FollowUp> pending_;
+  QHash<qint64, Turn> turns_;
+  QList<FollowUp> longFailing_;
 };
 
 struct SaveResult {
@@ -101,13 +134,15 @@ struct SaveResult {
   // Why nothing was saved: the user changed a side that a settlement holds. Empty when saved.
   QString refusal;
   // The follow-ups of this save that could not be written after its record was committed: the record
-  // stands, and they stay queued to be tried again.
+  // stands, and they stay pending to be tried again.
   QList<FollowUp> unfinished;
 };
 
 // What the user is told of a save whose follow-ups are unfinished: the record's key, and what is not
 // updated yet.
 QString UnfinishedFollowUpsMessage(const SaveResult& saved);
+// What the user is told once of follow-ups that keep failing.
+QString LongFailingFollowUpsMessage(const QList<FollowUp>& failing);
 
 // The refusal of a change to a settled side.
 inline const QString kSettledRecordRefusal = QStringLiteral(
@@ -137,9 +172,9 @@ void usp_배차일보삭제(db::Connection& c, const QString& provisionalKey, co
 // side stays as the settlement left it; a change to it is refused (SaveResult::refusal) and nothing is
 // written. A save the server ends to break a deadlock runs again (three runs in all). Throws db::Error;
 // nothing is written then. On PostgreSQL, outside a caller's unit, the vehicle and the rate follow the
-// commit, and the member vehicle follows on both engines; they go through `queue` (a queue of the call's
-// own when none is given), whose earlier follow-ups are written with them. Whatever of this save's is
-// left is SaveResult::unfinished.
+// commit, and the member vehicle follows on both engines; they are recorded with the record and written
+// through `queue` (a queue of the call's own when none is given), with the pending follow-ups that are
+// due. Whatever of this save's is left is SaveResult::unfinished.
 SaveResult SaveDispatchRecord(db::Connection& company, const SaveInput& input, const SaveContext& context,
                               FollowUpQueue* queue = nullptr);
 

@@ -117,19 +117,22 @@ TEST_P(DispatchStore, ANewRecordIsNumberedByTheStatementThatGoesWithItsCommit) {
   EXPECT_EQ(SaveDispatchRecord(*c, {r, {}, 0, 0}, ctx).key, "20240315-0002");
   db::SetStatementHook({});
   const std::string all = statements.join("\n").toStdString();
-  EXPECT_LE(statements.size(), 18) << all;
+  EXPECT_LE(statements.size(), 19) << all;
   // The unit ends with its numbering and COMMIT; only the rate and the vehicle, which other saves share,
-  // follow it, each a statement of its own, between the short lock wait and the connection's own.
+  // follow it, each a statement of its own, between the short lock wait and the connection's own. The
+  // unit records them (two statements) but writes neither row.
   ASSERT_GE(statements.size(), 6);
   const qsizetype numbering = statements.size() - 6;
   EXPECT_TRUE(statements[numbering].startsWith("WITH p AS (SELECT 1 FROM 배차일보")) << all;
   EXPECT_TRUE(statements[numbering + 1].contains("COMMIT")) << all;
   EXPECT_TRUE(statements[numbering + 2].contains("set_config('lock_timeout'")) << all;
-  EXPECT_TRUE(statements[numbering + 3].startsWith("insert into 차량정보")) << all;
-  EXPECT_TRUE(statements[numbering + 4].startsWith("with u as (update 단가표")) << all;
+  EXPECT_TRUE(statements[numbering + 3].contains("update 차량정보 set")) << all;
+  EXPECT_TRUE(statements[numbering + 4].contains("update 단가표 set")) << all;
   EXPECT_TRUE(statements[numbering + 5].contains("set_config('lock_timeout'")) << all;
   for (const QString& s : statements.mid(0, numbering))
-    EXPECT_FALSE(s.contains("배차일보번호") || s.contains("단가표") || s.contains("차량정보 (")) << s.toStdString();
+    EXPECT_FALSE(s.contains("배차일보번호") || s.contains("update 단가표") || s.contains("into 단가표") ||
+                 s.contains("update 차량정보") || s.contains("into 차량정보"))
+        << s.toStdString();
   EXPECT_EQ(tap.RoundTrips(), statements.size() - 1);
 }
 
@@ -164,9 +167,11 @@ TEST_P(DispatchStore, ASaveDoesNotQueueBehindTheRateAndVehicleOfAnotherRunningSa
   }
   EXPECT_EQ(otherFailure.toStdString(), "");
   EXPECT_EQ(otherKey.toStdString(), "20240315-0002");
-  // The save that ended last set the rate; the key keeps one row.
+  // The other save wrote the rate after this one had read it: this one's rate finds the row changed and
+  // leaves the other's standing; the key keeps one row.
   EXPECT_EQ(Count("select count(*) from 단가표"), 1);
-  EXPECT_EQ(Count("select count(*) from 단가표 where 매출금액 = 170000 and 매입금액 = 140000"), 1);
+  EXPECT_EQ(Count("select count(*) from 단가표 where 매출금액 = 160000 and 매입금액 = 130000"), 1);
+  EXPECT_EQ(Count("select count(*) from 배차후속"), 0);
 }
 
 // Two workstations saving records with the same new client and vehicle at the same moment both save: the
@@ -536,6 +541,10 @@ class Holder {
   db::ConnectionPtr c_;
 };
 
+// The clock of the follow-up queues below: a test moves it on by hand.
+qint64 fakeMs = 0;
+qint64 FakeClock() { return fakeMs; }
+
 class DispatchFollowUps : public DispatchStore {
  protected:
   void SetUp() override {
@@ -570,7 +579,12 @@ class DispatchFollowUps : public DispatchStore {
   static QString LockWaitOf(db::Connection& c) {
     return c.Scalar(c.IsPostgres() ? "select current_setting('lock_timeout')" : "PRAGMA busy_timeout").text();
   }
-  FollowUpQueue queue;
+  // The queue's turn once a failed follow-up is due again.
+  void WriteLater() {
+    fakeMs += 60000;
+    queue.Write(*gCompanyDb, gCentralDb.get());
+  }
+  FollowUpQueue queue{&FakeClock};
   QString centralDescription;
 };
 
@@ -596,7 +610,7 @@ TEST_P(DispatchFollowUps, ALaterSaveOfTheVehicleIsNotUndoneByAnEarlierOnesRetry)
   const SaveResult second = SaveQueued(r, first.key);
   EXPECT_TRUE(second.unfinished.isEmpty());
   EXPECT_TRUE(queue.IsEmpty());
-  queue.Write(*gCompanyDb, gCentralDb.get());
+  WriteLater();
   EXPECT_EQ(Phone(r.차량번호), "010-2222-0002");
   // each phone the vehicle was saved with is a member, as without the held row
   EXPECT_EQ(Members("01011110001"), 1);
@@ -620,7 +634,7 @@ TEST_P(DispatchFollowUps, AMemberVehicleWaitsForItsVehiclesRow) {
                                                   QStringLiteral("회원차량 010-7777-7777의 차량번호와 은행·계좌번호")}));
   EXPECT_EQ(Count("select count(*) from 단가표"), 1);
   EXPECT_EQ(Members("01077777777"), 0);
-  queue.Write(*gCompanyDb, gCentralDb.get());
+  WriteLater();
   EXPECT_TRUE(queue.IsEmpty());
   EXPECT_EQ(Phone(r.차량번호), "010-7777-7777");
   EXPECT_EQ(Members("01077777777"), 1);
@@ -652,9 +666,90 @@ TEST_P(DispatchFollowUps, AHeldCentralCatalogLeavesTheRecordSavedAndTheMemberQue
   EXPECT_TRUE(told.contains(QStringLiteral("회원차량 010-3232-0001"))) << told.toStdString();
   EXPECT_EQ(Count("select count(*) from 배차일보 where 일련번호 = '20240315-0001'"), 1);
   EXPECT_EQ(Members("01032320001"), 0);
-  queue.Write(*gCompanyDb, gCentralDb.get());
+  WriteLater();
   EXPECT_TRUE(queue.IsEmpty());
   EXPECT_EQ(Members("01032320001"), 1);
+}
+
+// A row held for minutes: its follow-up is tried after 2, 4, 8, 16, 32 s, then every minute, and this
+// workstation's user is told once, after the fifth failure, naming the row.
+TEST_P(DispatchFollowUps, AFollowUpThatKeepsFailingBacksOffAndIsToldOnce) {
+  if (GetParam() != TestEngine::PostgreSQL) GTEST_SKIP() << "the vehicle is written inside the save";
+  gCompanyDb->Execute("insert into 차량정보 (차량번호, 전화번호, 차량구분) values ('경기65가0001', '010-0000-0000', 0)");
+  fakeMs = 0;
+  FollowUpQueue slow(&FakeClock);
+  DispatchRecord r = Trip();
+  r.차량번호 = QStringLiteral("경기65가0001");
+  r.차량연락처 = "010-1111-0001";
+  Holder other(companyDescription, "select 1 from 차량정보 where 차량번호 = '경기65가0001' for update");
+  const SaveResult saved = SaveDispatchRecord(*gCompanyDb, {r, {}, 0, 0}, SaveContext::Current(), &slow);
+  ASSERT_EQ(saved.unfinished.size(), 1);
+  const qint64 id = saved.unfinished[0].id;
+  QList<qint64> triedAt{0}, toldAt;
+  QString told;
+  for (fakeMs = 1000; fakeMs <= 130000; fakeMs += 1000) {
+    const int before = slow.Find(id)->tries;
+    slow.Write(*gCompanyDb, nullptr);
+    ASSERT_NE(slow.Find(id), nullptr);
+    if (slow.Find(id)->tries > before) triedAt << fakeMs;
+    const QList<FollowUp> failing = slow.TakeLongFailing();
+    if (!failing.isEmpty()) {
+      toldAt << fakeMs;
+      told = LongFailingFollowUpsMessage(failing);
+    }
+  }
+  EXPECT_EQ(triedAt, (QList<qint64>{0, 2000, 6000, 14000, 30000, 62000, 122000}));
+  EXPECT_EQ(toldAt, (QList<qint64>{30000}));
+  EXPECT_TRUE(told.contains(QStringLiteral("차량 경기65가0001의 전화번호와 은행·계좌번호"))) << told.toStdString();
+  other.LetGo();
+  fakeMs = 200000;
+  slow.Write(*gCompanyDb, nullptr);
+  EXPECT_TRUE(slow.IsEmpty());
+  EXPECT_EQ(Phone(r.차량번호), "010-1111-0001");
+}
+
+// The follow-ups are kept with their record, not in the program that saved: after that program is gone
+// (its queue with it), another workstation's start writes them at once, and its saves a turn after
+// finding them (the saving workstation writes its own right after its commit).
+TEST_P(DispatchFollowUps, AFollowUpOutlivesItsProgramAndAnyWorkstationWritesIt) {
+  gCompanyDb->Execute("insert into 차량정보 (차량번호, 전화번호, 차량구분) values ('경기32가0001', '010-0000-0000', 1)");
+  DispatchRecord r = Trip();
+  r.차량번호 = QStringLiteral("경기32가0001");
+  r.차량연락처 = "010-3232-0001";
+  SaveContext elsewhere = SaveContext::Current();
+  elsewhere.provisionalKey = QString(32, 'a');
+  {
+    Holder other(centralDescription, "lock table 차량관리 in exclusive mode");
+    FollowUpQueue gone;
+    SaveInput in{r, {}, 0, 0};
+    in.central = gCentralDb.get();
+    in.companyId = "C01";
+    ASSERT_EQ(SaveDispatchRecord(*gCompanyDb, in, elsewhere, &gone).unfinished.size(), 1);
+  }
+  EXPECT_EQ(Count("select count(*) from 배차후속"), 1);
+  fakeMs = 0;
+  FollowUpQueue saving(&FakeClock);
+  saving.Write(*gCompanyDb, gCentralDb.get());
+  EXPECT_EQ(Members("01032320001"), 0);
+  fakeMs = 2000;
+  saving.Write(*gCompanyDb, gCentralDb.get());
+  EXPECT_EQ(Members("01032320001"), 1);
+  EXPECT_TRUE(saving.IsEmpty());
+
+  {
+    Holder other(centralDescription, "lock table 차량관리 in exclusive mode");
+    FollowUpQueue gone;
+    SaveInput in{r, {}, 0, 0};
+    in.central = gCentralDb.get();
+    in.companyId = "C01";
+    r.차량연락처 = "010-3232-0002";
+    in.record = r;
+    ASSERT_EQ(SaveDispatchRecord(*gCompanyDb, in, elsewhere, &gone).unfinished.size(), 1);
+  }
+  FollowUpQueue starting;
+  starting.Write(*gCompanyDb, gCentralDb.get(), true);
+  EXPECT_EQ(Members("01032320002"), 1);
+  EXPECT_EQ(Count("select count(*) from 배차후속"), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DispatchFollowUps, testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL),

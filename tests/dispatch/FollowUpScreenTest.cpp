@@ -5,6 +5,8 @@
 #include <QTest>
 
 #include "DispatchFixture.h"
+#include "clients_vehicles/Vehicles.h"
+#include "dispatch/FollowUpWriter.h"
 #include "dispatch/frm배차일보.h"
 #include "shell/Screens.h"
 #include "shell/frmMain.h"
@@ -57,7 +59,7 @@ class FollowUpsOnScreen : public testing::Test, public DispatchDb {
     testing_support::TypeText(box->MyText1, text);
   }
   // The trip as the user types it, saved with F2.
-  void EnterAndSave() {
+  void EnterAndSave(const QString& bank = {}, const QString& account = {}) {
     Type(f->매출처, QStringLiteral("화주무"));
     Type(f->차량번호, kPlate);
     Type(f->상차지, QStringLiteral("인천 남동구"));
@@ -68,6 +70,8 @@ class FollowUpsOnScreen : public testing::Test, public DispatchDb {
     Type(f->차량연락처, "01065650001");
     Type(f->매출금액, "500000");
     Type(f->매입금액, "450000");
+    if (!bank.isEmpty()) Type(f->예금주, bank);
+    if (!account.isEmpty()) Type(f->계좌번호, account);
     QTest::keyClick(f->매입금액->MyText1, Qt::Key_F2);
   }
   // The record as it stands in the list, loaded into the panel and saved again.
@@ -91,6 +95,20 @@ class FollowUpsOnScreen : public testing::Test, public DispatchDb {
     EXPECT_EQ(Count("select count(*) from 배차일보"), 1);
   }
   QString Phone() { return At("select 전화번호 from 차량정보 where 차량번호 = ?", {kPlate}).text(); }
+  QString Account() {
+    return At("select 은행명 || ' ' || 계좌번호 from 차량정보 where 차량번호 = ?", {kPlate}).text();
+  }
+  QString Rate() {
+    return At("select string_agg(매출금액 || '/' || 매입금액, ',') from 단가표 where 거래처명 = '화주무' "
+              "and 상차지 = '인천 남동구' and 하차지 = '대전 유성구' and 품목 = '철강'")
+        .text();
+  }
+  // Until the window's writer has nothing left in the company database.
+  bool AllWritten() {
+    return Eventually([&] {
+      return Count("select count(*) from 배차후속") == 0 && dispatch::PendingFollowUps().IsEmpty();
+    });
+  }
   int Rates() {
     return Count("select count(*) from 단가표 where 거래처명 = '화주무' and 상차지 = '인천 남동구' and 하차지 = '대전 유성구' "
                  "and 품목 = '철강' and 매출금액 = 500000 and 매입금액 = 450000");
@@ -117,7 +135,7 @@ const QString kMemberWords = QStringLiteral("회원차량 010-6565-0001");
 TEST_F(FollowUpsOnScreen, AVehicleRowHeldElsewhereIsWrittenOnceItIsFree) {
   auto other = db::Connection::Open(companyDescription);
   other->Begin();
-  other->Execute("update 차량정보 set 전화번호 = '010-1234-5678' where 차량번호 = ?", {kPlate});
+  other->Query("select 1 from 차량정보 where 차량번호 = ? for update", {kPlate});
   EnterAndSave();
   ExpectToldSavedWithout({kVehicleWords, kMemberWords});
   EXPECT_EQ(Rates(), 1);
@@ -153,7 +171,7 @@ TEST_F(FollowUpsOnScreen, ASessionEndedAfterTheCommitLeavesTheRecordSavedAndTheN
   const qint64 pid = gCompanyDb->Scalar("select pg_backend_pid()").toInt64();
   {
     testing_support::AnotherWorkstation admin(
-        gCompanyDb, [](const QString& sql) { return sql.startsWith("insert into 차량정보"); },
+        gCompanyDb, [](const QString& sql) { return sql.startsWith("with c as (delete from 배차후속"); },
         [&](db::Connection& c) { c.Query("select pg_terminate_backend(?, 5000)", {pid}); });
     EnterAndSave();
     EXPECT_TRUE(admin.Acted());
@@ -165,6 +183,70 @@ TEST_F(FollowUpsOnScreen, ASessionEndedAfterTheCommitLeavesTheRecordSavedAndTheN
   EXPECT_EQ(dialogs.shown.size(), 1);
   EXPECT_EQ(Count("select count(*) from 배차일보"), 1);
   EXPECT_EQ(Phone(), "01065650001");
+  EXPECT_EQ(Rates(), 1);
+  EXPECT_EQ(Members(), 1);
+}
+
+// Another session holds the vehicle's row and the trip's rate while this window saves; a moment after it
+// lets them go another workstation saves the same vehicle and trip with other values. Those stand: what
+// this window was told it would write later never comes back over them.
+TEST_F(FollowUpsOnScreen, AnotherWorkstationsLaterSaveStandsOverThisWindowsEarlierOne) {
+  gCompanyDb->Execute("insert into 단가표 (거래처명, 상차지, 하차지, 품목, 매출금액, 매입금액) "
+                      "values ('화주무', '인천 남동구', '대전 유성구', '철강', 100000, 90000)");
+  auto other = db::Connection::Open(companyDescription);
+  other->Begin();
+  other->Query("select 1 from 차량정보 where 차량번호 = ? for update", {kPlate});
+  other->Query("select 1 from 단가표 where 거래처명 = '화주무' for update");
+  EnterAndSave(QStringLiteral("농협"), "111-111");
+  ExpectToldSavedWithout({kVehicleWords, kRateWords, kMemberWords});
+  other->Commit();
+  // the other workstation, with its own connection and workstation key, saves the same trip
+  DispatchRecord later;
+  later.날짜 = "2024-03-15";
+  later.매출처 = QStringLiteral("화주무");
+  later.차량번호 = kPlate;
+  later.상차지 = QStringLiteral("인천 남동구");
+  later.하차지 = QStringLiteral("대전 유성구");
+  later.품목 = QStringLiteral("철강");
+  later.차량연락처 = "01099990001";
+  later.매출금액 = "600000";
+  later.매입금액 = "550000";
+  later.예금주 = QStringLiteral("신한");
+  later.계좌번호 = "222-222";
+  auto b = db::Connection::Open(companyDescription);
+  dispatch::SaveContext workstationB = dispatch::SaveContext::Current();
+  workstationB.provisionalKey = QString(32, 'b');
+  const dispatch::SaveResult saved = dispatch::SaveDispatchRecord(*b, {later, {}, 0, 0}, workstationB);
+  EXPECT_TRUE(saved.unfinished.isEmpty());
+  ASSERT_TRUE(AllWritten());
+  EXPECT_EQ(Phone(), "01099990001");
+  EXPECT_EQ(Account(), QStringLiteral("신한 222-222"));
+  EXPECT_EQ(Rate(), "600000/550000");
+  // this window's member copy, a row of its own, went in
+  EXPECT_EQ(Members(), 1);
+  EXPECT_EQ(dialogs.shown.size(), 1);
+}
+
+// The connection goes between the record's commit and its follow-ups; the user then corrects the
+// vehicle's account on the vehicle screen. The follow-up, tried again, leaves the correction alone, and
+// what nobody wrote since (the rate, the member copy) goes in.
+TEST_F(FollowUpsOnScreen, AVehicleCorrectedAfterALostConnectionKeepsTheCorrection) {
+  const qint64 pid = gCompanyDb->Scalar("select pg_backend_pid()").toInt64();
+  {
+    testing_support::AnotherWorkstation admin(
+        gCompanyDb, [](const QString& sql) { return sql.startsWith("with c as (delete from 배차후속"); },
+        [&](db::Connection& c) { c.Query("select pg_terminate_backend(?, 5000)", {pid}); });
+    EnterAndSave(QStringLiteral("농협"), "111-111");
+    EXPECT_TRUE(admin.Acted());
+  }
+  ExpectToldSavedWithout({kVehicleWords, kRateWords, kMemberWords});
+  vehicles::VehicleRecord v = vehicles::RecordOf(vehicles::ReadVehicle(*gCompanyDb, kPlate));
+  v.은행명 = QStringLiteral("우리");
+  v.계좌번호 = "333-333";
+  vehicles::UpdateVehicle(*gCompanyDb, v);
+  ASSERT_TRUE(AllWritten());
+  EXPECT_EQ(Account(), QStringLiteral("우리 333-333"));
+  EXPECT_EQ(Phone(), "010-0000-0000");
   EXPECT_EQ(Rates(), 1);
   EXPECT_EQ(Members(), 1);
 }
