@@ -154,7 +154,10 @@ void Spread::SetText(int col, int row, const QString& text) {
     HeadersChanged();
     return;
   }
-  CellsChanged(col, row, col, row);
+  // Cell after cell of a list: a cell inside the changes noted already goes to the view with them.
+  const QRect& p = pendingCells_;
+  if (!(redraw_ && col >= p.left() && col <= p.right() && row >= p.top() && row <= p.bottom() && editor_.isNull()))
+    CellsChanged(col, row, col, row);
   if (!s_->formulas.empty()) CellValueChanged(col, row);  // most grids hold none: no call for them
 }
 
