@@ -39,11 +39,13 @@ void BM_FillTableView(benchmark::State& state) {
     auto view = std::make_unique<QTableView>();
     auto model = std::make_unique<bench::VectorModel>();
     view->setModel(model.get());
+    bench::ShapeLikeGrid(*view);
     view->resize(1024, 768);
     view->show();
     QApplication::processEvents();
     state.ResumeTiming();
     model->Fill(rs);
+    bench::SizeColumnsLikeGrid(*view);
     QApplication::processEvents();
     view->repaint();
     state.PauseTiming();

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QTableView>
 
 #include "BenchCommon.h"
@@ -67,17 +68,19 @@ inline void FillOnTop(grid::Spread& sp, db::Recordset& rs) {
   QApplication::processEvents();
 }
 
-// The floor: texts in one vector behind a QTableView.
+// The floor: texts in one vector behind a QTableView, and the row's colour in a vector beside them.
 class VectorModel : public QAbstractTableModel {
  public:
   int cols = 0;
   std::vector<QString> cells;
+  std::vector<bool> red;  // the row's colour, as WriteListRow gives it
   QStringList captions;
   int rowCount(const QModelIndex& p = {}) const override { return p.isValid() || !cols ? 0 : int(cells.size()) / cols; }
   int columnCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : cols; }
   QVariant data(const QModelIndex& i, int role) const override {
     if (role == Qt::DisplayRole) return cells[size_t(i.row()) * size_t(cols) + size_t(i.column())];
     if (role == Qt::TextAlignmentRole && IsNumberColumn(i.column())) return int(Qt::AlignRight | Qt::AlignVCenter);
+    if (role == Qt::ForegroundRole) return QColor(red[size_t(i.row())] ? Qt::red : Qt::black);
     return {};
   }
   QVariant headerData(int s, Qt::Orientation o, int role) const override {
@@ -90,10 +93,31 @@ class VectorModel : public QAbstractTableModel {
     cols = int(captions.size());
     cells.clear();
     cells.reserve(size_t(rs.RecordCount()) * size_t(cols));
-    for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext())
+    red.clear();
+    red.reserve(size_t(rs.RecordCount()));
+    for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext()) {
       for (int c = 0; c < cols; ++c) cells.push_back(rs.Field(c).text());
+      red.push_back(rs.AbsolutePosition() % 3 == 0);
+    }
     endResetModel();
   }
 };
+
+// The floor's view shows the cells the grid shows: its row height, header sizes and, once the model has
+// its columns, the column widths PrepareListGrid gives (in pixels, 15 twips each).
+inline void ShapeLikeGrid(QTableView& view) {
+  QHeaderView* hh = view.horizontalHeader();
+  QHeaderView* vh = view.verticalHeader();
+  hh->setMinimumSectionSize(0);
+  vh->setMinimumSectionSize(0);
+  vh->setSectionResizeMode(QHeaderView::Fixed);
+  vh->setDefaultSectionSize(360 / 15);  // the grid's default row height, 360 twips
+  vh->setFixedWidth(600 / 15);          // its row-header column
+  hh->setFixedHeight(360 / 15);         // its header row
+}
+inline void SizeColumnsLikeGrid(QTableView& view) {
+  for (int c = 0; c < view.model()->columnCount(); ++c)
+    view.horizontalHeader()->resizeSection(c, (IsNumberColumn(c) ? 10 : 14) * grid::kTwipsPerWidthUnit / 15);
+}
 
 }  // namespace bench

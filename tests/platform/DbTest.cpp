@@ -445,6 +445,20 @@ TEST(DbRecordset, MovesAndColumnsOutsideTheRowsReadEmpty) {
   EXPECT_TRUE(rs.At(2, "a").isNull());
 }
 
+// Names are found in any order and without regard to case; of names alike but for case, the first.
+TEST(DbRecordset, ANameFindsTheFirstColumnOfThatNameInAnyOrderAndCase) {
+  db::Recordset rs({"Kind", "금액", "KIND", "a", "a", "b"}, {{1, 2, 3, 4, 5, 6}});
+  const std::vector<std::pair<const char*, int>> cases = {
+      {"Kind", 0}, {"KIND", 0}, {"kind", 0}, {"금액", 1}, {"a", 3}, {"A", 3}, {"b", 5}, {"없음", -1}};
+  for (int round = 0; round < 3; ++round)
+    for (size_t i = 0; i < cases.size(); ++i) {
+      // Each round reads the names in another order: straight, backwards, every third.
+      const auto& [name, index] = cases[round == 0 ? i : round == 1 ? cases.size() - 1 - i : (i * 3) % cases.size()];
+      EXPECT_EQ(rs.Index(QString::fromUtf8(name)), index) << name;
+      EXPECT_EQ(rs[QString::fromUtf8(name)].text(), index < 0 ? QString() : QString::number(index + 1)) << name;
+    }
+}
+
 TEST(DbRecordset, ARowReaderReadsWhatNamesRead) {
   db::Recordset rs({"Id", "금액", "이름", "비율", "빈칸"},
                    {{7, qlonglong(-1234567890123), QStringLiteral("가나"), 2.5, QVariant()},

@@ -154,6 +154,53 @@ TEST_F(GridEvents, LeaveCellCancelKeepsTheActiveCell) {
   EXPECT_TRUE(log.isEmpty()) << log.join("; ").toStdString();
 }
 
+// The view hears of added rows once per turn of the event loop; whatever reaches for rows before that
+// (the user's keys and clicks, the program's moves, heights, spans) finds every row there already.
+TEST_F(GridEvents, RowsAddedInThisTurnAreThereForTheUserAndTheProgram) {
+  auto* view = sp.findChild<QTableView*>();  // the view as keys reach it, not through view()
+  sp.SetMaxRows(3);
+  QApplication::processEvents();
+  sp.SetActiveCell(1, 3);
+  log.clear();
+  for (int i = 1; i <= 3; ++i) {
+    sp.SetMaxRows(sp.MaxRows() + 1);
+    sp.InsertRows(1, 1);
+    sp.SetText(1, 1, QStringLiteral("new %1").arg(i));
+  }
+  sp.SetMaxRows(8);
+  QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
+  EXPECT_EQ(log, QStringList({"LeaveCell 1,3>5,8"}));
+  EXPECT_EQ(sp.ActiveRow(), 8);
+  EXPECT_EQ(sp.GetText(1, 1), QStringLiteral("new 3"));
+
+  sp.SetMaxRows(9);
+  ClickCell(2, 9);
+  EXPECT_EQ(log.last(), QStringLiteral("Click 2,9"));
+  EXPECT_EQ(sp.CellAt(sp.CellRect(2, 9).center()), QPoint(2, 9));
+
+  sp.SetMaxRows(11);
+  sp.SetRowHeight(10, 600);
+  sp.AddCellSpan(1, 11, 2, 1);
+  EXPECT_EQ(view->rowHeight(9), 40);
+  EXPECT_EQ(view->columnSpan(10, 0), 2);
+  sp.SetActiveCell(3, 11);
+  EXPECT_EQ(view->currentIndex().row(), 10);
+
+  // Rows go from the view at once, whether it heard of them or not.
+  sp.SetMaxRows(15);
+  sp.SetMaxRows(13);
+  EXPECT_LE(view->model()->rowCount(), 13);
+  sp.SetMaxRows(2);
+  EXPECT_EQ(view->model()->rowCount(), 2);
+  QApplication::processEvents();
+  EXPECT_EQ(view->model()->rowCount(), 2);
+  EXPECT_EQ(sp.GetText(1, 2), QStringLiteral("new 2"));
+  sp.SetMaxRows(4);
+  QApplication::processEvents();
+  EXPECT_EQ(view->model()->rowCount(), 4);
+  EXPECT_EQ(sp.GetText(1, 4), QString());
+}
+
 TEST_F(GridEvents, KeyDownReportsClassicCodesAndCanSwallowTheKey) {
   sp.SetActiveCell(1, 1);
   std::vector<std::pair<int, int>> keys;

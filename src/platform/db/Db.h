@@ -195,6 +195,7 @@ class Recordset {
   int pos_ = 0;
   bool open_ = false;
   bool forwardOnly_ = false;
+  mutable size_t hint_ = 0;  // where Index starts looking: after the field it found last
   // The texts read last in each column, of this recordset object only (a copy starts without).
   struct TextCache;
   struct OwnTexts {

@@ -36,6 +36,7 @@ struct Recordset::Data {
   size_t releasedRuns = 0, releasedBlocks = 0;
   std::vector<QVariant> others;  // values of any other type, as they came
   std::vector<size_t> folded;    // the case-blind hash of each column name
+  std::vector<int> first;        // for each column, the first whose name is the same without regard to case
 
   void Append(const QVariant& v);
   // Values straight from an engine, without a QVariant between.

@@ -137,7 +137,18 @@ QVariant Recordset::Data::Get(size_t index) const {
 void Recordset::Data::Finish(const QStringList& names) {
   others.shrink_to_fit();
   folded.clear();
-  for (const QString& n : names) folded.push_back(FoldedHash(n));
+  first.clear();
+  for (const QString& n : names) {
+    const size_t h = FoldedHash(n);
+    int same = int(folded.size());
+    for (size_t j = 0; j < folded.size(); ++j)
+      if (folded[j] == h && names[qsizetype(j)].compare(n, Qt::CaseInsensitive) == 0) {
+        same = int(j);
+        break;
+      }
+    folded.push_back(h);
+    first.push_back(same);
+  }
 }
 
 Recordset::Recordset(QStringList names, const QVector<QVector<QVariant>>& rows) : names_(std::move(names)), open_(true) {
@@ -164,6 +175,15 @@ void Recordset::Close() {
 
 int Recordset::Index(const QString& field) const {
   if (!data_) return -1;
+  // Lists read their fields by the names the query gave them, row after row: a name as written is found
+  // without folding it.
+  // Starting after the field found last, the next one read is most often the first compared.
+  const size_t n = data_->first.size();
+  for (size_t k = 0, i = hint_ < n ? hint_ : 0; k < n; ++k, i = i + 1 < n ? i + 1 : 0)
+    if (names_[qsizetype(i)] == field) {
+      hint_ = i + 1;
+      return data_->first[i];
+    }
   const size_t h = FoldedHash(field);
   for (size_t i = 0; i < data_->folded.size(); ++i)
     if (data_->folded[i] == h && names_[qsizetype(i)].compare(field, Qt::CaseInsensitive) == 0) return int(i);

@@ -63,7 +63,10 @@ Spread::~Spread() {
   model_ = nullptr;
 }
 
-QTableView* Spread::view() const { return view_; }
+QTableView* Spread::view() const {
+  SyncRows();  // whoever reaches the view sees every row
+  return view_;
+}
 
 // --- look and behaviour ----------------------------------------------------------------------------
 OperationMode Spread::OperationMode() const { return s_->options.operationMode; }

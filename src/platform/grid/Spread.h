@@ -389,6 +389,8 @@ class Spread : public QWidget {
   void HeadersChanged();
   void QueueFlush();
   void FlushChanges();
+  // Tells the view of the rows added since it last heard (a list grown row by row is told once).
+  void SyncRows() const;
   void EmitCells(const QRect& cells);
   void ApplyGeometry();
   void ApplyRowHeights();
@@ -426,6 +428,7 @@ class Spread : public QWidget {
   std::vector<int> resizedCols_;
   std::set<int> shapedRows_;  // rows the view shows with another height than the default, or hidden
   bool rowsShaped_ = false;   // some row of the data may have its own height or be hidden
+  bool spansShown_ = false;   // the view was given spans
   int appliedRowPx_ = -1;     // the default row height the view was given
   int lastLeft_ = 1, lastTop_ = 1;
   QPoint pressCell_{-1, -1};

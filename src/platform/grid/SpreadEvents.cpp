@@ -181,6 +181,17 @@ bool Spread::ReportKey(QKeyEvent* ke, bool inEditor) {
 bool Spread::eventFilter(QObject* obj, QEvent* ev) {
   if (!view_) return false;
   switch (ev->type()) {
+    case QEvent::KeyPress:
+    case QEvent::ShortcutOverride:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::FocusIn:
+      SyncRows();  // the user acts on every row, those added in this turn of the event loop too
+      break;
+    default: break;
+  }
+  switch (ev->type()) {
     case QEvent::KeyPress: {
       // The cell editor's keys are reported by the delegate, before it acts on them (EditorKey).
       if (obj != view_) return false;

@@ -123,6 +123,7 @@ void Spread::ApplyRowHeights() {
 }
 
 void Spread::ApplyRowHeight(int r) {
+  SyncRows();
   auto* vh = view_->verticalHeader();
   const RowData& row = s_->rows[r];
   const int def = Px(s_->options.defaultRowHeight);
@@ -153,16 +154,21 @@ void Spread::RemoveCellSpan(int col, int row) {
 std::vector<CellBlock> Spread::Spans() const { return s_->spans; }
 
 void Spread::ApplySpans() {
+  if (s_->spans.empty() && !spansShown_) return;  // nothing to take back, nothing to give
+  SyncRows();
   view_->clearSpans();
+  spansShown_ = false;
   for (const auto& b : s_->spans) {
     if (b.row >= 1 && b.col >= 1 && (b.col2 > b.col || b.row2 > b.row))
       view_->setSpan(b.row - 1, b.col - 1, b.row2 - b.row + 1, b.col2 - b.col + 1);
   }
+  spansShown_ = !s_->spans.empty();
   view_->horizontalHeader()->viewport()->update();
 }
 
 // --- hit test and events ---------------------------------------------------------------------------
 QPoint Spread::CellAt(const QPoint& p) const {
+  SyncRows();
   const QWidget* vp = view_->viewport();
   const QPoint v = vp->mapFrom(this, p);
   if (vp->rect().contains(v)) {
@@ -195,6 +201,7 @@ QPoint Spread::CellAt(const QPoint& p) const {
 
 QRect Spread::CellRect(int col, int row) const {
   if (!s_->InRange(col, row)) return {};
+  SyncRows();
   const QHeaderView* hh = view_->horizontalHeader();
   const QHeaderView* vh = view_->verticalHeader();
   if (row >= 1 && col >= 1) {

@@ -97,17 +97,33 @@ void Spread::SetMaxRows(int n) {
   n = std::max(0, n);
   const int old = s_->maxRows;
   if (n == old) return;
-  view_->guard = true;  // the view moving its current cell off removed rows is no user's move
   if (n > old) {
-    model_->beginInsertRows({}, old, n - 1);
+    // The view hears of the new rows with the next flush (or when asked about rows before it).
     s_->Resize(n, s_->maxCols);
-    model_->endInsertRows();
-  } else {
-    model_->beginRemoveRows({}, n, old - 1);
-    s_->Resize(n, s_->maxCols);
-    model_->endRemoveRows();
-    ApplySpans();
+    QueueFlush();
+    return;
   }
+  const int shown = model_->shownRows;
+  if (n >= shown) {  // only rows the view never heard of go
+    s_->Resize(n, s_->maxCols);
+    ApplySpans();
+    return;
+  }
+  view_->guard = true;  // the view moving its current cell off removed rows is no user's move
+  model_->beginRemoveRows({}, n, shown - 1);
+  s_->Resize(n, s_->maxCols);
+  model_->shownRows = n;
+  model_->endRemoveRows();
+  view_->guard = false;
+  ApplySpans();
+}
+
+void Spread::SyncRows() const {
+  if (!model_ || model_->shownRows >= s_->maxRows) return;
+  view_->guard = true;
+  model_->beginInsertRows({}, model_->shownRows, s_->maxRows - 1);
+  model_->shownRows = s_->maxRows;
+  model_->endInsertRows();
   view_->guard = false;
 }
 
@@ -138,7 +154,10 @@ void Spread::SetText(int col, int row, const QString& text) {
     HeadersChanged();
     return;
   }
-  CellsChanged(col, row, col, row);
+  // Cell after cell of a list: a cell inside the changes noted already goes to the view with them.
+  const QRect& p = pendingCells_;
+  if (!(redraw_ && col >= p.left() && col <= p.right() && row >= p.top() && row <= p.bottom() && editor_.isNull()))
+    CellsChanged(col, row, col, row);
   if (!s_->formulas.empty()) CellValueChanged(col, row);  // most grids hold none: no call for them
 }
 
@@ -181,7 +200,10 @@ void Spread::CellsChanged(int c1, int r1, int c2, int r2) {
     EmitCells(QRect(editCell_, editCell_));
     if (r.width() == 1 && r.height() == 1) return;
   }
-  pendingCells_ = pendingCells_.isValid() ? pendingCells_.united(r) : r;
+  if (!pendingCells_.isValid()) pendingCells_ = r;
+  else  // cell after cell of a list: the bounds grow in place
+    pendingCells_.setCoords(std::min(pendingCells_.left(), c1), std::min(pendingCells_.top(), r1),
+                            std::max(pendingCells_.right(), c2), std::max(pendingCells_.bottom(), r2));
   QueueFlush();
 }
 
@@ -196,6 +218,7 @@ void Spread::HeadersChanged() {
 
 void Spread::EmitCells(const QRect& cells) {
   if (!cells.isValid()) return;
+  SyncRows();
   emit model_->dataChanged(model_->index(cells.top() - 1, cells.left() - 1),
                            model_->index(cells.bottom() - 1, cells.right() - 1));
 }
@@ -209,6 +232,7 @@ void Spread::QueueFlush() {
 void Spread::FlushChanges() {
   flushQueued_ = false;
   if (!model_) return;
+  SyncRows();
   // Rows or columns may have gone since the change was noted.
   const QRect cells = pendingCells_ & QRect(1, 1, s_->maxCols, s_->maxRows);
   pendingCells_ = QRect();

@@ -13,7 +13,10 @@ class SpreadModel : public QAbstractTableModel {
   explicit SpreadModel(Spread* sp) : QAbstractTableModel(sp), sp_(sp) {}
   const SpreadState& S() const { return *sp_->s_; }
 
-  int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : S().maxRows; }
+  // The rows the view has been told of: rows added to the grid reach the view once per turn of the event
+  // loop, or as soon as something asks the view about rows (Spread::SyncRows).
+  int shownRows = 0;
+  int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : shownRows; }
   int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : S().maxCols; }
   QVariant data(const QModelIndex& idx, int role) const override;
   Qt::ItemFlags flags(const QModelIndex& idx) const override;

@@ -29,9 +29,14 @@ void Spread::InsertRows(int row, int count) {
   if (row < 1 || row > s_->maxRows || count < 1) return;
   count = std::min(count, s_->maxRows - row + 1);
   auto& rows = s_->rows;
-  RowData blank;
-  rows.erase(rows.end() - count, rows.end());
-  rows.insert(rows.begin() + row, size_t(count), blank);
+  if (count == 1) {  // a list's row on top: one made in place, none copied
+    rows.pop_back();
+    rows.emplace(rows.begin() + row);
+  } else {
+    RowData blank;
+    rows.erase(rows.end() - count, rows.end());
+    rows.insert(rows.begin() + row, size_t(count), blank);
+  }
   for (auto& b : s_->spans)
     if (b.row >= row) b.row += count, b.row2 += count;
   std::erase_if(s_->spans, [&](const CellBlock& b) { return b.row > s_->maxRows; });

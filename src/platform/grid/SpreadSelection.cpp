@@ -11,14 +11,17 @@
 namespace grid {
 
 int Spread::ActiveCol() const {
+  SyncRows();
   const QModelIndex i = view_->currentIndex();
   return i.isValid() ? i.column() + 1 : 0;
 }
 int Spread::ActiveRow() const {
+  SyncRows();
   const QModelIndex i = view_->currentIndex();
   return i.isValid() ? i.row() + 1 : 0;
 }
 void Spread::SetActiveCell(int col, int row) {
+  SyncRows();
   col_ = col;
   row_ = row;
   if (col >= 1 && row >= 1 && col <= s_->maxCols && row <= s_->maxRows) {
@@ -29,19 +32,23 @@ void Spread::SetActiveCell(int col, int row) {
 }
 
 int Spread::LeftCol() const {
+  SyncRows();
   const int c = view_->columnAt(0);
   return c < 0 ? (s_->maxCols > 0 ? 1 : 0) : c + 1;
 }
 int Spread::TopRow() const {
+  SyncRows();
   const int r = view_->rowAt(0);
   return r < 0 ? (s_->maxRows > 0 ? 1 : 0) : r + 1;
 }
 void Spread::SetLeftCol(int col) {
+  SyncRows();
   if (col < 1 || col > s_->maxCols) return;
   view_->Sync();
   view_->horizontalScrollBar()->setValue(view_->horizontalHeader()->sectionPosition(col - 1));
 }
 void Spread::SetTopRow(int row) {
+  SyncRows();
   if (row < 1 || row > s_->maxRows) return;
   view_->Sync();
   view_->verticalScrollBar()->setValue(view_->verticalHeader()->sectionPosition(row - 1));
@@ -57,6 +64,7 @@ void Spread::CheckTopLeft() {
 }
 
 std::vector<CellBlock> Spread::SelectionBlocks() const {
+  SyncRows();
   std::vector<CellBlock> out;
   if (!view_->selectionModel()) return out;
   for (const QItemSelectionRange& r : view_->selectionModel()->selection())
@@ -76,6 +84,9 @@ std::vector<int> Spread::SelectedRows() const {
   return {rows.begin(), rows.end()};
 }
 
-void Spread::ClearSelection() { view_->clearSelection(); }
+void Spread::ClearSelection() {
+  SyncRows();
+  view_->clearSelection();
+}
 
 }  // namespace grid

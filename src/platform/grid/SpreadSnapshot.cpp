@@ -64,6 +64,7 @@ void Spread::Load(const SpreadSnapshot& snap) {
   model_->beginResetModel();
   *s_ = src;
   s_->dataOnly = false;
+  model_->shownRows = s_->maxRows;
   model_->endResetModel();
   shapedRows_.clear();  // the view made its rows anew
   rowsShaped_ = true;

@@ -6,6 +6,7 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 #include "platform/grid/Spread.h"
@@ -314,9 +315,22 @@ struct SpreadState {
   template <class T>
   void SetRunAttr(int row, int col, int col2, Attr<T> FormatLayer::*m, const Attr<T>& a) {
     RunFormat& run = rows[size_t(row)].Run(col, col2);
+    int colour = -1;
+    if constexpr (std::is_same_v<T, QColor>) {
+      // Rows coloured one after another go from the same layer to the same layer: the step is remembered.
+      colour = m == &FormatLayer::back ? 0 : m == &FormatLayer::fore ? 1 : -1;
+      for (const ColourStep& step : colourSteps_)
+        if (step.to && step.member == colour && step.from == run.layer && step.attr == a) {
+          run.layer = step.to;
+          return;
+        }
+    }
     FormatLayer next = run.layer ? *run.layer : FormatLayer{};
     next.*m = a;
-    run.layer = Shared(next);
+    LayerRef to = Shared(next);
+    if constexpr (std::is_same_v<T, QColor>)
+      if (colour >= 0) colourSteps_[nextStep_++ % colourSteps_.size()] = {run.layer, colour, a, to};
+    run.layer = std::move(to);
   }
   // The highest sequence of the settings of an attribute that cover cells col..col2 of a row.
   template <class T>
@@ -370,6 +384,15 @@ struct SpreadState {
   LayerRef Shared(const FormatLayer& fmt);
   // The layers made last: a run given the same layer again takes the one already made.
   std::array<LayerRef, 8> recentLayers_;
+  // Colours given to runs lately: the layer a run had, the colour, and the layer it then took.
+  struct ColourStep {
+    LayerRef from;
+    int member = -1;  // 0 back, 1 fore
+    Attr<QColor> attr;
+    LayerRef to;
+  };
+  std::array<ColourStep, 8> colourSteps_;
+  size_t nextStep_ = 0;
   size_t nextLayer_ = 0;
   struct RecentColour {
     int member = -1, col = 0, col2 = 0;
