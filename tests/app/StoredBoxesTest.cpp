@@ -185,7 +185,9 @@ TEST_P(StoredBoxes, EveryStoredBoxKeepsToItsColumn) {
     ASSERT_NE(screen, nullptr) << where;
     auto* grid = screen->findChild<grid::Spread*>(QString::fromUtf8(c.grid));
     ASSERT_NE(grid, nullptr) << where;
-    // As assistive technology writes a cell: through the table's cell, without the editor.
+    // As assistive technology writes a cell: through the table's cell, without the editor, between two
+    // turns of the event loop as it always comes (the screen may have grown the grid in this one).
+    QCoreApplication::processEvents();
     QAccessibleInterface* table = QAccessible::queryAccessibleInterface(grid->findChild<QAbstractItemView*>());
     ASSERT_TRUE(table && table->tableInterface()) << where;
     QAccessibleInterface* cell = table->tableInterface()->cellAt(c.row - 1, c.col - 1);
