@@ -491,14 +491,22 @@ Recorded RecordFollowUps(db::Connection& c, const QList<FollowUp::Kind>& kinds, 
     out.found = PendingOf(c.Query(kReadPending + order));
   }
   const QString content = RecordText(r);
-  QStringList selects;
-  QVariantList params;
-  for (const FollowUp& f : out.mine) {
-    selects << "select " + QString::number(int(f.kind)) + ", ?, ?, " + BeforeSelect(f.kind) + ", ?, ?";
-    params << f.Key() << content << BeforeParams(f) << companyId + QLatin1String("") << station + QLatin1String("");
-  }
+  // One row each: the select that makes it and its values.
+  const auto select = [&](const FollowUp& f) {
+    return "select " + QString::number(int(f.kind)) + ", ?, ?, " + BeforeSelect(f.kind) + ", ?, ?";
+  };
+  const auto values = [&](const FollowUp& f) {
+    return QVariantList{f.Key(), content} + BeforeParams(f) +
+           QVariantList{companyId + QLatin1String(""), station + QLatin1String("")};
+  };
   const QString insert = "insert into 배차후속 (종류, 열쇠, 내용, 이전, 회사아이디, 단말) ";
   if (c.IsPostgres()) {
+    QStringList selects;
+    QVariantList params;
+    for (const FollowUp& f : out.mine) {
+      selects << select(f);
+      params << values(f);
+    }
     for (db::Recordset added = c.Query(insert + selects.join(" union all ") + " returning 일련번호, 종류, 이전", params);
          !added.IsEOF(); added.MoveNext())
       for (FollowUp& f : out.mine)
@@ -507,10 +515,8 @@ Recorded RecordFollowUps(db::Connection& c, const QList<FollowUp::Kind>& kinds, 
           if (!added["이전"].isNull()) f.before = added["이전"].text();
         }
   } else {
-    // The embedded engine's saves add the member vehicle alone.
     for (FollowUp& f : out.mine) {
-      c.Execute(insert + selects.takeFirst(), params.mid(0, 4));
-      params = params.mid(4);
+      c.Execute(insert + select(f), values(f));
       f.id = c.LastInsertId();
     }
   }
@@ -663,6 +669,13 @@ void FollowUpQueue::WriteFound(db::Connection& company, db::Connection* central,
   std::optional<LockWait> centralWait;
   bool companyLost = false, centralLost = false;
   QList<FollowUp> left;
+  // A follow-up left pending, with how its tries went.
+  const auto leave = [&](FollowUp f, const Turn& turn) {
+    f.tries = turn.tries;
+    f.failure = turn.failure;
+    left << f;
+    return f;
+  };
   // The member vehicles come last: each is copied from its vehicle's row, so not while that row waits.
   const auto vehicleWaits = [&](const FollowUp& member) {
     return std::any_of(left.begin(), left.end(), [&](const FollowUp& v) {
@@ -670,16 +683,14 @@ void FollowUpQueue::WriteFound(db::Connection& company, db::Connection* central,
     });
   };
   for (const bool members : {false, true}) {
-    for (FollowUp f : found) {
+    for (const FollowUp& f : found) {
       const bool member = f.kind == FollowUp::Kind::MemberVehicle;
       if (member != members) continue;
       Turn& turn = turns_[f.id];
       const bool blocked =
           companyLost || (member && (!central || centralLost || central->InTransaction() || vehicleWaits(f)));
       if (blocked || turn.due > now) {
-        f.tries = turn.tries;
-        f.failure = turn.failure;
-        left << f;
+        leave(f, turn);
         continue;
       }
       const int wait = turn.tries == 0 ? kFirstTryWaitMs : kRetryWaitMs;
@@ -701,13 +712,11 @@ void FollowUpQueue::WriteFound(db::Connection& company, db::Connection* central,
         companyLost = company.IsLost() || !company.IsOpen();
         if (member) centralLost = central->IsLost() || !central->IsOpen();
       }
-      f.tries = turn.tries;
-      f.failure = turn.failure;
+      const FollowUp failed = leave(f, turn);
       if (f.station == me && turn.tries >= kTellAfterTries && !turn.told) {
         turn.told = true;
-        longFailing_ << f;
+        longFailing_ << failed;
       }
-      left << f;
     }
   }
   pending_ = left;
@@ -720,22 +729,26 @@ qint64 FollowUpQueue::MsUntilDue() const {
   return std::max<qint64>(soonest, 0);
 }
 
-QString UnfinishedFollowUpsMessage(const SaveResult& saved) {
+namespace {
+QString WordsOf(const QList<FollowUp>& followUps) {
   QStringList rows;
-  for (const FollowUp& f : saved.unfinished) rows << f.Words();
+  for (const FollowUp& f : followUps) rows << f.Words();
+  return rows.join(", ");
+}
+}  // namespace
+
+QString UnfinishedFollowUpsMessage(const SaveResult& saved) {
   return QStringLiteral("배차일보를 저장했습니다. (일련번호 %1)\r\n"
                         "다음은 아직 반영하지 못했습니다: %2\r\n"
                         "잠시 후 다시 반영하니 이 배차를 다시 입력하지 마십시오.")
-      .arg(saved.key, rows.join(", "));
+      .arg(saved.key, WordsOf(saved.unfinished));
 }
 
 QString LongFailingFollowUpsMessage(const QList<FollowUp>& failing) {
-  QStringList rows;
-  for (const FollowUp& f : failing) rows << f.Words();
   return QStringLiteral("배차일보를 저장한 뒤 다음을 여러 번 반영하지 못했습니다: %1\r\n"
                         "마지막 오류: %2\r\n"
                         "간격을 늘려 가며 계속 반영하고, 프로그램을 다시 시작해도 이어서 반영합니다.")
-      .arg(rows.join(", "), failing.isEmpty() ? QString() : failing.last().failure);
+      .arg(WordsOf(failing), failing.isEmpty() ? QString() : failing.last().failure);
 }
 
 SaveResult SaveDispatchRecord(db::Connection& company, const SaveInput& input, const SaveContext& ctx,
