@@ -37,6 +37,15 @@ using testing_support::TestEngine;
 
 namespace {
 
+// A client gives up a server that sends nothing for its limit and a grace second more. A test of that
+// silence sets a limit of 2 s and is bounded by it, not by limit and grace: the room a late timer gets
+// holds the grace second, and a grace of two, or a wait of twice the limit, ends past the bound.
+constexpr int kGraceSeconds = 1;
+constexpr int kSilenceLimitSeconds = 2;
+constexpr qint64 kSilenceBoundMs = testing_support::LatestEndMs(kSilenceLimitSeconds * 1000, 0);
+static_assert(kSilenceBoundMs > (kSilenceLimitSeconds + kGraceSeconds) * 1000 &&
+              kSilenceBoundMs < (kSilenceLimitSeconds + 2 * kGraceSeconds) * 1000);
+
 class DbWaits : public ::testing::TestWithParam<TestEngine> {
  protected:
   void SetUp() override {
@@ -56,10 +65,17 @@ class DbWaits : public ::testing::TestWithParam<TestEngine> {
     db::SetTimeouts(saved);
     db::SetBusyHook(nullptr);
   }
-  // Expects the call to fail as a time-out after about `seconds`, and no later than the machine as it is
-  // now may make it end.
+  // A connection to the test's database that gives up a silent server after the silence tests' limit.
+  db::ConnectionPtr OpenForSilence() {
+    db::SetTimeouts({5, kSilenceLimitSeconds});
+    auto c = db::Connection::Open(description);
+    db::SetTimeouts({5, 1});
+    return c;
+  }
+  // Expects the call to fail as a time-out after about `seconds` and `graceSeconds` more, and no later
+  // than the machine as it is now lets a wait with a limit of `seconds` end.
   template <class F>
-  void ExpectTimeout(F&& call, int seconds) {
+  void ExpectTimeout(F&& call, int seconds, int graceSeconds = 0) {
     QElapsedTimer clock;
     clock.start();
     try {
@@ -69,7 +85,7 @@ class DbWaits : public ::testing::TestWithParam<TestEngine> {
       EXPECT_EQ(e.number(), db::kErrTimeout) << e.description().toStdString();
     }
     const qint64 took = clock.elapsed();
-    EXPECT_GE(took, seconds * 1000 - 200);
+    EXPECT_GE(took, (seconds + graceSeconds) * 1000 - 200);
     EXPECT_TRUE(EndedInTime(took, seconds * 1000, sameWorkMs));
   }
   db::Timeouts saved;
@@ -97,7 +113,8 @@ TEST_P(DbWaits, LockHeldByAnotherProgramEndsAsATimeOut) {
 
 TEST_P(DbWaits, SlowStatementEndsAsATimeOut) {
   if (GetParam() != TestEngine::PostgreSQL) GTEST_SKIP() << "a server statement";
-  ExpectTimeout([&] { conn->Query("SELECT pg_sleep(10)"); }, 2);  // the time-out and the client's grace second
+  conn = OpenForSilence();
+  ExpectTimeout([&] { conn->Query("SELECT pg_sleep(10)"); }, kSilenceLimitSeconds, kGraceSeconds);
   EXPECT_EQ(conn->Scalar("SELECT 7").toInt64(), 7);
 }
 
@@ -128,10 +145,11 @@ TEST_P(DbWaits, RowsThatKeepComingAreReadToTheEndButASilenceBetweenThemIsGivenUp
 
   if (GetParam() != TestEngine::PostgreSQL) return;
   // Two rows, then ten seconds of nothing: longer than the limit and all a busy machine adds to it.
+  conn = OpenForSilence();
   ExpectTimeout([&] {
     conn->Query("SELECT g, repeat('x', 20000) || pg_sleep(CASE WHEN g = 3 THEN 10 ELSE 0 END)::text "
                 "FROM generate_series(1, 4) g");
-  }, 2);  // the time-out and the client's grace second
+  }, kSilenceLimitSeconds, kGraceSeconds);
   EXPECT_EQ(conn->Scalar("SELECT 6").toInt64(), 6);
 }
 
@@ -171,13 +189,14 @@ TEST_P(DbWaits, AStatementTimeoutAnAdministratorSetStaysInForce) {
 TEST_P(DbWaits, ServerThatStopsAnsweringIsGivenUpAndTheConnectionComesBack) {
   if (GetParam() != TestEngine::PostgreSQL) GTEST_SKIP() << "a server process";
   if (geteuid() != 0) GTEST_SKIP() << "stopping the server's process needs root";
+  conn = OpenForSilence();
   const int pid = static_cast<int>(conn->Scalar("SELECT pg_backend_pid()").toInt64());
   ASSERT_EQ(::kill(pid, SIGSTOP), 0);
   struct Resume {
     int pid;
     ~Resume() { ::kill(pid, SIGCONT); }  // whatever happens: a stopped server process blocks others
   } resume{pid};
-  ExpectTimeout([&] { conn->Query("SELECT 1"); }, 2);  // the time-out and the client's grace second
+  ExpectTimeout([&] { conn->Query("SELECT 1"); }, kSilenceLimitSeconds, kGraceSeconds);
   ::kill(pid, SIGCONT);
   EXPECT_TRUE(conn->IsLost());
   EXPECT_EQ(conn->Scalar("SELECT 8").toInt64(), 8);
@@ -215,7 +234,7 @@ TEST_P(DbWaits, EveryWaitOnAStoppedServerEndsAtTheTimeOut) {
        }},
   };
   for (const Case& k : cases) {
-    auto c = db::Connection::Open(description);
+    auto c = OpenForSilence();
     int pid = 0;
     const qint64 sameWork = MsOf([&] { pid = static_cast<int>(c->Scalar("SELECT pg_backend_pid()").toInt64()); });
     std::promise<void> returned;
@@ -231,7 +250,7 @@ TEST_P(DbWaits, EveryWaitOnAStoppedServerEndsAtTheTimeOut) {
     QElapsedTimer clock;
     clock.start();
     EXPECT_THROW(k.call(*c, stop), db::Error) << k.what;
-    EXPECT_TRUE(EndedInTime(clock.elapsed(), 2000, sameWork)) << k.what;  // the time-out and the client's grace second
+    EXPECT_TRUE(EndedInTime(clock.elapsed(), kSilenceLimitSeconds * 1000, sameWork)) << k.what;
     returned.set_value();
     if (resume.joinable()) resume.join();
     EXPECT_EQ(c->Scalar("SELECT count(*) FROM t").toInt64(), 0) << k.what;

@@ -27,10 +27,12 @@ qint64 MsOf(F&& work) {
 // The latest a call may end that has to give up a wait at `limitMs`, on the machine as it is now:
 // `sameWorkMs` is what the same call takes in the same run when nothing makes it wait (the work around
 // the wait, as slow as the machine makes it), and three quarters of the limit more is room for a late
-// timer (the embedded engine counts the sleeps it asks for, which a loaded machine stretches). A fixed
-// allowance would have to be large enough for the busiest machine and then hide a wait of twice its
-// limit; this one does not.
-inline qint64 LatestEndMs(qint64 limitMs, qint64 sameWorkMs) { return limitMs + limitMs * 3 / 4 + sameWorkMs; }
+// timer (the embedded engine counts the sleeps it asks for, which a loaded machine stretches). A wait
+// that ends a fixed grace after its limit (the second a client gives a silent server) is bounded by the
+// limit it was given, with the grace inside that room: a limit of 2 s holds a grace of 1 s, not one of 2 s.
+// A fixed allowance would have to be large enough for the busiest machine and then hide a wait of twice
+// its limit; this one does not.
+constexpr qint64 LatestEndMs(qint64 limitMs, qint64 sameWorkMs) { return limitMs + limitMs * 3 / 4 + sameWorkMs; }
 
 // Whether a call that took `tookMs` gave up its wait at `limitMs` in time (LatestEndMs). The figures go
 // into the test's record (--gtest_output=xml) either way, to see how close a busy machine came.
