@@ -125,11 +125,18 @@ void rFieldBase::paintEvent(QPaintEvent*) {
   // The lining sits 20 twips right and down, so its own right and bottom edges fall outside.
   const qreal shift = 20.0 / ui::kTwipsPerPixel;
   p.setPen(QPen(palette().color(QPalette::WindowText), 1));
-  p.setBrush(frameColor_);
+  // As the edit inside, the frame shows the edit colour only while its window is active.
+  const bool edit = frameColor_ == MyText1->EditColor() && !isActiveWindow();
+  p.setBrush(edit ? MyText1->palette().color(QPalette::Inactive, QPalette::Base) : frameColor_);
   p.drawRoundedRect(QRectF(shift + 0.5, shift + 0.5, w, h), radius, radius);
   p.setPen(QPen(Qt::black, 1));
   p.setBrush(Qt::NoBrush);
   p.drawRoundedRect(QRectF(0.5, 0.5, w - 1, h - 1), radius, radius);
+}
+
+bool rFieldBase::event(QEvent* e) {
+  if (e->type() == QEvent::WindowActivate || e->type() == QEvent::WindowDeactivate) update();
+  return QWidget::event(e);
 }
 
 void rFieldBase::mouseMoveEvent(QMouseEvent* e) {

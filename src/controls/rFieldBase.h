@@ -98,6 +98,7 @@ class rFieldBase : public QWidget {
   // The frame's height in pixels (the whole control for the text box, the box part for the combo).
   virtual int FrameHeight() const { return height(); }
   void paintEvent(class QPaintEvent* e) override;
+  bool event(QEvent* e) override;
   void mouseMoveEvent(class QMouseEvent* e) override;
   void showEvent(class QShowEvent* e) override;
 

@@ -326,11 +326,14 @@ int RunAdmin(const QStringList& args, QTextStream& out, QTextStream& err) {
         err << "로그인 이름은 영문 소문자, 숫자, _ 로만 씁니다: " << appUser << "\n";
         return 2;
       }
-      for (const auto& [name, catalog] : {std::pair{central, QStringLiteral("central")}, std::pair{vacs, QStringLiteral("vacs")}}) {
-        EnsureDatabase(server, name);
-        auto c = db::Connection::Open(Database(server, name));
-        CreateCatalog(*c, catalog);
-        out << catalog << " 카탈로그: " << name << "\n";
+      const struct {
+        QString name, catalog, said;  // the database, its schema, what the help text calls it
+      } catalogs[] = {{central, "central", QStringLiteral("중앙 카탈로그")}, {vacs, "vacs", QStringLiteral("가상계좌 카탈로그")}};
+      for (const auto& c : catalogs) {
+        EnsureDatabase(server, c.name);
+        auto connection = db::Connection::Open(Database(server, c.name));
+        CreateCatalog(*connection, c.catalog);
+        out << c.said << ": " << c.name << "\n";
       }
       const QString password = EnsureLogin(server, appUser);
       for (const QString& name : {central, vacs}) GrantDatabase(server, name, appUser);

@@ -187,12 +187,46 @@ TEST_F(NewUser, TheReadmesFirstOrderIsAskedForInItsOrderAndSaved) {
     EXPECT_EQ(Orders(), 0);
     step.fill();
   }
+  testing_support::TypeText(broker->수수료->MyText1, "5000");
+  QTest::mouseClick((*broker->적재구분)[1], Qt::LeftButton);
   dialogs.shown.clear();
   Press(broker, Qt::Key_F2);
   EXPECT_EQ(Orders(), 1);
   EXPECT_TRUE(dialogs.shown.isEmpty()) << dialogs.Texts().join(" | ").toStdString();
   EXPECT_EQ(gCentralDb->Scalar("select 상차권역 || ' ' || 상차지 || ' / ' || 하차권역 || ' ' || 하차지 from 화물오더").text(),
             QStringLiteral("서울 강남구 역삼동 / 부산 해운대구 우동"));
+
+  // The panel after the save is as the README says: the places and the amounts emptied, 적재구분 독차 again;
+  // the provinces and the three choices kept, 화물정보 written again from the kept 상,하차 choice.
+  const auto chosen = [](OptionArray* group) {
+    const int i = group->Selected();
+    return i < 0 ? QString() : (*group)[i]->text();
+  };
+  const struct {
+    const char* said;  // as the README writes it
+    QString shown;
+    QString expected;
+  } after[] = {
+      {"상차지", broker->상차지->Text(), ""},
+      {"하차지", broker->하차지->Text(), ""},
+      {"운송료", broker->후불->Text(), ""},
+      {"수수료", broker->수수료->Text(), ""},
+      {"`독차`", chosen(broker->적재구분), QStringLiteral("독차")},
+      {"`서울`", broker->상차권역->Text(), QStringLiteral("서울")},
+      {"`부산`", broker->하차권역->Text(), QStringLiteral("부산")},
+      {"차량톤수", chosen(broker->톤수배열), "1t"},
+      {"차종", chosen(broker->차종배열), QStringLiteral("카고")},
+      {"상,하차", chosen(broker->상하차배열), QStringLiteral("지게차")},
+      {"`지게차`", broker->화물정보1->Text(), QStringLiteral("지게차")},
+  };
+  const qsizetype savedAt = paragraph.indexOf(QStringLiteral("저장(F2) then saves"));
+  ASSERT_GE(savedAt, 0);
+  const QString saved = paragraph.mid(savedAt, paragraph.indexOf(QStringLiteral("While something"), savedAt) - savedAt);
+  for (const auto& a : after) {
+    SCOPED_TRACE(a.said);
+    EXPECT_EQ(a.shown.toStdString(), a.expected.toStdString());
+    EXPECT_TRUE(saved.contains(QString::fromUtf8(a.said))) << "the README says what the save did to it";
+  }
 }
 
 TEST_F(NewUser, AProvinceIsTakenForATypedPlaceOnFirstUse) {

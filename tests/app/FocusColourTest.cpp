@@ -1,8 +1,11 @@
-// The box with the caret is the one drawn in the focus colour: on the sign-in window as it first comes up
-// and with a remembered id, and on screens with framed boxes, typed into and left with real keys, the box
-// that has the keyboard focus is drawn in a stronger tint than the box it came from or goes to.
+// The box with the caret is the one drawn in the focus colour: on the sign-in window as it first comes up,
+// with a remembered id and while the new-password dialog of a first sign-in is active, and on screens with
+// framed boxes, typed into and left with real keys, the box that has the keyboard focus is drawn in a
+// stronger tint than the box it came from or goes to.
 #include <QImage>
+#include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 
 #include "ShippedProgram.h"
 #include "controls/rTextBox.h"
@@ -21,6 +24,12 @@ using FocusColour = ShippedProgram;
 int Tint(QWidget* box) {
   const QImage drawn = box->grab().toImage();
   return drawn.pixelColor(drawn.width() - 3, drawn.height() / 2).hsvSaturation();
+}
+
+// How strongly a framed box's frame is drawn: the saturation in its top band, above the edit.
+int FrameTint(QWidget* box) {
+  const QImage drawn = box->grab().toImage();
+  return drawn.pixelColor(drawn.width() / 2, 2).hsvSaturation();
 }
 
 // The box with the keyboard focus is `now`, and it is drawn in a stronger tint than `other`.
@@ -61,7 +70,48 @@ TEST_F(FocusColour, TheSignInHighlightsTheBoxWithTheCaret) {
   }
 }
 
-// Screens whose framed boxes kept following the focus: a click on a box and a few keys, then Tab on.
+// The first sign-in of an account without a password asks for a new one in the real masked box: while that
+// dialog is active, with the caret in it, the sign-in's password box no longer looks like the box with the
+// caret; once the dialog is cancelled it does again.
+TEST_F(FocusColour, TheNewPasswordDialogTakesTheHighlightFromTheSignIn) {
+  gCentralDb->Execute("update 화주아이디 set 화주비밀번호 = '' where 화주아이디 = 'demo'");  // as a new account has it
+  WriteIni("로그인", "아이디", "", gSettingsPath);
+  ui::SetDialogService(nullptr);
+  auto* login = new frmLogin();
+  login->Show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(login, testing_support::kPatienceMs));
+  QTest::keyClicks(QApplication::focusWidget(), "demo");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  QTest::keyClicks(QApplication::focusWidget(), "pw");
+  ExpectHighlighted(login->txtpass, login->txtID, "the password typed");
+  const int highlighted = Tint(login->txtpass);
+  bool asked = false;
+  QTimer::singleShot(0, [&] {
+    QWidget* dialog = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (dialog = QApplication::activeModalWidget()) && dialog->isActiveWindow(); },
+                                testing_support::kPatienceMs));
+    asked = true;
+    auto* edit = dialog->findChild<QLineEdit*>();
+    ASSERT_NE(edit, nullptr);
+    QTest::keyClicks(QApplication::focusWidget(), "new1");
+    EXPECT_EQ(QApplication::focusWidget(), edit);
+    EXPECT_EQ(edit->text(), "new1");
+    EXPECT_EQ(Tint(login->txtpass), Tint(login->txtID)) << "the sign-in's boxes both look as they do without the caret";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  });
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  ui::SetDialogService(&dialogs);
+  EXPECT_TRUE(asked);
+  login->activateWindow();  // a desktop's window manager gives the sign-in back its activation; offscreen has none
+  ASSERT_TRUE(QTest::qWaitForWindowActive(login, testing_support::kPatienceMs));
+  ExpectHighlighted(login->txtpass, login->txtID, "back from the dialog");
+  EXPECT_EQ(Tint(login->txtpass), highlighted);
+  login->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Screens whose framed boxes kept following the focus: a click on a box and a few keys, then Tab on; then a
+// dialog over the screen takes the highlight with the caret.
 TEST_F(FocusColour, ScreensHighlightTheBoxWithTheCaret) {
   const struct {
     int command;
@@ -87,6 +137,23 @@ TEST_F(FocusColour, ScreensHighlightTheBoxWithTheCaret) {
     ExpectHighlighted(next->MyText1, box->MyText1, "Tab");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
     ExpectHighlighted(box->MyText1, next->MyText1, "Shift+Tab");
+    EXPECT_GT(FrameTint(box), FrameTint(next));
+
+    // A dialog over the screen (the real input box) has the caret: neither box nor its frame looks like the
+    // box with the caret while it is active.
+    ui::SetDialogService(nullptr);
+    bool asked = false;
+    QTimer::singleShot(0, [&] {
+      ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() && QApplication::activeModalWidget()->isActiveWindow(); },
+                                  testing_support::kPatienceMs));
+      asked = true;
+      EXPECT_EQ(Tint(box->MyText1), Tint(next->MyText1));
+      EXPECT_EQ(FrameTint(box), FrameTint(next));
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    });
+    ui::InputBox(QStringLiteral("메모"), ui::kTitle, QString());
+    ui::SetDialogService(&dialogs);
+    EXPECT_TRUE(asked);
   }
 }
 

@@ -10,7 +10,6 @@
 #include "EtaxScreenFixture.h"
 #include "etax/InvoiceRecord.h"
 #include "etax/pop진행중.h"
-#include "platform/text/Text.h"
 #include "support/FtpServer.h"
 
 using testing_support::EngineName;
@@ -398,9 +397,8 @@ TEST_P(Issue, TheAttachmentIsUploadedUnderItsNameAndAttachedToTheRegisteredInvoi
   ClickButton(w, 0);
   EXPECT_EQ(Messages().last(), "전자계산서 즉시발행 및 국세청전송이 완료되었습니다.");
   // File names travel to the server in the program's code page.
-  QFile uploaded(QFile::decodeName(QFile::encodeName(ftpRoot.path()) + "/" + text::ToCp949("_명세서.xls")));
-  ASSERT_TRUE(uploaded.open(QIODevice::ReadOnly));
-  EXPECT_EQ(uploaded.readAll(), "statement");
+  EXPECT_EQ(testing_support::StoredAsSent(ftpRoot.path(), QStringLiteral("_명세서.xls")), "statement");
+  testing_support::RemoveAsSent(ftpRoot.path(), QStringLiteral("_명세서.xls"));
   EXPECT_EQ(CallsOf("AttachFileByFTP"),
             (QList<QStringList>{{etax::BaroCertKey(), "2208162517", StoredKey(id), "_명세서.xls", ""}}));
   EXPECT_EQ(service.Operations().filter(QRegularExpression("Regist|Attach|Issue")),

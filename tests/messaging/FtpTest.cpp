@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <chrono>
 #include <functional>
+#include <thread>
 #include <utility>
 
 #include "platform/net/Ftp.h"
@@ -371,35 +374,46 @@ TEST_F(FtpClient, AnAccountThatMayOnlyStoreStillTakesUploads) {
 
 // On an account that may store and delete but not rename every upload goes straight onto its name. It is told
 // done only when the server tells that name with the bytes sent, by SIZE or, where the server does not answer
-// SIZE, by MLST or its listing; and a failed one leaves the name alone: it may hold another workstation's
-// whole upload by now.
+// SIZE (502, or 550 as where SIZE is denied), by MLST or its listing: a 550 is "no such file" only when the
+// listing agrees. A failed one leaves the name alone, since it may hold another workstation's whole upload by
+// now, and its text says what it left.
 TEST_F(FtpClient, AStraightUploadIsDoneOnlyWhenTheServerTellsItsWholeFile) {
-  enum Meanwhile { Nothing, NameRemoved, LargerUploadArrived, Cut };
+  enum Meanwhile { Nothing, NameRemoved, LargerUploadArrived, Cut, Cancelled };
+  const QString left = QStringLiteral(" 서버의 파일은 이제 온전하지 않으며, 다음 업로드에서 파일 전체를 다시 보냅니다.");
   const QString gone = QStringLiteral("FTPUploadFile error code: 78 Message: 올린 파일이 서버에 없습니다.");
-  const QString larger =
-      QStringLiteral("FTPUploadFile error code: 25 Message: 서버에 있는 파일은 3000000 바이트로, 올린 1000000 바이트와 다릅니다.");
+  const QString larger = QStringLiteral(
+      "FTPUploadFile error code: 25 Message: 서버에 있는 파일은 3000000 바이트로, 올린 1000000 바이트와 다릅니다.") + left;
+  const QString cancelled = QStringLiteral("FTPUploadFile error code: 42 Message: 전송이 취소되었습니다.") + left;
   const struct {
     Meanwhile meanwhile;
-    QStringList refused;  // what the server does not answer
-    QString said;         // empty: the upload is done
+    QStringList refused;  // what the server does not answer (502)
+    QStringList denied;   // what it answers "550 Permission denied."
+    QString said;         // empty: the upload is done; otherwise the whole text, or its start ending in ": "
     qint64 stands;        // the bytes under the name afterwards: -1 none, 0 some but not all of ours
   } cases[] = {
-      {Nothing, {}, "", 1000000},
-      {Nothing, {"SIZE"}, "", 1000000},
-      {Nothing, {"SIZE", "MLST"}, "", 1000000},
-      {NameRemoved, {}, gone, -1},
-      {NameRemoved, {"SIZE"}, gone, -1},
-      {NameRemoved, {"SIZE", "MLST"}, gone, -1},
-      {LargerUploadArrived, {}, larger, 3000000},
-      {LargerUploadArrived, {"SIZE", "MLST"}, larger, 3000000},
-      {Cut, {}, "FTPUploadFile error code: ", 0},
+      {Nothing, {}, {}, "", 1000000},
+      {Nothing, {"SIZE"}, {}, "", 1000000},
+      {Nothing, {"SIZE", "MLST"}, {}, "", 1000000},
+      {Nothing, {}, {"SIZE"}, "", 1000000},
+      {Nothing, {}, {"SIZE", "MLST"}, "", 1000000},
+      {NameRemoved, {}, {}, gone, -1},
+      {NameRemoved, {"SIZE"}, {}, gone, -1},
+      {NameRemoved, {"SIZE", "MLST"}, {}, gone, -1},
+      {NameRemoved, {}, {"SIZE", "MLST"}, gone, -1},
+      {LargerUploadArrived, {}, {}, larger, 3000000},
+      {LargerUploadArrived, {"SIZE", "MLST"}, {}, larger, 3000000},
+      {LargerUploadArrived, {}, {"SIZE"}, larger, 3000000},
+      {Cut, {}, {}, "FTPUploadFile error code: ", 0},
+      {Cancelled, {}, {}, cancelled, 0},
   };
   const QByteArray ours = Pattern(1000000), theirs = QByteArray(3000000, 't');
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << int(c.meanwhile) << ' ' << c.refused.join(',').toStdString());
+    SCOPED_TRACE(testing::Message() << int(c.meanwhile) << " refused " << c.refused.join(',').toStdString() << " denied "
+                                    << c.denied.join(',').toStdString());
     FtpServer::Behaviour behaviour;
     behaviour.permissions = "elrdw";
     behaviour.refusedCommands = c.refused;
+    behaviour.deniedCommands = c.denied;
     if (c.meanwhile == Cut) behaviour.closeSessionAfter = 5 * net::cFTP::kBlockSize;
     FtpServer storeOnly(root.path(), "ftpuser", "secret", behaviour);
     ASSERT_TRUE(storeOnly.up);
@@ -410,9 +424,12 @@ TEST_F(FtpClient, AStraightUploadIsDoneOnlyWhenTheServerTellsItsWholeFile) {
     QString from = Local("learn.bin", "learn"), to = "/s/learn.bin";
     ASSERT_TRUE(ftp.FTPUploadFile(from, to)) << "the first upload learns that the login may not rename: "
                                              << ftp.GetLastErrorMessage().toStdString();
-    bool acted = false;
+    int events = 0, state = 0;
+    ftp.TransferState = [&] { return state; };
     ftp.FileTransferProgress = [&](qint64, qint64) {
-      if (std::exchange(acted, true)) return;
+      ++events;
+      if (c.meanwhile == Cancelled && events == 5) state = 2;  // the progress window's cancel at the fifth block
+      if (events != 1) return;
       if (c.meanwhile == NameRemoved) {
         EXPECT_TRUE(other.DeleteFTPFile("/s/same.bin")) << other.GetLastErrorMessage().toStdString();
       } else if (c.meanwhile == LargerUploadArrived) {
@@ -424,7 +441,11 @@ TEST_F(FtpClient, AStraightUploadIsDoneOnlyWhenTheServerTellsItsWholeFile) {
     to = "/s/same.bin";
     EXPECT_EQ(ftp.FTPUploadFile(from, to), c.said.isEmpty());
     const QString said = ftp.GetLastErrorMessage();
-    EXPECT_TRUE(c.said.isEmpty() ? said.isEmpty() : said.startsWith(c.said)) << said.toStdString();
+    if (c.said.endsWith(": ")) {
+      EXPECT_TRUE(said.startsWith(c.said) && said.endsWith(left)) << said.toStdString();
+    } else {
+      EXPECT_EQ(said.toStdString(), c.said.toStdString());
+    }
     const QFileInfo stands(root.filePath("s/same.bin"));
     if (c.stands < 0) {
       EXPECT_FALSE(stands.exists());
@@ -440,6 +461,139 @@ TEST_F(FtpClient, AStraightUploadIsDoneOnlyWhenTheServerTellsItsWholeFile) {
     EXPECT_EQ(Names(root.filePath("s")), (stands.exists() ? QStringList{"learn.bin", "same.bin"} : QStringList{"learn.bin"}));
     QDir(root.filePath("s")).removeRecursively();
   }
+}
+
+// A server that refuses SIZE with 550 (as vsftpd's cmds_denied does), or SIZE and MLST: every whole upload is
+// told done and stands whole under its name, plain, spaced or Korean, whether the login renames a part onto
+// the name or sends straight onto it; the listing tells a missing file.
+TEST_F(FtpClient, AServerRefusingSizeWith550StillTakesEveryUpload) {
+  const QStringList names = {"plain.bin", "with space.bin", QStringLiteral("도장 이미지.gif")};
+  const QStringList denied[] = {{"SIZE"}, {"SIZE", "MLST"}};
+  for (const QString rights : {"elradfmwMT", "elrdw"}) {
+    for (const QStringList& refused : denied) {
+      SCOPED_TRACE(testing::Message() << rights.toStdString() << " denied " << refused.join(',').toStdString());
+      FtpServer::Behaviour behaviour;
+      behaviour.permissions = rights;
+      behaviour.deniedCommands = refused;
+      const QString user = "u-" + rights + "-" + QString::number(refused.size());  // a login of its own to the client
+      FtpServer server(root.path(), user, "secret", behaviour);
+      ASSERT_TRUE(server.up);
+      net::cFTP ftp;
+      ASSERT_TRUE(Binary(ftp, server, user));
+      qint64 size = 90000;
+      for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        testing_support::PutAsSent(root.path(), "box/" + name, "the file of before");
+        const QByteArray bytes = Pattern(++size);
+        QString from = Local("up.bin", bytes), to = "/box/" + name;
+        ASSERT_TRUE(ftp.FTPUploadFile(from, to)) << ftp.GetLastErrorMessage().toStdString();
+        EXPECT_EQ(testing_support::StoredAsSent(root.path(), "box/" + name), bytes);
+        EXPECT_EQ(ftp.GetFTPFileSize(to), bytes.size());
+      }
+      EXPECT_EQ(testing_support::NamesAsSent(root.path(), "box"), names);
+      EXPECT_EQ(ftp.GetFTPFileSize("/box/missing.bin"), -1);
+      testing_support::RemoveAsSent(root.path(), "box");
+    }
+  }
+}
+
+// On a store-only account whose server offers a content check, a straight upload is told done only when the
+// server's digest of the name is the one of the bytes sent. Another connection's upload of the same size onto
+// the name while ours is on its way leaves a file of that size that is neither, which the size cannot show:
+// ours says so. A check the server offers but refuses leaves the judgement to the size.
+TEST_F(FtpClient, AStraightUploadIsToldDoneOnlyWithTheServersDigestOfItsBytes) {
+  const QString left = QStringLiteral(" 서버의 파일은 이제 온전하지 않으며, 다음 업로드에서 파일 전체를 다시 보냅니다.");
+  const struct {
+    const char* digest;
+    QStringList denied;
+    const char* algorithm;  // what the mixed file is told by; null where the server answers no check
+  } servers[] = {
+      {"HASH", {}, "SHA-256"}, {"XSHA256", {}, "SHA-256"}, {"XSHA1", {}, "SHA-1"},
+      {"XMD5", {}, "MD5"},     {"XCRC", {}, "CRC32"},      {"XSHA256", {"XSHA256"}, nullptr},
+  };
+  const QByteArray ours = Pattern(300000), theirs = QByteArray(300000, 't');
+  for (const auto& c : servers) {
+    SCOPED_TRACE(testing::Message() << c.digest << (c.denied.isEmpty() ? "" : " refused"));
+    FtpServer::Behaviour behaviour;
+    behaviour.permissions = "elrdw";
+    behaviour.digest = c.digest;
+    behaviour.deniedCommands = c.denied;
+    const QString user = QString("d-%1-%2").arg(c.digest).arg(c.denied.size());
+    FtpServer server(root.path(), user, "secret", behaviour);
+    ASSERT_TRUE(server.up);
+    Put("s/same.bin", Pattern(500000));
+    net::cFTP ftp, other;
+    ASSERT_TRUE(Binary(ftp, server, user));
+    ASSERT_TRUE(Binary(other, server, user));
+    QString from = Local("learn.bin", "learn"), to = "/s/learn.bin";
+    ASSERT_TRUE(ftp.FTPUploadFile(from, to)) << ftp.GetLastErrorMessage().toStdString();
+    from = Local("ours.bin", ours);
+    to = "/s/same.bin";
+    ASSERT_TRUE(ftp.FTPUploadFile(from, to)) << ftp.GetLastErrorMessage().toStdString();
+    EXPECT_EQ(Remote("s/same.bin"), ours);
+    if (c.algorithm) {
+      bool theirsArrived = false;
+      ftp.FileTransferProgress = [&](qint64, qint64) {
+        if (std::exchange(theirsArrived, true)) return;
+        QString theirFile = Local("theirs.bin", theirs), name = "/s/same.bin";
+        EXPECT_TRUE(other.FTPUploadFile(theirFile, name)) << "whole when told: " << other.GetLastErrorMessage().toStdString();
+      };
+      EXPECT_FALSE(ftp.FTPUploadFile(from, to));
+      EXPECT_EQ(ftp.GetLastErrorMessage().toStdString(),
+                (QStringLiteral("FTPUploadFile error code: 25 Message: 서버에 있는 파일의 내용이 올린 파일과 다릅니다(%1).")
+                     .arg(c.algorithm) + left)
+                    .toStdString());
+      const QByteArray stands = Remote("s/same.bin");
+      EXPECT_EQ(stands.size(), ours.size());
+      EXPECT_TRUE(stands != ours && stands != theirs) << "the two uploads mixed";
+    }
+    QDir(root.filePath("s")).removeRecursively();
+  }
+}
+
+// Two workstations send one name at once on a store-only account whose server offers a content check, each a
+// block a tenth of a second: the second, smaller one starts once the server holds 400 kB of the first and
+// ends while the first is on its way. The name ends up holding neither file, and neither upload is told done.
+TEST_F(FtpClient, UploadsRacingOntoOneNameAreNotToldDoneWithMixedBytes) {
+  FtpServer::Behaviour behaviour;
+  behaviour.permissions = "elrdw";
+  behaviour.digest = "XSHA256";
+  FtpServer server(root.path(), "racer", "secret", behaviour);
+  ASSERT_TRUE(server.up);
+  net::cFTP first, second;
+  ASSERT_TRUE(Binary(first, server, "racer"));
+  ASSERT_TRUE(Binary(second, server, "racer"));
+  ASSERT_TRUE(QDir().mkpath(root.filePath("s")));
+  QString from = Local("learn.bin", "learn"), to = "/s/learn.bin";
+  ASSERT_TRUE(first.FTPUploadFile(from, to)) << first.GetLastErrorMessage().toStdString();
+  const QByteArray firstBytes = Pattern(1500000), secondBytes = QByteArray(300000, 's');
+  QString firstFrom = Local("first.bin", firstBytes), secondFrom = Local("second.bin", secondBytes);
+  const auto paced = [](qint64, qint64) { std::this_thread::sleep_for(std::chrono::milliseconds(100)); };
+  first.FileTransferProgress = paced;
+  second.FileTransferProgress = paced;
+  // What a client has handed over may still wait in the sockets: the server's own file tells how far it is.
+  bool secondStarted = false, secondDone = true;
+  QString secondSaid;
+  std::thread racer([&] {
+    const QDeadlineTimer patience(testing_support::kPatienceMs);
+    while (QFileInfo(root.filePath("s/same.bin")).size() < 400000 && !patience.hasExpired())
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (patience.hasExpired()) return;
+    secondStarted = true;
+    QString name = "/s/same.bin";
+    secondDone = second.FTPUploadFile(secondFrom, name);
+    secondSaid = second.GetLastErrorMessage();
+  });
+  QString name = "/s/same.bin";
+  const bool firstDone = first.FTPUploadFile(firstFrom, name);
+  racer.join();
+  ASSERT_TRUE(secondStarted) << "the server never held 400 kB of the first upload: " << first.GetLastErrorMessage().toStdString();
+  const QByteArray stands = Remote("s/same.bin");
+  EXPECT_TRUE(stands != firstBytes && stands != secondBytes) << "the two uploads mixed: " << stands.size();
+  EXPECT_FALSE(firstDone);
+  EXPECT_TRUE(first.GetLastErrorMessage().contains(QStringLiteral("서버에 있는 파일의 내용이 올린 파일과 다릅니다(SHA-256).")))
+      << first.GetLastErrorMessage().toStdString();
+  EXPECT_FALSE(secondDone) << secondSaid.toStdString();
 }
 
 // A server whose scanner still holds a new file refuses to rename it for a moment ("450 File busy."): the

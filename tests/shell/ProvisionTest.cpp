@@ -565,7 +565,9 @@ TEST_F(ProgramHome, AdminSetsUpAServerThatTheProgramSignsInTo) {
             0)
       << e.toStdString();
   out.flush();
-  // The printed Setting.ini lines name the application login and its generated password.
+  // Each catalog is named as the help text names it, then the printed Setting.ini lines name the application
+  // login and its generated password.
+  EXPECT_TRUE(o.startsWith(QStringLiteral("중앙 카탈로그: %1\n가상계좌 카탈로그: %2\n").arg(central, vacs))) << o.toStdString();
   EXPECT_TRUE(o.contains("중앙DB=postgresql://" + url.host() + ":" + QString::number(url.port()) + "/" + central + "\n"))
       << o.toStdString();
   EXPECT_TRUE(o.contains("VACSDB사용자=" + appUser + "\n")) << o.toStdString();

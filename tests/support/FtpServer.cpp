@@ -6,6 +6,10 @@
 #include <QFile>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/text/Text.h"
 
 namespace testing_support {
 
@@ -21,16 +25,25 @@ namespace {
 
 // pyftpdlib's server with the behaviours of FtpServer::Behaviour.
 const char kServer[] = R"(
-import errno, os, sys
+import errno, hashlib, os, sys, zlib
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.filesystems import AbstractedFS
 from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler
 from pyftpdlib.servers import FTPServer
+import asynchat  # pyftpdlib's own transport, already loaded by it
 root, port, user, password = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4]
 limit, cut, refuse = int(sys.argv[5]), int(sys.argv[6]), sys.argv[7] == '1'
 exit_after, perm = int(sys.argv[8]), sys.argv[9]
 busy, refused = [int(sys.argv[10])], set(c for c in sys.argv[11].split(',') if c)
+denied, digest = set(c for c in sys.argv[12].split(',') if c), sys.argv[13]
 renames = [0]
+def digest_of(path, algo):
+    with open(path, 'rb') as f:
+        data = f.read()
+    if algo == 'CRC32':
+        return '%08x' % (zlib.crc32(data) & 0xffffffff)
+    return {'SHA-256': hashlib.sha256, 'SHA-1': hashlib.sha1, 'MD5': hashlib.md5}[algo](data).hexdigest()
+x_algos = {'XSHA256': 'SHA-256', 'XSHA1': 'SHA-1', 'XMD5': 'MD5', 'XCRC': 'CRC32'}
 class Data(ThrottledDTPHandler):
     read_limit = limit
     def handle_read(self):
@@ -48,14 +61,52 @@ class Files(AbstractedFS):
             os._exit(0)
         return done
 class Handler(FTPHandler):
+    unicode_errors = 'surrogateescape'
+    proto_cmds = dict(FTPHandler.proto_cmds)
+    if digest:
+        proto_cmds[digest] = dict(perm='r', auth=True, arg=True, help='Syntax: %s <SP> file-name' % digest)
+    def __init__(self, *args, **kwargs):
+        super().__init__(*args, **kwargs)
+        self.hash_algo = 'SHA-1'
+        if digest == 'HASH':
+            self._extra_feats = ['HASH CRC32;MD5;SHA-1*;SHA-256']
+        elif digest:
+            self._extra_feats = [digest]
+    def push(self, s):
+        asynchat.async_chat.push(self, s.encode('utf8', self.unicode_errors))
     def process_command(self, cmd, *args, **kwargs):
         if cmd in refused:
             self.respond('502 Command not implemented.')
+        elif cmd in denied:
+            self.respond('550 Permission denied.')
         elif cmd == 'RNFR' and busy[0] > 0:
             busy[0] -= 1
             self.respond('450 File busy.')
+        elif digest == 'HASH' and cmd == 'OPTS' and args[0].upper().startswith('HASH '):
+            algo = args[0].split(' ', 1)[1].strip().upper()
+            if algo in ('CRC32', 'MD5', 'SHA-1', 'SHA-256'):
+                self.hash_algo = algo
+                self.respond('200 ' + algo)
+            else:
+                self.respond('501 %s: Unsupported algorithm' % algo)
+        elif cmd in x_algos or cmd == 'HASH':
+            try:
+                self.tell_digest(cmd, args[0])
+            except OSError as e:
+                self.respond('550 %s.' % e.strerror)
         else:
             super().process_command(cmd, *args, **kwargs)
+    def tell_digest(self, cmd, path):
+        if cmd == 'HASH':
+            size, told = os.path.getsize(path), digest_of(path, self.hash_algo)
+            self.respond('213-Computing %s digest' % self.hash_algo)
+            self.respond('213 %s 0-%d %s %s' % (self.hash_algo, size, told, self.fs.fs2ftp(path)))
+        elif cmd == 'XSHA1':
+            self.respond('213 ' + digest_of(path, 'SHA-1'))
+        else:
+            told = digest_of(path, x_algos[cmd])
+            self.respond('250-Computing %s digest' % x_algos[cmd])
+            self.respond('250 ' + told.upper())
 authorizer = DummyAuthorizer()
 authorizer.add_user(user, password, root, perm=perm)
 Handler.authorizer, Handler.dtp_handler, Handler.abstracted_fs = authorizer, Data, Files
@@ -83,7 +134,8 @@ FtpServer::FtpServer(const QString& root, const QString& user, const QString& pa
                              QString::number(behaviour.readBytesPerSecond),
                              QString::number(behaviour.closeSessionAfter), behaviour.refuseRenameOntoFile ? "1" : "0",
                              QString::number(behaviour.exitAfterRenames), behaviour.permissions,
-                             QString::number(behaviour.busyRenames), behaviour.refusedCommands.join(',')});
+                             QString::number(behaviour.busyRenames), behaviour.refusedCommands.join(','),
+                             behaviour.deniedCommands.join(','), behaviour.digest});
     switch (WaitUntilUp(&ended)) {
       case Outcome::Up:
         up = true;
@@ -129,5 +181,35 @@ void FtpServer::Kill() {
 }
 
 FtpServer::~FtpServer() { Kill(); }
+
+namespace {
+std::filesystem::path AsSent(const QString& root, const QString& path) {
+  return (QFile::encodeName(root) + '/' + text::ToCp949(path)).toStdString();
+}
+}  // namespace
+
+QByteArray StoredAsSent(const QString& root, const QString& path) {
+  std::ifstream f(AsSent(root, path), std::ios::binary);
+  if (!f) return "<missing>";
+  return QByteArray::fromStdString(std::string(std::istreambuf_iterator<char>(f), {}));
+}
+
+void PutAsSent(const QString& root, const QString& path, const QByteArray& bytes) {
+  std::filesystem::create_directories(AsSent(root, path).parent_path());
+  std::ofstream(AsSent(root, path), std::ios::binary).write(bytes.constData(), bytes.size());
+}
+
+QStringList NamesAsSent(const QString& root, const QString& folder) {
+  QStringList names;
+  for (const auto& entry : std::filesystem::directory_iterator(AsSent(root, folder)))
+    names << text::FromCp949(QByteArray::fromStdString(entry.path().filename().native()));
+  names.sort();
+  return names;
+}
+
+void RemoveAsSent(const QString& root, const QString& path) {
+  std::error_code ignored;
+  std::filesystem::remove_all(AsSent(root, path), ignored);
+}
 
 }  // namespace testing_support

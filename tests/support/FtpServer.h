@@ -1,6 +1,7 @@
 #pragma once
 // A throw-away FTP server (Debian's pyftpdlib) on a free port of 127.0.0.1 serving `root`, with one account
-// that may write; `up` tells whether it answers. A server may be made to behave as some real ones do.
+// that may write; `up` tells whether it answers. A server may be made to behave as some real ones do. Names
+// are kept as the bytes the client sent, as vsftpd keeps them (the program sends code page 949).
 // Without python3-pyftpdlib `up` stays false and nothing is reported (the tests skip); a server that is
 // there but does not answer within kStartSeconds, or ends on its own, stops the running test as failed
 // with a message naming the server and the time waited.
@@ -25,6 +26,11 @@ class FtpServer {
     QString permissions = "elradfmwMT";  // pyftpdlib's rights of the account ("elrw": store, no rename or delete)
     int busyRenames = 0;             // the first this many RNFR are answered "450 File busy." (a scanner holds the file)
     QStringList refusedCommands;     // commands answered "502 Command not implemented." (SIZE, MLST)
+    QStringList deniedCommands;      // commands answered "550 Permission denied.", as vsftpd's cmds_denied does
+    // A content check the server offers in its FEAT and answers as ProFTPD's mod_digest does: "HASH" (with
+    // OPTS HASH; SHA-1 until the client chooses), "XSHA256", "XMD5", "XCRC" (250, upper case), or "XSHA1"
+    // (a single 213 line, lower case). Empty: none.
+    QString digest;
   };
   FtpServer(const QString& root, const QString& user, const QString& password);
   FtpServer(const QString& root, const QString& user, const QString& password, const Behaviour& behaviour);
@@ -47,5 +53,12 @@ class FtpServer {
 
 // A port of 127.0.0.1 on which nothing listens.
 int UnusedPort();
+
+// Files as the server keeps them under `root`: each name as the bytes the program sent for it (code page 949),
+// which Qt's file classes cannot name (they take names as UTF-8).
+QByteArray StoredAsSent(const QString& root, const QString& path);  // "<missing>" when there is none
+void PutAsSent(const QString& root, const QString& path, const QByteArray& bytes);
+QStringList NamesAsSent(const QString& root, const QString& folder);  // sorted
+void RemoveAsSent(const QString& root, const QString& path);  // a folder with all it holds
 
 }  // namespace testing_support

@@ -1,7 +1,10 @@
 #include "platform/net/Ftp.h"
 
+#include <zlib.h>
+
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -11,7 +14,10 @@
 #include <QThread>
 #include <QUrl>
 #include <algorithm>
+#include <map>
+#include <memory>
 #include <mutex>
+#include <optional>
 
 #include "platform/net/Curl.h"
 #include "platform/text/Text.h"
@@ -141,6 +147,88 @@ Learnt& Remembered() {
   return learnt;
 }
 
+// The content checks a server may offer in its FEAT, strongest first; at one strength the draft's HASH
+// before the older X command. Each tells the digest in lower- or upper-case hexadecimal.
+struct DigestMethod {
+  QLatin1String algorithm;  // as HASH names it
+  QLatin1String command;    // HASH, or the X command
+  int digits;
+};
+const DigestMethod kDigestMethods[] = {
+    {QLatin1String("SHA-256"), QLatin1String("HASH"), 64}, {QLatin1String("SHA-256"), QLatin1String("XSHA256"), 64},
+    {QLatin1String("SHA-1"), QLatin1String("HASH"), 40},   {QLatin1String("SHA-1"), QLatin1String("XSHA1"), 40},
+    {QLatin1String("MD5"), QLatin1String("HASH"), 32},     {QLatin1String("MD5"), QLatin1String("XMD5"), 32},
+    {QLatin1String("CRC32"), QLatin1String("HASH"), 8},    {QLatin1String("CRC32"), QLatin1String("XCRC"), 8},
+};
+
+// Whether the FEAT lines offer `m`: the X command as a line of its own, HASH with the algorithm in its list
+// ("HASH SHA-1*;SHA-256", the star marking the one in use).
+bool Offers(const QStringList& features, const DigestMethod& m) {
+  for (const QString& line : features) {
+    const QStringList words = line.split(' ', Qt::SkipEmptyParts);
+    if (words.isEmpty() || words[0].compare(m.command, Qt::CaseInsensitive) != 0) continue;
+    if (m.command != QLatin1String("HASH")) return true;
+    for (QString algorithm : words.value(1).split(';', Qt::SkipEmptyParts))
+      if (algorithm.remove('*').compare(m.algorithm, Qt::CaseInsensitive) == 0) return true;
+  }
+  return false;
+}
+
+// The digest the server told for `m` in its answer lines, lower case; empty when none of them tells one.
+// HASH answers "213 SHA-256 0-1234 <hex> <path>" (earlier drafts without the range); an X command "250 <hex>"
+// or "213 <hex>", ProFTPD's after a line "250-Computing ... digest". Only a field of the method's length in
+// hexadecimal counts, so that no other answer of the call (a CWD's, say) is taken for one.
+QString ToldDigest(const QStringList& replies, const DigestMethod& m) {
+  static const QRegularExpression hash(QStringLiteral(R"(^213[ -](\S+)\s+(?:\d+-\d+\s+)?([0-9A-Fa-f]+)(?:\s|$))"));
+  static const QRegularExpression x(QStringLiteral(R"(^2\d\d[ -]([0-9A-Fa-f]+)(?:\s|$))"));
+  for (const QString& line : replies) {
+    QString digest;
+    if (m.command == QLatin1String("HASH")) {
+      const QRegularExpressionMatch found = hash.match(line);
+      if (found.hasMatch() && found.captured(1).compare(m.algorithm, Qt::CaseInsensitive) == 0) digest = found.captured(2);
+    } else if (const QRegularExpressionMatch found = x.match(line); found.hasMatch()) {
+      digest = found.captured(1);
+    }
+    if (digest.size() == m.digits) return digest.toLower();
+  }
+  return {};
+}
+
+}  // namespace
+
+// What an upload sent, digested on the way by each algorithm the server can tell.
+class SentDigests {
+ public:
+  explicit SentDigests(const QStringList& algorithms) {
+    for (const QString& a : algorithms) {
+      if (a == QLatin1String("CRC32")) crc_ = true;
+      else if (!hashes_.count(a)) hashes_.emplace(a, std::make_unique<QCryptographicHash>(Algorithm(a)));
+    }
+  }
+  void Add(const char* data, qint64 size) {
+    for (auto& [name, hash] : hashes_) hash->addData(QByteArrayView(data, size));
+    if (crc_) crcValue_ = crc32_z(crcValue_, reinterpret_cast<const Bytef*>(data), size_t(size));
+  }
+  // Lower-case hexadecimal, as compared with what the server tells.
+  QString Hex(const QString& algorithm) const {
+    if (algorithm == QLatin1String("CRC32")) return QString::number(crcValue_, 16).rightJustified(8, '0');
+    const auto it = hashes_.find(algorithm);
+    return it == hashes_.end() ? QString() : QString::fromLatin1(it->second->result().toHex());
+  }
+
+ private:
+  static QCryptographicHash::Algorithm Algorithm(const QString& name) {
+    if (name == QLatin1String("SHA-256")) return QCryptographicHash::Sha256;
+    if (name == QLatin1String("SHA-1")) return QCryptographicHash::Sha1;
+    return QCryptographicHash::Md5;
+  }
+  std::map<QString, std::unique_ptr<QCryptographicHash>> hashes_;
+  bool crc_ = false;
+  uLong crcValue_ = crc32_z(0, nullptr, 0);
+};
+
+namespace {
+
 struct Upload {
   QIODevice* file = nullptr;
   qint64 total = 0;
@@ -153,6 +241,7 @@ struct Upload {
   bool failedRead = false;
   bool progress = true;
   cFTP* owner = nullptr;
+  SentDigests* digests = nullptr;  // fed with every byte handed over
 };
 
 }  // namespace
@@ -216,6 +305,7 @@ size_t ReadBlock(char* buffer, size_t size, size_t n, void* user) {
     return CURL_READFUNC_ABORT;
   }
   u->blockLeft -= got;
+  if (u->digests) u->digests->Add(buffer, got);
   return size_t(got);
 }
 
@@ -334,6 +424,8 @@ void cFTP::CloseConnection() {
   if (!connected_) return;
   connected_ = false;
   cleared_.clear();
+  features_.clear();
+  featuresAsked_ = false;
   // Dropping the handle closes the control connection it kept.
   if (curl_) {
     Api()->easy_cleanup(curl_);
@@ -438,7 +530,9 @@ qint64 cFTP::RemoteSize(const QString& absolutePath, int* code, qint64* written)
   if (code) *code = op.code;
   if (written) *written = op.written;
   if (ok && op.size >= 0) return op.size;
-  if (!ok) return op.code == CURLE_REMOTE_FILE_NOT_FOUND ? -1 : -2;
+  // curl takes a 550 to SIZE for "no such file", but servers that refuse SIZE answer it too (vsftpd's
+  // cmds_denied): only the folder's facts or listing tell that a file is not there.
+  if (!ok && !(refused_ && op.code == CURLE_REMOTE_FILE_NOT_FOUND)) return -2;
   // A server that does not answer SIZE still tells the size in its listing.
   int listed = CURLE_OK;
   const qint64 size = ListedSize(absolutePath, &listed);
@@ -562,10 +656,9 @@ qint64 cFTP::ListedSize(const QString& absolutePath, int* code) {
   } else if (!refused_) {
     *code = mlst.code;
     return -2;
-  } else if (lastResponseCode_ == 550) {
-    return -1;
   }
-  // No MLST (or no size in its facts): the folder's listing.
+  // No MLST (refused, or a 550 that may mean "not allowed" as well as "no such file"), or no size in its
+  // facts: the folder's listing.
   QBuffer listing;
   listing.open(QIODevice::WriteOnly);
   Op list;
@@ -588,18 +681,78 @@ qint64 cFTP::ListedSize(const QString& absolutePath, int* code) {
   return read || listing.data().trimmed().isEmpty() ? -1 : -2;
 }
 
-bool cFTP::Arrived(const QString& remote, qint64 size, qint64* written) {
+cFTP::Told cFTP::Arrival(const QString& remote, qint64 size, qint64* written) {
   const QString name = "FTPUploadFile";
   int code = CURLE_OK;
   const qint64 there = RemoteSize(remote, &code, written);
-  if (there == -1) return Fail(name, CURLE_REMOTE_FILE_NOT_FOUND, QStringLiteral("올린 파일이 서버에 없습니다."));
-  if (there < 0) return Untold(name, code);
+  if (there == -1) {
+    Fail(name, CURLE_REMOTE_FILE_NOT_FOUND, QStringLiteral("올린 파일이 서버에 없습니다."));
+    return Told::Missing;
+  }
+  if (there < 0) {
+    Untold(name, code);
+    return Told::Untold;
+  }
   // A text transfer may change line ends on the way; a binary one arrives byte for byte.
-  if (ascii_ || there == size) return true;
+  if (ascii_ || there == size) return Told::Whole;
   if (there < size)
-    return Fail(name, CURLE_PARTIAL_FILE, QStringLiteral("서버에 %1 바이트 중 %2 바이트만 올라갔습니다.").arg(size).arg(there));
-  return Fail(name, CURLE_UPLOAD_FAILED,
-              QStringLiteral("서버에 있는 파일은 %1 바이트로, 올린 %2 바이트와 다릅니다.").arg(there).arg(size));
+    Fail(name, CURLE_PARTIAL_FILE, QStringLiteral("서버에 %1 바이트 중 %2 바이트만 올라갔습니다.").arg(size).arg(there));
+  else
+    Fail(name, CURLE_UPLOAD_FAILED,
+         QStringLiteral("서버에 있는 파일은 %1 바이트로, 올린 %2 바이트와 다릅니다.").arg(there).arg(size));
+  return Told::Differs;
+}
+
+const QStringList& cFTP::Features() {
+  if (featuresAsked_) return features_;
+  featuresAsked_ = true;
+  // "211-Features:", one feature a line, "211 End"; a server without FEAT refuses it.
+  if (!Quietly({"FEAT"})) return features_;
+  bool listing = false;
+  for (const QString& line : replies_) {
+    if (line.startsWith("211-")) {
+      listing = true;
+    } else if (line.startsWith("211 ")) {
+      break;
+    } else if (listing) {
+      features_ << line;
+    }
+  }
+  return features_;
+}
+
+cFTP::Told cFTP::Content(const QString& remote, const SentDigests& sent) {
+  const QString name = "FTPUploadFile";
+  for (const DigestMethod& m : kDigestMethods) {
+    if (!Offers(Features(), m)) continue;
+    Op op;
+    op.url = Url(cwd_, true);
+    op.nobody = true;
+    op.quote = m.command == QLatin1String("HASH") ? QStringList{"OPTS HASH " + m.algorithm, "HASH " + remote}
+                                                 : QStringList{m.command + ' ' + remote};
+    op.timeout = connectTimeoutSeconds + stallTimeoutSeconds;
+    if (!Perform(op)) {
+      if (!refused_) {
+        Fail(name, op.code, QString::fromUtf8(Api()->easy_strerror(CURLcode(op.code))));
+        return Told::Untold;
+      }
+      continue;  // offered but refused here: the next one it offers
+    }
+    const QString told = ToldDigest(replies_, m);
+    if (told.isEmpty()) continue;
+    if (told == sent.Hex(m.algorithm)) return Told::Whole;
+    Fail(name, CURLE_UPLOAD_FAILED,
+         QStringLiteral("서버에 있는 파일의 내용이 올린 파일과 다릅니다(%1).").arg(QString(m.algorithm)));
+    return Told::Differs;
+  }
+  // No check it offers answered: the size judged it, as on a server that offers none.
+  return Told::Whole;
+}
+
+bool cFTP::LeftIncomplete() {
+  if (!lastError_.isEmpty() && !lastError_.endsWith('.')) lastError_ += '.';
+  lastError_ += QStringLiteral(" 서버의 파일은 이제 온전하지 않으며, 다음 업로드에서 파일 전체를 다시 보냅니다.");
+  return false;
 }
 
 bool cFTP::Passing() const { return lastResponseCode_ >= 400 && lastResponseCode_ < 500; }
@@ -668,12 +821,13 @@ void cFTP::SetModePassive() {
   QCoreApplication::processEvents();
 }
 
-bool cFTP::Send(QIODevice& file, const QString& remote, bool* began) {
+bool cFTP::Send(QIODevice& file, const QString& remote, bool* began, SentDigests* digests) {
   const QString name = "FTPUploadFile";
   Upload u;
   u.file = &file;
   u.total = file.size();
   u.owner = this;
+  u.digests = digests;
   Op op;
   op.name = name;
   op.url = Url(remote, false);
@@ -703,10 +857,22 @@ bool cFTP::Send(QIODevice& file, const QString& remote, bool* began) {
 bool cFTP::SendOntoName(QIODevice& file, const QString& target) {
   // No rename here: the bytes go straight onto the name, as a plain FTP upload does. What a failed one wrote
   // there stays: by now the name may hold another workstation's whole upload, which is not this one's to
-  // remove.
+  // remove. Two such uploads onto one name at once can leave a file of the same size that is neither: only
+  // a content check of the server's can see it.
   bool began = false;
   if (!file.seek(0)) return Fail("FTPUploadFile", CURLE_READ_ERROR, file.errorString());
-  if (!Send(file, target, &began) || !Arrived(target, file.size())) return false;
+  std::optional<SentDigests> digests;
+  if (!ascii_) {
+    QStringList algorithms;
+    for (const DigestMethod& m : kDigestMethods)
+      if (Offers(Features(), m)) algorithms << m.algorithm;
+    if (!algorithms.isEmpty()) digests.emplace(algorithms);
+  }
+  if (!Send(file, target, &began, digests ? &*digests : nullptr)) return began ? LeftIncomplete() : false;
+  Told told = Arrival(target, file.size());
+  if (told == Told::Whole && digests) told = Content(target, *digests);
+  if (told == Told::Differs) return LeftIncomplete();
+  if (told != Told::Whole) return false;
   if (FileTransferProgress) FileTransferProgress(file.size(), file.size());
   return true;
 }

@@ -12,6 +12,8 @@ class QIODevice;
 
 namespace net {
 
+class SentDigests;
+
 class cFTP {
  public:
   // The bytes of one upload block: how often progress is told and how soon a cancel takes effect.
@@ -38,9 +40,11 @@ class cFTP {
   // the target's folder, which takes the target's name only once the whole file is there: a file the server
   // had under that name stays as it was until then. Where the login may store but not rename (the server
   // refuses it for good), the bytes go straight onto the name instead, and a failed upload leaves there what
-  // it wrote. True only when the server tells the name with the bytes sent. False, with the reason in
-  // GetLastErrorMessage, when a name is empty, the remote file cannot be made, a block fails, the file did
-  // not arrive whole, the rename stayed refused, or the transfer state turned non-zero.
+  // it wrote (its text then says so). True only when the server tells the name with the bytes sent, and,
+  // for a straight upload on a server that offers a content check (HASH, XSHA256, XSHA1, XMD5, XCRC), with
+  // their digest. False, with the reason in GetLastErrorMessage, when a name is empty, the remote file cannot
+  // be made, a block fails, the file did not arrive whole, the rename stayed refused, or the transfer state
+  // turned non-zero.
   bool FTPUploadFile(QString& sLocal, QString& sRemote);
   // Downloads a file whose size the server tells; the local file is replaced by what arrived once it
   // arrived whole, and left as it was otherwise (the reason in GetLastErrorMessage).
@@ -94,16 +98,29 @@ class cFTP {
   // Removes an upload's own part, or remembers it for a later connection and empties it.
   void Drop(const QString& part);
   // Sends the file from where it stands with the progress events, all but the last one; *began when the
-  // server took any of it.
-  bool Send(QIODevice& file, const QString& remote, bool* began);
+  // server took any of it. `digests`, when given, take in every byte sent.
+  bool Send(QIODevice& file, const QString& remote, bool* began, SentDigests* digests = nullptr);
   // The whole upload straight onto the target's name, from the file's first byte.
   bool SendOntoName(QIODevice& file, const QString& target);
   // The upload through a part that takes the target's name when whole, or straight onto it where the login
   // turns out to be one that may not rename.
   bool SendThroughPart(QIODevice& file, const QString& target);
-  // Whether the server tells `remote` with `size` bytes (any size for a text transfer); the reason in the
-  // error text when not. With `written`, the time the server last wrote it.
-  bool Arrived(const QString& remote, qint64 size, qint64* written = nullptr);
+  // Whether the server tells `remote` with `size` bytes (any size for a text transfer): Whole, Missing (no
+  // such file), Differs (another size) or Untold (the server could not say); the reason in the error text
+  // when not whole. With `written`, the time the server last wrote it.
+  enum class Told { Whole, Missing, Differs, Untold };
+  Told Arrival(const QString& remote, qint64 size, qint64* written = nullptr);
+  bool Arrived(const QString& remote, qint64 size, qint64* written = nullptr) {
+    return Arrival(remote, size, written) == Told::Whole;
+  }
+  // What the server's FEAT offers, asked once a connection.
+  const QStringList& Features();
+  // Whether the server's digest of `remote` is the one of the bytes sent: Whole when it is, or when the
+  // server offers no content check or answers none it offers; Differs (the reason in the error text) when
+  // it is not; Untold when the server could not be asked.
+  Told Content(const QString& remote, const SentDigests& sent);
+  // Adds to the error text of a failed straight upload what it left on the server; false.
+  bool LeftIncomplete();
   // The size of a file from the folder's listing (MLST, else LIST): -1 when the server lists no such file, -2
   // when it tells no size (the curl result in *code).
   qint64 ListedSize(const QString& absolutePath, int* code);
@@ -127,6 +144,8 @@ class cFTP {
   QByteArray user_, password_;
   QString cwd_ = "/";
   QStringList cleared_;  // folders this connection has tidied (Tidy)
+  QStringList features_;
+  bool featuresAsked_ = false;
   QString lastError_;
   QString lastResponse_;
   QStringList replies_;  // every line the server answered in the last call

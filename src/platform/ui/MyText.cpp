@@ -286,9 +286,13 @@ QColor MyText::ShownBackColor() const {
 void MyText::ApplyColors() {
   QPalette p = palette();
   const QColor bg = ShownBackColor();
+  // The edit colour marks the box with the caret in the active window only: while a window it opened (a
+  // dialog, a popup window) is active, the box shows its own colour, though its turn goes on.
+  const QColor inactive = isEnabled() && !isReadOnly() && inTurn_ ? backColor_ : bg;
   for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-    p.setColor(group, QPalette::Base, bg);
-    p.setColor(group, QPalette::Window, bg);
+    const QColor shown = group == QPalette::Inactive ? inactive : bg;
+    p.setColor(group, QPalette::Base, shown);
+    p.setColor(group, QPalette::Window, shown);
     p.setColor(group, QPalette::Text, foreColor_);
   }
   setPalette(p);

@@ -78,7 +78,8 @@ class MyText : public QLineEdit {
   void SetLockColor(const QColor& c);
   QColor DisableColor() const { return disableColor_; }
   void SetDisableColor(const QColor& c);
-  // The background the field shows now (disabled, locked, focused or normal).
+  // The background the field shows while its window is active (disabled, locked, focused or normal); while
+  // another window is active a focused field shows its back colour.
   QColor ShownBackColor() const;
 
   bool Locked() const { return isReadOnly(); }
