@@ -198,9 +198,7 @@ TEST_P(Db, ALoginsWayToTheDiskIsKnownWhenItsConnectionOpens) {
     const char* flush;  // what follows the unit's COMMIT in its round trip
   } cases[] = {
       {"every way", {}, "pg_logical_emit_message"},
-      {"temporary view",
-       {"REVOKE EXECUTE ON FUNCTION pg_catalog.pg_logical_emit_message(boolean, text, text) FROM PUBLIC"},
-       "verotan_disk"},
+      {"temporary view", testing_support::LogMessageRights(conn->description(), false), "verotan_disk"},
       {"no way", {"REVOKE TEMPORARY ON DATABASE " + database + " FROM PUBLIC, " + login.name()}, ""},
   };
   for (const auto& k : cases) {
@@ -232,12 +230,8 @@ TEST_P(Db, AUnitTheServerCommittedIsToldDoneWhateverFailsAfterItsCommit) {
   login.Grant(conn->description());
   CommitsAndNotices told;
   const QString database = QUrl(conn->description()).path().mid(1);
-  const QString message = "pg_catalog.pg_logical_emit_message(boolean, text, %1)";
-  QStringList given, messages;
-  for (const char* last : {"text", "bytea"}) {
-    given << "GRANT EXECUTE ON FUNCTION " + message.arg(last) + " TO PUBLIC";
-    messages << "REVOKE EXECUTE ON FUNCTION " + message.arg(last) + " FROM PUBLIC";
-  }
+  QStringList given = testing_support::LogMessageRights(conn->description(), true);
+  const QStringList messages = testing_support::LogMessageRights(conn->description(), false);
   given << "GRANT TEMPORARY ON DATABASE " + database + " TO " + login.name();
   const struct {
     const char* what;
