@@ -21,6 +21,8 @@ QString AdminUsage() {
       "\n"
       "명령:\n"
       "  create-catalogs   중앙 카탈로그와 가상계좌 카탈로그(데이터베이스)를 만들고 테이블을 만듭니다.\n"
+      "                    중앙 카탈로그에 등록된 회원사 데이터베이스도 이 버전의 단계로 올립니다:\n"
+      "                    프로그램을 업데이트하면 사용자가 로그인하기 전에 이 명령을 실행합니다.\n"
       "  add-company       회원사를 등록합니다: 회사 데이터베이스를 만들고, 중앙 거래처 행,\n"
       "                    기본 자사 정보, 첫 화주 계정과 모든 권한을 가진 사용자를 씁니다.\n"
       "  set-account       등록된 회원사의 가상계좌와 계좌 정보를 바꿉니다 (주지 않은 것은 그대로 둡니다).\n"
@@ -138,7 +140,9 @@ void GrantDatabase(const QString& server, const QString& name, const QString& lo
   auto c = db::Connection::Open(Database(server, name));
   for (const QString& sql :
        {"REVOKE ALL ON DATABASE " + name + " FROM PUBLIC", "GRANT CONNECT, TEMPORARY ON DATABASE " + name + " TO " + login,
-        "GRANT USAGE ON SCHEMA public TO " + login,
+        // Version 15 gives every login only the use of the schema; an older server lets every login make
+        // tables in it as well.
+        QStringLiteral("REVOKE CREATE ON SCHEMA public FROM PUBLIC"), "GRANT USAGE ON SCHEMA public TO " + login,
         "GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO " + login,
         "GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA public TO " + login,
         "ALTER DEFAULT PRIVILEGES IN SCHEMA public GRANT SELECT, INSERT, UPDATE, DELETE ON TABLES TO " + login,
@@ -171,6 +175,37 @@ bool EnsureDatabase(const QString& server, const QString& name) {
 void DropDatabase(const QString& server, const QString& name) {
   auto admin = db::Connection::Open(Database(server, "postgres"));
   admin->Execute("DROP DATABASE IF EXISTS " + name + " WITH (FORCE)");
+}
+
+// The databases of the member companies that the central catalog registers come to the program's steps,
+// and their logins get their rights again: after an update of the program this is all the server needs
+// before the workstations sign in. A database not on this server is named and left; one that fails does
+// not stop the others. False when any could not be brought up.
+bool UpdateCompanyDatabases(const QString& server, const QString& central, QTextStream& out, QTextStream& err) {
+  auto centralDb = db::Connection::Open(Database(server, central));
+  auto admin = db::Connection::Open(Database(server, "postgres"));
+  const QString adminLogin = QUrl(server).userName();
+  bool all = true;
+  for (db::Recordset rs = centralDb->Query("select 회사아이디, 디비명, 디비아이디 from 거래처 where 디비명 <> '' "
+                                           "order by 회사아이디");
+       !rs.IsEOF(); rs.MoveNext()) {
+    const QString company = rs["회사아이디"].text(), name = rs["디비명"].text().trimmed(),
+                  login = rs["디비아이디"].text().trimmed();
+    if (!ValidDatabaseName(name) ||
+        admin->Query("select 1 from pg_database where datname = ?", {name}).IsEOF()) {
+      out << "회원사 " << company << " 의 데이터베이스 " << name << " 는 이 서버에 없어 건너뜁니다.\n";
+      continue;
+    }
+    try {
+      CreateCatalog(*db::Connection::Open(Database(server, name)), "company");
+      if (ValidDatabaseName(login) && login != adminLogin) GrantDatabase(server, name, login);
+      out << "회원사 " << company << " 의 데이터베이스: " << name << "\n";
+    } catch (const db::Error& e) {
+      err << "회원사 " << company << " 의 데이터베이스 " << name << " 를 올리지 못했습니다: " << e.description() << "\n";
+      all = false;
+    }
+  }
+  return all;
 }
 
 struct Options {
@@ -337,10 +372,11 @@ int RunAdmin(const QStringList& args, QTextStream& out, QTextStream& err) {
       }
       const QString password = EnsureLogin(server, appUser);
       for (const QString& name : {central, vacs}) GrantDatabase(server, name, appUser);
+      const bool companiesDone = UpdateCompanyDatabases(server, central, out, err);
       out << "프로그램용 로그인 " << appUser << (password.isEmpty() ? " (이미 있음)" : " (새로 만듦)")
           << ". Setting.ini에 다음을 씁니다:\n"
           << SettingLines(server, central, vacs, appUser, password);
-      return 0;
+      return companiesDone ? 0 : 1;
     }
     if (o.command == "set-account") return SetAccount(o, server, central, out, err);
     // add-company: everything is checked before anything is made.

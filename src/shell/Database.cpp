@@ -347,6 +347,19 @@ QString CompanyDatabaseMessage(const QString& description, const QString& reason
   return QStringLiteral("회사 데이터베이스를 열 수 없습니다.\r\n%1\r\n%2").arg(ShownLocation(description), reason.trimmed());
 }
 
+QString CatalogUpdateCommand(const QString& description) {
+  const QUrl url(description);
+  const QString server = url.host() + (url.port() > 0 ? ":" + QString::number(url.port()) : QString());
+  return "verotan-admin create-catalogs --server postgresql://<관리자>@" + text::Clipped(server);
+}
+
+QString CatalogUpdateNeededMessage(const QString& catalog, const QString& description, const QString& reason,
+                                   const QString& again) {
+  return QStringLiteral("데이터베이스를 이 버전의 프로그램에 맞게 먼저 올려야 합니다.\r\n"
+                        "관리자에게 서버에서 다음 명령을 실행해 달라고 한 뒤 %1:\r\n%2\r\n\r\n%3 %4\r\n%5")
+      .arg(again, CatalogUpdateCommand(description), catalog, ShownLocation(description), reason.trimmed());
+}
+
 namespace {
 
 // A company connection that broke is opened again here, so that the user hears whether it came back:

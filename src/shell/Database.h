@@ -137,6 +137,13 @@ QString LostConnectionMessage(int timeoutSeconds);
 QString ServerTimeLimitMessage();
 // A company database that cannot be opened, as sign-in and the rule tell it: its place and the reason.
 QString CompanyDatabaseMessage(const QString& description, const QString& reason);
+// A catalog whose login may not take the steps this version needs (db::SchemaNeedsAdministrator): what
+// the administrator runs on its server first, and what the user does then (again: "다시 로그인하십시오").
+// catalog names it as messages do, reason is the database layer's text.
+QString CatalogUpdateNeededMessage(const QString& catalog, const QString& description, const QString& reason,
+                                   const QString& again);
+// The verotan-admin command that brings the catalogs of the server of `description` to this version.
+QString CatalogUpdateCommand(const QString& description);
 // The rule's message after another workstation's save made the server undo this action.
 QString ConcurrentWorkMessage();
 // The text of the rule's message box for an error.

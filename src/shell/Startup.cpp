@@ -160,6 +160,19 @@ struct NewCatalogFile {
   }
 };
 
+// What the user reads when a catalog cannot be made ready at the start.
+QString StartupFailure(const std::exception& e, const CatalogLocation& catalog, const QString& description) {
+  const auto* dbError = dynamic_cast<const db::Error*>(&e);
+  const QString where = catalog.name + " " + ShownLocation(description);
+  // Working on a catalog of a newer program could damage it: it is left as it is, and says why.
+  if (dynamic_cast<const db::SchemaTooNew*>(&e)) return dbError->description() + "\r\n\r\n" + where;
+  if (dynamic_cast<const db::SchemaNeedsAdministrator*>(&e))
+    return CatalogUpdateNeededMessage(catalog.name, description, dbError->description(),
+                                      QStringLiteral("프로그램을 다시 시작하십시오"));
+  return QStringLiteral("데이터베이스에 접속할 수 없습니다.\r\n접속상태를 확인해보세요.\r\n\r\n") + where + "\r\n" +
+         (dbError ? dbError->description().trimmed() : QString::fromUtf8(e.what()));
+}
+
 }  // namespace
 
 QString PrepareEmbeddedDefault() {
@@ -208,15 +221,33 @@ QString PrepareEmbeddedDefault() {
     if (newCompany) madeCompany.Commit();
     madeCentral.Commit();
   } catch (const std::exception& e) {
-    const auto* dbError = dynamic_cast<const db::Error*>(&e);
-    const QString where = current->name + " " + ShownLocation(current->description);
-    // Working on a catalog of a newer program could damage it: it is left as it is, and says why.
-    if (dynamic_cast<const db::SchemaTooNew*>(&e)) return dbError->description() + "\r\n\r\n" + where;
-    return QStringLiteral("데이터베이스에 접속할 수 없습니다.\r\n접속상태를 확인해보세요.\r\n\r\n") + where + "\r\n" +
-           (dbError ? dbError->description().trimmed() : QString::fromUtf8(e.what()));
+    return StartupFailure(e, *current, current->description);
   }
   return {};
 }
+
+namespace {
+
+// The catalogs on a server come to the program's steps through the connections ReconnectDatabase opened
+// (the embedded ones did before it); "" when they are there, else what the user reads.
+QString UpdateServerCatalogs() {
+  const struct {
+    const db::ConnectionPtr& c;
+    CatalogLocation where;
+    const char* catalog;
+  } catalogs[] = {{gCentralDb, CentralCatalog(), "central"}, {gVacsDb, VacsCatalog(), "vacs"}};
+  for (const auto& k : catalogs) {
+    if (!k.c || !k.c->IsPostgres()) continue;
+    try {
+      CreateCatalog(*k.c, k.catalog);
+    } catch (const db::Error& e) {
+      return StartupFailure(e, k.where, k.c->description());
+    }
+  }
+  return {};
+}
+
+}  // namespace
 
 int StartupExitCode() { return gStartupExitCode; }
 
@@ -230,11 +261,12 @@ bool Main() {
   if (CheckForUpdate() == UpdateOutcome::Started) return false;
   FixWorkTableNames();
   InstallImeHook();
-  const QString prepared = PrepareEmbeddedDefault();
+  QString prepared = PrepareEmbeddedDefault();
   if (prepared.isEmpty()) {
     short counter = 0;
     ReconnectDatabase(counter);
-    if (gConnected) {
+    if (gConnected) prepared = UpdateServerCatalogs();
+    if (gConnected && prepared.isEmpty()) {
       ShowLoginWindow();
       return true;
     }

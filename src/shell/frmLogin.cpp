@@ -336,6 +336,11 @@ bool frmLogin::OpenCompanyDatabase() {
     QApplication::restoreOverrideCursor();
     if (gCompanyDb) gCompanyDb->Close();
     gCompanyDb = company;
+  } catch (const db::SchemaNeedsAdministrator& e) {
+    QApplication::restoreOverrideCursor();
+    Question(CatalogUpdateNeededMessage(QStringLiteral("회사 데이터베이스"), description, e.description(),
+                                        QStringLiteral("다시 로그인하십시오")));
+    return false;
   } catch (const db::SchemaError& e) {
     QApplication::restoreOverrideCursor();
     Question(e.description());

@@ -198,9 +198,7 @@ TEST_P(Db, ALoginsWayToTheDiskIsKnownWhenItsConnectionOpens) {
     const char* flush;  // what follows the unit's COMMIT in its round trip
   } cases[] = {
       {"every way", {}, "pg_logical_emit_message"},
-      {"temporary view",
-       {"REVOKE EXECUTE ON FUNCTION pg_catalog.pg_logical_emit_message(boolean, text, text) FROM PUBLIC"},
-       "verotan_disk"},
+      {"temporary view", testing_support::LogMessageRights(conn->description(), false), "verotan_disk"},
       {"no way", {"REVOKE TEMPORARY ON DATABASE " + database + " FROM PUBLIC, " + login.name()}, ""},
   };
   for (const auto& k : cases) {
@@ -232,12 +230,8 @@ TEST_P(Db, AUnitTheServerCommittedIsToldDoneWhateverFailsAfterItsCommit) {
   login.Grant(conn->description());
   CommitsAndNotices told;
   const QString database = QUrl(conn->description()).path().mid(1);
-  const QString message = "pg_catalog.pg_logical_emit_message(boolean, text, %1)";
-  QStringList given, messages;
-  for (const char* last : {"text", "bytea"}) {
-    given << "GRANT EXECUTE ON FUNCTION " + message.arg(last) + " TO PUBLIC";
-    messages << "REVOKE EXECUTE ON FUNCTION " + message.arg(last) + " FROM PUBLIC";
-  }
+  QStringList given = testing_support::LogMessageRights(conn->description(), true);
+  const QStringList messages = testing_support::LogMessageRights(conn->description(), false);
   given << "GRANT TEMPORARY ON DATABASE " + database + " TO " + login.name();
   const struct {
     const char* what;
@@ -828,6 +822,51 @@ TEST_P(Db, UnrecordedCatalogTakesTheBaselineAsApplied) {
   db::ApplySchemaFolder(*conn, steps.path(), {10});
   EXPECT_EQ(db::AppliedSchemaSteps(*conn), (QList<int>{10, 20}));
   conn->Execute("INSERT INTO 거래처정보 (거래처명, 새칸) VALUES ('a', 1)");
+}
+
+// Steps that a login may not take are found before one of them is written: the program's logins may read
+// the record of steps but not write it, or may not make tables (so that a step writing rows only does not
+// go while the table after it cannot). A login that may do both but meets a step that needs more (a table
+// it does not own) has that step undone whole and is told the same; the steps before it stand. An
+// administrator then takes what is left.
+TEST_P(Db, StepsALoginMayNotTakeAreLeftWholeForTheAdministrator) {
+  if (GetParam() != TestEngine::PostgreSQL) GTEST_SKIP() << "a server's rights";
+  StepFolder steps;
+  steps.Write("010_a.sql", "CREATE TABLE s10 (x INTEGER);\n");
+  db::ApplySchemaFolder(*conn, steps.path());
+  steps.Write("020_b.sql", "INSERT INTO s10 (x) VALUES (20);\n");
+  steps.Write("030_c.sql", "CREATE TABLE s30 (x INTEGER);\n");
+  steps.Write("040_d.sql", "ALTER TABLE s10 ADD COLUMN y INTEGER;\n");
+  testing_support::OwnLogin login(conn->description());
+  login.Grant(conn->description());
+  const struct {
+    const char* what;
+    QStringList given;  // to the login, beyond what it had before
+    QList<int> pending, applied;
+  } cases[] = {
+      {"reads the record only", {"REVOKE INSERT, UPDATE, DELETE ON schema_steps FROM " + login.name()}, {20, 30, 40}, {10}},
+      {"makes no table",
+       {"GRANT INSERT ON schema_steps TO " + login.name(), "REVOKE CREATE ON SCHEMA public FROM PUBLIC"},
+       {20, 30, 40},
+       {10}},
+      {"owns not the table", {"GRANT CREATE ON SCHEMA public TO " + login.name()}, {40}, {10, 20, 30}},
+  };
+  for (const auto& k : cases) {
+    for (const QString& sql : k.given) conn->Execute(sql);
+    auto c = db::Connection::Open(login.As(conn->description()));
+    try {
+      db::ApplySchemaFolder(*c, steps.path());
+      ADD_FAILURE() << k.what << ": applied";
+    } catch (const db::SchemaNeedsAdministrator& e) {
+      EXPECT_EQ(e.pending(), k.pending) << k.what;
+    }
+    EXPECT_EQ(db::AppliedSchemaSteps(*conn), k.applied) << k.what;
+    EXPECT_EQ(conn->Scalar("SELECT count(*) FROM s10").toInt64(), k.applied.contains(20) ? 1 : 0) << k.what;
+    EXPECT_EQ(conn->Scalar("SELECT count(*) FROM information_schema.columns WHERE table_name = 's10'").toInt64(), 1)
+        << k.what;
+  }
+  db::ApplySchemaFolder(*conn, steps.path());
+  EXPECT_EQ(db::AppliedSchemaSteps(*conn), (QList<int>{10, 20, 30, 40}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Db, ::testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL),

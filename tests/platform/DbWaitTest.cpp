@@ -492,19 +492,23 @@ TEST(OldServer, IsRefusedNamingItsVersionAndTheLowestOneNeeded) {
 
 // A server that cannot tell a closed client socket (on Windows) refuses the check the program asks it to
 // make of its client while a statement runs: the connection opens without it, with its other settings
-// made all the same. A server that can (this one's own) makes it.
+// made all the same, and the connections after it to that server do not ask again. A server that can
+// (this one's own) makes it.
 TEST(WindowsServer, OpensTheConnectionWithoutTheClientCheckItRefuses) {
   FakeServer server("16.4", true);
   ASSERT_GT(server.port(), 0);
-  db::ConnectionPtr c;
+  db::ConnectionPtr c, second;
   ASSERT_NO_THROW(c = db::Connection::Open(server.Address()));
   EXPECT_NO_THROW(c->Execute("SET application_name = 'verotan'"));
+  c.reset();  // the fake serves one session at a time
+  ASSERT_NO_THROW(second = db::Connection::Open(server.Address()));
   QStringList settings;
   for (const QString& sql : server.Statements())
     if (sql.contains("lock_timeout")) settings << sql;
-  ASSERT_EQ(settings.size(), 2) << server.Statements().join('|').toStdString();
+  ASSERT_EQ(settings.size(), 3) << server.Statements().join('|').toStdString();
   EXPECT_TRUE(settings[0].contains("client_connection_check_interval = 1000"));
-  EXPECT_FALSE(settings[1].contains("client_connection_check_interval")) << settings[1].toStdString();
+  for (const QString& again : settings.mid(1))
+    EXPECT_FALSE(again.contains("client_connection_check_interval")) << again.toStdString();
   if (!testing_support::PostgresAvailable()) return;
   TestDatabases dbs(TestEngine::PostgreSQL);
   auto own = db::Connection::Open(dbs.Create("check"));

@@ -5,6 +5,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -636,6 +637,7 @@ TEST_F(ProgramHome, AdminSetsUpAServerThatTheProgramSignsInTo) {
   auto app = as(appUser, central);
   EXPECT_EQ(app->Scalar("select count(*) from 거래처").toInt64(), 2);
   EXPECT_THROW(app->Execute("delete from schema_steps"), db::Error);
+  EXPECT_THROW(app->Execute("create table vt_own (x integer)"), db::Error);
   // The virtual-account catalog has its tables, and the program's login works on them.
   auto appVacs = as(appUser, vacs);
   EXPECT_GE(appVacs->Scalar("select count(*) from schema_steps").toInt64(), 1);
@@ -995,4 +997,92 @@ TEST(AdminInterrupted, RunningAddCompanyAgainCompletesIt) {
   auto company = db::Connection::Open(CompanyDatabaseDescription(row["디비주소"].text(), row["디비명"].text()),
                                       row["디비아이디"].text(), row["디비비밀번호"].text());
   EXPECT_GT(company->Scalar("select count(*) from 메뉴권한설정 where 아이디 = 'acme1'").toInt64(), 0);
+}
+
+namespace {
+
+// Takes a catalog back to the step before its newest, as the version before this one left it: the
+// newest step's record goes, and the tables that step makes with it. The step's number.
+int OneStepBehind(const QString& databaseUri, const QString& catalog) {
+  auto c = db::Connection::Open(databaseUri);
+  const db::Recordset newest = c->Query("select step, files from schema_steps order by step desc limit 1");
+  static const QRegularExpression made(R"(CREATE\s+TABLE\s+(IF\s+NOT\s+EXISTS\s+)?([^\s(]+))",
+                                       QRegularExpression::CaseInsensitiveOption);
+  for (const QString& file : newest["files"].text().split(' ')) {
+    QFile f(":/schema/" + catalog + "/" + file);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
+    for (auto it = made.globalMatch(QString::fromUtf8(f.readAll())); it.hasNext();)
+      c->Execute("DROP TABLE IF EXISTS " + it.next().captured(2));
+  }
+  const int step = int(newest["step"].toInt64());
+  c->Execute("delete from schema_steps where step = ?", {step});
+  return step;
+}
+
+}  // namespace
+
+// After an update of the program, catalogs that verotan-admin made for the version before lack its newest
+// step, which the program's logins may not take: the user reads in plain words that the administrator must
+// first bring the database up, and the command to run on the server, and nothing of the step is taken; the
+// company database at the sign-in, the central catalog at the start. Once the administrator ran that
+// command, the program starts and signs in.
+TEST_F(ProgramHome, ACatalogOneStepBehindNamesWhatTheAdministratorRunsFirst) {
+  OwnPostgres pg;
+  if (!testing_support::OwnPostgres::Installed()) GTEST_SKIP() << "no PostgreSQL server binaries";
+  ASSERT_TRUE(pg.Running()) << pg.Failure().toStdString();
+  const QHash<QString, QString> lines = CatalogsOn(pg);
+  QString o, e;
+  QTextStream out(&o), err(&e);
+  ASSERT_EQ(RunAdmin({"add-company", "--server", pg.Uri(QString()).chopped(1), "--company-id", "acme", "--company-name",
+                      "에이스물류", "--account", "acme1", "--password", "acme-pass"},
+                     out, err),
+            0)
+      << e.toStdString();
+  auto steps = [&](const QString& database) { return db::AppliedSchemaSteps(*db::Connection::Open(pg.Uri(database))); };
+  const QString command = "verotan-admin create-catalogs --server postgresql://<관리자>@127.0.0.1:" +
+                          QString::number(QUrl(pg.Uri()).port());
+  auto signIn = [&] {
+    auto* login = ui::Forms::FindLoaded<frmLogin>();
+    if (!login) return false;
+    login->txtID->SetText("acme1");
+    login->txtpass->SetText("acme-pass");
+    login->DoLogin();
+    return firstWindows == 1;
+  };
+
+  const int companyStep = OneStepBehind(pg.Uri("verotan_acme"), "company");
+  const QList<int> companyBefore = steps("verotan_acme");
+  ASSERT_TRUE(StartWith(lines, {}, {})) << dialogs.LastText().toStdString();
+  EXPECT_FALSE(signIn());
+  const QString told = dialogs.LastText();
+  EXPECT_TRUE(told.startsWith("데이터베이스를 이 버전의 프로그램에 맞게 먼저 올려야 합니다.\r\n관리자에게 서버에서 다음 명령을 "
+                              "실행해 달라고 한 뒤 다시 로그인하십시오:\r\n" +
+                              command + "\r\n\r\n회사 데이터베이스 "))
+      << told.toStdString();
+  EXPECT_TRUE(told.contains(QString("(단계 %1)").arg(companyStep))) << told.toStdString();
+  EXPECT_EQ(steps("verotan_acme"), companyBefore);
+
+  const int centralStep = OneStepBehind(pg.Uri("verotan"), "central");
+  const QList<int> centralBefore = steps("verotan");
+  EXPECT_FALSE(StartWith(lines, {}, {}));
+  EXPECT_EQ(StartupExitCode(), 1);
+  EXPECT_FALSE(ui::Forms::FindLoaded<frmLogin>());
+  EXPECT_TRUE(dialogs.LastText().contains("다시 시작하십시오:\r\n" + command + "\r\n\r\n중앙 카탈로그(VEROTAN) "))
+      << dialogs.LastText().toStdString();
+  EXPECT_TRUE(dialogs.LastText().contains(QString("(단계 %1)").arg(centralStep))) << dialogs.LastText().toStdString();
+  EXPECT_EQ(steps("verotan"), centralBefore);
+
+  // The administrator runs the command as the message gives it, with an administrator's login.
+  QProcess admin;
+  admin.setProcessChannelMode(QProcess::MergedChannels);
+  QStringList args = command.split(' ').mid(1);
+  args.last().replace("<관리자>", "postgres");
+  admin.start(QStringLiteral(VEROTAN_ADMIN_PATH), args);
+  ASSERT_TRUE(admin.waitForFinished(120000));
+  ASSERT_EQ(admin.exitCode(), 0) << admin.readAll().toStdString();
+  EXPECT_TRUE(steps("verotan").contains(centralStep));
+  EXPECT_TRUE(steps("verotan_acme").contains(companyStep));
+  ASSERT_TRUE(StartWith(lines, {}, {})) << dialogs.LastText().toStdString();
+  EXPECT_TRUE(signIn()) << dialogs.LastText().toStdString();
+  EXPECT_EQ(gCompanyDb->Scalar("select count(*) from schema_steps").toInt64(), steps("verotan_acme").size());
 }

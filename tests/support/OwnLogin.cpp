@@ -65,11 +65,21 @@ QString OwnLogin::As(const QString& databaseUri) const {
   return u.toString();
 }
 
+QStringList LogMessageRights(const QString& databaseUri, bool give) {
+  QStringList out;
+  for (db::Recordset rs = db::Connection::Open(databaseUri)->Query(
+           "SELECT p.oid::pg_catalog.regprocedure::text FROM pg_catalog.pg_proc p WHERE p.proname = "
+           "'pg_logical_emit_message' AND p.pronamespace = 'pg_catalog'::pg_catalog.regnamespace ORDER BY 1");
+       !rs.IsEOF(); rs.MoveNext())
+    out << QString(give ? "GRANT EXECUTE ON FUNCTION pg_catalog.%1 TO PUBLIC"
+                        : "REVOKE EXECUTE ON FUNCTION pg_catalog.%1 FROM PUBLIC")
+               .arg(rs.Field(0).text());
+  return out;
+}
+
 void RevokeLogMessages(const QString& databaseUri) {
   auto admin = db::Connection::Open(databaseUri);
-  for (const char* last : {"text", "bytea"})
-    admin->Execute(QString("REVOKE EXECUTE ON FUNCTION pg_catalog.pg_logical_emit_message(boolean, text, %1) FROM PUBLIC")
-                       .arg(last));
+  for (const QString& sql : LogMessageRights(databaseUri, false)) admin->Execute(sql);
 }
 
 }  // namespace testing_support

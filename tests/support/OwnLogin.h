@@ -32,5 +32,8 @@ class OwnLogin {
 // An administrator's hardening of one database: no login but the administrators may write a message to
 // the server's log (pg_logical_emit_message).
 void RevokeLogMessages(const QString& databaseUri);
+// The statements that take that right from PUBLIC (or give it back), one for each signature the server
+// gives the function: version 17 added an argument, and a REVOKE naming a signature the server lacks fails.
+QStringList LogMessageRights(const QString& databaseUri, bool give);
 
 }  // namespace testing_support

@@ -11,7 +11,12 @@
 namespace testing_support {
 namespace {
 
-const QString kBin = QStringLiteral("/usr/lib/postgresql/15/bin/");
+// The server binaries: those of the major the test program's shared server runs (scripts/test names
+// their folder for each major it tests), else Debian's.
+QString Bin() {
+  const QString given = qEnvironmentVariable("VEROTAN_TEST_PG_BIN");
+  return given.isEmpty() ? QStringLiteral("/usr/lib/postgresql/15/bin/") : QDir(given).absolutePath() + '/';
+}
 
 // How long pg_ctl waits for the server to start or stop: a busy machine may take its time.
 constexpr int kServerSeconds = 60;
@@ -19,7 +24,7 @@ constexpr int kServerSeconds = 60;
 // initdb and the server refuse to run as root: they run as the postgres user then. A step that fails
 // leaves what it said in `failure`.
 bool RunAsServerUser(const QString& program, const QStringList& args, QString* failure) {
-  const QString path = program.startsWith('/') ? program : kBin + program;
+  const QString path = program.startsWith('/') ? program : Bin() + program;
   QProcess p;
   p.setProcessChannelMode(QProcess::MergedChannels);
   if (::geteuid() == 0)
@@ -48,10 +53,15 @@ int FreePort() {
 
 OwnPostgres::OwnPostgres(bool tls) : OwnPostgres(QStringList{}, tls) {}
 
-bool OwnPostgres::Installed() { return QFile::exists(kBin + "initdb"); }
+// A folder that was named must hold them: its tests fail rather than skip.
+bool OwnPostgres::Installed() { return qEnvironmentVariableIsSet("VEROTAN_TEST_PG_BIN") || QFile::exists(Bin() + "initdb"); }
 
 OwnPostgres::OwnPostgres(const QStringList& settings, bool tls) : settings_(settings), tls_(tls) {
   if (!Installed()) return;
+  if (!QFile::exists(Bin() + "initdb")) {
+    failure_ = "no PostgreSQL server binaries in " + Bin();
+    return;
+  }
   if (!dir_.isValid()) {
     failure_ = "no temporary folder for the server: " + dir_.errorString();
     return;

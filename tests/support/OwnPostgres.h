@@ -2,7 +2,7 @@
 // A PostgreSQL server of one test's own, for the tests that stop, freeze or restart the server: the
 // shared server of scripts/test serves other tests at the same time and is never touched that way.
 // Made like scripts/with-postgres makes that one (as the postgres user when run as root, 127.0.0.1, a
-// free port); the server goes with the object.
+// free port, the same major's binaries); the server goes with the object.
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -20,7 +20,8 @@ class OwnPostgres {
   OwnPostgres(const OwnPostgres&) = delete;
   OwnPostgres& operator=(const OwnPostgres&) = delete;
 
-  // Whether the server binaries are there; a test skips without them.
+  // Whether the server binaries are there (Debian's, or those VEROTAN_TEST_PG_BIN names, which must be);
+  // a test skips without them.
   static bool Installed();
   // False when the binaries are missing or the server did not start (within a minute); Failure() says
   // why, and what the last Start or Stop that failed said.

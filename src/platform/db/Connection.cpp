@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlQuery>
 #include <QUrl>
 #include <QUrlQuery>
@@ -45,6 +46,30 @@ void ArrangeCloseAtExit() {
 }
 
 std::atomic<int> gConnectionCounter{0};
+
+// The servers (host and port) that refused the client check for this run: a server on Windows cannot make
+// it, and asking each new connection again would cost a round trip and an error in the server's log.
+std::mutex& RefusedMutex() {
+  static auto* m = new std::mutex;
+  return *m;
+}
+
+QSet<QString>& ClientCheckRefused() {
+  static auto* s = new QSet<QString>;
+  return *s;
+}
+
+QString ServerKey(const QSqlDatabase& db) { return db.hostName() + ':' + QString::number(db.port() > 0 ? db.port() : 5432); }
+
+bool RefusesClientCheck(const QString& server) {
+  std::lock_guard<std::mutex> lock(RefusedMutex());
+  return ClientCheckRefused().contains(server);
+}
+
+void RememberClientCheckRefused(const QString& server) {
+  std::lock_guard<std::mutex> lock(RefusedMutex());
+  ClientCheckRefused().insert(server);
+}
 
 // The table an INSERT writes to, or "" for any other statement.
 QString InsertTarget(const QString& sql) {
@@ -145,13 +170,17 @@ void Connection::Setup() {
       // A statement the client gave up on ends on the server within a second (the server looks for the
       // client while it works), not only when its answer finds nobody. A server that cannot tell a closed
       // client socket (on Windows) refuses the setting, and the failed text undid the others with it:
-      // they go again without it, as the setting serves the server and not the program.
+      // they go again without it, as the setting serves the server and not the program. That server is
+      // not asked again in this run.
+      const QString server = ServerKey(db_);
       PgAnswer a;
       try {
-        a = PgRun(settings + "SET client_connection_check_interval = 1000; " + FlushRightsQuery(), {}, PgRows::All);
+        if (RefusesClientCheck(server)) a = PgRun(settings + FlushRightsQuery(), {}, PgRows::All);
+        else a = PgRun(settings + "SET client_connection_check_interval = 1000; " + FlushRightsQuery(), {}, PgRows::All);
       } catch (const Error& e) {
         if (e.number() != kErrCommand || !e.description().contains(QLatin1String("client_connection_check_interval")))
           throw;
+        RememberClientCheckRefused(server);
         a = PgRun(settings + FlushRightsQuery(), {}, PgRows::All);
       }
       LearnFlush(a.rows ? Recordset(std::move(a.names), std::move(a.rows)) : Recordset());

@@ -424,7 +424,9 @@ inline QString NotNull(const QString& s) { return s.isNull() ? QStringLiteral(""
 //   baseline steps: they run again (they are written to be safe to re-run) and are recorded;
 // - then every step not yet recorded runs in number order, each in its own transaction with its record;
 // - a catalog that records a step the folder lacks was made by a newer program: SchemaTooNew is thrown
-//   before anything is written.
+//   before anything is written;
+// - a catalog with steps to take that its login may not take: SchemaNeedsAdministrator, before anything is
+//   written.
 // Statements end with ';' at the end of a line; a CREATE TRIGGER runs to its "END;" line and a $$-quoted
 // body to its closing $$. "CREATE VIEW IF NOT EXISTS" becomes "CREATE OR REPLACE VIEW" on PostgreSQL and
 // the type word IDENTITY_PK the engine's identity primary key.
@@ -437,6 +439,19 @@ class SchemaError : public Error {
 class SchemaTooNew : public SchemaError {
  public:
   explicit SchemaTooNew(const QString& description) : SchemaError(kErrCommand, description) {}
+};
+// The catalog lacks steps that the login may not take (a program's login on PostgreSQL may read the
+// record of steps but neither write it nor make or change tables): an administrator's login must bring
+// it up first. Found before anything is written; a step refused for want of a right later is undone
+// whole, the steps before it standing as they were applied. pending: the steps not yet applied.
+class SchemaNeedsAdministrator : public SchemaError {
+ public:
+  SchemaNeedsAdministrator(const QString& description, QList<int> pending)
+      : SchemaError(kErrCommand, description), pending_(std::move(pending)) {}
+  const QList<int>& pending() const { return pending_; }
+
+ private:
+  QList<int> pending_;
 };
 void ApplySchemaFolder(Connection& c, const QString& folder, const QList<int>& baseline = {});
 // The step numbers a catalog has recorded (empty when it records none).

@@ -77,7 +77,31 @@ QList<SchemaStep> ReadSchemaSteps(const QString& folder, Engine engine) {
   return steps.values();
 }
 
-void RunSchemaStep(Connection& c, const SchemaStep& step) {
+SchemaNeedsAdministrator NeedsAdministrator(const QList<int>& pending, const QString& why = {}) {
+  QStringList numbers;
+  for (int n : pending) numbers << QString::number(n);
+  return SchemaNeedsAdministrator(
+      QString("이 데이터베이스에는 이 로그인으로 올릴 수 없는 스키마 단계가 남아 있습니다(단계 %1).").arg(numbers.join(", ")) +
+          (why.isEmpty() ? QString() : "\r\n" + why.trimmed()),
+      pending);
+}
+
+// A statement the server refused for want of a right (no right on the table, not the table's owner).
+bool RefusedForWantOfRight(const Error& e) { return e.description().contains(QLatin1String("(42501)")); }
+
+// Whether the login may record steps and make tables. The program's logins may read the record but not
+// write it; an embedded file belongs to whoever opens it.
+bool MayTakeSteps(Connection& c) {
+  if (!c.IsPostgres()) return true;
+  return c
+      .Scalar("SELECT coalesce(pg_catalog.has_table_privilege(pg_catalog.to_regclass('schema_steps'), 'INSERT'), true) "
+              "AND pg_catalog.has_schema_privilege(pg_catalog.current_schema(), 'CREATE')")
+      .variant()
+      .toBool();
+}
+
+// pending: the steps not yet applied, from this one on.
+void RunSchemaStep(Connection& c, const SchemaStep& step, const QList<int>& pending) {
   for (const QString& path : step.files) {
     QFile f(path);
     const QString name = QFileInfo(path).fileName();
@@ -88,6 +112,7 @@ void RunSchemaStep(Connection& c, const SchemaStep& step) {
       } catch (const ConnectionLost&) {
         throw;
       } catch (const Error& e) {
+        if (RefusedForWantOfRight(e)) throw NeedsAdministrator(pending, name + ": " + e.description());
         throw SchemaError(e.number(), "데이터베이스를 이 프로그램의 스키마 단계로 올리지 못했습니다(" + name + "): " +
                                           e.description());
       }
@@ -96,11 +121,16 @@ void RunSchemaStep(Connection& c, const SchemaStep& step) {
 }
 
 // Records a step; false when another workstation recorded it first (its transaction then holds it).
-bool RecordSchemaStep(Connection& c, const SchemaStep& step) {
+bool RecordSchemaStep(Connection& c, const SchemaStep& step, const QList<int>& pending) {
   QStringList names;
   for (const QString& path : step.files) names << QFileInfo(path).fileName();
-  return c.Execute("INSERT INTO schema_steps (step, files, applied_at) VALUES (?, ?, ?) ON CONFLICT DO NOTHING",
-                   {step.number, names.join(' '), sys::Now().toString("yyyy-MM-dd HH:mm:ss")}) == 1;
+  try {
+    return c.Execute("INSERT INTO schema_steps (step, files, applied_at) VALUES (?, ?, ?) ON CONFLICT DO NOTHING",
+                     {step.number, names.join(' '), sys::Now().toString("yyyy-MM-dd HH:mm:ss")}) == 1;
+  } catch (const Error& e) {
+    if (RefusedForWantOfRight(e)) throw NeedsAdministrator(pending, e.description());
+    throw;
+  }
 }
 
 bool HasTable(Connection& c, const QString& name) {
@@ -135,12 +165,16 @@ void ApplySchemaFolder(Connection& c, const QString& folder, const QList<int>& b
   const QList<SchemaStep> steps = ReadSchemaSteps(folder, c.engine());
   if (!HasTable(c, "schema_steps")) {
     const bool fresh = !HasAnyTable(c);
+    QList<int> pending;
+    for (const SchemaStep& step : steps)
+      if (fresh || baseline.contains(step.number)) pending << step.number;
+    if (!MayTakeSteps(c)) throw NeedsAdministrator(pending);
     Transaction t(c);
     CreateStepsTable(c);
     for (const SchemaStep& step : steps) {
-      if (!fresh && !baseline.contains(step.number)) continue;
-      RunSchemaStep(c, step);
-      RecordSchemaStep(c, step);
+      if (!pending.contains(step.number)) continue;
+      RunSchemaStep(c, step, pending);
+      RecordSchemaStep(c, step, pending);
     }
     t.Commit();
     if (fresh) return;
@@ -152,14 +186,21 @@ void ApplySchemaFolder(Connection& c, const QString& folder, const QList<int>& b
     if (!known.contains(n))
       throw SchemaTooNew(QString("이 데이터베이스는 더 새로운 프로그램으로 만들어졌습니다(스키마 단계 %1). "
                                  "프로그램을 업데이트하십시오.").arg(n));
+  QList<int> pending;
+  for (const SchemaStep& step : steps)
+    if (!applied.contains(step.number)) pending << step.number;
+  // Asked before the first step, so that such a login leaves the catalog as it found it.
+  if (!pending.isEmpty() && !MayTakeSteps(c)) throw NeedsAdministrator(pending);
   for (const SchemaStep& step : steps) {
     if (applied.contains(step.number)) continue;
     Transaction t(c);
     // The record goes first: it takes the write lock, and a workstation that recorded the step at the
     // same moment makes this one skip it.
-    if (!RecordSchemaStep(c, step)) continue;
-    RunSchemaStep(c, step);
-    t.Commit();
+    if (RecordSchemaStep(c, step, pending)) {
+      RunSchemaStep(c, step, pending);
+      t.Commit();
+    }
+    pending.removeOne(step.number);
   }
 }
 

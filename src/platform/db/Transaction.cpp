@@ -96,10 +96,15 @@ Recordset Connection::CommitWith(const QString& sql, const QVariantList& params,
 }
 
 QString Connection::FlushRightsQuery() {
-  // The message of kFlushedByMessage, the right to make the view of kFlushedByView.
+  // The message of kFlushedByMessage, the right to make the view of kFlushedByView. The message's call
+  // reaches the function with a fourth argument that has a default from version 17 on: the right is asked
+  // of whichever of the two the server has, by a look-up that answers NULL for a signature it lacks
+  // (naming that signature to has_function_privilege would fail the whole set-up).
   return QStringLiteral(
-      "SELECT pg_catalog.has_function_privilege('pg_catalog.pg_logical_emit_message(boolean, text, text)', "
-      "'EXECUTE'), pg_catalog.has_database_privilege(pg_catalog.current_database(), 'TEMPORARY')");
+      "SELECT coalesce(pg_catalog.has_function_privilege(coalesce("
+      "pg_catalog.to_regprocedure('pg_catalog.pg_logical_emit_message(boolean, text, text, boolean)'), "
+      "pg_catalog.to_regprocedure('pg_catalog.pg_logical_emit_message(boolean, text, text)')), 'EXECUTE'), false), "
+      "pg_catalog.has_database_privilege(pg_catalog.current_database(), 'TEMPORARY')");
 }
 
 void Connection::LearnFlush(const Recordset& rights) {
