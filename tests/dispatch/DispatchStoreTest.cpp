@@ -1,5 +1,6 @@
 // The database work of a dispatch save and delete, on SQLite and PostgreSQL.
 #include <QSet>
+#include <QTest>
 #include <atomic>
 #include <future>
 #include <mutex>
@@ -8,6 +9,7 @@
 #include "DispatchFixture.h"
 #include "dispatch/DispatchStore.h"
 #include "support/AnotherWorkstation.h"
+#include "support/LoadedMachine.h"
 #include "support/RoundTripTap.h"
 #include "support/ScriptedDialogs.h"
 
@@ -137,13 +139,15 @@ TEST_P(DispatchStore, ANewRecordIsNumberedByTheStatementThatGoesWithItsCommit) {
 }
 
 // A save of the same client's trip with the same vehicle goes through while another such save is still
-// running: the other one holds neither the rate nor the vehicle while it waits for its number.
+// running: the other one holds neither the rate nor the vehicle. Of the two, the one that commits later
+// stands, though it began first.
 TEST_P(DispatchStore, ASaveDoesNotQueueBehindTheRateAndVehicleOfAnotherRunningSave) {
   if (GetParam() != TestEngine::PostgreSQL) GTEST_SKIP() << "one workstation at a time writes an embedded file";
   Save(Trip());  // the client, the places, the vehicle and the rate are known
   DispatchRecord mine = Trip(), theirs = Trip();
   mine.매출금액 = "170000";
   mine.매입금액 = "140000";
+  mine.차량연락처 = "010-1111-0000";
   theirs.매출금액 = "160000";
   theirs.매입금액 = "130000";
   theirs.차량연락처 = "010-9999-0000";
@@ -151,8 +155,9 @@ TEST_P(DispatchStore, ASaveDoesNotQueueBehindTheRateAndVehicleOfAnotherRunningSa
   const db::Timeouts usual = db::CurrentTimeouts();
   db::SetTimeouts({usual.connectSeconds, 2});  // the other workstation gives up a wait of 2 s
   {
+    // The other saves whole while this save, its record written, is about to record its follow-ups.
     testing_support::AnotherWorkstation other(
-        gCompanyDb, [](const QString& sql) { return sql.contains("배차일보번호"); },
+        gCompanyDb, [](const QString& sql) { return sql.startsWith("with u as (insert into 배차후속"); },
         [&](db::Connection& c) {
           try {
             const SaveContext ctx{QString(32, u'e'), "lee", QStringLiteral("이배차"), "2024-03-15 10:00:00"};
@@ -162,16 +167,19 @@ TEST_P(DispatchStore, ASaveDoesNotQueueBehindTheRateAndVehicleOfAnotherRunningSa
           }
         });
     db::SetTimeouts(usual);
-    EXPECT_EQ(Save(mine).key, "20240315-0003");
+    const SaveResult saved = Save(mine);
+    EXPECT_EQ(saved.key, "20240315-0003");
+    EXPECT_TRUE(saved.unfinished.isEmpty());
     EXPECT_TRUE(other.Acted());
   }
   EXPECT_EQ(otherFailure.toStdString(), "");
   EXPECT_EQ(otherKey.toStdString(), "20240315-0002");
-  // The other save wrote the rate after this one had read it: this one's rate finds the row changed and
-  // leaves the other's standing; the key keeps one row.
+  // This save committed after the other one had written the rate and the vehicle: this one's stand, and
+  // the key keeps one row.
   EXPECT_EQ(Count("select count(*) from 단가표"), 1);
-  EXPECT_EQ(Count("select count(*) from 단가표 where 매출금액 = 160000 and 매입금액 = 130000"), 1);
-  EXPECT_EQ(Count("select count(*) from 배차후속"), 0);
+  EXPECT_EQ(Count("select count(*) from 단가표 where 매출금액 = 170000 and 매입금액 = 140000"), 1);
+  EXPECT_EQ(At("select 전화번호 from 차량정보 where 차량번호 = ?", {mine.차량번호}).text(), "010-1111-0000");
+  EXPECT_EQ(PendingFollowUps(), 0);
 }
 
 // Two workstations saving records with the same new client and vehicle at the same moment both save: the
@@ -618,6 +626,72 @@ TEST_P(DispatchFollowUps, ALaterSaveOfTheVehicleIsNotUndoneByAnEarlierOnesRetry)
   EXPECT_EQ(Count("select count(*) from 배차일보"), 1);
 }
 
+// Another session holds the vehicle and the rate of a trip. Workstation A saves the trip, and its writer
+// waits for the rows; meanwhile workstation B saves the same vehicle and trip and commits later. The rows
+// go free just before B's writer comes to them, so A's writer runs first: B's phone, account and rate
+// stand all the same, and neither user is told that anything is still to be written.
+TEST_P(DispatchFollowUps, OfTwoSavesOfOneRowTheOneCommittedLaterStandsWhicheverWriterRunsFirst) {
+  if (GetParam() != TestEngine::PostgreSQL) GTEST_SKIP() << "the vehicle and the rate are written inside the save";
+  gCompanyDb->Execute("insert into 차량정보 (차량번호, 전화번호, 차량구분) values ('경기78가001', '010-0000-0000', 0)");
+  gCompanyDb->Execute("insert into 단가표 (거래처명, 상차지, 하차지, 품목, 매출금액, 매입금액) "
+                      "values ('대한물류', '부산', '서울', '철강', 100000, 90000)");
+  DispatchRecord a = Trip(), b = Trip();
+  a.차량번호 = b.차량번호 = QStringLiteral("경기78가001");
+  a.차량연락처 = "010-7878-0001";
+  a.예금주 = QStringLiteral("농협");
+  a.계좌번호 = "111-111";
+  a.매출금액 = "500000";
+  a.매입금액 = "450000";
+  b.차량연락처 = "010-7878-0002";
+  b.예금주 = QStringLiteral("신한");
+  b.계좌번호 = "222-222";
+  b.매출금액 = "600000";
+  b.매입금액 = "550000";
+  auto holder = db::Connection::Open(companyDescription);
+  holder->Begin();
+  holder->Query("select 1 from 차량정보 where 차량번호 = '경기78가001' for update");
+  holder->Query("select 1 from 단가표 where 거래처명 = '대한물류' for update");
+  SaveResult savedA;
+  QString failureA;
+  std::thread workstationA([&] {
+    try {
+      auto c = db::Connection::Open(companyDescription);
+      SaveContext ctx = SaveContext::Current();
+      ctx.provisionalKey = QString(32, 'a');
+      FollowUpQueue own;
+      savedA = SaveDispatchRecord(*c, {a, {}, 0, 0}, ctx, &own);
+    } catch (const std::exception& e) {
+      failureA = QString::fromUtf8(e.what());
+    }
+  });
+  // A's writer waits for the held rows.
+  const bool waiting = QTest::qWaitFor(
+      [&] {
+        return Count("select count(*) from pg_stat_activity where wait_event_type = 'Lock' and query like 'with v as %'") > 0;
+      },
+      testing_support::kPatienceMs);
+  // The rows go free as B's writer is about to write.
+  const auto me = std::this_thread::get_id();
+  db::SetStatementHook([&](const QString& sql) {
+    if (std::this_thread::get_id() == me && holder->InTransaction() && sql.startsWith("with v as (")) holder->Commit();
+  });
+  const SaveResult savedB = SaveDispatchRecord(*gCompanyDb, {b, {}, 0, 0}, SaveContext::Current(), &queue);
+  db::SetStatementHook({});
+  workstationA.join();
+  ASSERT_TRUE(waiting);
+  ASSERT_EQ(failureA.toStdString(), "");
+  EXPECT_EQ(savedA.key, "20240315-0001");
+  EXPECT_EQ(savedB.key, "20240315-0002");
+  EXPECT_EQ(Kinds(savedA.unfinished).join(", ").toStdString(), "");
+  EXPECT_EQ(Kinds(savedB.unfinished).join(", ").toStdString(), "");
+  EXPECT_EQ(At("select 전화번호 || ' ' || 은행명 || ' ' || 계좌번호 from 차량정보 where 차량번호 = '경기78가001'")
+                .text()
+                .toStdString(),
+            "010-7878-0002 신한 222-222");
+  EXPECT_EQ(At("select 매출금액 || '/' || 매입금액 from 단가표").text().toStdString(), "600000/550000");
+  EXPECT_EQ(PendingFollowUps(), 0);
+}
+
 // A new vehicle whose row cannot go in yet keeps its member copy waiting: the copy reads the vehicle's row,
 // and without it would find nothing to copy and be taken for done.
 TEST_P(DispatchFollowUps, AMemberVehicleWaitsForItsVehiclesRow) {
@@ -726,7 +800,7 @@ TEST_P(DispatchFollowUps, AFollowUpOutlivesItsProgramAndAnyWorkstationWritesIt) 
     in.companyId = "C01";
     ASSERT_EQ(SaveDispatchRecord(*gCompanyDb, in, elsewhere, &gone).unfinished.size(), 1);
   }
-  EXPECT_EQ(Count("select count(*) from 배차후속"), 1);
+  EXPECT_EQ(PendingFollowUps(), 1);
   fakeMs = 0;
   FollowUpQueue saving(&FakeClock);
   saving.Write(*gCompanyDb, gCentralDb.get());
@@ -749,7 +823,7 @@ TEST_P(DispatchFollowUps, AFollowUpOutlivesItsProgramAndAnyWorkstationWritesIt) 
   FollowUpQueue starting;
   starting.Write(*gCompanyDb, gCentralDb.get(), true);
   EXPECT_EQ(Members("01032320002"), 1);
-  EXPECT_EQ(Count("select count(*) from 배차후속"), 0);
+  EXPECT_EQ(PendingFollowUps(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DispatchFollowUps, testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL),

@@ -106,7 +106,7 @@ class FollowUpsOnScreen : public testing::Test, public DispatchDb {
   // Until the window's writer has nothing left in the company database.
   bool AllWritten() {
     return Eventually([&] {
-      return Count("select count(*) from 배차후속") == 0 && dispatch::PendingFollowUps().IsEmpty();
+      return DispatchDb::PendingFollowUps() == 0 && dispatch::PendingFollowUps().IsEmpty();
     });
   }
   int Rates() {
@@ -171,7 +171,7 @@ TEST_F(FollowUpsOnScreen, ASessionEndedAfterTheCommitLeavesTheRecordSavedAndTheN
   const qint64 pid = gCompanyDb->Scalar("select pg_backend_pid()").toInt64();
   {
     testing_support::AnotherWorkstation admin(
-        gCompanyDb, [](const QString& sql) { return sql.startsWith("with c as (delete from 배차후속"); },
+        gCompanyDb, [](const QString& sql) { return sql.startsWith("with v as ("); },
         [&](db::Connection& c) { c.Query("select pg_terminate_backend(?, 5000)", {pid}); });
     EnterAndSave();
     EXPECT_TRUE(admin.Acted());
@@ -234,7 +234,7 @@ TEST_F(FollowUpsOnScreen, AVehicleCorrectedAfterALostConnectionKeepsTheCorrectio
   const qint64 pid = gCompanyDb->Scalar("select pg_backend_pid()").toInt64();
   {
     testing_support::AnotherWorkstation admin(
-        gCompanyDb, [](const QString& sql) { return sql.startsWith("with c as (delete from 배차후속"); },
+        gCompanyDb, [](const QString& sql) { return sql.startsWith("with v as ("); },
         [&](db::Connection& c) { c.Query("select pg_terminate_backend(?, 5000)", {pid}); });
     EnterAndSave(QStringLiteral("농협"), "111-111");
     EXPECT_TRUE(admin.Acted());
