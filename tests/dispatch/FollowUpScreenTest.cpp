@@ -1,6 +1,7 @@
 // The daily dispatch report, opened from the main window, saving a record whose shared rows (the
 // vehicle, the rate, the member vehicle) cannot follow its commit at once: the record is told saved with
 // its key, the rows are written afterwards, and saving the record again makes no second one.
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -249,6 +250,49 @@ TEST_F(FollowUpsOnScreen, AVehicleCorrectedAfterALostConnectionKeepsTheCorrectio
   EXPECT_EQ(Phone(), "010-0000-0000");
   EXPECT_EQ(Rates(), 1);
   EXPECT_EQ(Members(), 1);
+}
+
+// The program's start finds its connection in a unit of work, and then what is pending unreadable: its
+// turn comes again after 2 s, then after 4 s, and writes what another workstation left.
+TEST_F(FollowUpsOnScreen, TheStartsTurnThatCannotReadWhatIsPendingComesAgainAfterItsBackOff) {
+  // another workstation's save, whose vehicle could not be written while its row was held
+  DispatchRecord left;
+  left.날짜 = "2024-03-15";
+  left.매출처 = QStringLiteral("화주무");
+  left.차량번호 = kPlate;
+  left.차량연락처 = "01012340001";
+  {
+    auto other = db::Connection::Open(companyDescription);
+    other->Begin();
+    other->Query("select 1 from 차량정보 where 차량번호 = ? for update", {kPlate});
+    auto b = db::Connection::Open(companyDescription);
+    dispatch::SaveContext workstationB = dispatch::SaveContext::Current();
+    workstationB.provisionalKey = QString(32, 'b');
+    ASSERT_EQ(dispatch::SaveDispatchRecord(*b, {left, {}, 0, 0}, workstationB).unfinished.size(), 1);
+    other->Commit();
+  }
+  auto admin = db::Connection::Open(companyDescription);
+  QElapsedTimer clock;
+  QList<qint64> reads;
+  db::SetStatementHook([&](const QString& sql) {
+    if (!sql.startsWith("select 일련번호, 종류, 내용, 회사아이디, 단말, 순번 from 배차후속")) return;
+    reads << clock.elapsed();
+    if (reads.size() == 2) admin->Execute("alter table 배차후속_보류 rename to 배차후속");
+  });
+  gCompanyDb->Begin();
+  clock.start();
+  dispatch::KeepWritingFollowUps(true);
+  QTest::qWait(300);
+  gCompanyDb->Rollback();
+  admin->Execute("alter table 배차후속 rename to 배차후속_보류");
+  const bool written = Eventually([&] { return Phone() == "01012340001"; });
+  db::SetStatementHook({});
+  ASSERT_TRUE(written);
+  ASSERT_EQ(reads.size(), 2);
+  EXPECT_GE(reads[0], 1900);
+  EXPECT_GE(reads[1] - reads[0], 3900);
+  EXPECT_EQ(DispatchDb::PendingFollowUps(), 0);
+  EXPECT_TRUE(dialogs.shown.isEmpty());
 }
 
 }  // namespace
