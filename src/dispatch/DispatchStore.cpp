@@ -602,6 +602,15 @@ Outcome WriteMemberFollowUp(db::Connection& company, db::Connection& central, co
   return Outcome::Done;
 }
 
+// Whether the follow-up's save is still its row's last and not done; a failure to tell counts as due.
+bool StillDue(db::Connection& company, const FollowUp& f) {
+  try {
+    return !company.Query("select 1 from 배차후속 where 일련번호 = ? and 순번 = ? and " + kPending, {f.id, f.turn}).IsEOF();
+  } catch (const std::exception&) {
+    return true;
+  }
+}
+
 void WriteFollowUp(db::Connection& company, db::Connection& central, const FollowUp& f) {
   if (f.kind == FollowUp::Kind::MemberVehicle) {
     WriteMemberFollowUp(company, central, f);
@@ -751,6 +760,11 @@ void FollowUpQueue::WriteFound(db::Connection& company, db::Connection* central,
         turn.due = now + WaitAfter(turn.tries);
         companyLost = company.IsLost() || !company.IsOpen();
         if (member) centralLost = central->IsLost() || !central->IsOpen();
+        // A later save of the row that committed while this one waited made it needless: not pending.
+        if (!companyLost && !StillDue(company, f)) {
+          turns_.remove(f.id);
+          continue;
+        }
       }
       const FollowUp failed = leave(f, turn);
       if (f.station == me && turn.tries >= kTellAfterTries && !turn.told) {

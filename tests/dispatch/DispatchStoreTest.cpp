@@ -628,68 +628,78 @@ TEST_P(DispatchFollowUps, ALaterSaveOfTheVehicleIsNotUndoneByAnEarlierOnesRetry)
 
 // Another session holds the vehicle and the rate of a trip. Workstation A saves the trip, and its writer
 // waits for the rows; meanwhile workstation B saves the same vehicle and trip and commits later. The rows
-// go free just before B's writer comes to them, so A's writer runs first: B's phone, account and rate
-// stand all the same, and neither user is told that anything is still to be written.
+// go free just before B's writer comes to them, so A's writer runs first, or only once A's writer has
+// given up. B's phone, account and rate stand either way, and neither user is told that anything is still
+// to be written.
 TEST_P(DispatchFollowUps, OfTwoSavesOfOneRowTheOneCommittedLaterStandsWhicheverWriterRunsFirst) {
   if (GetParam() != TestEngine::PostgreSQL) GTEST_SKIP() << "the vehicle and the rate are written inside the save";
-  gCompanyDb->Execute("insert into 차량정보 (차량번호, 전화번호, 차량구분) values ('경기78가001', '010-0000-0000', 0)");
-  gCompanyDb->Execute("insert into 단가표 (거래처명, 상차지, 하차지, 품목, 매출금액, 매입금액) "
-                      "values ('대한물류', '부산', '서울', '철강', 100000, 90000)");
-  DispatchRecord a = Trip(), b = Trip();
-  a.차량번호 = b.차량번호 = QStringLiteral("경기78가001");
-  a.차량연락처 = "010-7878-0001";
-  a.예금주 = QStringLiteral("농협");
-  a.계좌번호 = "111-111";
-  a.매출금액 = "500000";
-  a.매입금액 = "450000";
-  b.차량연락처 = "010-7878-0002";
-  b.예금주 = QStringLiteral("신한");
-  b.계좌번호 = "222-222";
-  b.매출금액 = "600000";
-  b.매입금액 = "550000";
-  auto holder = db::Connection::Open(companyDescription);
-  holder->Begin();
-  holder->Query("select 1 from 차량정보 where 차량번호 = '경기78가001' for update");
-  holder->Query("select 1 from 단가표 where 거래처명 = '대한물류' for update");
-  SaveResult savedA;
-  QString failureA;
-  std::thread workstationA([&] {
-    try {
-      auto c = db::Connection::Open(companyDescription);
-      SaveContext ctx = SaveContext::Current();
-      ctx.provisionalKey = QString(32, 'a');
-      FollowUpQueue own;
-      savedA = SaveDispatchRecord(*c, {a, {}, 0, 0}, ctx, &own);
-    } catch (const std::exception& e) {
-      failureA = QString::fromUtf8(e.what());
-    }
-  });
-  // A's writer waits for the held rows.
-  const bool waiting = QTest::qWaitFor(
-      [&] {
-        return Count("select count(*) from pg_stat_activity where wait_event_type = 'Lock' and query like 'with v as %'") > 0;
-      },
-      testing_support::kPatienceMs);
-  // The rows go free as B's writer is about to write.
-  const auto me = std::this_thread::get_id();
-  db::SetStatementHook([&](const QString& sql) {
-    if (std::this_thread::get_id() == me && holder->InTransaction() && sql.startsWith("with v as (")) holder->Commit();
-  });
-  const SaveResult savedB = SaveDispatchRecord(*gCompanyDb, {b, {}, 0, 0}, SaveContext::Current(), &queue);
-  db::SetStatementHook({});
-  workstationA.join();
-  ASSERT_TRUE(waiting);
-  ASSERT_EQ(failureA.toStdString(), "");
-  EXPECT_EQ(savedA.key, "20240315-0001");
-  EXPECT_EQ(savedB.key, "20240315-0002");
-  EXPECT_EQ(Kinds(savedA.unfinished).join(", ").toStdString(), "");
-  EXPECT_EQ(Kinds(savedB.unfinished).join(", ").toStdString(), "");
-  EXPECT_EQ(At("select 전화번호 || ' ' || 은행명 || ' ' || 계좌번호 from 차량정보 where 차량번호 = '경기78가001'")
-                .text()
-                .toStdString(),
-            "010-7878-0002 신한 222-222");
-  EXPECT_EQ(At("select 매출금액 || '/' || 매입금액 from 단가표").text().toStdString(), "600000/550000");
-  EXPECT_EQ(PendingFollowUps(), 0);
+  for (const bool afterAGaveUp : {false, true}) {
+    SCOPED_TRACE(afterAGaveUp ? "the rows go free after A's writer gave up" : "A's writer runs first");
+    const QString plate = afterAGaveUp ? QStringLiteral("경기78가002") : QStringLiteral("경기78가001");
+    const QString client = afterAGaveUp ? QStringLiteral("한국물류") : QStringLiteral("대한물류");
+    gCompanyDb->Execute("insert into 차량정보 (차량번호, 전화번호, 차량구분) values (?, '010-0000-0000', 0)", {plate});
+    gCompanyDb->Execute("insert into 단가표 (거래처명, 상차지, 하차지, 품목, 매출금액, 매입금액) "
+                        "values (?, '부산', '서울', '철강', 100000, 90000)",
+                        {client});
+    DispatchRecord a = Trip(), b = Trip();
+    a.매출처 = b.매출처 = client;
+    a.차량번호 = b.차량번호 = plate;
+    a.차량연락처 = "010-7878-0001";
+    a.예금주 = QStringLiteral("농협");
+    a.계좌번호 = "111-111";
+    a.매출금액 = "500000";
+    a.매입금액 = "450000";
+    b.차량연락처 = "010-7878-0002";
+    b.예금주 = QStringLiteral("신한");
+    b.계좌번호 = "222-222";
+    b.매출금액 = "600000";
+    b.매입금액 = "550000";
+    auto holder = db::Connection::Open(companyDescription);
+    holder->Begin();
+    holder->Query("select 1 from 차량정보 where 차량번호 = ? for update", {plate});
+    holder->Query("select 1 from 단가표 where 거래처명 = ? for update", {client});
+    SaveResult savedA;
+    QString failureA;
+    std::thread workstationA([&] {
+      try {
+        auto c = db::Connection::Open(companyDescription);
+        SaveContext ctx = SaveContext::Current();
+        ctx.provisionalKey = QString(32, 'a');
+        FollowUpQueue own;
+        savedA = SaveDispatchRecord(*c, {a, {}, 0, 0}, ctx, &own);
+      } catch (const std::exception& e) {
+        failureA = QString::fromUtf8(e.what());
+      }
+    });
+    // A's writer waits for the held rows.
+    const bool waiting = QTest::qWaitFor(
+        [&] {
+          return Count("select count(*) from pg_stat_activity where wait_event_type = 'Lock' and query like 'with v as %'") >
+                 0;
+        },
+        testing_support::kPatienceMs);
+    // The rows go free as B's writer is about to write, or once A's save has ended.
+    const auto me = std::this_thread::get_id();
+    db::SetStatementHook([&](const QString& sql) {
+      if (std::this_thread::get_id() != me || !holder->InTransaction() || !sql.startsWith("with v as (")) return;
+      if (afterAGaveUp) workstationA.join();
+      holder->Commit();
+    });
+    const SaveResult savedB = SaveDispatchRecord(*gCompanyDb, {b, {}, 0, 0}, SaveContext::Current(), &queue);
+    db::SetStatementHook({});
+    if (workstationA.joinable()) workstationA.join();
+    ASSERT_TRUE(waiting);
+    ASSERT_EQ(failureA.toStdString(), "");
+    EXPECT_EQ(Kinds(savedA.unfinished).join(", ").toStdString(), "");
+    EXPECT_EQ(Kinds(savedB.unfinished).join(", ").toStdString(), "");
+    EXPECT_EQ(At("select 전화번호 || ' ' || 은행명 || ' ' || 계좌번호 from 차량정보 where 차량번호 = ?", {plate})
+                  .text()
+                  .toStdString(),
+              "010-7878-0002 신한 222-222");
+    EXPECT_EQ(At("select 매출금액 || '/' || 매입금액 from 단가표 where 거래처명 = ?", {client}).text().toStdString(),
+              "600000/550000");
+    EXPECT_EQ(PendingFollowUps(), 0);
+  }
 }
 
 // A new vehicle whose row cannot go in yet keeps its member copy waiting: the copy reads the vehicle's row,
