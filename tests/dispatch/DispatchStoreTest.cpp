@@ -1,4 +1,9 @@
 // The database work of a dispatch save and delete, on SQLite and PostgreSQL.
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTemporaryDir>
 #include <QSet>
 #include <QTest>
 #include <atomic>
@@ -834,6 +839,59 @@ TEST_P(DispatchFollowUps, AFollowUpOutlivesItsProgramAndAnyWorkstationWritesIt) 
   starting.Write(*gCompanyDb, gCentralDb.get(), true);
   EXPECT_EQ(Members("01032320002"), 1);
   EXPECT_EQ(PendingFollowUps(), 0);
+}
+
+// A company database of the version that kept a row of 배차후속 for every save, each pending until its
+// follow-up was written: brought to this version, each shared row keeps its latest save, pending, and the
+// next start writes it.
+TEST_P(DispatchFollowUps, ADatabaseOfThePreviousVersionKeepsTheLatestSaveOfEachRowPending) {
+  const bool server = GetParam() == TestEngine::PostgreSQL;
+  QTemporaryDir earlier;
+  for (const QString& name : QDir(":/schema/company").entryList(QDir::Files))
+    if (name.left(3).toInt() < 920) ASSERT_TRUE(QFile::copy(":/schema/company/" + name, earlier.filePath(name)));
+  auto c = db::Connection::Open(dbs->Create("earlier"));
+  db::ApplySchemaFolder(*c, earlier.path());
+  c->Execute("insert into 차량정보 (차량번호, 전화번호, 차량구분) values ('경기65가0001', '010-0000-0000', 1)");
+  // The rows that version's saves left: the record's 30 items, what the row held, who saved.
+  const auto left = [&](int kind, const QString& key, const QString& phone) {
+    DispatchRecord r = Trip();
+    r.차량번호 = QStringLiteral("경기65가0001");
+    r.차량연락처 = phone;
+    QJsonArray items;
+    for (int n = 1; n <= 30; ++n) items << *r.Item(n);
+    c->Execute("insert into 배차후속 (종류, 열쇠, 내용, 이전, 회사아이디, 단말) values (?, ?, ?, ?, 'C01', ?)",
+               {kind, key, QString::fromUtf8(QJsonDocument(items).toJson(QJsonDocument::Compact)),
+                kind == 0 ? QVariant(R"(["010-0000-0000", null, null])") : QVariant(QMetaType(QMetaType::QString)),
+                QString(32, 'a')});
+  };
+  if (server) {
+    left(0, QStringLiteral("경기65가0001"), "010-1111-0001");
+    left(0, QStringLiteral("경기65가0001"), "010-2222-0002");
+  }
+  const QString member = QStringLiteral("01033330003") + QChar(0x1f) + "C01";
+  left(2, member, "010-3333-0003");
+  left(2, member, "010-3333-0003");
+  CreateCatalog(*c, "company");
+  EXPECT_EQ(c->Scalar("select count(*) from 배차후속").num(), server ? 2 : 1);
+  EXPECT_EQ(c->Scalar("select count(*) from 배차후속 where 반영 < 순번").num(), server ? 2 : 1);
+  FollowUpQueue starting;
+  EXPECT_TRUE(starting.Write(*c, gCentralDb.get(), true));
+  EXPECT_TRUE(starting.IsEmpty());
+  EXPECT_EQ(c->Scalar("select count(*) from 배차후속 where 반영 < 순번").num(), 0);
+  if (server)
+    EXPECT_EQ(c->Scalar("select 전화번호 from 차량정보 where 차량번호 = '경기65가0001'").text().toStdString(),
+              "010-2222-0002");
+  EXPECT_EQ(Members("01033330003"), 1);
+  // The next save of the same row counts after the one that stood for the earlier ones.
+  DispatchRecord r = Trip();
+  r.차량번호 = QStringLiteral("경기65가0001");
+  r.차량연락처 = "010-3333-0003";
+  SaveInput in{r, {}, 0, 0};
+  in.central = gCentralDb.get();
+  in.companyId = "C01";
+  EXPECT_TRUE(SaveDispatchRecord(*c, in, SaveContext::Current(), &starting).unfinished.isEmpty());
+  EXPECT_EQ(c->Scalar("select 순번 from 배차후속 where 종류 = 2").num(), 2);
+  EXPECT_EQ(c->Scalar("select count(*) from 배차후속 where 반영 < 순번").num(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DispatchFollowUps, testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL),
