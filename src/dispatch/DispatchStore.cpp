@@ -509,8 +509,8 @@ Recorded RecordFollowUps(db::Connection& c, const QList<FollowUp::Kind>& kinds, 
     }
     const db::Recordset rows =
         c.Query("with u as (" + insert + selects.join(" union all ") + counted + " returning " + kFollowUpColumns +
-                    ") select " + kFollowUpColumns + ", 1 as 이번 from u union all select " + kFollowUpColumns +
-                    ", 0 from 배차후속 where " + kPending + " and 일련번호 not in (select 일련번호 from u) order by 1",
+                    ") select " + kFollowUpColumns + " from u union all select " + kFollowUpColumns +
+                    " from 배차후속 where " + kPending + " and 일련번호 not in (select 일련번호 from u) order by 1",
                 params);
     out.found = PendingOf(rows);
     for (FollowUp& f : out.mine)
@@ -540,12 +540,10 @@ Recorded RecordFollowUps(db::Connection& c, const QList<FollowUp::Kind>& kinds, 
 // all the same. The row it writes is locked before its 배차후속 row: it never holds the 배차후속 row,
 // which a save of the same row needs, while it waits for a session that holds the vehicle or the rate.
 // A row that this statement cannot see yet (written since it began) leaves it not done; run again, it
-// sees the row, and with `settle` a row that is gone since the save saw it stays gone.
-struct WriteStatement {
-  QString sql;
-  QVariantList params;
-};
-WriteStatement SharedWrite(const FollowUp& f, bool settle) {
+// sees the row, and with `settle` a row that is gone since the save saw it stays gone. True when done:
+// written, needless (a later save of the row counts, or another workstation wrote it) or left to a newer
+// value.
+bool WriteSharedFollowUp(db::Connection& c, const FollowUp& f, bool settle) {
   const DispatchRecord& r = f.record;
   const bool vehicle = f.kind == FollowUp::Kind::Vehicle;
   const QString table = vehicle ? "차량정보" : "단가표";
@@ -562,9 +560,8 @@ WriteStatement SharedWrite(const FollowUp& f, bool settle) {
                                         : RateKey(r) + QVariantList{Amount(r.매출금액), Amount(r.매입금액)};
   const QString keep = vehicle ? "json_build_array(?::text, ?::text, ?::text)::text"
                                : "json_build_array(?::bigint, ?::bigint)::text";
-  WriteStatement s;
   // v is read (and its rows locked) by the first look at f's row, before f's row is locked.
-  s.sql = "with v as (select 1 from " + table + " where " + where + " for update), "
+  const QString sql = "with v as (select 1 from " + table + " where " + where + " for update), "
           "f as (select 일련번호, 이전, 반영값 from 배차후속 where 일련번호 = ? and 순번 = ? and " + kPending +
           " and (select count(*) from v) >= 0 for update), "
           "w as (update " + table + " set " + sets + " from f where " + where + " and " +
@@ -575,31 +572,21 @@ WriteStatement SharedWrite(const FollowUp& f, bool settle) {
           "exists (select 1 from i) then " + keep + " else 배차후속.반영값 end from f where 배차후속.일련번호 = f.일련번호 "
           "and (exists (select 1 from v) or exists (select 1 from i) or ?) returning 1) "
           "select (select count(*) from f) as claimed, (select count(*) from d) as done";
-  s.params = key + QVariantList{f.id, f.turn} + written + key + inserted + written + QVariantList{settle};
-  return s;
-}
-
-// Done: written, needless (a later save of the row, or another workstation wrote it) or left to a newer
-// value; Again: to be run again at once.
-enum class Outcome { Done, Again };
-
-Outcome WriteSharedFollowUp(db::Connection& c, const FollowUp& f, bool settle) {
-  const WriteStatement s = SharedWrite(f, settle);
-  const db::Recordset rs = c.Query(s.sql, s.params);
-  return rs["claimed"].num() > 0 && rs["done"].num() == 0 ? Outcome::Again : Outcome::Done;
+  const db::Recordset rs =
+      c.Query(sql, key + QVariantList{f.id, f.turn} + written + key + inserted + written + QVariantList{settle});
+  return rs["claimed"].num() == 0 || rs["done"].num() > 0;
 }
 
 // A member vehicle's follow-up: needless once a later save of the same member counts, or once written.
-Outcome WriteMemberFollowUp(db::Connection& company, db::Connection& central, const FollowUp& f) {
+void WriteMemberFollowUp(db::Connection& company, db::Connection& central, const FollowUp& f) {
   const db::Recordset row = company.Query(
       "select (select 1 from 배차후속 where 일련번호 = ? and 순번 = ? and " + kPending + ") as due, "
       "(select 차량구분 from 차량정보 where 차량번호 = ?) as 차량구분",
       {f.id, f.turn, f.record.차량번호});
-  if (row["due"].isNull()) return Outcome::Done;
+  if (row["due"].isNull()) return;
   // Two workstations copying the same member at once both find it in place: the copy only fills gaps.
   if (row["차량구분"].num() == 1) CopyMemberVehicle(central, f.record, f.companyId);
   company.Execute("update 배차후속 set 반영 = ? where 일련번호 = ? and 반영 < ?", {f.turn, f.id, f.turn});
-  return Outcome::Done;
 }
 
 // Whether the follow-up's save is still its row's last and not done; a failure to tell counts as due.
@@ -617,7 +604,7 @@ void WriteFollowUp(db::Connection& company, db::Connection& central, const Follo
     return;
   }
   // The second run begins after the row it could not see was written: it sees it.
-  if (WriteSharedFollowUp(company, f, false) == Outcome::Again) WriteSharedFollowUp(company, f, true);
+  if (!WriteSharedFollowUp(company, f, false)) WriteSharedFollowUp(company, f, true);
 }
 
 QString FailureText(const std::exception& e) {

@@ -124,10 +124,10 @@ TEST_P(DispatchStore, ANewRecordIsNumberedByTheStatementThatGoesWithItsCommit) {
   EXPECT_EQ(SaveDispatchRecord(*c, {r, {}, 0, 0}, ctx).key, "20240315-0002");
   db::SetStatementHook({});
   const std::string all = statements.join("\n").toStdString();
-  EXPECT_LE(statements.size(), 19) << all;
+  EXPECT_LE(statements.size(), 18) << all;
   // The unit ends with its numbering and COMMIT; only the rate and the vehicle, which other saves share,
   // follow it, each a statement of its own, between the short lock wait and the connection's own. The
-  // unit records them (two statements) but writes neither row.
+  // unit records them (one statement, which also reads what else is pending) but writes neither row.
   ASSERT_GE(statements.size(), 6);
   const qsizetype numbering = statements.size() - 6;
   EXPECT_TRUE(statements[numbering].startsWith("WITH p AS (SELECT 1 FROM 배차일보")) << all;
@@ -848,7 +848,9 @@ TEST_P(DispatchFollowUps, ADatabaseOfThePreviousVersionKeepsTheLatestSaveOfEachR
   const bool server = GetParam() == TestEngine::PostgreSQL;
   QTemporaryDir earlier;
   for (const QString& name : QDir(":/schema/company").entryList(QDir::Files))
-    if (name.left(3).toInt() < 920) ASSERT_TRUE(QFile::copy(":/schema/company/" + name, earlier.filePath(name)));
+    if (name.left(3).toInt() < 920) {
+      ASSERT_TRUE(QFile::copy(":/schema/company/" + name, earlier.filePath(name)));
+    }
   auto c = db::Connection::Open(dbs->Create("earlier"));
   db::ApplySchemaFolder(*c, earlier.path());
   c->Execute("insert into 차량정보 (차량번호, 전화번호, 차량구분) values ('경기65가0001', '010-0000-0000', 1)");
@@ -878,9 +880,10 @@ TEST_P(DispatchFollowUps, ADatabaseOfThePreviousVersionKeepsTheLatestSaveOfEachR
   EXPECT_TRUE(starting.Write(*c, gCentralDb.get(), true));
   EXPECT_TRUE(starting.IsEmpty());
   EXPECT_EQ(c->Scalar("select count(*) from 배차후속 where 반영 < 순번").num(), 0);
-  if (server)
+  if (server) {
     EXPECT_EQ(c->Scalar("select 전화번호 from 차량정보 where 차량번호 = '경기65가0001'").text().toStdString(),
               "010-2222-0002");
+  }
   EXPECT_EQ(Members("01033330003"), 1);
   // The next save of the same row counts after the one that stood for the earlier ones.
   DispatchRecord r = Trip();
