@@ -581,12 +581,7 @@ QString CheckNumbering(const Slice& s, const QString& database, qint64 saved) {
 
 // The follow-ups of dispatch saves that no workstation has written.
 qint64 PendingFollowUps(const QString& database) {
-  auto c = db::Connection::Open(database);
-  try {
-    return c->Scalar("select count(*) from 배차후속 where 반영 < 순번").toInt64();
-  } catch (const db::Error&) {
-    return c->Scalar("select count(*) from 배차후속").toInt64();
-  }
+  return db::Connection::Open(database)->Scalar("select count(*) from 배차후속 where 반영 < 순번").toInt64();
 }
 
 qint64 Percentile(std::vector<qint64> v, double p) {

@@ -665,9 +665,11 @@ TEST_P(DispatchFollowUps, OfTwoSavesOfOneRowTheOneCommittedLaterStandsWhicheverW
     holder->Query("select 1 from 단가표 where 거래처명 = ? for update", {client});
     SaveResult savedA;
     QString failureA;
+    std::atomic<qint64> pidA{0};
     std::thread workstationA([&] {
       try {
         auto c = db::Connection::Open(companyDescription);
+        pidA = c->Scalar("select pg_backend_pid()").toInt64();
         SaveContext ctx = SaveContext::Current();
         ctx.provisionalKey = QString(32, 'a');
         FollowUpQueue own;
@@ -676,11 +678,12 @@ TEST_P(DispatchFollowUps, OfTwoSavesOfOneRowTheOneCommittedLaterStandsWhicheverW
         failureA = QString::fromUtf8(e.what());
       }
     });
-    // A's writer waits for the held rows.
+    // A's writer waits for the held rows (other tests' sessions on the same server may wait too).
     const bool waiting = QTest::qWaitFor(
         [&] {
-          return Count("select count(*) from pg_stat_activity where wait_event_type = 'Lock' and query like 'with v as %'") >
-                 0;
+          return Count("select count(*) from pg_stat_activity where pid = ? and wait_event_type = 'Lock' and "
+                       "query like 'with v as %'",
+                       {pidA.load()}) > 0;
         },
         testing_support::kPatienceMs);
     // The rows go free as B's writer is about to write, or once A's save has ended.
