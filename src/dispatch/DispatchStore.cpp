@@ -364,15 +364,15 @@ SaveResult SaveOnce(db::Connection& company, const SaveInput& input, const SaveC
 constexpr int kFirstTryWaitMs = 1000;
 constexpr int kRetryWaitMs = 100;
 
-// While it lives, a statement on the connection waits at most the time set for another session's lock
-// (the server's lock_timeout, the embedded engine's busy wait); the connection's own limit comes back after.
+// While it lives, a statement on the embedded engine waits at most the time set for another program's
+// lock (its busy wait, a setting of the connection); the connection's own limit comes back after.
 class LockWait {
  public:
   explicit LockWait(db::Connection& c) : c_(c) {}
   ~LockWait() {
     if (original_.isNull() || c_.IsLost() || !c_.IsOpen()) return;  // a connection opened again has its own
     try {
-      Apply(original_);
+      Apply(original_.toInt());
     } catch (const std::exception&) {
     }
   }
@@ -381,25 +381,13 @@ class LockWait {
 
   void Set(int ms) {
     if (ms == current_) return;
-    const QString value = QString::number(ms);
-    if (original_.isNull() && c_.IsPostgres()) {
-      // The setting as it was is read before it changes: the subquery's row comes before the outer one.
-      original_ = c_.Scalar("with w as materialized (select current_setting('lock_timeout') as was) "
-                            "select was, set_config('lock_timeout', ?, false) from w",
-                            {value})
-                      .text();
-    } else {
-      if (original_.isNull()) original_ = c_.Scalar("PRAGMA busy_timeout").text();
-      Apply(value);
-    }
+    if (original_.isNull()) original_ = c_.Scalar("PRAGMA busy_timeout").text();
+    Apply(ms);
     current_ = ms;
   }
 
  private:
-  void Apply(const QString& value) {
-    if (c_.IsPostgres()) c_.Scalar("select set_config('lock_timeout', ?, false)", {value});
-    else c_.Execute(QString("PRAGMA busy_timeout = %1").arg(value.toInt()));
-  }
+  void Apply(int ms) { c_.Execute(QString("PRAGMA busy_timeout = %1").arg(ms)); }
   db::Connection& c_;
   QString original_;
   int current_ = -1;
@@ -533,60 +521,135 @@ Recorded RecordFollowUps(db::Connection& c, const QList<FollowUp::Kind>& kinds, 
   return out;
 }
 
-// The statement that writes a vehicle's or a rate's follow-up, with what it tells: whether its save was
-// still the row's last and not done (claimed), and whether it is done now. It writes only while its save
-// is the row's last, and only where the row holds what that save saw there (이전) or what the last
-// follow-up wrote (반영값); on a row holding anything else a newer value stands and the follow-up is done
-// all the same. The row it writes is locked before its 배차후속 row: it never holds the 배차후속 row,
-// which a save of the same row needs, while it waits for a session that holds the vehicle or the rate.
-// A row that this statement cannot see yet (written since it began) leaves it not done; run again, it
-// sees the row, and with `settle` a row that is gone since the save saw it stays gone. True when done:
-// written, needless (a later save of the row counts, or another workstation wrote it) or left to a newer
-// value.
-bool WriteSharedFollowUp(db::Connection& c, const FollowUp& f, bool settle) {
-  const DispatchRecord& r = f.record;
-  const bool vehicle = f.kind == FollowUp::Kind::Vehicle;
-  const QString table = vehicle ? "차량정보" : "단가표";
-  const QString where = vehicle ? "차량번호 = ?" : kRateWhere;
-  const QVariantList key = vehicle ? QVariantList{r.차량번호} : RateKey(r);
-  const QVariantList written = vehicle ? QVariantList{r.차량연락처, r.예금주, r.계좌번호}
-                                       : QVariantList{Amount(r.매출금액), Amount(r.매입금액)};
-  const QString sets = vehicle ? "전화번호 = ?, 은행명 = ?, 계좌번호 = ?" : "매출금액 = ?, 매입금액 = ?";
-  const QString insert = vehicle ? "insert into 차량정보 (차량번호, 전화번호, 부가세사용, 차량구분, 은행명, 계좌번호) "
-                                   "select ?, ?, 1, 1, ?, ? from f"
-                                 : "insert into 단가표 (거래처명, 상차지, 하차지, 품목, 매출금액, 매입금액) "
-                                   "select ?, ?, ?, ?, ?, ? from f";
-  const QVariantList inserted = vehicle ? QVariantList{r.차량번호, r.차량연락처, r.예금주, r.계좌번호}
-                                        : RateKey(r) + QVariantList{Amount(r.매출금액), Amount(r.매입금액)};
-  const QString keep = vehicle ? "json_build_array(?::text, ?::text, ?::text)::text"
-                               : "json_build_array(?::bigint, ?::bigint)::text";
-  // v is read (and its rows locked) by the first look at f's row, before f's row is locked.
-  const QString sql = "with v as (select 1 from " + table + " where " + where + " for update), "
-          "f as (select 일련번호, 이전, 반영값 from 배차후속 where 일련번호 = ? and 순번 = ? and " + kPending +
-          " and (select count(*) from v) >= 0 for update), "
-          "w as (update " + table + " set " + sets + " from f where " + where + " and " +
-          RowValues(f.kind, table) + " in (f.이전, f.반영값) returning 1), "
-          "i as (" + insert + " where f.이전 is null and f.반영값 is null and not exists (select 1 from v)" +
-          (vehicle ? " on conflict (차량번호) do nothing" : "") + " returning 1), "
-          "d as (update 배차후속 set 반영 = 배차후속.순번, 반영값 = case when exists (select 1 from w) or "
-          "exists (select 1 from i) then " + keep + " else 배차후속.반영값 end from f where 배차후속.일련번호 = f.일련번호 "
-          "and (exists (select 1 from v) or exists (select 1 from i) or ?) returning 1) "
-          "select (select count(*) from f) as claimed, (select count(*) from d) as done";
-  const db::Recordset rs =
-      c.Query(sql, key + QVariantList{f.id, f.turn} + written + key + inserted + written + QVariantList{settle});
-  return rs["claimed"].num() == 0 || rs["done"].num() > 0;
-}
+// On a server a follow-up's wait for a row another session holds goes with its statement: a setting of
+// the statement's own transaction, taken before its first lock, so no round trip sets it or puts it back.
+// Its commit need not wait for the disk either: the follow-up's row went to disk with its record, and a
+// crash that takes this commit takes every later one, so the follow-up is still pending, and written
+// again, onto the row as it was.
+const QString kWaitFirst = QStringLiteral(
+    "t as materialized (select set_config('synchronous_commit', 'off', true), set_config('lock_timeout', ?, true) as s)");
+const QString kAfterWait = QStringLiteral(" and (select count(*) from t) >= 0");
 
-// A member vehicle's follow-up: needless once a later save of the same member counts, or once written.
-void WriteMemberFollowUp(db::Connection& company, db::Connection& central, const FollowUp& f) {
-  const db::Recordset row = company.Query(
-      "select (select 1 from 배차후속 where 일련번호 = ? and 순번 = ? and " + kPending + ") as due, "
-      "(select 차량구분 from 차량정보 where 차량번호 = ?) as 차량구분",
-      {f.id, f.turn, f.record.차량번호});
-  if (row["due"].isNull()) return;
-  // Two workstations copying the same member at once both find it in place: the copy only fills gaps.
-  if (row["차량구분"].num() == 1) CopyMemberVehicle(central, f.record, f.companyId);
-  company.Execute("update 배차후속 set 반영 = ? where 일련번호 = ? and 반영 < ?", {f.turn, f.id, f.turn});
+// The statement that writes the due follow-ups of the company database, each a few parts named by its
+// place in it, with what it tells of each: whether its save was still the row's last and not done
+// (claimedN), whether its 배차후속 row was held by another session (seenN without claimedN: the save of a
+// newer value holds it to its commit, and this one does not wait for that), and whether it is done now
+// (doneN). A vehicle's or a rate's follow-up writes only while its save is the row's last, and only
+// where the row holds what that save saw there (이전) or what the last follow-up wrote (반영값); on a row
+// holding anything else a newer value stands and the follow-up is done all the same. The row it writes
+// is locked before its 배차후속 row: it never holds the 배차후속 row, which a save of the same row needs,
+// while it waits for a session that holds the vehicle or the rate. A row that the statement cannot see
+// yet (written since it began) leaves the follow-up not done; run again, it sees the row, and with
+// `settle` a row that is gone since the save saw it stays gone. A member vehicle's follow-up is only
+// asked whether it is still due (dueN) and how its vehicle is registered (kindN): it is copied on the
+// central catalog.
+class CompanyWrite {
+ public:
+  explicit CompanyWrite(int waitMs) : waitMs_(waitMs) {}
+
+  void AddShared(const FollowUp& f, bool settle) {
+    const QString n = QString::number(parts_++);
+    const QString v = "v" + n, fr = "f" + n, w = "w" + n, i = "i" + n, d = "d" + n;
+    const DispatchRecord& r = f.record;
+    const bool vehicle = f.kind == FollowUp::Kind::Vehicle;
+    const QString table = vehicle ? "차량정보" : "단가표";
+    const QString where = vehicle ? "차량번호 = ?" : kRateWhere;
+    const QVariantList key = vehicle ? QVariantList{r.차량번호} : RateKey(r);
+    const QVariantList written = vehicle ? QVariantList{r.차량연락처, r.예금주, r.계좌번호}
+                                         : QVariantList{Amount(r.매출금액), Amount(r.매입금액)};
+    const QString sets = vehicle ? "전화번호 = ?, 은행명 = ?, 계좌번호 = ?" : "매출금액 = ?, 매입금액 = ?";
+    const QString insert = vehicle ? "insert into 차량정보 (차량번호, 전화번호, 부가세사용, 차량구분, 은행명, 계좌번호) "
+                                     "select ?, ?, 1, 1, ?, ? from " + fr
+                                   : "insert into 단가표 (거래처명, 상차지, 하차지, 품목, 매출금액, 매입금액) "
+                                     "select ?, ?, ?, ?, ?, ? from " + fr;
+    const QVariantList inserted = vehicle ? QVariantList{r.차량번호, r.차량연락처, r.예금주, r.계좌번호}
+                                          : RateKey(r) + QVariantList{Amount(r.매출금액), Amount(r.매입금액)};
+    const QString keep = vehicle ? "json_build_array(?::text, ?::text, ?::text)::text"
+                                 : "json_build_array(?::bigint, ?::bigint)::text";
+    // v is read (and its rows locked) by the first look at f's row, before f's row is locked.
+    if (ctes_.isEmpty() && waitMs_ >= 0) {
+      ctes_ << kWaitFirst;
+      params_ << QString::number(waitMs_);
+    }
+    ctes_ << v + " as (select 1 from " + table + " where " + where + (waitMs_ >= 0 ? kAfterWait : QString()) +
+                 " for update)"
+          << fr + " as (select 일련번호, 이전, 반영값 from 배차후속 where 일련번호 = ? and 순번 = ? and " + kPending +
+                 " and (select count(*) from " + v + ") >= 0 for update skip locked)"
+          << w + " as (update " + table + " set " + sets + " from " + fr + " where " + where + " and " +
+                 RowValues(f.kind, table) + " in (" + fr + ".이전, " + fr + ".반영값) returning 1)"
+          << i + " as (" + insert + " where " + fr + ".이전 is null and " + fr + ".반영값 is null and not exists "
+                 "(select 1 from " + v + ")" + (vehicle ? " on conflict (차량번호) do nothing" : "") + " returning 1)"
+          << d + " as (update 배차후속 set 반영 = 배차후속.순번, 반영값 = case when exists (select 1 from " + w +
+                 ") or exists (select 1 from " + i + ") then " + keep + " else 배차후속.반영값 end from " + fr +
+                 " where 배차후속.일련번호 = " + fr + ".일련번호 and (exists (select 1 from " + v +
+                 ") or exists (select 1 from " + i + ") or ?) returning 1)";
+    params_ << key << f.id << f.turn << written << key << inserted << written << settle;
+    answers_ << "(select count(*) from " + fr + ") as claimed" + n << "(select count(*) from " + d + ") as done" + n
+             << "(select count(*) from 배차후속 where 일련번호 = ? and 순번 = ? and " + kPending + ") as seen" + n;
+    answerParams_ << f.id << f.turn;
+    if (vehicle) inserts_.insert(r.차량번호, i);
+    ids_ << f.id;
+  }
+
+  void AddMember(const FollowUp& f) {
+    const QString n = QString::number(parts_++);
+    // A vehicle this statement registers is not in its view of 차량정보: its insert tells it.
+    const QString inserted = inserts_.contains(f.record.차량번호)
+                                 ? "(select 1 from " + inserts_.value(f.record.차량번호) + ")"
+                                 : QStringLiteral("null");
+    answers_ << "(select count(*) from 배차후속 where 일련번호 = ? and 순번 = ? and " + kPending + ") as due" + n
+             << "coalesce((select 차량구분 from 차량정보 where 차량번호 = ?), " + inserted + ") as kind" + n;
+    answerParams_ << f.id << f.turn << f.record.차량번호;
+    ids_ << f.id;
+  }
+
+  bool IsEmpty() const { return ids_.isEmpty(); }
+
+  // What it tells, by the follow-ups' rows.
+  struct Told {
+    bool done = false;       // a vehicle or rate: written, needless or left to a newer value
+    bool held = false;       // a vehicle or rate: its 배차후속 row is another session's now, a newer save's
+    bool due = false;        // a member: still to copy
+    bool registered = false;  // a member: its vehicle is registered as one to copy
+  };
+  QHash<qint64, Told> Run(db::Connection& c) const {
+    const QString with = ctes_.isEmpty() ? QString() : "with " + ctes_.join(", ") + " ";
+    const db::Recordset rs = c.Query(with + "select " + answers_.join(", "), params_ + answerParams_);
+    QHash<qint64, Told> out;
+    for (int n = 0; n < ids_.size(); ++n) {
+      const QString k = QString::number(n);
+      Told t;
+      if (!rs["done" + k].isNull()) {
+        const bool claimed = rs["claimed" + k].num() > 0;
+        t.held = !claimed && rs["seen" + k].num() > 0;
+        t.done = (!claimed && !t.held) || rs["done" + k].num() > 0;
+      }
+      t.due = rs["due" + k].num() > 0;
+      t.registered = rs["kind" + k].num() == 1;
+      out.insert(ids_[n], t);
+    }
+    return out;
+  }
+
+ private:
+  int waitMs_;
+  int parts_ = 0;
+  QStringList ctes_, answers_;
+  QVariantList params_, answerParams_;
+  QHash<QString, QString> inserts_;
+  QList<qint64> ids_;
+};
+
+// Marks a member vehicle's follow-up done once its copy is on the central catalog. The mark need not wait
+// for the disk: should a crash take it, the follow-up is still pending, and copying again fills nothing.
+void MarkMemberDone(db::Connection& company, const FollowUp& f, int waitMs) {
+  if (waitMs >= 0)
+    company.Execute("with t as materialized (select set_config('synchronous_commit', 'off', true), "
+                    "set_config('lock_timeout', ?, true) as s) "
+                    "update 배차후속 set 반영 = ? where 일련번호 = ? and 반영 < ? and exists (select 1 from t)",
+                    {QString::number(waitMs), f.turn, f.id, f.turn});
+  else
+    company.Execute("update 배차후속 set 반영 = ? where 일련번호 = ? and 반영 < ?", {f.turn, f.id, f.turn});
 }
 
 // Whether the follow-up's save is still its row's last and not done; a failure to tell counts as due.
@@ -596,15 +659,6 @@ bool StillDue(db::Connection& company, const FollowUp& f) {
   } catch (const std::exception&) {
     return true;
   }
-}
-
-void WriteFollowUp(db::Connection& company, db::Connection& central, const FollowUp& f) {
-  if (f.kind == FollowUp::Kind::MemberVehicle) {
-    WriteMemberFollowUp(company, central, f);
-    return;
-  }
-  // The second run begins after the row it could not see was written: it sees it.
-  if (!WriteSharedFollowUp(company, f, false)) WriteSharedFollowUp(company, f, true);
 }
 
 QString FailureText(const std::exception& e) {
@@ -651,6 +705,11 @@ const FollowUp* FollowUpQueue::Find(qint64 id) const {
   for (const FollowUp& q : pending_)
     if (q.id == id) return &q;
   return nullptr;
+}
+
+bool FollowUpQueue::HandedOn(qint64 id) const {
+  const auto t = turns_.constFind(id);
+  return t != turns_.constEnd() && t->held;
 }
 
 QList<FollowUp> FollowUpQueue::TakeLongFailing() { return std::exchange(longFailing_, {}); }
@@ -703,8 +762,13 @@ void FollowUpQueue::WriteFound(db::Connection& company, db::Connection* central,
     turns.insert(f.id, known != turns_.end() && known->turn == f.turn ? *known : first);
   }
   turns_ = turns;
-  LockWait companyWait(company);
-  std::optional<LockWait> centralWait;
+  // The embedded engine's busy wait is a setting of the connection; a server's goes with each statement.
+  std::optional<LockWait> companyWait, centralWait;
+  const auto waitFor = [](db::Connection& c, std::optional<LockWait>& lw, int ms) {
+    if (c.IsPostgres()) return;
+    if (!lw) lw.emplace(c);
+    lw->Set(ms);
+  };
   bool companyLost = false, centralLost = false;
   QList<FollowUp> left;
   // A follow-up left pending, with how its tries went.
@@ -720,6 +784,40 @@ void FollowUpQueue::WriteFound(db::Connection& company, db::Connection* central,
       return v.kind == FollowUp::Kind::Vehicle && v.record.차량번호 == member.record.차량번호;
     });
   };
+  const auto isDue = [&](const FollowUp& f) { return turns_[f.id].due <= now; };
+  const auto firstWait = [&](const Turn& turn) { return turn.tries == 0 ? kFirstTryWaitMs : kRetryWaitMs; };
+
+  // What is due now on the company database goes in one statement, one round trip and one commit, in the
+  // order of the rows (kind, then key), the same for every workstation. A row held past the wait fails the
+  // whole statement: each follow-up is then tried on its own, waiting hardly at all, having waited once.
+  QHash<qint64, CompanyWrite::Told> told;
+  bool waited = false;
+  {
+    QList<FollowUp> shared;
+    int wait = kFirstTryWaitMs;
+    for (const FollowUp& f : found)
+      if (isDue(f) && f.kind != FollowUp::Kind::MemberVehicle) {
+        shared << f;
+        wait = std::min(wait, firstWait(turns_[f.id]));
+      }
+    std::sort(shared.begin(), shared.end(), [](const FollowUp& a, const FollowUp& b) {
+      return std::pair(int(a.kind), a.Key()) < std::pair(int(b.kind), b.Key());
+    });
+    CompanyWrite together(company.IsPostgres() ? wait : -1);
+    for (const FollowUp& f : shared) together.AddShared(f, false);
+    for (const FollowUp& f : found)
+      if (isDue(f) && f.kind == FollowUp::Kind::MemberVehicle) together.AddMember(f);
+    if (!shared.isEmpty()) {
+      try {
+        waitFor(company, companyWait, wait);
+        told = together.Run(company);
+      } catch (const std::exception&) {
+        companyLost = company.IsLost() || !company.IsOpen();
+        waited = true;
+      }
+    }
+  }
+
   for (const bool members : {false, true}) {
     for (const FollowUp& f : found) {
       const bool member = f.kind == FollowUp::Kind::MemberVehicle;
@@ -728,17 +826,67 @@ void FollowUpQueue::WriteFound(db::Connection& company, db::Connection* central,
       const bool blocked =
           companyLost || (member && (!central || centralLost || central->InTransaction() || vehicleWaits(f)));
       if (blocked || turn.due > now) {
+        // Its vehicle left to a newer save of the vehicle: that save brings its member along.
+        if (member && std::any_of(left.begin(), left.end(), [&](const FollowUp& v) {
+              return v.kind == FollowUp::Kind::Vehicle && v.record.차량번호 == f.record.차량번호 && turns_[v.id].held;
+            }))
+          turn.held = true;
         leave(f, turn);
         continue;
       }
-      const int wait = turn.tries == 0 ? kFirstTryWaitMs : kRetryWaitMs;
+      const auto answer = told.constFind(f.id);
+      // A member's vehicle that the statement could not settle is written after it: the member is asked again.
+      const bool asked = answer != told.constEnd() &&
+                         !(member && std::any_of(found.begin(), found.end(), [&](const FollowUp& v) {
+                           return v.kind == FollowUp::Kind::Vehicle && v.record.차량번호 == f.record.차량번호 &&
+                                  told.contains(v.id) && !told.value(v.id).done;
+                         }));
+      if (asked && !member && answer->done) {
+        turns_.remove(f.id);
+        continue;
+      }
+      // Its 배차후속 row is held by the save of a newer value (or by another workstation writing it): that
+      // one writes the row, and this is looked at again in a moment, should that save not commit.
+      const auto handOn = [&] {
+        turn.held = true;
+        turn.due = now + kRetryMs;
+        leave(f, turn);
+      };
+      turn.held = false;
+      if (asked && !member && answer->held) {
+        handOn();
+        continue;
+      }
+      const int wait = waited ? kRetryWaitMs : firstWait(turn);
       try {
-        companyWait.Set(wait);
-        if (member) {
-          if (!centralWait) centralWait.emplace(*central);
-          centralWait->Set(wait);
+        waitFor(company, companyWait, wait);
+        if (!member) {
+          // A first run that left it not done (a row it could not see yet) is followed by a settling one.
+          const auto alone = [&](bool settle) {
+            CompanyWrite one(company.IsPostgres() ? wait : -1);
+            one.AddShared(f, settle);
+            return one.Run(company).value(f.id);
+          };
+          CompanyWrite::Told t = asked ? *answer : alone(false);
+          if (!t.done && !t.held) t = alone(true);
+          if (t.held) {
+            handOn();
+            continue;
+          }
+        } else {
+          CompanyWrite::Told t = asked ? *answer : CompanyWrite::Told{};
+          if (!asked) {
+            CompanyWrite one(-1);
+            one.AddMember(f);
+            t = one.Run(company).value(f.id);
+          }
+          if (t.due) {
+            waitFor(*central, centralWait, wait);
+            // Two workstations copying the same member at once both find it in place: the copy only fills gaps.
+            if (t.registered) CopyMemberVehicle(*central, f.record, f.companyId, central->IsPostgres() ? wait : -1);
+            MarkMemberDone(company, f, company.IsPostgres() ? wait : -1);
+          }
         }
-        WriteFollowUp(company, member ? *central : company, f);
         turns_.remove(f.id);
         continue;
       } catch (const std::exception& e) {
@@ -811,7 +959,8 @@ SaveResult SaveDispatchRecord(db::Connection& company, const SaveInput& input, c
   FollowUpQueue& q = queue ? *queue : own;
   q.WriteAfterSave(company, input.central, recorded.found, recorded.mine);
   for (const FollowUp& f : recorded.mine)
-    if (const FollowUp* left = q.Find(f.id); left && left->turn == f.turn) result.unfinished << *left;
+    if (const FollowUp* left = q.Find(f.id); left && left->turn == f.turn && !q.HandedOn(f.id))
+      result.unfinished << *left;
   return result;
 }
 
@@ -898,18 +1047,26 @@ void UpsertMemberVehicle(db::Connection& central, db::Connection& company, const
   CopyMemberVehicle(central, r, companyId);
 }
 
-void CopyMemberVehicle(db::Connection& central, const DispatchRecord& record, const QString& companyId) {
+void CopyMemberVehicle(db::Connection& central, const DispatchRecord& record, const QString& companyId,
+                       int waitMs) {
   const DispatchRecord r = WithoutNulls(record);
   if (r.차량연락처.isEmpty()) return;
+  QVariantList params{MemberPhone(r), r.차량번호, db::NotNull(companyId), r.예금주, r.계좌번호};
+  // A server takes the wait for a held member row with the statement (set before the row it inserts).
+  QString source = QStringLiteral("values (?, ?, ?, ?, ?)");
+  if (waitMs >= 0) {
+    source = "select ?, ?, ?, ?, ? from (select set_config('lock_timeout', ?, true)) as t";
+    params << QString::number(waitMs);
+  }
   // One statement: another workstation copying the same new vehicle at the same moment makes this one
   // find the member instead of failing on the key. A member of another company is theirs to keep.
   central.Execute(
-      "INSERT INTO 차량관리 (전화번호, 차량번호, 소속회사, 은행명, 계좌번호) values (?, ?, ?, ?, ?) "
+      "INSERT INTO 차량관리 (전화번호, 차량번호, 소속회사, 은행명, 계좌번호) " + source + " "
       "on conflict (전화번호) do update set 차량번호 = excluded.차량번호, 은행명 = excluded.은행명, "
       "계좌번호 = excluded.계좌번호 where 차량관리.소속회사 = excluded.소속회사 and "
       "(trim(coalesce(차량관리.차량번호, '')) = '' or trim(coalesce(차량관리.은행명, '')) = '' or "
       "trim(coalesce(차량관리.계좌번호, '')) = '')",
-      {MemberPhone(r), r.차량번호, db::NotNull(companyId), r.예금주, r.계좌번호});
+      params);
 }
 
 namespace {

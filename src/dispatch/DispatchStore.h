@@ -106,6 +106,8 @@ class FollowUpQueue {
   bool IsEmpty() const { return pending_.isEmpty(); }
   // The pending follow-up with this row, if any.
   const FollowUp* Find(qint64 id) const;
+  // Whether the pending follow-up with this row was left to the save that held its row: not one to tell.
+  bool HandedOn(qint64 id) const;
   // How long a follow-up waits after its tries'th failure: 2 s, then twice as long each time, at most a
   // minute.
   static qint64 WaitAfter(int tries);
@@ -126,6 +128,7 @@ class FollowUpQueue {
     qint64 due = 0;
     int tries = 0;
     bool told = false;
+    bool held = false;  // its row was held by the save of a newer value
     QString failure;
   };
   Clock clock_;
@@ -201,8 +204,9 @@ void SyncReceiptPaymentRows(db::Connection& c, const SaveInput& input, const QSt
 // vehicles under the signed-in company; only that company's member rows are ever changed.
 void UpsertMemberVehicle(db::Connection& central, db::Connection& company, const DispatchRecord& r,
                          const QString& companyId);
-// The copy itself, of a vehicle known to be registered as other.
-void CopyMemberVehicle(db::Connection& central, const DispatchRecord& r, const QString& companyId);
+// The copy itself, of a vehicle known to be registered as other. `waitMs` (on a server) bounds the wait
+// for a member row that another session holds; otherwise the connection's own limit does.
+void CopyMemberVehicle(db::Connection& central, const DispatchRecord& r, const QString& companyId, int waitMs = -1);
 
 // Deletes a record in one transaction: the record, the intake links to it, its receipt and payment
 // rows and the money rows of its settlements (a row that other records still link, made by a

@@ -124,18 +124,18 @@ TEST_P(DispatchStore, ANewRecordIsNumberedByTheStatementThatGoesWithItsCommit) {
   EXPECT_EQ(SaveDispatchRecord(*c, {r, {}, 0, 0}, ctx).key, "20240315-0002");
   db::SetStatementHook({});
   const std::string all = statements.join("\n").toStdString();
-  EXPECT_LE(statements.size(), 18) << all;
+  EXPECT_LE(statements.size(), 15) << all;
   // The unit ends with its numbering and COMMIT; only the rate and the vehicle, which other saves share,
-  // follow it, each a statement of its own, between the short lock wait and the connection's own. The
-  // unit records them (one statement, which also reads what else is pending) but writes neither row.
-  ASSERT_GE(statements.size(), 6);
-  const qsizetype numbering = statements.size() - 6;
+  // follow it, both in one statement that carries its own short lock wait. The unit records them (one
+  // statement, which also reads what else is pending) but writes neither row.
+  ASSERT_GE(statements.size(), 3);
+  const qsizetype numbering = statements.size() - 3;
   EXPECT_TRUE(statements[numbering].startsWith("WITH p AS (SELECT 1 FROM 배차일보")) << all;
   EXPECT_TRUE(statements[numbering + 1].contains("COMMIT")) << all;
-  EXPECT_TRUE(statements[numbering + 2].contains("set_config('lock_timeout'")) << all;
-  EXPECT_TRUE(statements[numbering + 3].contains("update 차량정보 set")) << all;
-  EXPECT_TRUE(statements[numbering + 4].contains("update 단가표 set")) << all;
-  EXPECT_TRUE(statements[numbering + 5].contains("set_config('lock_timeout'")) << all;
+  const QString& followUps = statements[numbering + 2];
+  EXPECT_TRUE(followUps.contains("set_config('lock_timeout'") && followUps.contains("update 차량정보 set") &&
+              followUps.contains("update 단가표 set"))
+      << all;
   for (const QString& s : statements.mid(0, numbering))
     EXPECT_FALSE(s.contains("배차일보번호") || s.contains("update 단가표") || s.contains("into 단가표") ||
                  s.contains("update 차량정보") || s.contains("into 차량정보"))
@@ -682,14 +682,14 @@ TEST_P(DispatchFollowUps, OfTwoSavesOfOneRowTheOneCommittedLaterStandsWhicheverW
     const bool waiting = QTest::qWaitFor(
         [&] {
           return Count("select count(*) from pg_stat_activity where pid = ? and wait_event_type = 'Lock' and "
-                       "query like 'with v as %'",
+                       "query like '%v0 as (select 1 from%'",
                        {pidA.load()}) > 0;
         },
         testing_support::kPatienceMs);
     // The rows go free as B's writer is about to write, or once A's save has ended.
     const auto me = std::this_thread::get_id();
     db::SetStatementHook([&](const QString& sql) {
-      if (std::this_thread::get_id() != me || !holder->InTransaction() || !sql.startsWith("with v as (")) return;
+      if (std::this_thread::get_id() != me || !holder->InTransaction() || !sql.contains("v0 as (select 1 from")) return;
       if (afterAGaveUp) workstationA.join();
       holder->Commit();
     });
@@ -708,6 +708,39 @@ TEST_P(DispatchFollowUps, OfTwoSavesOfOneRowTheOneCommittedLaterStandsWhicheverW
               "600000/550000");
     EXPECT_EQ(PendingFollowUps(), 0);
   }
+}
+
+// While a save's writer runs, another session holds the trip's 배차후속 rows, as the save of a newer value
+// does up to its commit. The writer leaves them to it and the user is told nothing; that save then does
+// not commit, and the earlier save's values are written all the same at the queue's next turn.
+TEST_P(DispatchFollowUps, FollowUpsLeftToANewerSaveThatNeverCommitsAreWrittenLater) {
+  if (GetParam() != TestEngine::PostgreSQL) GTEST_SKIP() << "the vehicle and the rate are written inside the save";
+  gCompanyDb->Execute("insert into 차량정보 (차량번호, 전화번호, 차량구분) values ('경기65가0003', '010-0000-0000', 1)");
+  DispatchRecord r = Trip();
+  r.차량번호 = QStringLiteral("경기65가0003");
+  r.차량연락처 = "010-3333-0003";
+  auto newer = db::Connection::Open(companyDescription);
+  const auto me = std::this_thread::get_id();
+  db::SetStatementHook([&](const QString& sql) {
+    if (std::this_thread::get_id() != me || newer->InTransaction() || !sql.contains("v0 as (select 1 from")) return;
+    newer->Begin();
+    newer->Query("select 1 from 배차후속 for update");
+  });
+  const SaveResult saved = SaveQueued(r);
+  db::SetStatementHook({});
+  ASSERT_TRUE(newer->InTransaction());
+  EXPECT_EQ(Kinds(saved.unfinished).join(", ").toStdString(), "");
+  EXPECT_EQ(Phone(r.차량번호), "010-0000-0000");
+  EXPECT_EQ(Count("select count(*) from 단가표"), 0);
+  EXPECT_EQ(PendingFollowUps(), 3);
+  EXPECT_FALSE(queue.IsEmpty());
+  newer->Rollback();
+  WriteLater();
+  EXPECT_EQ(Phone(r.차량번호), "010-3333-0003");
+  EXPECT_EQ(Count("select count(*) from 단가표 where 매출금액 = ?", {Amount(r.매출금액)}), 1);
+  EXPECT_EQ(Members("01033330003"), 1);
+  EXPECT_EQ(PendingFollowUps(), 0);
+  EXPECT_TRUE(queue.IsEmpty());
 }
 
 // A new vehicle whose row cannot go in yet keeps its member copy waiting: the copy reads the vehicle's row,

@@ -33,6 +33,8 @@ class FollowUpsOnScreen : public testing::Test, public DispatchDb {
  protected:
   void SetUp() override {
     if (!SetUpDb(TestEngine::PostgreSQL)) GTEST_SKIP() << "no PostgreSQL server";
+    // The program's queue outlives a test: what an earlier test left in it would take turns in this one.
+    dispatch::PendingFollowUps() = dispatch::FollowUpQueue();
     // A short statement limit: a save that waited for a held row the whole limit shows it quickly.
     db::SetTimeouts({5, 2});
     gCompanyDb = db::Connection::Open(companyDescription);
@@ -196,7 +198,7 @@ TEST_F(FollowUpsOnScreen, ASessionEndedAfterTheCommitLeavesTheRecordSavedAndTheN
   const qint64 pid = gCompanyDb->Scalar("select pg_backend_pid()").toInt64();
   {
     testing_support::AnotherWorkstation admin(
-        gCompanyDb, [](const QString& sql) { return sql.startsWith("with v as ("); },
+        gCompanyDb, [](const QString& sql) { return sql.contains("v0 as (select 1 from"); },
         [&](db::Connection& c) { c.Query("select pg_terminate_backend(?, 5000)", {pid}); });
     EnterAndSave();
     EXPECT_TRUE(admin.Acted());
@@ -289,7 +291,7 @@ TEST_F(FollowUpsOnScreen, OfTwoSavesCloseTogetherWhileTheRowsAreHeldTheLaterStan
       laterSaved.set_value();
     });
     db::SetStatementHook([&](const QString& sql) {
-      if (std::this_thread::get_id() == me && sql.startsWith("with v as (") && !waiting.exchange(true)) {
+      if (std::this_thread::get_id() == me && sql.contains("v0 as (select 1 from") && !waiting.exchange(true)) {
         writingAt = now();
         writing.set_value();
       }
@@ -321,7 +323,7 @@ TEST_F(FollowUpsOnScreen, AVehicleCorrectedAfterALostConnectionKeepsTheCorrectio
   const qint64 pid = gCompanyDb->Scalar("select pg_backend_pid()").toInt64();
   {
     testing_support::AnotherWorkstation admin(
-        gCompanyDb, [](const QString& sql) { return sql.startsWith("with v as ("); },
+        gCompanyDb, [](const QString& sql) { return sql.contains("v0 as (select 1 from"); },
         [&](db::Connection& c) { c.Query("select pg_terminate_backend(?, 5000)", {pid}); });
     EnterAndSave(QStringLiteral("농협"), "111-111");
     EXPECT_TRUE(admin.Acted());
@@ -375,8 +377,9 @@ TEST_F(FollowUpsOnScreen, TheStartsTurnThatCannotReadWhatIsPendingComesAgainAfte
   db::SetStatementHook({});
   ASSERT_TRUE(written);
   ASSERT_EQ(reads.size(), 2);
+  // A coarse timer may fire up to a twentieth early.
   EXPECT_GE(reads[0], 1900);
-  EXPECT_GE(reads[1] - reads[0], 3900);
+  EXPECT_GE(reads[1] - reads[0], 3800);
   EXPECT_EQ(DispatchDb::PendingFollowUps(), 0);
   EXPECT_TRUE(dialogs.shown.isEmpty());
 }
