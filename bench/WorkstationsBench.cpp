@@ -2,11 +2,14 @@
 // counter a day for the whole service) and dispatch records (the company's 배차일보, one counter a date),
 // by 1, 4, 16 and 64 workstations, each a process of its own holding its three connections (central,
 // VACS, company) and saving through the program's own code; beside it, the floor, the same number of
-// processes sending the same statements through plain libpq and ending each save with a plain COMMIT,
-// which returns once the commit is on disk. The workstations share what a busy office shares: the
-// dispatch records name a few clients, routes, goods and vehicles, so they update the same rates
-// and vehicles. Slices of the two alternate. Each line gives saves/s, p50 and p99 of both, the failed
-// saves, and whether the numbering held (no duplicate, lost, gapped or provisional key).
+// processes doing the same saves' plain durable work through plain libpq: the order, or the dispatch
+// record with its names and money rows, each ended with a plain COMMIT, which returns once the commit is
+// on disk, then the record's vehicle and rate by plain upserts and its member copy. The workstations share
+// what a busy office shares: the dispatch records name a few clients, routes, goods and vehicles, so they
+// update the same rates and vehicles. Slices of the two alternate. Each line gives saves/s, p50 and p99
+// of both, the failed saves, whether the numbering held (no duplicate, lost, gapped or provisional key)
+// and, for dispatch records, the share of the program's saves told that something is not written yet
+// and the follow-ups left unwritten once its workstations had tried for a while after their slice.
 //
 // The server is one of the benchmark's own, started with fsync and synchronous_commit on (it prints
 // what the server reports): a COMMIT there is durable unless the client turns that off for its
@@ -34,6 +37,7 @@
 #include <functional>
 #include <iostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "dispatch/DispatchStore.h"
@@ -333,14 +337,11 @@ void FloorMoney(Pq& c, const QString& provisional, const DispatchRecord& r, cons
   c.Exec((QByteArray("UPDATE 배차일보 SET ") + link + " = $1 where 일련번호 = $2").constData(), {id, Text(provisional)});
 }
 
-void FloorDispatch(Pq& c, const QString& provisional, const DispatchRecord& r) {
-  struct Added {
-    QByteArray id;
-    int kind;
-    QByteArray before;
-  };
-  std::vector<Added> added;
-  const QByteArray rateKey = QStringList{r.매출처, r.상차지, r.하차지, r.품목}.join(QChar(0x1f)).toUtf8();
+// The plain durable work of a dispatch save: the record with its names and money rows, numbered and
+// committed; then the vehicle and the rate by plain upserts, each committed on its own, and the member
+// copy on the central catalog. None of the program's own bookkeeping of what follows the record.
+void FloorDispatch(Pq& c, Pq& central, const QString& provisional, const DispatchRecord& r) {
+  const auto amount = [](const QString& s) { return Number(dispatch::Amount(s)); };
   c.Exec("BEGIN");
   try {
     c.Exec("delete from 배차일보 where 일련번호 = $1", {Text(provisional)});
@@ -350,7 +351,6 @@ void FloorDispatch(Pq& c, const QString& provisional, const DispatchRecord& r) {
       cols << col;
       marks << QString("$%1").arg(marks.size() + 1);
     }
-    const auto amount = [](const QString& s) { return Number(dispatch::Amount(s)); };
     c.Exec(("INSERT INTO 배차일보 (" + cols.join(", ") + ") VALUES (" + marks.join(", ") + ")").toUtf8().constData(),
            {Text(provisional), Text(r.날짜), Text(r.매출처), Text(r.매입처), Text(r.차량번호), Number(vehicle ? 1 : 0),
             Text(r.상차지), Text(r.하차지), Text(r.차량톤수), Text(r.차종), Text(r.중량), Text(r.품목), Text(r.비고),
@@ -375,65 +375,27 @@ void FloorDispatch(Pq& c, const QString& provisional, const DispatchRecord& r) {
     }
     FloorMoney(c, provisional, r, r.입금일, r.입금액, 0, r.매출처, "입금일련번호");
     FloorMoney(c, provisional, r, r.출금일, r.출금액, 1, r.매입처, "출금일련번호");
-    // The rows other saves share go in as follow-ups kept with the record, each with what its row holds.
-    PQclear(c.Run("with d as (delete from 배차후속 where 일련번호 in (select 일련번호 from 배차후속 where (종류 = 0 and "
-                  "열쇠 = $1) or (종류 = 1 and 열쇠 = $2) for update skip locked) returning 일련번호) select 일련번호, 종류, "
-                  "내용, 이전, 회사아이디, 단말 from 배차후속 where 일련번호 not in (select 일련번호 from d) order by 일련번호",
-                  {Text(r.차량번호), rateKey}));
-    QJsonArray items;
-    for (int n = 1; n <= 30; ++n) items << *r.Item(n);
-    PGresult* p = c.Run(
-        "insert into 배차후속 (종류, 열쇠, 내용, 이전, 회사아이디, 단말) select 0, $1, $3, (select json_build_array(전화번호, "
-        "은행명, 계좌번호)::text from 차량정보 where 차량번호 = $1), '', $4 union all select 1, $2, $3, (select "
-        "json_build_array(매출금액, 매입금액)::text from 단가표 where 거래처명 = $5 and 상차지 = $6 and 하차지 = $7 and "
-        "품목 = $8 order by 일련번호 limit 1), '', $4 returning 일련번호, 종류, 이전",
-        {Text(r.차량번호), rateKey, QJsonDocument(items).toJson(QJsonDocument::Compact), Text(provisional), Text(r.매출처),
-         Text(r.상차지), Text(r.하차지), Text(r.품목)});
-    for (int i = 0; i < PQntuples(p); ++i)
-      added.push_back({QByteArray(PQgetvalue(p, i, 0)), std::atoi(PQgetvalue(p, i, 1)),
-                       PQgetisnull(p, i, 2) ? QByteArray() : QByteArray(PQgetvalue(p, i, 2))});
-    PQclear(p);
     FloorNumberAndCommit(c, kDispatch, provisional, text::ParseDate(r.날짜));
   } catch (...) {
     c.Exec("ROLLBACK");
     throw;
   }
-  // After the commit each follow-up goes with the write of its row, which holds only where the row still
-  // holds what it held at the save.
-  const auto amount = [](const QString& s) { return Number(dispatch::Amount(s)); };
-  const QByteArray claim =
-      "with c as (delete from 배차후속 where 일련번호 in (select 일련번호 from 배차후속 where 일련번호 = $1 for update skip "
-      "locked) returning 1), w as (";
-  for (const Added& f : added) {
-    std::vector<QByteArray> v{f.id};
-    QByteArray write;
-    const QJsonArray before = QJsonDocument::fromJson(f.before).array();
-    const auto was = [&](int i) {
-      const QJsonValue b = before.at(i);
-      return b.isNull() ? kNull : b.isString() ? Text(b.toString()) : Number(qint64(b.toDouble()));
-    };
-    if (f.kind == 0 && !f.before.isNull()) {
-      write = "update 차량정보 set 전화번호 = $2, 은행명 = $3, 계좌번호 = $4 where 차량번호 = $5 and exists (select 1 from c) "
-              "and 전화번호 is not distinct from $6 and 은행명 is not distinct from $7 and 계좌번호 is not distinct from $8";
-      v.insert(v.end(), {Text(r.차량연락처), Text(r.예금주), Text(r.계좌번호), Text(r.차량번호), was(0), was(1), was(2)});
-    } else if (f.kind == 0) {
-      write = "insert into 차량정보 (차량번호, 전화번호, 부가세사용, 차량구분, 은행명, 계좌번호) select $2, $3, 1, 1, $4, $5 "
-              "where exists (select 1 from c) on conflict (차량번호) do nothing";
-      v.insert(v.end(), {Text(r.차량번호), Text(r.차량연락처), Text(r.예금주), Text(r.계좌번호)});
-    } else if (!f.before.isNull()) {
-      write = "update 단가표 set 매출금액 = $2, 매입금액 = $3 where 거래처명 = $4 and 상차지 = $5 and 하차지 = $6 and 품목 = $7 "
-              "and exists (select 1 from c) and 매출금액 = $8 and 매입금액 = $9";
-      v.insert(v.end(), {amount(r.매출금액), amount(r.매입금액), Text(r.매출처), Text(r.상차지), Text(r.하차지),
-                         Text(r.품목), was(0), was(1)});
-    } else {
-      write = "insert into 단가표 (거래처명, 상차지, 하차지, 품목, 매출금액, 매입금액) select $2, $3, $4, $5, $6, $7 where "
-              "exists (select 1 from c) and not exists (select 1 from 단가표 where 거래처명 = $2 and 상차지 = $3 and "
-              "하차지 = $4 and 품목 = $5)";
-      v.insert(v.end(), {Text(r.매출처), Text(r.상차지), Text(r.하차지), Text(r.품목), amount(r.매출금액),
-                         amount(r.매입금액)});
-    }
-    c.Exec((claim + write + " returning 1) select (select count(*) from c)").constData(), v);
-  }
+  c.Exec("insert into 차량정보 (차량번호, 전화번호, 부가세사용, 차량구분, 은행명, 계좌번호) values ($1, $2, 1, 1, $3, $4) "
+         "on conflict (차량번호) do update set 전화번호 = excluded.전화번호, 은행명 = excluded.은행명, "
+         "계좌번호 = excluded.계좌번호",
+         {Text(r.차량번호), Text(r.차량연락처), Text(r.예금주), Text(r.계좌번호)});
+  c.Exec("with u as (update 단가표 set 매출금액 = $5, 매입금액 = $6 where 거래처명 = $1 and 상차지 = $2 and 하차지 = $3 "
+         "and 품목 = $4 returning 1) insert into 단가표 (거래처명, 상차지, 하차지, 품목, 매출금액, 매입금액) "
+         "select $1, $2, $3, $4, $5, $6 where not exists (select 1 from u)",
+         {Text(r.매출처), Text(r.상차지), Text(r.하차지), Text(r.품목), amount(r.매출금액), amount(r.매입금액)});
+  // The member copy fills what the signed-in company's member lacks.
+  central.Exec("insert into 차량관리 (전화번호, 차량번호, 소속회사, 은행명, 계좌번호) values ($1, $2, $3, $4, $5) "
+               "on conflict (전화번호) do update set 차량번호 = excluded.차량번호, 은행명 = excluded.은행명, "
+               "계좌번호 = excluded.계좌번호 where 차량관리.소속회사 = excluded.소속회사 and "
+               "(trim(coalesce(차량관리.차량번호, '')) = '' or trim(coalesce(차량관리.은행명, '')) = '' or "
+               "trim(coalesce(차량관리.계좌번호, '')) = '')",
+               {Text(QString(r.차량연락처).remove('-').remove(')')), Text(r.차량번호), Text("C01"), Text(r.예금주),
+                Text(r.계좌번호)});
 }
 
 // ---- a workstation ----
@@ -459,6 +421,10 @@ int Workstation(const Slice& s, const QString& central, const QString& company, 
   QRandomGenerator rnd(quint32(s.index * 7919 + s.slice * 104729));
   const QString provisional = Provisional(s.mode, s.index);
   std::function<void(qint64)> save;
+  // The saves told that something of theirs is not written yet, and what this workstation's program
+  // still had to write when the slice ended and it had tried for a while more.
+  qint64 told = 0;
+  dispatch::FollowUpQueue queue;
   std::vector<db::ConnectionPtr> program;
   std::vector<std::unique_ptr<Pq>> floor;
   try {
@@ -477,7 +443,10 @@ int Workstation(const Slice& s, const QString& central, const QString& company, 
         const dispatch::SaveContext ctx{provisional, "kim", "김배차", "2030-01-01 10:00:00"};
         save = [&, ctx](qint64 saved) {
           const DispatchRecord r = Dispatch(DispatchDay(s.slice, s.workstations, saved), rnd);
-          dispatch::SaveDispatchRecord(*program[2], {r, {}, 0, 0}, ctx);
+          dispatch::SaveInput in{r, {}, 0, 0};
+          in.central = program[0].get();
+          in.companyId = "C01";
+          told += dispatch::SaveDispatchRecord(*program[2], in, ctx, &queue).unfinished.isEmpty() ? 0 : 1;
         };
       }
     } else {
@@ -488,7 +457,7 @@ int Workstation(const Slice& s, const QString& central, const QString& company, 
         save = [&](qint64) { FloorOrder(*floor[0], *floor[2], provisional, SliceDay(s.slice), rnd); };
       else
         save = [&](qint64 saved) {
-          FloorDispatch(*floor[2], provisional, Dispatch(DispatchDay(s.slice, s.workstations, saved), rnd));
+          FloorDispatch(*floor[2], *floor[0], provisional, Dispatch(DispatchDay(s.slice, s.workstations, saved), rnd));
         };
     }
   } catch (const std::exception& e) {
@@ -514,7 +483,12 @@ int Workstation(const Slice& s, const QString& central, const QString& company, 
       else failures << QString();
     }
   }
-  std::printf("done %lld %lld %.1f\n", saved, qint64(failures.size()), PeakMiB());
+  // As the program's timer does while it runs.
+  for (const auto stop = Clock::now() + std::chrono::seconds(20); !queue.IsEmpty() && Clock::now() < stop;) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::max<qint64>(100, queue.MsUntilDue())));
+    queue.Write(*program[2], program[0].get());
+  }
+  std::printf("done %lld %lld %.1f %lld\n", saved, qint64(failures.size()), PeakMiB(), told);
   std::string line = "lat";
   for (qint64 m : micros) line += " " + std::to_string(m);
   std::printf("%s\n", line.c_str());
@@ -527,7 +501,7 @@ int Workstation(const Slice& s, const QString& central, const QString& company, 
 // ---- the coordinator ----
 
 struct Outcome {
-  qint64 saved = 0, failed = 0;
+  qint64 saved = 0, failed = 0, told = 0, pending = 0;
   std::vector<qint64> micros;
   double mib = 0;
   QStringList errors;
@@ -556,13 +530,18 @@ Outcome RunSlice(const Slice& s, const QStringList& databases) {
     p->waitForBytesWritten();
   }
   for (auto& p : procs) {
-    p->waitForFinished(int(s.seconds) * 1000 + 120000);
+    if (!p->waitForFinished(int(s.seconds) * 1000 + 120000) || p->exitStatus() != QProcess::NormalExit ||
+        p->exitCode() != 0)
+      out.errors << QString("a workstation ended badly (%1)").arg(p->exitStatus() == QProcess::NormalExit
+                                                                      ? QString("status %1").arg(p->exitCode())
+                                                                      : QString("crashed or still running"));
     for (const QByteArray& line : p->readAllStandardOutput().split('\n')) {
       if (line.startsWith("done ")) {
         const QList<QByteArray> f = line.split(' ');
         out.saved += f.value(1).toLongLong();
         out.failed += f.value(2).toLongLong();
         out.mib = std::max(out.mib, f.value(3).toDouble());
+        out.told += f.value(4).toLongLong();
       } else if (line.startsWith("lat")) {
         for (const QByteArray& m : line.mid(3).split(' '))
           if (!m.isEmpty()) out.micros.push_back(m.toLongLong());
@@ -598,6 +577,11 @@ QString CheckNumbering(const Slice& s, const QString& database, qint64 saved) {
   const qint64 provisional = c->Scalar("select count(*) from " + table + " where length(일련번호) = 32").toInt64();
   if (provisional) faults << QString("%1 provisional").arg(provisional);
   return faults.isEmpty() ? QString() : faults.join("; ");
+}
+
+// The follow-ups of dispatch saves that no workstation has written.
+qint64 PendingFollowUps(const QString& database) {
+  return db::Connection::Open(database)->Scalar("select count(*) from 배차후속 where 반영 < 순번").toInt64();
 }
 
 qint64 Percentile(std::vector<qint64> v, double p) {
@@ -657,10 +641,13 @@ int Coordinate() {
           const Slice s{kind, mode, 0, n, ++slice, seconds};
           Outcome o = RunSlice(s, databases);
           const QString fault = CheckNumbering(s, kind == "order" ? databases[0] : databases[1], o.saved);
+          if (kind == "dispatch" && mode == 0) o.pending = PendingFollowUps(databases[1]);
           if (!fault.isEmpty()) numbering += QString(" %1: %2.").arg(mode ? "floor" : "program", fault);
           Outcome& sum = both[mode];
           sum.saved += o.saved;
           sum.failed += o.failed;
+          sum.told += o.told;
+          sum.pending += o.pending;
           sum.mib = std::max(sum.mib, o.mib);
           sum.micros.insert(sum.micros.end(), o.micros.begin(), o.micros.end());
           for (const QString& e : o.errors)
@@ -674,10 +661,17 @@ int Coordinate() {
             .arg(Percentile(o.micros, 0.99) / 1000.0, 0, 'f', 1)
             .arg(o.failed);
       };
+      // What the program's saves told of follow-ups not written yet, and what it left unwritten.
+      const QString followUps =
+          kind == "order" ? QString()
+                          : QString(", %1 % told \"not yet\", %2 left pending")
+                                .arg(both[0].saved ? 100.0 * double(both[0].told) / double(both[0].saved) : 0, 0, 'f', 1)
+                                .arg(both[0].pending);
       const double ratio = both[1].saved > 0 ? double(both[0].saved) / double(both[1].saved) : 0;
-      std::printf("| %s save, %d workstation%s (numbering %s) | %s | %s, the same statements on libpq | %.2fx | %.0f vs %.0f MiB |\n",
+      std::printf("| %s save, %d workstation%s (numbering %s) | %s | %s, its plain durable work on libpq | %.2fx | %.0f vs %.0f MiB |\n",
                   kind == "order" ? "broker's order" : "dispatch record", n, n == 1 ? "" : "s",
-                  numbering.isEmpty() ? "correct" : qPrintable("WRONG:" + numbering), qPrintable(figure(both[0])),
+                  numbering.isEmpty() ? "correct" : qPrintable("WRONG:" + numbering),
+                  qPrintable(figure(both[0]) + followUps),
                   qPrintable(figure(both[1])), ratio, both[0].mib, both[1].mib);
       for (const Outcome& o : both)
         for (const QString& e : o.errors) std::fprintf(stderr, "  failure: %s\n", qPrintable(e));

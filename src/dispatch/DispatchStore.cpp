@@ -364,15 +364,15 @@ SaveResult SaveOnce(db::Connection& company, const SaveInput& input, const SaveC
 constexpr int kFirstTryWaitMs = 1000;
 constexpr int kRetryWaitMs = 100;
 
-// While it lives, a statement on the connection waits at most the time set for another session's lock
-// (the server's lock_timeout, the embedded engine's busy wait); the connection's own limit comes back after.
+// While it lives, a statement on the embedded engine waits at most the time set for another program's
+// lock (its busy wait, a setting of the connection); the connection's own limit comes back after.
 class LockWait {
  public:
   explicit LockWait(db::Connection& c) : c_(c) {}
   ~LockWait() {
     if (original_.isNull() || c_.IsLost() || !c_.IsOpen()) return;  // a connection opened again has its own
     try {
-      Apply(original_);
+      Apply(original_.toInt());
     } catch (const std::exception&) {
     }
   }
@@ -381,25 +381,13 @@ class LockWait {
 
   void Set(int ms) {
     if (ms == current_) return;
-    const QString value = QString::number(ms);
-    if (original_.isNull() && c_.IsPostgres()) {
-      // The setting as it was is read before it changes: the subquery's row comes before the outer one.
-      original_ = c_.Scalar("with w as materialized (select current_setting('lock_timeout') as was) "
-                            "select was, set_config('lock_timeout', ?, false) from w",
-                            {value})
-                      .text();
-    } else {
-      if (original_.isNull()) original_ = c_.Scalar("PRAGMA busy_timeout").text();
-      Apply(value);
-    }
+    if (original_.isNull()) original_ = c_.Scalar("PRAGMA busy_timeout").text();
+    Apply(ms);
     current_ = ms;
   }
 
  private:
-  void Apply(const QString& value) {
-    if (c_.IsPostgres()) c_.Scalar("select set_config('lock_timeout', ?, false)", {value});
-    else c_.Execute(QString("PRAGMA busy_timeout = %1").arg(value.toInt()));
-  }
+  void Apply(int ms) { c_.Execute(QString("PRAGMA busy_timeout = %1").arg(ms)); }
   db::Connection& c_;
   QString original_;
   int current_ = -1;
@@ -418,32 +406,46 @@ DispatchRecord RecordOf(const QString& text) {
   return r;
 }
 
-// What the row a follow-up writes holds now, read in its record's transaction: the values it compares
-// with before it writes. The member vehicle only fills what its row lacks, so it compares with nothing.
-QString BeforeSelect(FollowUp::Kind kind) {
+// What the row a follow-up writes holds now, in the form the follow-ups compare and keep (json text):
+// read in its record's transaction as what the save saw (이전), and by the follow-up from the row itself.
+// The member vehicle only fills what its row lacks, so it compares with nothing.
+QString RowValues(FollowUp::Kind kind, const QString& table) {
   switch (kind) {
     case FollowUp::Kind::Vehicle:
-      return "(select json_build_array(전화번호, 은행명, 계좌번호)::text from 차량정보 where 차량번호 = ?)";
+      return QString("json_build_array(%1.전화번호, %1.은행명, %1.계좌번호)::text").arg(table);
+    case FollowUp::Kind::Rate: return QString("json_build_array(%1.매출금액, %1.매입금액)::text").arg(table);
+    case FollowUp::Kind::MemberVehicle: break;
+  }
+  return "null";
+}
+
+const QString kRateWhere = QStringLiteral("거래처명 = ? and 상차지 = ? and 하차지 = ? and 품목 = ?");
+
+QString LookSelect(FollowUp::Kind kind) {
+  switch (kind) {
+    case FollowUp::Kind::Vehicle:
+      return "(select " + RowValues(kind, "차량정보") + " from 차량정보 where 차량번호 = ?)";
     case FollowUp::Kind::Rate:
-      return "(select json_build_array(매출금액, 매입금액)::text from 단가표 "
-             "where 거래처명 = ? and 상차지 = ? and 하차지 = ? and 품목 = ? order by 일련번호 limit 1)";
-    case FollowUp::Kind::MemberVehicle: return "null";
+      return "(select " + RowValues(kind, "단가표") + " from 단가표 where " + kRateWhere + " order by 일련번호 limit 1)";
+    case FollowUp::Kind::MemberVehicle: break;
   }
   return "null";
 }
 
 QVariantList RateKey(const DispatchRecord& r) { return {r.매출처, r.상차지, r.하차지, r.품목}; }
 
-QVariantList BeforeParams(const FollowUp& f) {
+QVariantList LookParams(const FollowUp& f) {
   switch (f.kind) {
     case FollowUp::Kind::Vehicle: return {f.record.차량번호};
     case FollowUp::Kind::Rate: return RateKey(f.record);
-    case FollowUp::Kind::MemberVehicle: return {};
+    case FollowUp::Kind::MemberVehicle: break;
   }
   return {};
 }
 
-const QString kReadPending = QStringLiteral("select 일련번호, 종류, 내용, 이전, 회사아이디, 단말 from 배차후속");
+// The columns of a follow-up as the writers read them; pending while its save's 순번 is not done (반영).
+const QString kFollowUpColumns = QStringLiteral("일련번호, 종류, 내용, 회사아이디, 단말, 순번");
+const QString kPending = QStringLiteral("반영 < 순번");
 
 QList<FollowUp> PendingOf(db::Recordset rs) {
   QList<FollowUp> out;
@@ -452,128 +454,211 @@ QList<FollowUp> PendingOf(db::Recordset rs) {
     if (kind < 0 || kind > 2) continue;
     FollowUp f{FollowUp::Kind(kind), RecordOf(rs["내용"].text()), rs["회사아이디"].text()};
     f.id = rs["일련번호"].toInt64();
+    f.turn = int(rs["순번"].num());
     f.station = rs["단말"].text();
-    if (!rs["이전"].isNull()) f.before = rs["이전"].text();
     out << f;
   }
   return out;
 }
 
-// The save's follow-ups go in with its record; the others pending are read on the way, for the save to
-// write after its commit. An earlier follow-up of the same row gives way: this save comes later. One that
-// another session holds (writing it, or giving it way in a save of its own) is not waited for, so that
-// saves of one vehicle or rate never queue behind each other's numbering; what it writes meanwhile counts
-// as newer than this save's look at the row. On a server, one round trip removes and reads, one adds.
+// The save's follow-ups go in with its record, the last statement before its numbering: each takes its
+// row's 배차후속 row (one per vehicle, rate key or member), counts itself there and holds it to the commit,
+// so a later save of the same row waits for this one's commit and counts after it. The rows are taken in
+// the order of their kinds, the same in every save, and a save waits for no other row while it holds
+// them but the day's counter, which its holder frees with its commit. The others pending are read on the
+// way, for the save to write after its commit: on a server all in one round trip.
 Recorded RecordFollowUps(db::Connection& c, const QList<FollowUp::Kind>& kinds, const DispatchRecord& r,
                          const QString& companyId, const QString& station) {
   Recorded out;
-  QStringList rows;
-  QVariantList keys;
   for (FollowUp::Kind kind : kinds) {
     FollowUp f{kind, r, companyId};
     f.station = station;
-    rows << "(종류 = ? and 열쇠 = ?)";
-    keys << int(kind) << f.Key();
     out.mine << f;
   }
-  const QString order = QStringLiteral(" order by 일련번호");
+  const QString pending = "select " + kFollowUpColumns + " from 배차후속 where " + kPending;
   if (out.mine.isEmpty()) {
-    out.found = PendingOf(c.Query(kReadPending + order));
+    out.found = PendingOf(c.Query(pending + " order by 일련번호"));
     return out;
   }
-  if (c.IsPostgres()) {
-    out.found = PendingOf(c.Query("with d as (delete from 배차후속 where 일련번호 in (select 일련번호 from 배차후속 where " +
-                                      rows.join(" or ") + " for update skip locked) returning 일련번호) " +
-                                      kReadPending + " where 일련번호 not in (select 일련번호 from d)" + order,
-                                  keys));
-  } else {
-    c.Execute("delete from 배차후속 where " + rows.join(" or "), keys);
-    out.found = PendingOf(c.Query(kReadPending + order));
-  }
   const QString content = RecordText(r);
-  // One row each: the select that makes it and its values.
-  const auto select = [&](const FollowUp& f) {
-    return "select " + QString::number(int(f.kind)) + ", ?, ?, " + BeforeSelect(f.kind) + ", ?, ?";
-  };
-  const auto values = [&](const FollowUp& f) {
-    return QVariantList{f.Key(), content} + BeforeParams(f) +
-           QVariantList{companyId + QLatin1String(""), station + QLatin1String("")};
-  };
   const QString insert = "insert into 배차후속 (종류, 열쇠, 내용, 이전, 회사아이디, 단말) ";
+  const QString counted =
+      " on conflict (종류, 열쇠) do update set 순번 = 배차후속.순번 + 1, 내용 = excluded.내용, 이전 = excluded.이전, "
+      "회사아이디 = excluded.회사아이디, 단말 = excluded.단말";
+  const auto values = [&](const FollowUp& f) {
+    return QVariantList{f.Key(), content} + LookParams(f) + QVariantList{db::NotNull(companyId), db::NotNull(station)};
+  };
   if (c.IsPostgres()) {
     QStringList selects;
     QVariantList params;
     for (const FollowUp& f : out.mine) {
-      selects << select(f);
+      selects << "select " + QString::number(int(f.kind)) + ", ?, ?, " + LookSelect(f.kind) + ", ?, ?";
       params << values(f);
     }
-    for (db::Recordset added = c.Query(insert + selects.join(" union all ") + " returning 일련번호, 종류, 이전", params);
-         !added.IsEOF(); added.MoveNext())
-      for (FollowUp& f : out.mine)
-        if (int(f.kind) == added["종류"].num()) {
-          f.id = added["일련번호"].toInt64();
-          if (!added["이전"].isNull()) f.before = added["이전"].text();
+    const db::Recordset rows =
+        c.Query("with u as (" + insert + selects.join(" union all ") + counted + " returning " + kFollowUpColumns +
+                    ") select " + kFollowUpColumns + " from u union all select " + kFollowUpColumns +
+                    " from 배차후속 where " + kPending + " and 일련번호 not in (select 일련번호 from u) order by 1",
+                params);
+    out.found = PendingOf(rows);
+    for (FollowUp& f : out.mine)
+      for (const FollowUp& row : out.found)
+        if (row.kind == f.kind && row.Key() == f.Key()) {
+          f.id = row.id;
+          f.turn = row.turn;
         }
-  } else {
-    for (FollowUp& f : out.mine) {
-      c.Execute(insert + select(f), values(f));
-      f.id = c.LastInsertId();
+    return out;
+  }
+  // One workstation writes the embedded file at a time: no other save counts between these statements.
+  for (FollowUp& f : out.mine) {
+    c.Execute(insert + "values (" + QString::number(int(f.kind)) + ", ?, ?, " + LookSelect(f.kind) + ", ?, ?)" + counted,
+              values(f));
+    const db::Recordset row = c.Query("select 일련번호, 순번 from 배차후속 where 종류 = ? and 열쇠 = ?", {int(f.kind), f.Key()});
+    f.id = row["일련번호"].toInt64();
+    f.turn = int(row["순번"].num());
+  }
+  out.found = PendingOf(c.Query(pending + " order by 일련번호"));
+  return out;
+}
+
+// On a server a follow-up's wait for a row another session holds goes with its statement: a setting of
+// the statement's own transaction, taken before its first lock, so no round trip sets it or puts it back.
+// Its commit need not wait for the disk either: the follow-up's row went to disk with its record, and a
+// crash that takes this commit takes every later one, so the follow-up is still pending, and written
+// again, onto the row as it was.
+const QString kWaitFirst = QStringLiteral(
+    "t as materialized (select set_config('synchronous_commit', 'off', true), set_config('lock_timeout', ?, true) as s)");
+const QString kAfterWait = QStringLiteral(" and (select count(*) from t) >= 0");
+
+// The statement that writes the due follow-ups of the company database, each a few parts named by its
+// place in it, with what it tells of each: whether its save was still the row's last and not done
+// (claimedN), whether its 배차후속 row was held by another session (seenN without claimedN: the save of a
+// newer value holds it to its commit, and this one does not wait for that), and whether it is done now
+// (doneN). A vehicle's or a rate's follow-up writes only while its save is the row's last, and only
+// where the row holds what that save saw there (이전) or what the last follow-up wrote (반영값); on a row
+// holding anything else a newer value stands and the follow-up is done all the same. The row it writes
+// is locked before its 배차후속 row: it never holds the 배차후속 row, which a save of the same row needs,
+// while it waits for a session that holds the vehicle or the rate. A row that the statement cannot see
+// yet (written since it began) leaves the follow-up not done; run again, it sees the row, and with
+// `settle` a row that is gone since the save saw it stays gone. A member vehicle's follow-up is only
+// asked whether it is still due (dueN) and how its vehicle is registered (kindN): it is copied on the
+// central catalog.
+class CompanyWrite {
+ public:
+  explicit CompanyWrite(int waitMs) : waitMs_(waitMs) {}
+
+  void AddShared(const FollowUp& f, bool settle) {
+    const QString n = QString::number(parts_++);
+    const QString v = "v" + n, fr = "f" + n, w = "w" + n, i = "i" + n, d = "d" + n;
+    const DispatchRecord& r = f.record;
+    const bool vehicle = f.kind == FollowUp::Kind::Vehicle;
+    const QString table = vehicle ? "차량정보" : "단가표";
+    const QString where = vehicle ? "차량번호 = ?" : kRateWhere;
+    const QVariantList key = vehicle ? QVariantList{r.차량번호} : RateKey(r);
+    const QVariantList written = vehicle ? QVariantList{r.차량연락처, r.예금주, r.계좌번호}
+                                         : QVariantList{Amount(r.매출금액), Amount(r.매입금액)};
+    const QString sets = vehicle ? "전화번호 = ?, 은행명 = ?, 계좌번호 = ?" : "매출금액 = ?, 매입금액 = ?";
+    const QString insert = vehicle ? "insert into 차량정보 (차량번호, 전화번호, 부가세사용, 차량구분, 은행명, 계좌번호) "
+                                     "select ?, ?, 1, 1, ?, ? from " + fr
+                                   : "insert into 단가표 (거래처명, 상차지, 하차지, 품목, 매출금액, 매입금액) "
+                                     "select ?, ?, ?, ?, ?, ? from " + fr;
+    const QVariantList inserted = vehicle ? QVariantList{r.차량번호, r.차량연락처, r.예금주, r.계좌번호}
+                                          : RateKey(r) + QVariantList{Amount(r.매출금액), Amount(r.매입금액)};
+    const QString keep = vehicle ? "json_build_array(?::text, ?::text, ?::text)::text"
+                                 : "json_build_array(?::bigint, ?::bigint)::text";
+    // v is read (and its rows locked) by the first look at f's row, before f's row is locked.
+    if (ctes_.isEmpty() && waitMs_ >= 0) {
+      ctes_ << kWaitFirst;
+      params_ << QString::number(waitMs_);
     }
+    ctes_ << v + " as (select 1 from " + table + " where " + where + (waitMs_ >= 0 ? kAfterWait : QString()) +
+                 " for update)"
+          << fr + " as (select 일련번호, 이전, 반영값 from 배차후속 where 일련번호 = ? and 순번 = ? and " + kPending +
+                 " and (select count(*) from " + v + ") >= 0 for update skip locked)"
+          << w + " as (update " + table + " set " + sets + " from " + fr + " where " + where + " and " +
+                 RowValues(f.kind, table) + " in (" + fr + ".이전, " + fr + ".반영값) returning 1)"
+          << i + " as (" + insert + " where " + fr + ".이전 is null and " + fr + ".반영값 is null and not exists "
+                 "(select 1 from " + v + ")" + (vehicle ? " on conflict (차량번호) do nothing" : "") + " returning 1)"
+          << d + " as (update 배차후속 set 반영 = 배차후속.순번, 반영값 = case when exists (select 1 from " + w +
+                 ") or exists (select 1 from " + i + ") then " + keep + " else 배차후속.반영값 end from " + fr +
+                 " where 배차후속.일련번호 = " + fr + ".일련번호 and (exists (select 1 from " + v +
+                 ") or exists (select 1 from " + i + ") or ?) returning 1)";
+    params_ << key << f.id << f.turn << written << key << inserted << written << settle;
+    answers_ << "(select count(*) from " + fr + ") as claimed" + n << "(select count(*) from " + d + ") as done" + n
+             << "(select count(*) from 배차후속 where 일련번호 = ? and 순번 = ? and " + kPending + ") as seen" + n;
+    answerParams_ << f.id << f.turn;
+    if (vehicle) inserts_.insert(r.차량번호, i);
+    ids_ << f.id;
   }
-  out.found += out.mine;
-  return out;
-}
 
-// The values a follow-up compares its row with.
-QVariantList BeforeValues(const FollowUp& f) {
-  QVariantList out;
-  for (const QJsonValue& v : QJsonDocument::fromJson(f.before.toUtf8()).array())
-    out << (v.isNull() ? QVariant(QMetaType(QMetaType::QString)) : v.isDouble() ? QVariant(qint64(v.toDouble())) : QVariant(v.toString()));
-  return out;
-}
-
-enum class Outcome { Done, Elsewhere };
-
-// The follow-up's row in 배차후속 goes in the statement that writes the row it follows, and only that
-// statement writes it: a follow-up that another workstation is writing (its row locked) is left to it.
-// The row is written only where it holds what it held at the save; otherwise the newer values stand and
-// the follow-up is done all the same.
-Outcome WriteSharedFollowUp(db::Connection& c, const FollowUp& f) {
-  const QString claim =
-      "with c as (delete from 배차후속 where 일련번호 in "
-      "(select 일련번호 from 배차후속 where 일련번호 = ? for update skip locked) returning 1), w as (";
-  const QString tail = " returning 1) select (select count(*) from c) as claimed";
-  const DispatchRecord& r = f.record;
-  const bool hadRow = !f.before.isNull();
-  QString write;
-  QVariantList p{f.id};
-  if (f.kind == FollowUp::Kind::Vehicle && hadRow) {
-    write = "update 차량정보 set 전화번호 = ?, 은행명 = ?, 계좌번호 = ? where 차량번호 = ? and exists (select 1 from c) "
-            "and 전화번호 is not distinct from ? and 은행명 is not distinct from ? and 계좌번호 is not distinct from ?";
-    p << r.차량연락처 << r.예금주 << r.계좌번호 << r.차량번호 << BeforeValues(f);
-  } else if (f.kind == FollowUp::Kind::Vehicle) {
-    write = "insert into 차량정보 (차량번호, 전화번호, 부가세사용, 차량구분, 은행명, 계좌번호) "
-            "select ?, ?, 1, 1, ?, ? where exists (select 1 from c) on conflict (차량번호) do nothing";
-    p << r.차량번호 << r.차량연락처 << r.예금주 << r.계좌번호;
-  } else if (hadRow) {
-    write = "update 단가표 set 매출금액 = ?, 매입금액 = ? where 거래처명 = ? and 상차지 = ? and 하차지 = ? and 품목 = ? "
-            "and exists (select 1 from c) and 매출금액 = ? and 매입금액 = ?";
-    p << Amount(r.매출금액) << Amount(r.매입금액) << RateKey(r) << BeforeValues(f);
-  } else {
-    write = "insert into 단가표 (거래처명, 상차지, 하차지, 품목, 매출금액, 매입금액) select ?, ?, ?, ?, ?, ? "
-            "where exists (select 1 from c) and not exists (select 1 from 단가표 "
-            "where 거래처명 = ? and 상차지 = ? and 하차지 = ? and 품목 = ?)";
-    p << RateKey(r) << Amount(r.매출금액) << Amount(r.매입금액) << RateKey(r);
+  void AddMember(const FollowUp& f) {
+    const QString n = QString::number(parts_++);
+    // A vehicle this statement registers is not in its view of 차량정보: its insert tells it.
+    const QString inserted = inserts_.contains(f.record.차량번호)
+                                 ? "(select 1 from " + inserts_.value(f.record.차량번호) + ")"
+                                 : QStringLiteral("null");
+    answers_ << "(select count(*) from 배차후속 where 일련번호 = ? and 순번 = ? and " + kPending + ") as due" + n
+             << "coalesce((select 차량구분 from 차량정보 where 차량번호 = ?), " + inserted + ") as kind" + n;
+    answerParams_ << f.id << f.turn << f.record.차량번호;
+    ids_ << f.id;
   }
-  return c.Scalar(claim + write + tail, p).num() > 0 ? Outcome::Done : Outcome::Elsewhere;
+
+  bool IsEmpty() const { return ids_.isEmpty(); }
+
+  // What it tells, by the follow-ups' rows.
+  struct Told {
+    bool done = false;       // a vehicle or rate: written, needless or left to a newer value
+    bool held = false;       // a vehicle or rate: its 배차후속 row is another session's now, a newer save's
+    bool due = false;        // a member: still to copy
+    bool registered = false;  // a member: its vehicle is registered as one to copy
+  };
+  QHash<qint64, Told> Run(db::Connection& c) const {
+    const QString with = ctes_.isEmpty() ? QString() : "with " + ctes_.join(", ") + " ";
+    const db::Recordset rs = c.Query(with + "select " + answers_.join(", "), params_ + answerParams_);
+    QHash<qint64, Told> out;
+    for (int n = 0; n < ids_.size(); ++n) {
+      const QString k = QString::number(n);
+      Told t;
+      if (!rs["done" + k].isNull()) {
+        const bool claimed = rs["claimed" + k].num() > 0;
+        t.held = !claimed && rs["seen" + k].num() > 0;
+        t.done = (!claimed && !t.held) || rs["done" + k].num() > 0;
+      }
+      t.due = rs["due" + k].num() > 0;
+      t.registered = rs["kind" + k].num() == 1;
+      out.insert(ids_[n], t);
+    }
+    return out;
+  }
+
+ private:
+  int waitMs_;
+  int parts_ = 0;
+  QStringList ctes_, answers_;
+  QVariantList params_, answerParams_;
+  QHash<QString, QString> inserts_;
+  QList<qint64> ids_;
+};
+
+// Marks a member vehicle's follow-up done once its copy is on the central catalog. The mark need not wait
+// for the disk: should a crash take it, the follow-up is still pending, and copying again fills nothing.
+void MarkMemberDone(db::Connection& company, const FollowUp& f, int waitMs) {
+  if (waitMs >= 0)
+    company.Execute("with t as materialized (select set_config('synchronous_commit', 'off', true), "
+                    "set_config('lock_timeout', ?, true) as s) "
+                    "update 배차후속 set 반영 = ? where 일련번호 = ? and 반영 < ? and exists (select 1 from t)",
+                    {QString::number(waitMs), f.turn, f.id, f.turn});
+  else
+    company.Execute("update 배차후속 set 반영 = ? where 일련번호 = ? and 반영 < ?", {f.turn, f.id, f.turn});
 }
 
-Outcome WriteFollowUp(db::Connection& company, db::Connection& central, const FollowUp& f) {
-  if (f.kind != FollowUp::Kind::MemberVehicle) return WriteSharedFollowUp(company, f);
-  // Two workstations copying the same member at once both find it in place: the copy only fills gaps.
-  UpsertMemberVehicle(central, company, f.record, f.companyId);
-  company.Execute("delete from 배차후속 where 일련번호 = ?", {f.id});
-  return Outcome::Done;
+// Whether the follow-up's save is still its row's last and not done; a failure to tell counts as due.
+bool StillDue(db::Connection& company, const FollowUp& f) {
+  try {
+    return !company.Query("select 1 from 배차후속 where 일련번호 = ? and 순번 = ? and " + kPending, {f.id, f.turn}).IsEOF();
+  } catch (const std::exception&) {
+    return true;
+  }
 }
 
 QString FailureText(const std::exception& e) {
@@ -590,7 +675,6 @@ qint64 SteadyMs() {
 // a minute, so that a row held for minutes or a right taken away is not asked for every 2 s.
 constexpr qint64 kRetryMs = 2000;
 constexpr qint64 kLongestWaitMs = 60000;
-qint64 WaitAfter(int tries) { return std::min(kLongestWaitMs, kRetryMs << std::min(tries - 1, 10)); }
 
 }  // namespace
 
@@ -623,6 +707,11 @@ const FollowUp* FollowUpQueue::Find(qint64 id) const {
   return nullptr;
 }
 
+bool FollowUpQueue::HandedOn(qint64 id) const {
+  const auto t = turns_.constFind(id);
+  return t != turns_.constEnd() && t->held;
+}
+
 QList<FollowUp> FollowUpQueue::TakeLongFailing() { return std::exchange(longFailing_, {}); }
 
 bool FollowUpQueue::Use(const db::Connection& company) {
@@ -635,15 +724,21 @@ bool FollowUpQueue::Use(const db::Connection& company) {
   return !company.InTransaction();
 }
 
-void FollowUpQueue::Write(db::Connection& company, db::Connection* central, bool othersAtOnce) {
-  if (!Use(company)) return;
+bool FollowUpQueue::Write(db::Connection& company, db::Connection* central, bool othersAtOnce) {
+  if (!Use(company)) return false;
   QList<FollowUp> found;
   try {
-    found = PendingOf(company.Query(kReadPending + " order by 일련번호"));
+    found = PendingOf(company.Query("select " + kFollowUpColumns + " from 배차후속 where " + kPending +
+                                    " order by 일련번호"));
   } catch (const std::exception&) {
-    return;  // the connection is gone: the next turn reads them again
+    return false;  // the connection is gone: the next turn reads them again
   }
   WriteFound(company, central, found, {}, othersAtOnce);
+  return true;
+}
+
+qint64 FollowUpQueue::WaitAfter(int tries) {
+  return std::min(kLongestWaitMs, kRetryMs << std::clamp(tries - 1, 0, 10));
 }
 
 void FollowUpQueue::WriteAfterSave(db::Connection& company, db::Connection* central, const QList<FollowUp>& found,
@@ -659,14 +754,21 @@ void FollowUpQueue::WriteFound(db::Connection& company, db::Connection* central,
   for (const FollowUp& f : found) {
     auto known = turns_.find(f.id);
     // Another workstation writes its follow-ups right after its commit; one it left is taken a turn later.
+    // A later save of the row is a follow-up of its own, tried afresh.
     const bool saved = std::any_of(fresh.begin(), fresh.end(), [&](const FollowUp& n) { return n.id == f.id; });
     Turn first;
+    first.turn = f.turn;
     first.due = f.station == me || othersAtOnce || saved ? now : now + kRetryMs;
-    turns.insert(f.id, known != turns_.end() ? *known : first);
+    turns.insert(f.id, known != turns_.end() && known->turn == f.turn ? *known : first);
   }
   turns_ = turns;
-  LockWait companyWait(company);
-  std::optional<LockWait> centralWait;
+  // The embedded engine's busy wait is a setting of the connection; a server's goes with each statement.
+  std::optional<LockWait> companyWait, centralWait;
+  const auto waitFor = [](db::Connection& c, std::optional<LockWait>& lw, int ms) {
+    if (c.IsPostgres()) return;
+    if (!lw) lw.emplace(c);
+    lw->Set(ms);
+  };
   bool companyLost = false, centralLost = false;
   QList<FollowUp> left;
   // A follow-up left pending, with how its tries went.
@@ -682,6 +784,40 @@ void FollowUpQueue::WriteFound(db::Connection& company, db::Connection* central,
       return v.kind == FollowUp::Kind::Vehicle && v.record.차량번호 == member.record.차량번호;
     });
   };
+  const auto isDue = [&](const FollowUp& f) { return turns_[f.id].due <= now; };
+  const auto firstWait = [&](const Turn& turn) { return turn.tries == 0 ? kFirstTryWaitMs : kRetryWaitMs; };
+
+  // What is due now on the company database goes in one statement, one round trip and one commit, in the
+  // order of the rows (kind, then key), the same for every workstation. A row held past the wait fails the
+  // whole statement: each follow-up is then tried on its own, waiting hardly at all, having waited once.
+  QHash<qint64, CompanyWrite::Told> told;
+  bool waited = false;
+  {
+    QList<FollowUp> shared;
+    int wait = kFirstTryWaitMs;
+    for (const FollowUp& f : found)
+      if (isDue(f) && f.kind != FollowUp::Kind::MemberVehicle) {
+        shared << f;
+        wait = std::min(wait, firstWait(turns_[f.id]));
+      }
+    std::sort(shared.begin(), shared.end(), [](const FollowUp& a, const FollowUp& b) {
+      return std::pair(int(a.kind), a.Key()) < std::pair(int(b.kind), b.Key());
+    });
+    CompanyWrite together(company.IsPostgres() ? wait : -1);
+    for (const FollowUp& f : shared) together.AddShared(f, false);
+    for (const FollowUp& f : found)
+      if (isDue(f) && f.kind == FollowUp::Kind::MemberVehicle) together.AddMember(f);
+    if (!shared.isEmpty()) {
+      try {
+        waitFor(company, companyWait, wait);
+        told = together.Run(company);
+      } catch (const std::exception&) {
+        companyLost = company.IsLost() || !company.IsOpen();
+        waited = true;
+      }
+    }
+  }
+
   for (const bool members : {false, true}) {
     for (const FollowUp& f : found) {
       const bool member = f.kind == FollowUp::Kind::MemberVehicle;
@@ -690,27 +826,80 @@ void FollowUpQueue::WriteFound(db::Connection& company, db::Connection* central,
       const bool blocked =
           companyLost || (member && (!central || centralLost || central->InTransaction() || vehicleWaits(f)));
       if (blocked || turn.due > now) {
+        // Its vehicle left to a newer save of the vehicle: that save brings its member along.
+        if (member && std::any_of(left.begin(), left.end(), [&](const FollowUp& v) {
+              return v.kind == FollowUp::Kind::Vehicle && v.record.차량번호 == f.record.차량번호 && turns_[v.id].held;
+            }))
+          turn.held = true;
         leave(f, turn);
         continue;
       }
-      const int wait = turn.tries == 0 ? kFirstTryWaitMs : kRetryWaitMs;
+      const auto answer = told.constFind(f.id);
+      // A member's vehicle that the statement could not settle is written after it: the member is asked again.
+      const bool asked = answer != told.constEnd() &&
+                         !(member && std::any_of(found.begin(), found.end(), [&](const FollowUp& v) {
+                           return v.kind == FollowUp::Kind::Vehicle && v.record.차량번호 == f.record.차량번호 &&
+                                  told.contains(v.id) && !told.value(v.id).done;
+                         }));
+      if (asked && !member && answer->done) {
+        turns_.remove(f.id);
+        continue;
+      }
+      // Its 배차후속 row is held by the save of a newer value (or by another workstation writing it): that
+      // one writes the row, and this is looked at again in a moment, should that save not commit.
+      const auto handOn = [&] {
+        turn.held = true;
+        turn.due = now + kRetryMs;
+        leave(f, turn);
+      };
+      turn.held = false;
+      if (asked && !member && answer->held) {
+        handOn();
+        continue;
+      }
+      const int wait = waited ? kRetryWaitMs : firstWait(turn);
       try {
-        companyWait.Set(wait);
-        if (member) {
-          if (!centralWait) centralWait.emplace(*central);
-          centralWait->Set(wait);
+        waitFor(company, companyWait, wait);
+        if (!member) {
+          // A first run that left it not done (a row it could not see yet) is followed by a settling one.
+          const auto alone = [&](bool settle) {
+            CompanyWrite one(company.IsPostgres() ? wait : -1);
+            one.AddShared(f, settle);
+            return one.Run(company).value(f.id);
+          };
+          CompanyWrite::Told t = asked ? *answer : alone(false);
+          if (!t.done && !t.held) t = alone(true);
+          if (t.held) {
+            handOn();
+            continue;
+          }
+        } else {
+          CompanyWrite::Told t = asked ? *answer : CompanyWrite::Told{};
+          if (!asked) {
+            CompanyWrite one(-1);
+            one.AddMember(f);
+            t = one.Run(company).value(f.id);
+          }
+          if (t.due) {
+            waitFor(*central, centralWait, wait);
+            // Two workstations copying the same member at once both find it in place: the copy only fills gaps.
+            if (t.registered) CopyMemberVehicle(*central, f.record, f.companyId, central->IsPostgres() ? wait : -1);
+            MarkMemberDone(company, f, company.IsPostgres() ? wait : -1);
+          }
         }
-        if (WriteFollowUp(company, member ? *central : company, f) == Outcome::Done) {
-          turns_.remove(f.id);
-          continue;
-        }
-        turn.due = now + kRetryMs;  // another workstation is writing it
+        turns_.remove(f.id);
+        continue;
       } catch (const std::exception& e) {
         ++turn.tries;
         turn.failure = FailureText(e);
         turn.due = now + WaitAfter(turn.tries);
         companyLost = company.IsLost() || !company.IsOpen();
         if (member) centralLost = central->IsLost() || !central->IsOpen();
+        // A later save of the row that committed while this one waited made it needless: not pending.
+        if (!companyLost && !StillDue(company, f)) {
+          turns_.remove(f.id);
+          continue;
+        }
       }
       const FollowUp failed = leave(f, turn);
       if (f.station == me && turn.tries >= kTellAfterTries && !turn.told) {
@@ -770,7 +959,8 @@ SaveResult SaveDispatchRecord(db::Connection& company, const SaveInput& input, c
   FollowUpQueue& q = queue ? *queue : own;
   q.WriteAfterSave(company, input.central, recorded.found, recorded.mine);
   for (const FollowUp& f : recorded.mine)
-    if (const FollowUp* left = q.Find(f.id)) result.unfinished << *left;
+    if (const FollowUp* left = q.Find(f.id); left && left->turn == f.turn && !q.HandedOn(f.id))
+      result.unfinished << *left;
   return result;
 }
 
@@ -854,24 +1044,29 @@ void UpsertMemberVehicle(db::Connection& central, db::Connection& company, const
   if (r.차량연락처.isEmpty()) return;
   db::Recordset v = company.Query("select 차량구분 from 차량정보 where 차량번호 = ?", {r.차량번호});
   if (v.IsEOF() || v["차량구분"].num() != 1) return;
-  const QString phone = MemberPhone(r);
-  // A new member goes in only where its phone is missing, in one statement: another workstation copying
-  // the same new vehicle at the same moment makes this one find the member instead of failing on the key.
-  if (central.Execute("INSERT INTO 차량관리 (전화번호, 차량번호, 소속회사, 은행명, 계좌번호) values (?, ?, ?, ?, ?) "
-                      "on conflict (전화번호) do nothing",
-                      {phone, r.차량번호, companyId, r.예금주, r.계좌번호}) == 1)
-    return;
-  db::Recordset members = central.Query(
-      "select 소속회사, 차량번호, 은행명, 계좌번호 from 차량관리 where 전화번호 = ?", {phone});
-  bool incomplete = false;
-  for (; !members.IsEOF(); members.MoveNext()) {
-    if (members["소속회사"].text() != companyId) continue;  // another company's member is theirs to keep
-    for (const char* col : {"차량번호", "은행명", "계좌번호"})
-      if (members[QString::fromUtf8(col)].text().trimmed().isEmpty()) incomplete = true;
+  CopyMemberVehicle(central, r, companyId);
+}
+
+void CopyMemberVehicle(db::Connection& central, const DispatchRecord& record, const QString& companyId,
+                       int waitMs) {
+  const DispatchRecord r = WithoutNulls(record);
+  if (r.차량연락처.isEmpty()) return;
+  QVariantList params{MemberPhone(r), r.차량번호, db::NotNull(companyId), r.예금주, r.계좌번호};
+  // A server takes the wait for a held member row with the statement (set before the row it inserts).
+  QString source = QStringLiteral("values (?, ?, ?, ?, ?)");
+  if (waitMs >= 0) {
+    source = "select ?, ?, ?, ?, ? from (select set_config('lock_timeout', ?, true)) as t";
+    params << QString::number(waitMs);
   }
-  if (incomplete)
-    central.Execute("update 차량관리 set 차량번호 = ?, 은행명 = ?, 계좌번호 = ? where 전화번호 = ? and 소속회사 = ?",
-                    {r.차량번호, r.예금주, r.계좌번호, phone, companyId});
+  // One statement: another workstation copying the same new vehicle at the same moment makes this one
+  // find the member instead of failing on the key. A member of another company is theirs to keep.
+  central.Execute(
+      "INSERT INTO 차량관리 (전화번호, 차량번호, 소속회사, 은행명, 계좌번호) " + source + " "
+      "on conflict (전화번호) do update set 차량번호 = excluded.차량번호, 은행명 = excluded.은행명, "
+      "계좌번호 = excluded.계좌번호 where 차량관리.소속회사 = excluded.소속회사 and "
+      "(trim(coalesce(차량관리.차량번호, '')) = '' or trim(coalesce(차량관리.은행명, '')) = '' or "
+      "trim(coalesce(차량관리.계좌번호, '')) = '')",
+      params);
 }
 
 namespace {

@@ -3,9 +3,10 @@
 // a dispatch record with the master data, rates and receipt/payment rows it carries. A delete is one
 // transaction on the company database, and so is a save on SQLite or inside a caller's unit. On
 // PostgreSQL a save commits the record with its names and money rows first; the rows that the saves of
-// other records share (the vehicle, the rate) follow the commit, each a statement of its own, as the
-// central member-vehicle copy does on both engines. A follow-up that fails leaves the record saved: it
-// is reported beside the record's key, stays in the company database and is tried again (FollowUpQueue).
+// other records share (the vehicle, the rate) follow the commit, as the central member-vehicle copy does
+// on both engines. Of saves of one such row the one committed later stands, whichever writes first. A
+// follow-up that fails leaves the record saved: it is reported beside the record's key, stays in the
+// company database and is tried again (FollowUpQueue); one a later save made needless is done.
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -61,18 +62,20 @@ struct SaveInput {
 };
 
 // A row that the saves of other records share, written after a save's record: the vehicle's phone and
-// bank details (차량정보), the rate (단가표) or the central member vehicle (차량관리). It is kept in the
-// company database (배차후속) from its record's transaction until it is written, and writes only while its
-// row holds what it held when the record was saved: a row written since keeps the newer values, and the
-// follow-up is dropped.
+// bank details (차량정보), the rate (단가표) or the central member vehicle (차량관리). The company
+// database keeps one row of 배차후속 for each such row; every save of it counts itself there (순번) in its
+// record's transaction, so the saves of one row commit in that order. A follow-up writes only while its
+// save is the row's last: a later save makes it needless, and it is done. It writes where the row holds
+// what its save saw there or what the last follow-up wrote; any other value was written since by other
+// means (the vehicle screen) and stands.
 struct FollowUp {
   enum class Kind { Vehicle = 0, Rate = 1, MemberVehicle = 2 };
   Kind kind = Kind::Vehicle;
   DispatchRecord record;  // the values of the save it follows
   QString companyId;      // the member vehicle's company
   qint64 id = 0;          // its row in 배차후속
+  int turn = 0;           // the save's count among the saves of its row (순번)
   QString station{};      // the workstation that saved
-  QString before{};       // the row's values when the record was saved; null when there was no row
   int tries = 0;
   QString failure{};      // why the last try failed
   // The row it writes: one follow-up of a row takes the place of an earlier one.
@@ -93,7 +96,8 @@ class FollowUpQueue {
   // catalog (none leaves them pending). A row that another session holds is waited for briefly (a first
   // try a second, a later one a tenth), not for the statement limit. What fails stays pending; after a
   // lost connection the rest waits for the next turn. A member vehicle waits for its vehicle's row.
-  void Write(db::Connection& company, db::Connection* central, bool othersAtOnce = false);
+  // False when what is pending could not be read (the connection is gone or in a unit of work).
+  bool Write(db::Connection& company, db::Connection* central, bool othersAtOnce = false);
   // The same right after a save, with what the save found pending: `fresh`, its own, are due at once,
   // whichever workstation the save names.
   void WriteAfterSave(db::Connection& company, db::Connection* central, const QList<FollowUp>& found,
@@ -102,6 +106,11 @@ class FollowUpQueue {
   bool IsEmpty() const { return pending_.isEmpty(); }
   // The pending follow-up with this row, if any.
   const FollowUp* Find(qint64 id) const;
+  // Whether the pending follow-up with this row was left to the save that held its row: not one to tell.
+  bool HandedOn(qint64 id) const;
+  // How long a follow-up waits after its tries'th failure: 2 s, then twice as long each time, at most a
+  // minute.
+  static qint64 WaitAfter(int tries);
   // This workstation's follow-ups that have failed kTellAfterTries times, each handed out once: the
   // user is told of them.
   QList<FollowUp> TakeLongFailing();
@@ -115,9 +124,11 @@ class FollowUpQueue {
   void WriteFound(db::Connection& company, db::Connection* central, const QList<FollowUp>& found,
                   const QList<FollowUp>& fresh, bool othersAtOnce);
   struct Turn {
+    int turn = 0;  // the save it is of
     qint64 due = 0;
     int tries = 0;
     bool told = false;
+    bool held = false;  // its row was held by the save of a newer value
     QString failure;
   };
   Clock clock_;
@@ -174,7 +185,8 @@ void usp_배차일보삭제(db::Connection& c, const QString& provisionalKey, co
 // nothing is written then. On PostgreSQL, outside a caller's unit, the vehicle and the rate follow the
 // commit, and the member vehicle follows on both engines; they are recorded with the record and written
 // through `queue` (a queue of the call's own when none is given), with the pending follow-ups that are
-// due. Whatever of this save's is left is SaveResult::unfinished.
+// due. Whatever of this save's is still to be written is SaveResult::unfinished; one that a later save
+// made needless meanwhile is not.
 SaveResult SaveDispatchRecord(db::Connection& company, const SaveInput& input, const SaveContext& context,
                               FollowUpQueue* queue = nullptr);
 
@@ -192,6 +204,9 @@ void SyncReceiptPaymentRows(db::Connection& c, const SaveInput& input, const QSt
 // vehicles under the signed-in company; only that company's member rows are ever changed.
 void UpsertMemberVehicle(db::Connection& central, db::Connection& company, const DispatchRecord& r,
                          const QString& companyId);
+// The copy itself, of a vehicle known to be registered as other. `waitMs` (on a server) bounds the wait
+// for a member row that another session holds; otherwise the connection's own limit does.
+void CopyMemberVehicle(db::Connection& central, const DispatchRecord& r, const QString& companyId, int waitMs = -1);
 
 // Deletes a record in one transaction: the record, the intake links to it, its receipt and payment
 // rows and the money rows of its settlements (a row that other records still link, made by a

@@ -12,7 +12,8 @@ FollowUpQueue& PendingFollowUps();
 // Writes the follow-ups that are due and keeps trying while any is left, each at its own time. At the
 // start of a company's work (`atStart`) the follow-ups that other workstations left are tried at once.
 // A connection that is lost, or busy with another unit of work, is left to the next turn: the window
-// never waits here for a new connection, nor for a lock beyond a moment.
+// never waits here for a new connection, nor for a lock beyond a moment. The start's turn that cannot
+// read what is pending comes again after 2, 4, 8 … s, at most a minute apart, until it has.
 void KeepWritingFollowUps(bool atStart = false);
 
 }  // namespace dispatch

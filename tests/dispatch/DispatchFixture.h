@@ -54,6 +54,8 @@ class DispatchDb {
   }
   db::Value At(const QString& sql, const QVariantList& p = {}) { return gCompanyDb->Scalar(sql, p); }
   int Count(const QString& sql, const QVariantList& p = {}) { return static_cast<int>(At(sql, p).num()); }
+  // The follow-ups of dispatch saves that nobody has written yet.
+  int PendingFollowUps() { return Count("select count(*) from 배차후속 where 반영 < 순번"); }
 
   std::unique_ptr<TestDatabases> dbs;
   QString companyDescription;

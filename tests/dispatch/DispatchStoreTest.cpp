@@ -1,5 +1,11 @@
 // The database work of a dispatch save and delete, on SQLite and PostgreSQL.
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTemporaryDir>
 #include <QSet>
+#include <QTest>
 #include <atomic>
 #include <future>
 #include <mutex>
@@ -8,6 +14,7 @@
 #include "DispatchFixture.h"
 #include "dispatch/DispatchStore.h"
 #include "support/AnotherWorkstation.h"
+#include "support/LoadedMachine.h"
 #include "support/RoundTripTap.h"
 #include "support/ScriptedDialogs.h"
 
@@ -117,18 +124,18 @@ TEST_P(DispatchStore, ANewRecordIsNumberedByTheStatementThatGoesWithItsCommit) {
   EXPECT_EQ(SaveDispatchRecord(*c, {r, {}, 0, 0}, ctx).key, "20240315-0002");
   db::SetStatementHook({});
   const std::string all = statements.join("\n").toStdString();
-  EXPECT_LE(statements.size(), 19) << all;
+  EXPECT_LE(statements.size(), 15) << all;
   // The unit ends with its numbering and COMMIT; only the rate and the vehicle, which other saves share,
-  // follow it, each a statement of its own, between the short lock wait and the connection's own. The
-  // unit records them (two statements) but writes neither row.
-  ASSERT_GE(statements.size(), 6);
-  const qsizetype numbering = statements.size() - 6;
+  // follow it, both in one statement that carries its own short lock wait. The unit records them (one
+  // statement, which also reads what else is pending) but writes neither row.
+  ASSERT_GE(statements.size(), 3);
+  const qsizetype numbering = statements.size() - 3;
   EXPECT_TRUE(statements[numbering].startsWith("WITH p AS (SELECT 1 FROM 배차일보")) << all;
   EXPECT_TRUE(statements[numbering + 1].contains("COMMIT")) << all;
-  EXPECT_TRUE(statements[numbering + 2].contains("set_config('lock_timeout'")) << all;
-  EXPECT_TRUE(statements[numbering + 3].contains("update 차량정보 set")) << all;
-  EXPECT_TRUE(statements[numbering + 4].contains("update 단가표 set")) << all;
-  EXPECT_TRUE(statements[numbering + 5].contains("set_config('lock_timeout'")) << all;
+  const QString& followUps = statements[numbering + 2];
+  EXPECT_TRUE(followUps.contains("set_config('lock_timeout'") && followUps.contains("update 차량정보 set") &&
+              followUps.contains("update 단가표 set"))
+      << all;
   for (const QString& s : statements.mid(0, numbering))
     EXPECT_FALSE(s.contains("배차일보번호") || s.contains("update 단가표") || s.contains("into 단가표") ||
                  s.contains("update 차량정보") || s.contains("into 차량정보"))
@@ -137,13 +144,15 @@ TEST_P(DispatchStore, ANewRecordIsNumberedByTheStatementThatGoesWithItsCommit) {
 }
 
 // A save of the same client's trip with the same vehicle goes through while another such save is still
-// running: the other one holds neither the rate nor the vehicle while it waits for its number.
+// running: the other one holds neither the rate nor the vehicle. Of the two, the one that commits later
+// stands, though it began first.
 TEST_P(DispatchStore, ASaveDoesNotQueueBehindTheRateAndVehicleOfAnotherRunningSave) {
   if (GetParam() != TestEngine::PostgreSQL) GTEST_SKIP() << "one workstation at a time writes an embedded file";
   Save(Trip());  // the client, the places, the vehicle and the rate are known
   DispatchRecord mine = Trip(), theirs = Trip();
   mine.매출금액 = "170000";
   mine.매입금액 = "140000";
+  mine.차량연락처 = "010-1111-0000";
   theirs.매출금액 = "160000";
   theirs.매입금액 = "130000";
   theirs.차량연락처 = "010-9999-0000";
@@ -151,8 +160,9 @@ TEST_P(DispatchStore, ASaveDoesNotQueueBehindTheRateAndVehicleOfAnotherRunningSa
   const db::Timeouts usual = db::CurrentTimeouts();
   db::SetTimeouts({usual.connectSeconds, 2});  // the other workstation gives up a wait of 2 s
   {
+    // The other saves whole while this save, its record written, is about to record its follow-ups.
     testing_support::AnotherWorkstation other(
-        gCompanyDb, [](const QString& sql) { return sql.contains("배차일보번호"); },
+        gCompanyDb, [](const QString& sql) { return sql.startsWith("with u as (insert into 배차후속"); },
         [&](db::Connection& c) {
           try {
             const SaveContext ctx{QString(32, u'e'), "lee", QStringLiteral("이배차"), "2024-03-15 10:00:00"};
@@ -162,16 +172,19 @@ TEST_P(DispatchStore, ASaveDoesNotQueueBehindTheRateAndVehicleOfAnotherRunningSa
           }
         });
     db::SetTimeouts(usual);
-    EXPECT_EQ(Save(mine).key, "20240315-0003");
+    const SaveResult saved = Save(mine);
+    EXPECT_EQ(saved.key, "20240315-0003");
+    EXPECT_TRUE(saved.unfinished.isEmpty());
     EXPECT_TRUE(other.Acted());
   }
   EXPECT_EQ(otherFailure.toStdString(), "");
   EXPECT_EQ(otherKey.toStdString(), "20240315-0002");
-  // The other save wrote the rate after this one had read it: this one's rate finds the row changed and
-  // leaves the other's standing; the key keeps one row.
+  // This save committed after the other one had written the rate and the vehicle: this one's stand, and
+  // the key keeps one row.
   EXPECT_EQ(Count("select count(*) from 단가표"), 1);
-  EXPECT_EQ(Count("select count(*) from 단가표 where 매출금액 = 160000 and 매입금액 = 130000"), 1);
-  EXPECT_EQ(Count("select count(*) from 배차후속"), 0);
+  EXPECT_EQ(Count("select count(*) from 단가표 where 매출금액 = 170000 and 매입금액 = 140000"), 1);
+  EXPECT_EQ(At("select 전화번호 from 차량정보 where 차량번호 = ?", {mine.차량번호}).text(), "010-1111-0000");
+  EXPECT_EQ(PendingFollowUps(), 0);
 }
 
 // Two workstations saving records with the same new client and vehicle at the same moment both save: the
@@ -618,6 +631,118 @@ TEST_P(DispatchFollowUps, ALaterSaveOfTheVehicleIsNotUndoneByAnEarlierOnesRetry)
   EXPECT_EQ(Count("select count(*) from 배차일보"), 1);
 }
 
+// Another session holds the vehicle and the rate of a trip. Workstation A saves the trip, and its writer
+// waits for the rows; meanwhile workstation B saves the same vehicle and trip and commits later. The rows
+// go free just before B's writer comes to them, so A's writer runs first, or only once A's writer has
+// given up. B's phone, account and rate stand either way, and neither user is told that anything is still
+// to be written.
+TEST_P(DispatchFollowUps, OfTwoSavesOfOneRowTheOneCommittedLaterStandsWhicheverWriterRunsFirst) {
+  if (GetParam() != TestEngine::PostgreSQL) GTEST_SKIP() << "the vehicle and the rate are written inside the save";
+  for (const bool afterAGaveUp : {false, true}) {
+    SCOPED_TRACE(afterAGaveUp ? "the rows go free after A's writer gave up" : "A's writer runs first");
+    const QString plate = afterAGaveUp ? QStringLiteral("경기78가002") : QStringLiteral("경기78가001");
+    const QString client = afterAGaveUp ? QStringLiteral("한국물류") : QStringLiteral("대한물류");
+    gCompanyDb->Execute("insert into 차량정보 (차량번호, 전화번호, 차량구분) values (?, '010-0000-0000', 0)", {plate});
+    gCompanyDb->Execute("insert into 단가표 (거래처명, 상차지, 하차지, 품목, 매출금액, 매입금액) "
+                        "values (?, '부산', '서울', '철강', 100000, 90000)",
+                        {client});
+    DispatchRecord a = Trip(), b = Trip();
+    a.매출처 = b.매출처 = client;
+    a.차량번호 = b.차량번호 = plate;
+    a.차량연락처 = "010-7878-0001";
+    a.예금주 = QStringLiteral("농협");
+    a.계좌번호 = "111-111";
+    a.매출금액 = "500000";
+    a.매입금액 = "450000";
+    b.차량연락처 = "010-7878-0002";
+    b.예금주 = QStringLiteral("신한");
+    b.계좌번호 = "222-222";
+    b.매출금액 = "600000";
+    b.매입금액 = "550000";
+    auto holder = db::Connection::Open(companyDescription);
+    holder->Begin();
+    holder->Query("select 1 from 차량정보 where 차량번호 = ? for update", {plate});
+    holder->Query("select 1 from 단가표 where 거래처명 = ? for update", {client});
+    SaveResult savedA;
+    QString failureA;
+    std::atomic<qint64> pidA{0};
+    std::thread workstationA([&] {
+      try {
+        auto c = db::Connection::Open(companyDescription);
+        pidA = c->Scalar("select pg_backend_pid()").toInt64();
+        SaveContext ctx = SaveContext::Current();
+        ctx.provisionalKey = QString(32, 'a');
+        FollowUpQueue own;
+        savedA = SaveDispatchRecord(*c, {a, {}, 0, 0}, ctx, &own);
+      } catch (const std::exception& e) {
+        failureA = QString::fromUtf8(e.what());
+      }
+    });
+    // A's writer waits for the held rows (other tests' sessions on the same server may wait too).
+    const bool waiting = QTest::qWaitFor(
+        [&] {
+          return Count("select count(*) from pg_stat_activity where pid = ? and wait_event_type = 'Lock' and "
+                       "query like '%v0 as (select 1 from%'",
+                       {pidA.load()}) > 0;
+        },
+        testing_support::kPatienceMs);
+    // The rows go free as B's writer is about to write, or once A's save has ended.
+    const auto me = std::this_thread::get_id();
+    db::SetStatementHook([&](const QString& sql) {
+      if (std::this_thread::get_id() != me || !holder->InTransaction() || !sql.contains("v0 as (select 1 from")) return;
+      if (afterAGaveUp) workstationA.join();
+      holder->Commit();
+    });
+    const SaveResult savedB = SaveDispatchRecord(*gCompanyDb, {b, {}, 0, 0}, SaveContext::Current(), &queue);
+    db::SetStatementHook({});
+    if (workstationA.joinable()) workstationA.join();
+    ASSERT_TRUE(waiting);
+    ASSERT_EQ(failureA.toStdString(), "");
+    EXPECT_EQ(Kinds(savedA.unfinished).join(", ").toStdString(), "");
+    EXPECT_EQ(Kinds(savedB.unfinished).join(", ").toStdString(), "");
+    EXPECT_EQ(At("select 전화번호 || ' ' || 은행명 || ' ' || 계좌번호 from 차량정보 where 차량번호 = ?", {plate})
+                  .text()
+                  .toStdString(),
+              "010-7878-0002 신한 222-222");
+    EXPECT_EQ(At("select 매출금액 || '/' || 매입금액 from 단가표 where 거래처명 = ?", {client}).text().toStdString(),
+              "600000/550000");
+    EXPECT_EQ(PendingFollowUps(), 0);
+  }
+}
+
+// While a save's writer runs, another session holds the trip's 배차후속 rows, as the save of a newer value
+// does up to its commit. The writer leaves them to it and the user is told nothing; that save then does
+// not commit, and the earlier save's values are written all the same at the queue's next turn.
+TEST_P(DispatchFollowUps, FollowUpsLeftToANewerSaveThatNeverCommitsAreWrittenLater) {
+  if (GetParam() != TestEngine::PostgreSQL) GTEST_SKIP() << "the vehicle and the rate are written inside the save";
+  gCompanyDb->Execute("insert into 차량정보 (차량번호, 전화번호, 차량구분) values ('경기65가0003', '010-0000-0000', 1)");
+  DispatchRecord r = Trip();
+  r.차량번호 = QStringLiteral("경기65가0003");
+  r.차량연락처 = "010-3333-0003";
+  auto newer = db::Connection::Open(companyDescription);
+  const auto me = std::this_thread::get_id();
+  db::SetStatementHook([&](const QString& sql) {
+    if (std::this_thread::get_id() != me || newer->InTransaction() || !sql.contains("v0 as (select 1 from")) return;
+    newer->Begin();
+    newer->Query("select 1 from 배차후속 for update");
+  });
+  const SaveResult saved = SaveQueued(r);
+  db::SetStatementHook({});
+  ASSERT_TRUE(newer->InTransaction());
+  EXPECT_EQ(Kinds(saved.unfinished).join(", ").toStdString(), "");
+  EXPECT_EQ(Phone(r.차량번호), "010-0000-0000");
+  EXPECT_EQ(Count("select count(*) from 단가표"), 0);
+  EXPECT_EQ(PendingFollowUps(), 3);
+  EXPECT_FALSE(queue.IsEmpty());
+  newer->Rollback();
+  WriteLater();
+  EXPECT_EQ(Phone(r.차량번호), "010-3333-0003");
+  EXPECT_EQ(Count("select count(*) from 단가표 where 매출금액 = ?", {Amount(r.매출금액)}), 1);
+  EXPECT_EQ(Members("01033330003"), 1);
+  EXPECT_EQ(PendingFollowUps(), 0);
+  EXPECT_TRUE(queue.IsEmpty());
+}
+
 // A new vehicle whose row cannot go in yet keeps its member copy waiting: the copy reads the vehicle's row,
 // and without it would find nothing to copy and be taken for done.
 TEST_P(DispatchFollowUps, AMemberVehicleWaitsForItsVehiclesRow) {
@@ -726,7 +851,7 @@ TEST_P(DispatchFollowUps, AFollowUpOutlivesItsProgramAndAnyWorkstationWritesIt) 
     in.companyId = "C01";
     ASSERT_EQ(SaveDispatchRecord(*gCompanyDb, in, elsewhere, &gone).unfinished.size(), 1);
   }
-  EXPECT_EQ(Count("select count(*) from 배차후속"), 1);
+  EXPECT_EQ(PendingFollowUps(), 1);
   fakeMs = 0;
   FollowUpQueue saving(&FakeClock);
   saving.Write(*gCompanyDb, gCentralDb.get());
@@ -749,7 +874,63 @@ TEST_P(DispatchFollowUps, AFollowUpOutlivesItsProgramAndAnyWorkstationWritesIt) 
   FollowUpQueue starting;
   starting.Write(*gCompanyDb, gCentralDb.get(), true);
   EXPECT_EQ(Members("01032320002"), 1);
-  EXPECT_EQ(Count("select count(*) from 배차후속"), 0);
+  EXPECT_EQ(PendingFollowUps(), 0);
+}
+
+// A company database of the version that kept a row of 배차후속 for every save, each pending until its
+// follow-up was written: brought to this version, each shared row keeps its latest save, pending, and the
+// next start writes it.
+TEST_P(DispatchFollowUps, ADatabaseOfThePreviousVersionKeepsTheLatestSaveOfEachRowPending) {
+  const bool server = GetParam() == TestEngine::PostgreSQL;
+  QTemporaryDir earlier;
+  for (const QString& name : QDir(":/schema/company").entryList(QDir::Files))
+    if (name.left(3).toInt() < 920) {
+      ASSERT_TRUE(QFile::copy(":/schema/company/" + name, earlier.filePath(name)));
+    }
+  auto c = db::Connection::Open(dbs->Create("earlier"));
+  db::ApplySchemaFolder(*c, earlier.path());
+  c->Execute("insert into 차량정보 (차량번호, 전화번호, 차량구분) values ('경기65가0001', '010-0000-0000', 1)");
+  // The rows that version's saves left: the record's 30 items, what the row held, who saved.
+  const auto left = [&](int kind, const QString& key, const QString& phone) {
+    DispatchRecord r = Trip();
+    r.차량번호 = QStringLiteral("경기65가0001");
+    r.차량연락처 = phone;
+    QJsonArray items;
+    for (int n = 1; n <= 30; ++n) items << *r.Item(n);
+    c->Execute("insert into 배차후속 (종류, 열쇠, 내용, 이전, 회사아이디, 단말) values (?, ?, ?, ?, 'C01', ?)",
+               {kind, key, QString::fromUtf8(QJsonDocument(items).toJson(QJsonDocument::Compact)),
+                kind == 0 ? QVariant(R"(["010-0000-0000", null, null])") : QVariant(QMetaType(QMetaType::QString)),
+                QString(32, 'a')});
+  };
+  if (server) {
+    left(0, QStringLiteral("경기65가0001"), "010-1111-0001");
+    left(0, QStringLiteral("경기65가0001"), "010-2222-0002");
+  }
+  const QString member = QStringLiteral("01033330003") + QChar(0x1f) + "C01";
+  left(2, member, "010-3333-0003");
+  left(2, member, "010-3333-0003");
+  CreateCatalog(*c, "company");
+  EXPECT_EQ(c->Scalar("select count(*) from 배차후속").num(), server ? 2 : 1);
+  EXPECT_EQ(c->Scalar("select count(*) from 배차후속 where 반영 < 순번").num(), server ? 2 : 1);
+  FollowUpQueue starting;
+  EXPECT_TRUE(starting.Write(*c, gCentralDb.get(), true));
+  EXPECT_TRUE(starting.IsEmpty());
+  EXPECT_EQ(c->Scalar("select count(*) from 배차후속 where 반영 < 순번").num(), 0);
+  if (server) {
+    EXPECT_EQ(c->Scalar("select 전화번호 from 차량정보 where 차량번호 = '경기65가0001'").text().toStdString(),
+              "010-2222-0002");
+  }
+  EXPECT_EQ(Members("01033330003"), 1);
+  // The next save of the same row counts after the one that stood for the earlier ones.
+  DispatchRecord r = Trip();
+  r.차량번호 = QStringLiteral("경기65가0001");
+  r.차량연락처 = "010-3333-0003";
+  SaveInput in{r, {}, 0, 0};
+  in.central = gCentralDb.get();
+  in.companyId = "C01";
+  EXPECT_TRUE(SaveDispatchRecord(*c, in, SaveContext::Current(), &starting).unfinished.isEmpty());
+  EXPECT_EQ(c->Scalar("select 순번 from 배차후속 where 종류 = 2").num(), 2);
+  EXPECT_EQ(c->Scalar("select count(*) from 배차후속 where 반영 < 순번").num(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DispatchFollowUps, testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL),
