@@ -1006,13 +1006,20 @@ namespace {
 int OneStepBehind(const QString& databaseUri, const QString& catalog) {
   auto c = db::Connection::Open(databaseUri);
   const db::Recordset newest = c->Query("select step, files from schema_steps order by step desc limit 1");
+  // What the step made goes: its tables, and the columns it added to tables of earlier steps.
   static const QRegularExpression made(R"(CREATE\s+TABLE\s+(IF\s+NOT\s+EXISTS\s+)?([^\s(]+))",
                                        QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression added(R"(ALTER\s+TABLE\s+([^\s(]+)\s+ADD\s+COLUMN\s+([^\s(]+))",
+                                        QRegularExpression::CaseInsensitiveOption);
   for (const QString& file : newest["files"].text().split(' ')) {
     QFile f(":/schema/" + catalog + "/" + file);
     EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
-    for (auto it = made.globalMatch(QString::fromUtf8(f.readAll())); it.hasNext();)
-      c->Execute("DROP TABLE IF EXISTS " + it.next().captured(2));
+    const QString text = QString::fromUtf8(f.readAll());
+    for (auto it = made.globalMatch(text); it.hasNext();) c->Execute("DROP TABLE IF EXISTS " + it.next().captured(2));
+    for (auto it = added.globalMatch(text); it.hasNext();) {
+      const QRegularExpressionMatch m = it.next();
+      c->Execute("ALTER TABLE " + m.captured(1) + " DROP COLUMN IF EXISTS " + m.captured(2));
+    }
   }
   const int step = int(newest["step"].toInt64());
   c->Execute("delete from schema_steps where step = ?", {step});
