@@ -279,6 +279,10 @@ SaveResult SaveOnce(db::Connection& company, const SaveInput& input, const SaveC
   const DispatchRecord& r = in.record;
   SaveResult result;
   result.isNew = in.key.trimmed().isEmpty();
+  // A new record's statements are the same at every save, each naming what it reads: parsed and planned
+  // once on the connection.
+  std::optional<db::Connection::KeptPlans> kept;
+  if (result.isNew) kept.emplace(company);
   db::Transaction t(company);
   // A write first: on SQLite the transaction then holds the write lock from its start.
   company.Execute("delete from 배차일보 where 일련번호 = ?", {ctx.provisionalKey});
@@ -489,6 +493,7 @@ Recorded RecordFollowUps(db::Connection& c, const QList<FollowUp::Kind>& kinds, 
     return QVariantList{f.Key(), content} + LookParams(f) + QVariantList{db::NotNull(companyId), db::NotNull(station)};
   };
   if (c.IsPostgres()) {
+    const db::Connection::KeptPlans kept(c);
     QStringList selects;
     QVariantList params;
     for (const FollowUp& f : out.mine) {
@@ -762,6 +767,10 @@ void FollowUpQueue::WriteFound(db::Connection& company, db::Connection* central,
     turns.insert(f.id, known != turns_.end() && known->turn == f.turn ? *known : first);
   }
   turns_ = turns;
+  // The follow-ups' statements are the same at every save: parsed and planned once on each connection.
+  const db::Connection::KeptPlans keptCompany(company);
+  std::optional<db::Connection::KeptPlans> keptCentral;
+  if (central) keptCentral.emplace(*central);
   // The embedded engine's busy wait is a setting of the connection; a server's goes with each statement.
   std::optional<LockWait> companyWait, centralWait;
   const auto waitFor = [](db::Connection& c, std::optional<LockWait>& lw, int ms) {

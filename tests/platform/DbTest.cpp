@@ -134,6 +134,53 @@ TEST_P(Db, ACommitWhoseAnswerIsLostIsToldAsTheServerHasIt) {
   }
 }
 
+// Statements kept prepared answer as they do unkept: at a second run, after one that failed in its run or
+// in its preparation, as a unit's last statement sent with the COMMIT, and on the session opened again
+// after the server ended the last one (which took its prepared statements along).
+TEST_P(Db, StatementsKeptPreparedAnswerAsStatementsSentAfresh) {
+  const auto prepared = [&] {
+    return GetParam() == TestEngine::PostgreSQL
+               ? conn->Scalar("select count(*) from pg_prepared_statements where not from_sql").toInt64()
+               : qint64(-1);
+  };
+  const db::Connection::KeptPlans kept(*conn);
+  qint64 preparedOnce = 0;
+  for (const QString name : {QStringLiteral("가"), QStringLiteral("나")}) {
+    conn->Execute("INSERT INTO 거래처정보 (일련번호, 거래처명, 금액) VALUES (?, ?, ?)", {name == "가" ? 1 : 2, name, 10});
+    EXPECT_EQ(conn->Query("SELECT 거래처명 FROM 거래처정보 WHERE 금액 = ? ORDER BY 거래처명", {10})["거래처명"].text(), "가");
+    if (name == "가") preparedOnce = prepared();
+  }
+  EXPECT_EQ(prepared(), preparedOnce);  // the second round prepared nothing more
+  if (GetParam() == TestEngine::PostgreSQL) EXPECT_GE(preparedOnce, 2);
+
+  EXPECT_THROW(conn->Execute("INSERT INTO 거래처정보 (일련번호, 거래처명) VALUES (?, ?)", {2, "다"}), db::Error);
+  EXPECT_EQ(conn->Execute("INSERT INTO 거래처정보 (일련번호, 거래처명) VALUES (?, ?)", {3, "다"}), 1);
+  EXPECT_THROW(conn->Scalar("SELEKT ?", {1}), db::Error);
+  EXPECT_EQ(conn->Scalar("SELECT count(*) FROM 거래처정보 WHERE 금액 = ?", {10}).toInt64(), 2);
+
+  {
+    db::Transaction t(*conn);
+    conn->Execute("INSERT INTO 거래처정보 (일련번호, 거래처명, 금액) VALUES (?, ?, ?)", {4, QStringLiteral("라"), 20});
+    EXPECT_EQ(t.CommitWith("UPDATE 거래처정보 SET 금액 = ? WHERE 금액 = ? RETURNING 거래처명", {30, 20})["거래처명"].text(),
+              "라");
+  }
+  EXPECT_EQ(conn->Scalar("SELECT count(*) FROM 거래처정보 WHERE 금액 = ?", {30}).toInt64(), 1);
+  if (GetParam() != TestEngine::PostgreSQL) return;
+
+  auto other = db::Connection::Open(conn->description());
+  other->Scalar("select pg_terminate_backend(pid) from pg_stat_activity where datname = current_database() and "
+                "pid <> pg_backend_pid()");
+  bool lost = false;
+  try {
+    conn->Scalar("SELECT count(*) FROM 거래처정보 WHERE 금액 = ?", {10});
+  } catch (const db::ConnectionLost&) {
+    lost = true;
+  }
+  EXPECT_TRUE(lost);
+  EXPECT_EQ(conn->Scalar("SELECT count(*) FROM 거래처정보 WHERE 금액 = ?", {10}).toInt64(), 2);
+  EXPECT_EQ(prepared(), 1);
+}
+
 // A server that crashes before the COMMIT reaches it hands the transaction's id out again after its
 // restart: that another transaction with the id committed since is no sign that this one did.
 TEST(DbOnItsOwnServer, ACommitLostInACrashIsNotTakenForDoneByItsIdGivenAgain) {

@@ -154,6 +154,7 @@ std::shared_ptr<Connection> Connection::Open(const QString& description, const Q
 }
 
 void Connection::Setup() {
+  prepared_.clear();  // a new session holds none
   if (engine_ == Engine::PostgreSQL) {
     const QString tooOld = PgServerTooOld(db_);
     if (!tooOld.isEmpty()) {

@@ -4,6 +4,7 @@
 // Beside this header, one concern a file: Value, Errors, Watchdog (time-outs and hooks), Connection,
 // SqliteEngine, PostgresEngine, CertificateFiles, Transaction, Schema, and Recordset for the rows.
 #include <QHash>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -278,6 +279,22 @@ class Connection {
 
   QSqlDatabase& raw() { return db_; }
 
+  // While one lives, a statement with values that the connection runs on a server is kept prepared there,
+  // parsed and planned once rather than at every run, as the embedded engine keeps its statements. For
+  // statements run at every save whose answer names its columns: a schema step never changes what they
+  // return.
+  class KeptPlans {
+   public:
+    explicit KeptPlans(Connection& c) : c_(c), was_(c.keepPlans_) { c.keepPlans_ = true; }
+    ~KeptPlans() { c_.keepPlans_ = was_; }
+    KeptPlans(const KeptPlans&) = delete;
+    KeptPlans& operator=(const KeptPlans&) = delete;
+
+   private:
+    Connection& c_;
+    bool was_;
+  };
+
  private:
   Connection();
   struct Unit {
@@ -354,6 +371,8 @@ class Connection {
   QHash<QString, QString> identity_;  // table (lower case) -> its identity column, "" for none
   QHash<QString, QHash<QString, int>> lengths_;  // table -> its text columns' lengths
   QHash<QString, sqlite3_stmt*> statements_;     // SQLite: the statements with values, kept prepared
+  bool keepPlans_ = false;
+  QSet<QByteArray> prepared_;  // PostgreSQL: the names of the statements the session holds prepared
   // PostgreSQL, read with the transaction's BEGIN: when the server last began afresh after a crash (its
   // shared statistics start again then). A crash hands transaction ids out again.
   QString serverFresh_;

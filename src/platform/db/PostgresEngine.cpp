@@ -1,5 +1,6 @@
 // PostgreSQL through the libpq connection the driver opened: the connection options, the values sent
 // with each statement, the rows as they come, and the server's failures as the driver reports them.
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlDriver>
@@ -64,6 +65,8 @@ struct Libpq {
   decltype(&PQenterPipelineMode) enterPipelineMode;
   decltype(&PQexitPipelineMode) exitPipelineMode;
   decltype(&PQpipelineSync) pipelineSync;
+  decltype(&PQsendPrepare) sendPrepare;
+  decltype(&PQsendQueryPrepared) sendQueryPrepared;
 };
 
 // The functions of libpq, from the copy the PostgreSQL driver has loaded (the program does not link libpq,
@@ -105,10 +108,18 @@ const Libpq* LoadedLibpq() {
     get(l.enterPipelineMode, "PQenterPipelineMode");
     get(l.exitPipelineMode, "PQexitPipelineMode");
     get(l.pipelineSync, "PQpipelineSync");
+    get(l.sendPrepare, "PQsendPrepare");
+    get(l.sendQueryPrepared, "PQsendQueryPrepared");
     if (!get.all()) l.enterPipelineMode = nullptr;
     return required ? &l : nullptr;
   }();
   return pq;
+}
+
+// The statements a connection keeps prepared at most, and the name of one: its text's digest.
+constexpr qsizetype kKeptPlans = 64;
+QByteArray PlanName(const QByteArray& numbered) {
+  return "vt_" + QCryptographicHash::hash(numbered, QCryptographicHash::Sha1).toHex().left(32);
 }
 
 // The libpq connection behind a driver, or null.
@@ -349,7 +360,15 @@ Connection::PgAnswer Connection::PgRun(const QString& sql, const QVariantList& p
     if (!WaitForSocket(fd, events, heard + silence)) giveUp();
     heard = Clock::now();
   };
-  const bool pipeline = !after.isEmpty();
+  const QByteArray numbered = params.isEmpty() && after.isEmpty() ? QByteArray() : PgNumbered(sql);
+  // A statement kept prepared is named after its text; the first run prepares it in the same round trip.
+  const bool keep = keepPlans_ && !params.isEmpty() && pq->enterPipelineMode &&
+                    (prepared_.size() < kKeptPlans || prepared_.contains(PlanName(numbered)));
+  const QByteArray name = keep ? PlanName(numbered) : QByteArray();
+  const bool preparing = keep && !prepared_.contains(name);
+  const int first = preparing ? 1 : 0;  // the statement's own answer comes after its preparation's
+  if (toldFrom != std::numeric_limits<int>::max()) toldFrom += first;
+  const bool pipeline = !after.isEmpty() || preparing;
   pq->setnonblocking(pg, 1);
   struct Mode {
     const Libpq* pq;
@@ -374,10 +393,14 @@ Connection::PgAnswer Connection::PgRun(const QString& sql, const QVariantList& p
   // A statement without values goes as plain text, as the driver sent it (DDL, several statements),
   // unless it is part of a pipeline; one with values goes with them, the types left to the server, which
   // reads them from where each value stands.
-  int sent = params.isEmpty() && !pipeline
-                 ? pq->sendQuery(pg, sql.toUtf8().constData())
-                 : pq->sendQueryParams(pg, PgNumbered(sql).constData(), int(params.size()), nullptr, values.data(),
-                                       nullptr, nullptr, 0);
+  int sent = 0;
+  if (preparing) sent = pq->sendPrepare(pg, name.constData(), numbered.constData(), int(params.size()), nullptr);
+  if (keep && (sent || !preparing))
+    sent = pq->sendQueryPrepared(pg, name.constData(), int(params.size()), values.data(), nullptr, nullptr, 0);
+  else if (!keep)
+    sent = params.isEmpty() && !pipeline ? pq->sendQuery(pg, sql.toUtf8().constData())
+                                         : pq->sendQueryParams(pg, numbered.constData(), int(params.size()), nullptr,
+                                                               values.data(), nullptr, nullptr, 0);
   for (const QString& next : after)
     sent = sent && pq->sendQueryParams(pg, next.toUtf8().constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
   if (sent && pipeline) sent = pq->pipelineSync(pg);
@@ -416,7 +439,7 @@ Connection::PgAnswer Connection::PgRun(const QString& sql, const QVariantList& p
       pq->clear(r);
       break;
     }
-    const bool kept = !pipeline || answered == 0;
+    const bool kept = !pipeline || answered == first;
     if (status == PGRES_SINGLE_TUPLE || status == PGRES_TUPLES_OK) {
       if (kept && !inSet && rows != PgRows::None) {
         // A new result set: the last one of the text is the one kept, as the driver kept it.
@@ -448,6 +471,8 @@ Connection::PgAnswer Connection::PgRun(const QString& sql, const QVariantList& p
     }
     pq->clear(r);
   }
+  // Prepared unless its preparation failed (the statement's own failure then, told below).
+  if (preparing && pq->status(pg) != CONNECTION_BAD && !(failure && failedAt == 0)) prepared_.insert(name);
   if (failure) {
     const QSqlError e = PgError(*pq, pg, failure);
     pq->clear(failure);
