@@ -145,13 +145,15 @@ TEST_P(Db, StatementsKeptPreparedAnswerAsStatementsSentAfresh) {
   };
   const db::Connection::KeptPlans kept(*conn);
   qint64 preparedOnce = 0;
-  for (const QString name : {QStringLiteral("가"), QStringLiteral("나")}) {
+  for (const QString& name : {QStringLiteral("가"), QStringLiteral("나")}) {
     conn->Execute("INSERT INTO 거래처정보 (일련번호, 거래처명, 금액) VALUES (?, ?, ?)", {name == "가" ? 1 : 2, name, 10});
     EXPECT_EQ(conn->Query("SELECT 거래처명 FROM 거래처정보 WHERE 금액 = ? ORDER BY 거래처명", {10})["거래처명"].text(), "가");
     if (name == "가") preparedOnce = prepared();
   }
   EXPECT_EQ(prepared(), preparedOnce);  // the second round prepared nothing more
-  if (GetParam() == TestEngine::PostgreSQL) EXPECT_GE(preparedOnce, 2);
+  if (GetParam() == TestEngine::PostgreSQL) {
+    EXPECT_GE(preparedOnce, 2);
+  }
 
   EXPECT_THROW(conn->Execute("INSERT INTO 거래처정보 (일련번호, 거래처명) VALUES (?, ?)", {2, "다"}), db::Error);
   EXPECT_EQ(conn->Execute("INSERT INTO 거래처정보 (일련번호, 거래처명) VALUES (?, ?)", {3, "다"}), 1);
