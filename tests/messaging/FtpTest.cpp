@@ -523,8 +523,8 @@ TEST_F(FtpClient, AStraightUploadIsToldDoneOnlyWithTheServersDigestOfItsBytes) {
     ASSERT_TRUE(server.up);
     Put("s/same.bin", Pattern(500000));
     net::cFTP ftp, other;
-    ASSERT_TRUE(Binary(ftp, server, user));
-    ASSERT_TRUE(Binary(other, server, user));
+    ASSERT_TRUE(Binary(ftp, server, user)) << ftp.GetLastErrorMessage().toStdString();
+    ASSERT_TRUE(Binary(other, server, user)) << other.GetLastErrorMessage().toStdString();
     QString from = Local("learn.bin", "learn"), to = "/s/learn.bin";
     ASSERT_TRUE(ftp.FTPUploadFile(from, to)) << ftp.GetLastErrorMessage().toStdString();
     from = Local("ours.bin", ours);
