@@ -608,8 +608,6 @@ class CompanyWrite {
     ids_ << f.id;
   }
 
-  bool IsEmpty() const { return ids_.isEmpty(); }
-
   // What it tells, by the follow-ups' rows.
   struct Told {
     bool done = false;       // a vehicle or rate: written, needless or left to a newer value
@@ -649,9 +647,8 @@ class CompanyWrite {
 // for the disk: should a crash take it, the follow-up is still pending, and copying again fills nothing.
 void MarkMemberDone(db::Connection& company, const FollowUp& f, int waitMs) {
   if (waitMs >= 0)
-    company.Execute("with t as materialized (select set_config('synchronous_commit', 'off', true), "
-                    "set_config('lock_timeout', ?, true) as s) "
-                    "update 배차후속 set 반영 = ? where 일련번호 = ? and 반영 < ? and exists (select 1 from t)",
+    company.Execute("with " + kWaitFirst +
+                        " update 배차후속 set 반영 = ? where 일련번호 = ? and 반영 < ? and exists (select 1 from t)",
                     {QString::number(waitMs), f.turn, f.id, f.turn});
   else
     company.Execute("update 배차후속 set 반영 = ? where 일련번호 = ? and 반영 < ?", {f.turn, f.id, f.turn});

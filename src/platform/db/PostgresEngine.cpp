@@ -362,9 +362,9 @@ Connection::PgAnswer Connection::PgRun(const QString& sql, const QVariantList& p
   };
   const QByteArray numbered = params.isEmpty() && after.isEmpty() ? QByteArray() : PgNumbered(sql);
   // A statement kept prepared is named after its text; the first run prepares it in the same round trip.
-  const bool keep = keepPlans_ && !params.isEmpty() && pq->enterPipelineMode &&
-                    (prepared_.size() < kKeptPlans || prepared_.contains(PlanName(numbered)));
-  const QByteArray name = keep ? PlanName(numbered) : QByteArray();
+  const QByteArray name = keepPlans_ && !params.isEmpty() ? PlanName(numbered) : QByteArray();
+  const bool keep = !name.isEmpty() && pq->enterPipelineMode &&
+                    (prepared_.size() < kKeptPlans || prepared_.contains(name));
   const bool preparing = keep && !prepared_.contains(name);
   const int first = preparing ? 1 : 0;  // the statement's own answer comes after its preparation's
   if (toldFrom != std::numeric_limits<int>::max()) toldFrom += first;
