@@ -156,11 +156,10 @@ QString SettingLines(const QString& server, const QString& central, const QStrin
                      const QString& password) {
   QUrl base(server.trimmed());
   base.setUserInfo(QString());
-  const QString shownPassword = password.isEmpty() ? QStringLiteral("(처음 만들 때 출력한 비밀번호)") : password;
   QString out = "[서버]\n";
   for (const auto& [key, name] : {std::pair{QStringLiteral("중앙DB"), central}, std::pair{QStringLiteral("VACSDB"), vacs}})
     out += key + "=" + Database(base.toString(), name) + "\n" + key + "사용자=" + login + "\n" + key + "비밀번호=" +
-           shownPassword + "\n";
+           password + "\n";
   return out;
 }
 
@@ -179,8 +178,8 @@ void DropDatabase(const QString& server, const QString& name) {
 
 // The databases of the member companies that the central catalog registers come to the program's steps,
 // and their logins get their rights again: after an update of the program this is all the server needs
-// before the workstations sign in. A database not on this server is named and left; one that fails does
-// not stop the others. False when any could not be brought up.
+// before the workstations sign in. One that fails, or is not on this server, is named and does not stop
+// the others. False when any could not be brought up: its company could not sign in.
 bool UpdateCompanyDatabases(const QString& server, const QString& central, QTextStream& out, QTextStream& err) {
   auto centralDb = db::Connection::Open(Database(server, central));
   auto admin = db::Connection::Open(Database(server, "postgres"));
@@ -193,7 +192,8 @@ bool UpdateCompanyDatabases(const QString& server, const QString& central, QText
                   login = rs["디비아이디"].text().trimmed();
     if (!ValidDatabaseName(name) ||
         admin->Query("select 1 from pg_database where datname = ?", {name}).IsEOF()) {
-      out << "회원사 " << company << " 의 데이터베이스 " << name << " 는 이 서버에 없어 건너뜁니다.\n";
+      err << "회원사 " << company << " 의 데이터베이스 " << name << " 를 올리지 못했습니다: 이 서버에 없습니다.\n";
+      all = false;
       continue;
     }
     try {
@@ -373,9 +373,14 @@ int RunAdmin(const QStringList& args, QTextStream& out, QTextStream& err) {
       const QString password = EnsureLogin(server, appUser);
       for (const QString& name : {central, vacs}) GrantDatabase(server, name, appUser);
       const bool companiesDone = UpdateCompanyDatabases(server, central, out, err);
-      out << "프로그램용 로그인 " << appUser << (password.isEmpty() ? " (이미 있음)" : " (새로 만듦)")
-          << ". Setting.ini에 다음을 씁니다:\n"
-          << SettingLines(server, central, vacs, appUser, password);
+      // Run again, nothing of the logins changed: printing the lines again would invite pasting a
+      // placeholder over the real password.
+      if (password.isEmpty())
+        out << "프로그램용 로그인 " << appUser
+            << " (이미 있음): 로그인과 비밀번호는 그대로입니다(회원사의 로그인도). Setting.ini는 고칠 것이 없습니다.\n";
+      else
+        out << "프로그램용 로그인 " << appUser << " (새로 만듦). Setting.ini에 다음을 씁니다:\n"
+            << SettingLines(server, central, vacs, appUser, password);
       return companiesDone ? 0 : 1;
     }
     if (o.command == "set-account") return SetAccount(o, server, central, out, err);

@@ -536,6 +536,16 @@ TEST_F(ProgramHome, AdminRefusalsAndFailuresLeaveTheServerAsItWas) {
   EXPECT_TRUE(said.contains("이미 등록됨")) << said.toStdString();
   EXPECT_EQ(centralDb->Scalar("select 거래처명 from 거래처 where 회사아이디 = 'acme'").text(), "에이스로지스");
   EXPECT_EQ(rows(), rowsBefore);
+
+  // A registered company whose database is not on this server cannot sign in after an update: the update
+  // names it and fails, and still brings up the others.
+  const QString ghostDb = "vt_ref_ghost_" + tag;
+  centralDb->Execute("insert into 거래처 (회사아이디, 거래처명, 디비명, 디비아이디) values ('ghost', '유령', ?, ?)",
+                     {ghostDb, ghostDb});
+  EXPECT_EQ(run({"create-catalogs"}, &said), 1);
+  EXPECT_TRUE(said.contains("회원사 ghost 의 데이터베이스 " + ghostDb + " 를 올리지 못했습니다: 이 서버에 없습니다."))
+      << said.toStdString();
+  EXPECT_TRUE(said.contains("회원사 acme 의 데이터베이스: " + acmeDb)) << said.toStdString();
 }
 
 TEST_F(ProgramHome, AdminSetsUpAServerThatTheProgramSignsInTo) {
@@ -573,10 +583,16 @@ TEST_F(ProgramHome, AdminSetsUpAServerThatTheProgramSignsInTo) {
       << o.toStdString();
   EXPECT_TRUE(o.contains("VACSDB사용자=" + appUser + "\n")) << o.toStdString();
   EXPECT_TRUE(o.contains(QRegularExpression("중앙DB비밀번호=[A-Za-z0-9]{24}\n"))) << o.toStdString();
+  o.clear();
   ASSERT_EQ(RunAdmin({"create-catalogs", "--server", server, "--central", central, "--vacs", vacs, "--app-user", appUser},
                      out, err),
             0)
       << "running it again changes nothing: " << e.toStdString();
+  out.flush();
+  // Run again it says the logins stand, and prints no password line an administrator could paste.
+  EXPECT_TRUE(o.contains("프로그램용 로그인 " + appUser + " (이미 있음): 로그인과 비밀번호는 그대로입니다")) << o.toStdString();
+  EXPECT_FALSE(o.contains("비밀번호=")) << o.toStdString();
+  EXPECT_FALSE(o.contains("Setting.ini에 다음을 씁니다")) << o.toStdString();
   ASSERT_EQ(RunAdmin({"add-company", "--server", server, "--central", central, "--company-id", "acme", "--company-name",
                       "에이스물류", "--account", "acme1", "--client", "에이스상사", "--address", "대전광역시 유성구",
                       "--company-db", company, "--password", "acme-pass", "--virtual-account", "56211000123456",
