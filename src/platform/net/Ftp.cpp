@@ -87,10 +87,20 @@ QString AsideOf(const QString& name) {
   return m.hasMatch() ? m.captured(1) : QString();
 }
 
-// A refusal of a rename that may pass (4xx: a server whose scanner still holds the new file, say) is tried
-// this many times in all, with this pause between: a few seconds at most, never a hang.
-constexpr int kRenameTries = 5;
-constexpr unsigned long kRenamePauseMs = 1000;
+// A refusal that may pass (4xx: a server whose scanner still holds the new file, say) of a rename or a content
+// check is tried this many times in all, with this pause between: a few seconds at most, never a hang.
+constexpr int kPassingTries = 5;
+constexpr unsigned long kPassingPauseMs = 1000;
+
+// Calls `once` again while it tells `passing`, within those tries; its last result.
+template <typename Result, typename Once>
+Result WhilePassing(Result passing, Once once) {
+  for (int attempt = 1;; ++attempt) {
+    const Result result = once();
+    if (result != passing || attempt == kPassingTries) return result;
+    QThread::msleep(kPassingPauseMs);
+  }
+}
 
 // The size in one line of MLST facts ("type=file;size=123;modify=...; /path"): -1 when they are of something
 // other than a file, -2 when the line holds no such facts.
@@ -189,6 +199,9 @@ QString ToldDigest(const QStringList& replies, const DigestMethod& m) {
     } else if (const QRegularExpressionMatch found = x.match(line); found.hasMatch()) {
       digest = found.captured(1);
     }
+    // A CRC-32 is a number, which some servers tell without its leading zeros.
+    if (m.algorithm == QLatin1String("CRC32") && !digest.isEmpty() && digest.size() < m.digits)
+      digest = digest.rightJustified(m.digits, '0');
     if (digest.size() == m.digits) return digest.toLower();
   }
   return {};
@@ -721,29 +734,52 @@ const QStringList& cFTP::Features() {
   return features_;
 }
 
+namespace {
+// How a server answered one ask of a content check.
+enum class Answer { Told, Passing, Refused, Lost };
+}  // namespace
+
 cFTP::Told cFTP::Content(const QString& remote, const SentDigests& sent) {
   const QString name = "FTPUploadFile";
   for (const DigestMethod& m : kDigestMethods) {
     if (!Offers(Features(), m)) continue;
-    Op op;
-    op.url = Url(cwd_, true);
-    op.nobody = true;
-    op.quote = m.command == QLatin1String("HASH") ? QStringList{"OPTS HASH " + m.algorithm, "HASH " + remote}
-                                                 : QStringList{m.command + ' ' + remote};
-    op.timeout = connectTimeoutSeconds + stallTimeoutSeconds;
-    if (!Perform(op)) {
-      if (!refused_) {
-        Fail(name, op.code, QString::fromUtf8(Api()->easy_strerror(CURLcode(op.code))));
-        return Told::Untold;
+    QString told;
+    int code = CURLE_OK;
+    // A refusal that may pass (the server still busy with the new file) is no answer yet: asked again.
+    const Answer answer = WhilePassing(Answer::Passing, [&] {
+      Op op;
+      op.url = Url(cwd_, true);
+      op.nobody = true;
+      op.quote = m.command == QLatin1String("HASH") ? QStringList{"OPTS HASH " + m.algorithm, "HASH " + remote}
+                                                   : QStringList{m.command + ' ' + remote};
+      op.timeout = connectTimeoutSeconds + stallTimeoutSeconds;
+      const bool answered = Perform(op);
+      code = op.code;
+      if (answered) {
+        told = ToldDigest(replies_, m);
+        return Answer::Told;
       }
-      continue;  // offered but refused here: the next one it offers
+      if (refused_) return Passing() ? Answer::Passing : Answer::Refused;
+      return Answer::Lost;
+    });
+    switch (answer) {
+      case Answer::Told:
+        if (told.isEmpty()) continue;  // an answer without a digest: the next check it offers
+        if (told == sent.Hex(m.algorithm)) return Told::Whole;
+        Fail(name, CURLE_UPLOAD_FAILED,
+             QStringLiteral("서버에 있는 파일의 내용이 올린 파일과 다릅니다(%1).").arg(QString(m.algorithm)));
+        return Told::Differs;
+      case Answer::Refused:
+        continue;  // refused for good for this file: the next one it offers
+      case Answer::Passing:
+        Fail(name, code,
+             QStringLiteral("서버가 파일의 내용을 확인해 주지 않아 올린 파일이 온전한지 알 수 없습니다(%1): %2")
+                 .arg(QString(m.algorithm), lastResponse_));
+        return Told::Untold;
+      case Answer::Lost:
+        Fail(name, code, QString::fromUtf8(Api()->easy_strerror(CURLcode(code))));
+        return Told::Untold;
     }
-    const QString told = ToldDigest(replies_, m);
-    if (told.isEmpty()) continue;
-    if (told == sent.Hex(m.algorithm)) return Told::Whole;
-    Fail(name, CURLE_UPLOAD_FAILED,
-         QStringLiteral("서버에 있는 파일의 내용이 올린 파일과 다릅니다(%1).").arg(QString(m.algorithm)));
-    return Told::Differs;
   }
   // No check it offers answered: the size judged it, as on a server that offers none.
   return Told::Whole;
@@ -760,12 +796,9 @@ bool cFTP::Passing() const { return lastResponseCode_ >= 400 && lastResponseCode
 cFTP::Placing cFTP::PutInPlace(const QString& part, const QString& target, qint64 size, qint64* serverNow) {
   // The time the server wrote the part is its clock now, whatever the workstation's says.
   if (!Arrived(part, size, serverNow)) return Placing::Failed;
-  for (int attempt = 1;; ++attempt) {
-    const Placing placed = Rename(part, target);
-    if (placed != Placing::Busy) return placed;
-    if (attempt == kRenameTries) return Placing::Failed;  // told in the server's own words
-    QThread::msleep(kRenamePauseMs);
-  }
+  const Placing placed = WhilePassing(Placing::Busy, [&] { return Rename(part, target); });
+  // A refusal that stayed is told in the server's own words.
+  return placed == Placing::Busy ? Placing::Failed : placed;
 }
 
 cFTP::Placing cFTP::Rename(const QString& part, const QString& target) {

@@ -43,8 +43,8 @@ class cFTP {
   // it wrote (its text then says so). True only when the server tells the name with the bytes sent, and,
   // for a straight upload on a server that offers a content check (HASH, XSHA256, XSHA1, XMD5, XCRC), with
   // their digest. False, with the reason in GetLastErrorMessage, when a name is empty, the remote file cannot
-  // be made, a block fails, the file did not arrive whole, the rename stayed refused, or the transfer state
-  // turned non-zero.
+  // be made, a block fails, the file did not arrive whole, the rename or the content check stayed refused for
+  // the moment, or the transfer state turned non-zero.
   bool FTPUploadFile(QString& sLocal, QString& sRemote);
   // Downloads a file whose size the server tells; the local file is replaced by what arrived once it
   // arrived whole, and left as it was otherwise (the reason in GetLastErrorMessage).
@@ -116,8 +116,9 @@ class cFTP {
   // What the server's FEAT offers, asked once a connection.
   const QStringList& Features();
   // Whether the server's digest of `remote` is the one of the bytes sent: Whole when it is, or when the
-  // server offers no content check or answers none it offers; Differs (the reason in the error text) when
-  // it is not; Untold when the server could not be asked.
+  // server offers no content check or refuses for good every one it offers; Differs
+  // (the reason in the error text) when it is not; Untold when the server could not be asked or kept
+  // refusing for the moment.
   Told Content(const QString& remote, const SentDigests& sent);
   // Adds to the error text of a failed straight upload what it left on the server; false.
   bool LeftIncomplete();
