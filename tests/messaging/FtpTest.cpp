@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -588,6 +589,38 @@ TEST_F(FtpClient, AContentCheckThatStaysRefusedForTheMomentLeavesTheUploadNotDon
             QStringLiteral("FTPUploadFile error code: 21 Message: 서버가 파일의 내용을 확인해 주지 않아 올린 파일이 "
                            "온전한지 알 수 없습니다(SHA-256): 450 File busy.")
                 .toStdString());
+}
+
+// A server that offers a content check and never answers it holds an upload up for a short wait at most, not
+// the reply time-out, and the upload is judged by the size as on a server without a check. For the rest of
+// the run no upload to that server asks it again, on any connection.
+TEST_F(FtpClient, AContentCheckLeftUnansweredHoldsUpOneUploadBriefly) {
+  FtpServer::Behaviour behaviour;
+  behaviour.permissions = "elrdw";
+  behaviour.digest = "XSHA256";
+  behaviour.silentDigest = true;
+  FtpServer server(root.path(), "silent", "secret", behaviour);
+  ASSERT_TRUE(server.up);
+  const qint64 wait = net::cFTP::kDigestWaitSeconds * 1000;
+  // The server named as no other test names its own, so that what is learnt of it stays with it where all
+  // the tests run in one process and a later server gets its port.
+  net::cFTP first, later;
+  for (net::cFTP* ftp : {&first, &later}) {
+    ASSERT_TRUE(ftp->OpenConnection("localhost", QString::number(server.port), "silent", "secret"))
+        << ftp->GetLastErrorMessage().toStdString();
+    ftp->SetTransferBinary();
+  }
+  const auto upload = [&](net::cFTP& ftp, const QString& name, qint64 size) {
+    QElapsedTimer took;
+    took.start();
+    QString from = Local("up.bin", Pattern(size)), to = "/" + name;
+    EXPECT_TRUE(ftp.FTPUploadFile(from, to)) << name.toStdString() << ": " << ftp.GetLastErrorMessage().toStdString();
+    EXPECT_EQ(Remote(name), Pattern(size)) << name.toStdString();
+    return took.elapsed();
+  };
+  EXPECT_LT(upload(first, "a.bin", 300000), 2 * wait) << "the first upload waits for the check once";
+  EXPECT_LT(upload(first, "b.bin", 300001), wait) << "asked no more on this connection";
+  EXPECT_LT(upload(later, "c.bin", 300002), wait) << "nor on another";
 }
 
 // Two workstations send one name at once on a store-only account whose server offers a content check, each a

@@ -36,7 +36,7 @@ limit, cut, refuse = int(sys.argv[5]), int(sys.argv[6]), sys.argv[7] == '1'
 exit_after, perm = int(sys.argv[8]), sys.argv[9]
 busy, refused = [int(sys.argv[10])], set(c for c in sys.argv[11].split(',') if c)
 denied, digest = set(c for c in sys.argv[12].split(',') if c), sys.argv[13]
-busy_digests, short_crc = int(sys.argv[14]), sys.argv[15] == '1'
+busy_digests, silent, short_crc = int(sys.argv[14]), sys.argv[15] == '1', sys.argv[16] == '1'
 digests_busy = [0]
 renames = [0]
 def digest_of(path, algo):
@@ -93,6 +93,8 @@ class Handler(FTPHandler):
                 self.respond('200 ' + algo)
             else:
                 self.respond('501 %s: Unsupported algorithm' % algo)
+        elif (cmd in x_algos or cmd == 'HASH') and silent:
+            pass  # never answered
         elif (cmd in x_algos or cmd == 'HASH') and digests_busy[0] > 0:
             digests_busy[0] -= 1
             self.respond('450 File busy.')
@@ -145,7 +147,8 @@ FtpServer::FtpServer(const QString& root, const QString& user, const QString& pa
                              QString::number(behaviour.exitAfterRenames), behaviour.permissions,
                              QString::number(behaviour.busyRenames), behaviour.refusedCommands.join(','),
                              behaviour.deniedCommands.join(','), behaviour.digest,
-                             QString::number(behaviour.busyDigests), behaviour.crcWithoutLeadingZeros ? "1" : "0"});
+                             QString::number(behaviour.busyDigests), behaviour.silentDigest ? "1" : "0",
+                             behaviour.crcWithoutLeadingZeros ? "1" : "0"});
     switch (WaitUntilUp(&ended)) {
       case Outcome::Up:
         up = true;

@@ -32,9 +32,10 @@ class FtpServer {
     // (a single 213 line, lower case). Empty: none.
     QString digest;
     // How it answers that check otherwise: after each file it receives, the first `busyDigests` asks with
-    // "450 File busy." (a scanner holds the new file); XCRC without the number's leading zeros, with
-    // `crcWithoutLeadingZeros`.
+    // "450 File busy." (a scanner holds the new file); never, with `silentDigest`; XCRC without the number's
+    // leading zeros, with `crcWithoutLeadingZeros`.
     int busyDigests = 0;
+    bool silentDigest = false;
     bool crcWithoutLeadingZeros = false;
   };
   FtpServer(const QString& root, const QString& user, const QString& password);

@@ -145,11 +145,13 @@ qint64 ListedFile(const QString& line, QString* name) {
 }
 
 // What the program learnt of servers across its connections: the parts its uploads left that nobody writes
-// any more (by host and path), and the logins that may store but not rename (by host, port and login).
+// any more (by host and path), the logins that may store but not rename (by host, port and login), and the
+// servers whose content check never answers (by host and port).
 struct Learnt {
   std::mutex lock;
   QSet<QString> abandoned;
   QSet<QString> storeOnly;
+  QSet<QString> silentChecks;
 };
 
 Learnt& Remembered() {
@@ -270,6 +272,7 @@ struct cFTP::Op {
   Upload* upload = nullptr;
   QIODevice* download = nullptr;
   int timeout = 0;         // whole seconds for a command; 0 for a transfer (stall limit instead)
+  int replyWait = 0;       // seconds to wait for each answer of the server; 0 the usual
   int code = 0;            // the curl result
   qint64 size = -1;        // the size the server told
   qint64 written = -1;     // the time the server last wrote the file (seconds since 1970 UTC), -1 untold
@@ -381,7 +384,8 @@ bool cFTP::Perform(Op& op) {
   c.easy_setopt(h, CURLOPT_NOPROXY, "*");
   c.easy_setopt(h, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
   c.easy_setopt(h, CURLOPT_CONNECTTIMEOUT, long(connectTimeoutSeconds));
-  c.easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(std::max(connectTimeoutSeconds, stallTimeoutSeconds)));
+  c.easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT,
+                long(op.replyWait > 0 ? op.replyWait : std::max(connectTimeoutSeconds, stallTimeoutSeconds)));
   c.easy_setopt(h, CURLOPT_TIMEOUT, long(op.timeout));
   c.easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
   c.easy_setopt(h, CURLOPT_LOW_SPEED_TIME, long(stallTimeoutSeconds));
@@ -562,7 +566,9 @@ bool cFTP::Quietly(const QStringList& commands) {
   return Perform(op);
 }
 
-QString cFTP::Login() const { return host_ + ':' + QString::number(port_) + ':' + text::FromCp949(user_); }
+QString cFTP::Login() const { return Server() + ':' + text::FromCp949(user_); }
+
+QString cFTP::Server() const { return host_ + ':' + QString::number(port_); }
 
 QString cFTP::OnHost(const QString& absolutePath) const { return host_ + absolutePath; }
 
@@ -736,7 +742,7 @@ const QStringList& cFTP::Features() {
 
 namespace {
 // How a server answered one ask of a content check.
-enum class Answer { Told, Passing, Refused, Lost };
+enum class Answer { Told, Passing, Refused, Silent, Lost };
 }  // namespace
 
 cFTP::Told cFTP::Content(const QString& remote, const SentDigests& sent) {
@@ -753,6 +759,7 @@ cFTP::Told cFTP::Content(const QString& remote, const SentDigests& sent) {
       op.quote = m.command == QLatin1String("HASH") ? QStringList{"OPTS HASH " + m.algorithm, "HASH " + remote}
                                                    : QStringList{m.command + ' ' + remote};
       op.timeout = connectTimeoutSeconds + stallTimeoutSeconds;
+      op.replyWait = kDigestWaitSeconds;
       const bool answered = Perform(op);
       code = op.code;
       if (answered) {
@@ -760,7 +767,7 @@ cFTP::Told cFTP::Content(const QString& remote, const SentDigests& sent) {
         return Answer::Told;
       }
       if (refused_) return Passing() ? Answer::Passing : Answer::Refused;
-      return Answer::Lost;
+      return code == CURLE_OPERATION_TIMEDOUT ? Answer::Silent : Answer::Lost;
     });
     switch (answer) {
       case Answer::Told:
@@ -776,6 +783,13 @@ cFTP::Told cFTP::Content(const QString& remote, const SentDigests& sent) {
              QStringLiteral("서버가 파일의 내용을 확인해 주지 않아 올린 파일이 온전한지 알 수 없습니다(%1): %2")
                  .arg(QString(m.algorithm), lastResponse_));
         return Told::Untold;
+      case Answer::Silent: {
+        // Such a server would hold up every upload: for the rest of the run it counts as one that offers no
+        // check, and the size judged this one.
+        std::lock_guard guard(Remembered().lock);
+        Remembered().silentChecks << Server();
+        return Told::Whole;
+      }
       case Answer::Lost:
         Fail(name, code, QString::fromUtf8(Api()->easy_strerror(CURLcode(code))));
         return Told::Untold;
@@ -895,7 +909,12 @@ bool cFTP::SendOntoName(QIODevice& file, const QString& target) {
   bool began = false;
   if (!file.seek(0)) return Fail("FTPUploadFile", CURLE_READ_ERROR, file.errorString());
   std::optional<SentDigests> digests;
-  if (!ascii_) {
+  bool silent = false;
+  {
+    std::lock_guard guard(Remembered().lock);
+    silent = Remembered().silentChecks.contains(Server());
+  }
+  if (!ascii_ && !silent) {
     QStringList algorithms;
     for (const DigestMethod& m : kDigestMethods)
       if (Offers(Features(), m)) algorithms << m.algorithm;
