@@ -2,10 +2,12 @@
 // inside an event, uploads cut on the way that leave the server's file as it was, the error texts, and the
 // folder, file and download operations.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -500,25 +502,43 @@ TEST_F(FtpClient, AServerRefusingSizeWith550StillTakesEveryUpload) {
 // On a store-only account whose server offers a content check, a straight upload is told done only when the
 // server's digest of the name is the one of the bytes sent. Another connection's upload of the same size onto
 // the name while ours is on its way leaves a file of that size that is neither, which the size cannot show:
-// ours says so. A check the server offers but refuses leaves the judgement to the size.
+// ours says so, also where the server tells a CRC without its leading zeros, and where it refuses the check
+// for a moment after each file (asked again, not left to the size). A check the server refuses for good
+// leaves the judgement to the size.
 TEST_F(FtpClient, AStraightUploadIsToldDoneOnlyWithTheServersDigestOfItsBytes) {
   const QString left = QStringLiteral(" 서버의 파일은 이제 온전하지 않으며, 다음 업로드에서 파일 전체를 다시 보냅니다.");
   const struct {
     const char* digest;
     QStringList denied;
+    int busy;       // asks refused for the moment after each file
+    bool shortCrc;  // XCRC without leading zeros
     const char* algorithm;  // what the mixed file is told by; null where the server answers no check
   } servers[] = {
-      {"HASH", {}, "SHA-256"}, {"XSHA256", {}, "SHA-256"}, {"XSHA1", {}, "SHA-1"},
-      {"XMD5", {}, "MD5"},     {"XCRC", {}, "CRC32"},      {"XSHA256", {"XSHA256"}, nullptr},
+      {"HASH", {}, 0, false, "SHA-256"},  {"XSHA256", {}, 0, false, "SHA-256"}, {"XSHA1", {}, 0, false, "SHA-1"},
+      {"XMD5", {}, 0, false, "MD5"},      {"XCRC", {}, 0, false, "CRC32"},      {"XCRC", {}, 0, true, "CRC32"},
+      {"XSHA256", {}, 2, false, "SHA-256"}, {"XSHA256", {"XSHA256"}, 0, false, nullptr},
   };
-  const QByteArray ours = Pattern(300000), theirs = QByteArray(300000, 't');
+  // Theirs differs from ours in its first and last 16 bytes. Ours has written more than 16 bytes when theirs
+  // starts and not yet its last ones, so the name ends up holding theirs' head and ours' rest: chosen so that
+  // its CRC has a leading zero.
+  constexpr int kEnds = 16;
+  const QByteArray ours = Pattern(300000);
+  QByteArray mixed;
+  for (int n = 0;; ++n) {
+    mixed = QByteArray("theirs ").append(QByteArray::number(n).rightJustified(kEnds - 7, '0')) + ours.mid(kEnds);
+    if (crc32_z(0, reinterpret_cast<const Bytef*>(mixed.constData()), size_t(mixed.size())) < 0x10000000) break;
+  }
+  const QByteArray theirs = mixed.chopped(kEnds) + QByteArray(kEnds, 't');
   for (const auto& c : servers) {
-    SCOPED_TRACE(testing::Message() << c.digest << (c.denied.isEmpty() ? "" : " refused"));
+    SCOPED_TRACE(testing::Message() << c.digest << (c.denied.isEmpty() ? "" : " refused") << " busy " << c.busy
+                                    << (c.shortCrc ? " short" : ""));
     FtpServer::Behaviour behaviour;
     behaviour.permissions = "elrdw";
     behaviour.digest = c.digest;
     behaviour.deniedCommands = c.denied;
-    const QString user = QString("d-%1-%2").arg(c.digest).arg(c.denied.size());
+    behaviour.busyDigests = c.busy;
+    behaviour.crcWithoutLeadingZeros = c.shortCrc;
+    const QString user = QString("d-%1-%2-%3-%4").arg(c.digest).arg(c.denied.size()).arg(c.busy).arg(c.shortCrc);
     FtpServer server(root.path(), user, "secret", behaviour);
     ASSERT_TRUE(server.up);
     Put("s/same.bin", Pattern(500000));
@@ -535,6 +555,9 @@ TEST_F(FtpClient, AStraightUploadIsToldDoneOnlyWithTheServersDigestOfItsBytes) {
       bool theirsArrived = false;
       ftp.FileTransferProgress = [&](qint64, qint64) {
         if (std::exchange(theirsArrived, true)) return;
+        const QDeadlineTimer patience(testing_support::kPatienceMs);
+        while (QFileInfo(root.filePath("s/same.bin")).size() < kEnds && !patience.hasExpired())
+          std::this_thread::sleep_for(std::chrono::milliseconds(10));
         QString theirFile = Local("theirs.bin", theirs), name = "/s/same.bin";
         EXPECT_TRUE(other.FTPUploadFile(theirFile, name)) << "whole when told: " << other.GetLastErrorMessage().toStdString();
       };
@@ -543,12 +566,61 @@ TEST_F(FtpClient, AStraightUploadIsToldDoneOnlyWithTheServersDigestOfItsBytes) {
                 (QStringLiteral("FTPUploadFile error code: 25 Message: 서버에 있는 파일의 내용이 올린 파일과 다릅니다(%1).")
                      .arg(c.algorithm) + left)
                     .toStdString());
-      const QByteArray stands = Remote("s/same.bin");
-      EXPECT_EQ(stands.size(), ours.size());
-      EXPECT_TRUE(stands != ours && stands != theirs) << "the two uploads mixed";
+      EXPECT_TRUE(Remote("s/same.bin") == mixed) << "the two uploads mixed";
     }
     QDir(root.filePath("s")).removeRecursively();
   }
+}
+
+// A content check the server refuses for the moment at every ask: the upload, whole by its size, is not told
+// done, since nothing tells its content.
+TEST_F(FtpClient, AContentCheckThatStaysRefusedForTheMomentLeavesTheUploadNotDone) {
+  FtpServer::Behaviour behaviour;
+  behaviour.permissions = "elrdw";
+  behaviour.digest = "XSHA256";
+  behaviour.busyDigests = 1000;
+  FtpServer server(root.path(), "scanned", "secret", behaviour);
+  ASSERT_TRUE(server.up);
+  net::cFTP ftp;
+  ASSERT_TRUE(Binary(ftp, server, "scanned"));
+  QString from = Local("ours.bin", Pattern(300000)), to = "/ours.bin";
+  EXPECT_FALSE(ftp.FTPUploadFile(from, to));
+  EXPECT_EQ(ftp.GetLastErrorMessage().toStdString(),
+            QStringLiteral("FTPUploadFile error code: 21 Message: 서버가 파일의 내용을 확인해 주지 않아 올린 파일이 "
+                           "온전한지 알 수 없습니다(SHA-256): 450 File busy.")
+                .toStdString());
+}
+
+// A server that offers a content check and never answers it holds an upload up for a short wait at most, not
+// the reply time-out, and the upload is judged by the size as on a server without a check. For the rest of
+// the run no upload to that server asks it again, on any connection.
+TEST_F(FtpClient, AContentCheckLeftUnansweredHoldsUpOneUploadBriefly) {
+  FtpServer::Behaviour behaviour;
+  behaviour.permissions = "elrdw";
+  behaviour.digest = "XSHA256";
+  behaviour.silentDigest = true;
+  FtpServer server(root.path(), "silent", "secret", behaviour);
+  ASSERT_TRUE(server.up);
+  const qint64 wait = net::cFTP::kDigestWaitSeconds * 1000;
+  // The server named as no other test names its own, so that what is learnt of it stays with it where all
+  // the tests run in one process and a later server gets its port.
+  net::cFTP first, later;
+  for (net::cFTP* ftp : {&first, &later}) {
+    ASSERT_TRUE(ftp->OpenConnection("localhost", QString::number(server.port), "silent", "secret"))
+        << ftp->GetLastErrorMessage().toStdString();
+    ftp->SetTransferBinary();
+  }
+  const auto upload = [&](net::cFTP& ftp, const QString& name, qint64 size) {
+    QElapsedTimer took;
+    took.start();
+    QString from = Local("up.bin", Pattern(size)), to = "/" + name;
+    EXPECT_TRUE(ftp.FTPUploadFile(from, to)) << name.toStdString() << ": " << ftp.GetLastErrorMessage().toStdString();
+    EXPECT_EQ(Remote(name), Pattern(size)) << name.toStdString();
+    return took.elapsed();
+  };
+  EXPECT_LT(upload(first, "a.bin", 300000), 2 * wait) << "the first upload waits for the check once";
+  EXPECT_LT(upload(first, "b.bin", 300001), wait) << "asked no more on this connection";
+  EXPECT_LT(upload(later, "c.bin", 300002), wait) << "nor on another";
 }
 
 // Two workstations send one name at once on a store-only account whose server offers a content check, each a

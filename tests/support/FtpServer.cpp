@@ -36,6 +36,8 @@ limit, cut, refuse = int(sys.argv[5]), int(sys.argv[6]), sys.argv[7] == '1'
 exit_after, perm = int(sys.argv[8]), sys.argv[9]
 busy, refused = [int(sys.argv[10])], set(c for c in sys.argv[11].split(',') if c)
 denied, digest = set(c for c in sys.argv[12].split(',') if c), sys.argv[13]
+busy_digests, silent, short_crc = int(sys.argv[14]), sys.argv[15] == '1', sys.argv[16] == '1'
+digests_busy = [0]
 renames = [0]
 def digest_of(path, algo):
     with open(path, 'rb') as f:
@@ -72,6 +74,8 @@ class Handler(FTPHandler):
             self._extra_feats = ['HASH CRC32;MD5;SHA-1*;SHA-256']
         elif digest:
             self._extra_feats = [digest]
+    def on_file_received(self, file):
+        digests_busy[0] = busy_digests
     def push(self, s):
         asynchat.async_chat.push(self, s.encode('utf8', self.unicode_errors))
     def process_command(self, cmd, *args, **kwargs):
@@ -89,6 +93,11 @@ class Handler(FTPHandler):
                 self.respond('200 ' + algo)
             else:
                 self.respond('501 %s: Unsupported algorithm' % algo)
+        elif (cmd in x_algos or cmd == 'HASH') and silent:
+            pass  # never answered
+        elif (cmd in x_algos or cmd == 'HASH') and digests_busy[0] > 0:
+            digests_busy[0] -= 1
+            self.respond('450 File busy.')
         elif cmd in x_algos or cmd == 'HASH':
             try:
                 self.tell_digest(cmd, args[0])
@@ -105,6 +114,8 @@ class Handler(FTPHandler):
             self.respond('213 ' + digest_of(path, 'SHA-1'))
         else:
             told = digest_of(path, x_algos[cmd])
+            if cmd == 'XCRC' and short_crc:
+                told = told.lstrip('0') or '0'
             self.respond('250-Computing %s digest' % x_algos[cmd])
             self.respond('250 ' + told.upper())
 authorizer = DummyAuthorizer()
@@ -135,7 +146,9 @@ FtpServer::FtpServer(const QString& root, const QString& user, const QString& pa
                              QString::number(behaviour.closeSessionAfter), behaviour.refuseRenameOntoFile ? "1" : "0",
                              QString::number(behaviour.exitAfterRenames), behaviour.permissions,
                              QString::number(behaviour.busyRenames), behaviour.refusedCommands.join(','),
-                             behaviour.deniedCommands.join(','), behaviour.digest});
+                             behaviour.deniedCommands.join(','), behaviour.digest,
+                             QString::number(behaviour.busyDigests), behaviour.silentDigest ? "1" : "0",
+                             behaviour.crcWithoutLeadingZeros ? "1" : "0"});
     switch (WaitUntilUp(&ended)) {
       case Outcome::Up:
         up = true;

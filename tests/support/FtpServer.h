@@ -31,6 +31,12 @@ class FtpServer {
     // OPTS HASH; SHA-1 until the client chooses), "XSHA256", "XMD5", "XCRC" (250, upper case), or "XSHA1"
     // (a single 213 line, lower case). Empty: none.
     QString digest;
+    // How it answers that check otherwise: after each file it receives, the first `busyDigests` asks with
+    // "450 File busy." (a scanner holds the new file); never, with `silentDigest`; XCRC without the number's
+    // leading zeros, with `crcWithoutLeadingZeros`.
+    int busyDigests = 0;
+    bool silentDigest = false;
+    bool crcWithoutLeadingZeros = false;
   };
   FtpServer(const QString& root, const QString& user, const QString& password);
   FtpServer(const QString& root, const QString& user, const QString& password, const Behaviour& behaviour);

@@ -87,10 +87,20 @@ QString AsideOf(const QString& name) {
   return m.hasMatch() ? m.captured(1) : QString();
 }
 
-// A refusal of a rename that may pass (4xx: a server whose scanner still holds the new file, say) is tried
-// this many times in all, with this pause between: a few seconds at most, never a hang.
-constexpr int kRenameTries = 5;
-constexpr unsigned long kRenamePauseMs = 1000;
+// A refusal that may pass (4xx: a server whose scanner still holds the new file, say) of a rename or a content
+// check is tried this many times in all, with this pause between: a few seconds at most, never a hang.
+constexpr int kPassingTries = 5;
+constexpr unsigned long kPassingPauseMs = 1000;
+
+// Calls `once` again while it tells `passing`, within those tries; its last result.
+template <typename Result, typename Once>
+Result WhilePassing(Result passing, Once once) {
+  for (int attempt = 1;; ++attempt) {
+    const Result result = once();
+    if (result != passing || attempt == kPassingTries) return result;
+    QThread::msleep(kPassingPauseMs);
+  }
+}
 
 // The size in one line of MLST facts ("type=file;size=123;modify=...; /path"): -1 when they are of something
 // other than a file, -2 when the line holds no such facts.
@@ -135,11 +145,13 @@ qint64 ListedFile(const QString& line, QString* name) {
 }
 
 // What the program learnt of servers across its connections: the parts its uploads left that nobody writes
-// any more (by host and path), and the logins that may store but not rename (by host, port and login).
+// any more (by host and path), the logins that may store but not rename (by host, port and login), and the
+// servers whose content check never answers (by host and port).
 struct Learnt {
   std::mutex lock;
   QSet<QString> abandoned;
   QSet<QString> storeOnly;
+  QSet<QString> silentChecks;
 };
 
 Learnt& Remembered() {
@@ -189,6 +201,9 @@ QString ToldDigest(const QStringList& replies, const DigestMethod& m) {
     } else if (const QRegularExpressionMatch found = x.match(line); found.hasMatch()) {
       digest = found.captured(1);
     }
+    // A CRC-32 is a number, which some servers tell without its leading zeros.
+    if (m.algorithm == QLatin1String("CRC32") && !digest.isEmpty() && digest.size() < m.digits)
+      digest = digest.rightJustified(m.digits, '0');
     if (digest.size() == m.digits) return digest.toLower();
   }
   return {};
@@ -257,6 +272,7 @@ struct cFTP::Op {
   Upload* upload = nullptr;
   QIODevice* download = nullptr;
   int timeout = 0;         // whole seconds for a command; 0 for a transfer (stall limit instead)
+  int replyWait = 0;       // seconds to wait for each answer of the server; 0 the usual
   int code = 0;            // the curl result
   qint64 size = -1;        // the size the server told
   qint64 written = -1;     // the time the server last wrote the file (seconds since 1970 UTC), -1 untold
@@ -368,7 +384,8 @@ bool cFTP::Perform(Op& op) {
   c.easy_setopt(h, CURLOPT_NOPROXY, "*");
   c.easy_setopt(h, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
   c.easy_setopt(h, CURLOPT_CONNECTTIMEOUT, long(connectTimeoutSeconds));
-  c.easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(std::max(connectTimeoutSeconds, stallTimeoutSeconds)));
+  c.easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT,
+                long(op.replyWait > 0 ? op.replyWait : std::max(connectTimeoutSeconds, stallTimeoutSeconds)));
   c.easy_setopt(h, CURLOPT_TIMEOUT, long(op.timeout));
   c.easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
   c.easy_setopt(h, CURLOPT_LOW_SPEED_TIME, long(stallTimeoutSeconds));
@@ -549,7 +566,9 @@ bool cFTP::Quietly(const QStringList& commands) {
   return Perform(op);
 }
 
-QString cFTP::Login() const { return host_ + ':' + QString::number(port_) + ':' + text::FromCp949(user_); }
+QString cFTP::Login() const { return Server() + ':' + text::FromCp949(user_); }
+
+QString cFTP::Server() const { return host_ + ':' + QString::number(port_); }
 
 QString cFTP::OnHost(const QString& absolutePath) const { return host_ + absolutePath; }
 
@@ -721,29 +740,60 @@ const QStringList& cFTP::Features() {
   return features_;
 }
 
+namespace {
+// How a server answered one ask of a content check.
+enum class Answer { Told, Passing, Refused, Silent, Lost };
+}  // namespace
+
 cFTP::Told cFTP::Content(const QString& remote, const SentDigests& sent) {
   const QString name = "FTPUploadFile";
   for (const DigestMethod& m : kDigestMethods) {
     if (!Offers(Features(), m)) continue;
-    Op op;
-    op.url = Url(cwd_, true);
-    op.nobody = true;
-    op.quote = m.command == QLatin1String("HASH") ? QStringList{"OPTS HASH " + m.algorithm, "HASH " + remote}
-                                                 : QStringList{m.command + ' ' + remote};
-    op.timeout = connectTimeoutSeconds + stallTimeoutSeconds;
-    if (!Perform(op)) {
-      if (!refused_) {
-        Fail(name, op.code, QString::fromUtf8(Api()->easy_strerror(CURLcode(op.code))));
-        return Told::Untold;
+    QString told;
+    int code = CURLE_OK;
+    // A refusal that may pass (the server still busy with the new file) is no answer yet: asked again.
+    const Answer answer = WhilePassing(Answer::Passing, [&] {
+      Op op;
+      op.url = Url(cwd_, true);
+      op.nobody = true;
+      op.quote = m.command == QLatin1String("HASH") ? QStringList{"OPTS HASH " + m.algorithm, "HASH " + remote}
+                                                   : QStringList{m.command + ' ' + remote};
+      op.timeout = connectTimeoutSeconds + stallTimeoutSeconds;
+      op.replyWait = kDigestWaitSeconds;
+      const bool answered = Perform(op);
+      code = op.code;
+      if (answered) {
+        told = ToldDigest(replies_, m);
+        return Answer::Told;
       }
-      continue;  // offered but refused here: the next one it offers
+      if (refused_) return Passing() ? Answer::Passing : Answer::Refused;
+      return code == CURLE_OPERATION_TIMEDOUT ? Answer::Silent : Answer::Lost;
+    });
+    switch (answer) {
+      case Answer::Told:
+        if (told.isEmpty()) continue;  // an answer without a digest: the next check it offers
+        if (told == sent.Hex(m.algorithm)) return Told::Whole;
+        Fail(name, CURLE_UPLOAD_FAILED,
+             QStringLiteral("서버에 있는 파일의 내용이 올린 파일과 다릅니다(%1).").arg(QString(m.algorithm)));
+        return Told::Differs;
+      case Answer::Refused:
+        continue;  // refused for good for this file: the next one it offers
+      case Answer::Passing:
+        Fail(name, code,
+             QStringLiteral("서버가 파일의 내용을 확인해 주지 않아 올린 파일이 온전한지 알 수 없습니다(%1): %2")
+                 .arg(QString(m.algorithm), lastResponse_));
+        return Told::Untold;
+      case Answer::Silent: {
+        // Such a server would hold up every upload: for the rest of the run it counts as one that offers no
+        // check, and the size judged this one.
+        std::lock_guard guard(Remembered().lock);
+        Remembered().silentChecks << Server();
+        return Told::Whole;
+      }
+      case Answer::Lost:
+        Fail(name, code, QString::fromUtf8(Api()->easy_strerror(CURLcode(code))));
+        return Told::Untold;
     }
-    const QString told = ToldDigest(replies_, m);
-    if (told.isEmpty()) continue;
-    if (told == sent.Hex(m.algorithm)) return Told::Whole;
-    Fail(name, CURLE_UPLOAD_FAILED,
-         QStringLiteral("서버에 있는 파일의 내용이 올린 파일과 다릅니다(%1).").arg(QString(m.algorithm)));
-    return Told::Differs;
   }
   // No check it offers answered: the size judged it, as on a server that offers none.
   return Told::Whole;
@@ -760,12 +810,9 @@ bool cFTP::Passing() const { return lastResponseCode_ >= 400 && lastResponseCode
 cFTP::Placing cFTP::PutInPlace(const QString& part, const QString& target, qint64 size, qint64* serverNow) {
   // The time the server wrote the part is its clock now, whatever the workstation's says.
   if (!Arrived(part, size, serverNow)) return Placing::Failed;
-  for (int attempt = 1;; ++attempt) {
-    const Placing placed = Rename(part, target);
-    if (placed != Placing::Busy) return placed;
-    if (attempt == kRenameTries) return Placing::Failed;  // told in the server's own words
-    QThread::msleep(kRenamePauseMs);
-  }
+  const Placing placed = WhilePassing(Placing::Busy, [&] { return Rename(part, target); });
+  // A refusal that stayed is told in the server's own words.
+  return placed == Placing::Busy ? Placing::Failed : placed;
 }
 
 cFTP::Placing cFTP::Rename(const QString& part, const QString& target) {
@@ -862,7 +909,12 @@ bool cFTP::SendOntoName(QIODevice& file, const QString& target) {
   bool began = false;
   if (!file.seek(0)) return Fail("FTPUploadFile", CURLE_READ_ERROR, file.errorString());
   std::optional<SentDigests> digests;
-  if (!ascii_) {
+  bool silent = false;
+  {
+    std::lock_guard guard(Remembered().lock);
+    silent = Remembered().silentChecks.contains(Server());
+  }
+  if (!ascii_ && !silent) {
     QStringList algorithms;
     for (const DigestMethod& m : kDigestMethods)
       if (Offers(Features(), m)) algorithms << m.algorithm;

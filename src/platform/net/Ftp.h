@@ -43,8 +43,8 @@ class cFTP {
   // it wrote (its text then says so). True only when the server tells the name with the bytes sent, and,
   // for a straight upload on a server that offers a content check (HASH, XSHA256, XSHA1, XMD5, XCRC), with
   // their digest. False, with the reason in GetLastErrorMessage, when a name is empty, the remote file cannot
-  // be made, a block fails, the file did not arrive whole, the rename stayed refused, or the transfer state
-  // turned non-zero.
+  // be made, a block fails, the file did not arrive whole, the rename or the content check stayed refused for
+  // the moment, or the transfer state turned non-zero. A content check left unanswered judges as none.
   bool FTPUploadFile(QString& sLocal, QString& sRemote);
   // Downloads a file whose size the server tells; the local file is replaced by what arrived once it
   // arrived whole, and left as it was otherwise (the reason in GetLastErrorMessage).
@@ -71,6 +71,9 @@ class cFTP {
   // Seconds a connection may take, and a transfer may stall, before it is given up.
   int connectTimeoutSeconds = 15;
   int stallTimeoutSeconds = 60;
+  // Seconds a content check may take to answer; a server that lets one pass unanswered is asked none again
+  // in this run.
+  static constexpr int kDigestWaitSeconds = 10;
 
  private:
   struct Op;
@@ -86,7 +89,9 @@ class cFTP {
   // the server did not tell (the curl result in *code); with `written`, also the time the server last wrote
   // it (seconds since 1970, -1 untold).
   qint64 RemoteSize(const QString& absolutePath, int* code, qint64* written = nullptr);
-  // host:port:login, and a path on this host: how what was learnt of a server is kept across connections.
+  // host:port, host:port:login, and a path on this host: how what was learnt of a server is kept across
+  // connections.
+  QString Server() const;
   QString Login() const;
   QString OnHost(const QString& absolutePath) const;
   // The first look into `folder` on this connection: old files that stepped aside go back, parts this
@@ -116,8 +121,9 @@ class cFTP {
   // What the server's FEAT offers, asked once a connection.
   const QStringList& Features();
   // Whether the server's digest of `remote` is the one of the bytes sent: Whole when it is, or when the
-  // server offers no content check or answers none it offers; Differs (the reason in the error text) when
-  // it is not; Untold when the server could not be asked.
+  // server offers no content check, refuses for good every one it offers, or lets one go unanswered; Differs
+  // (the reason in the error text) when it is not; Untold when the server could not be asked or kept
+  // refusing for the moment.
   Told Content(const QString& remote, const SentDigests& sent);
   // Adds to the error text of a failed straight upload what it left on the server; false.
   bool LeftIncomplete();
