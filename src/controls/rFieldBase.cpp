@@ -69,7 +69,7 @@ void rFieldBase::SetColours(const BoxColours& c) {
   MyText1->SetBackColor(c.back);
   MyText1->SetEditColor(c.edit);
   savedBackColor_ = c.back;
-  SetFrameColor(c.back);
+  SetFrameColor(MyText1->hasFocus() ? c.edit : c.back);
   Notify("BackColor");
   Notify("EditColor");
 }

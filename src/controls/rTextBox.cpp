@@ -24,13 +24,13 @@ void rTextBox::SetLocked(bool on) { MyText1->SetLocked(on); Notify("Locked"); }
 void rTextBox::SetEnabled(bool on) { MyText1->SetEnabled(on); Notify("Enabled"); }
 void rTextBox::SetLockColor(const QColor& c) { MyText1->SetLockColor(c); Notify("LockColor"); }
 void rTextBox::SetDisableColor(const QColor& c) { MyText1->SetDisableColor(c); Notify("DisableColor"); }
+void rTextBox::SetDateDevider(int d) { MyText1->SetDateDevider(d); Notify("DateDevider"); }
+
 void rTextBox::SetColours(const BoxColours& c) {
   rFieldBase::SetColours(c);
   SetLockColor(c.locked);
   SetDisableColor(c.locked);
 }
-
-void rTextBox::SetDateDevider(int d) { MyText1->SetDateDevider(d); Notify("DateDevider"); }
 
 void rTextBox::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
