@@ -234,6 +234,7 @@ frm거래처등록::frm거래처등록() : ui::Form(kScreen, QStringLiteral("거
     amount->Change = [amount] {
       if (!amount->Text().isEmpty() && text::Val(amount->TextVal()) == 0) amount->SetText(QString());
     };
+  ColourBoxes(this);
 }
 
 void frm거래처등록::BuildListGrid(grid::Spread* g) { registration::SetupListGrid(*g, kItems, kItemCount); }

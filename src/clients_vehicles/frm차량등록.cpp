@@ -156,6 +156,7 @@ frm차량등록::frm차량등록() : ui::Form(kScreen, QStringLiteral("차량등
   주소번->Change = [this] {
     if (주소번->TextVal().isEmpty()) 사업장우편번호->SetText(QString());
   };
+  ColourBoxes(this);
 }
 
 void frm차량등록::BuildListGrid(grid::Spread* g) { registration::SetupListGrid(*g, kItems, kItemCount); }

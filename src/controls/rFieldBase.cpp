@@ -65,6 +65,15 @@ void rFieldBase::SetBackColor(const QColor& c) {
   Notify("BackColor");
 }
 
+void rFieldBase::SetColours(const BoxColours& c) {
+  MyText1->SetBackColor(c.back);
+  MyText1->SetEditColor(c.edit);
+  savedBackColor_ = c.back;
+  SetFrameColor(MyText1->hasFocus() ? c.edit : c.back);
+  Notify("BackColor");
+  Notify("EditColor");
+}
+
 void rFieldBase::SetForeColor(const QColor& c) { MyText1->SetForeColor(c); Notify("ForeColor"); }
 void rFieldBase::SetFont(const QFont& f) { MyText1->setFont(f); Notify("Font"); }
 void rFieldBase::SetBackStyle(int v) { backStyle_ = v; Notify("BackStyle"); }
@@ -215,4 +224,10 @@ void rFieldBase::WriteFieldProperties(QVariantMap& bag) const {
   Put(bag, "SelStart", SelStart(), 0);
   Put(bag, "SelLength", SelLength(), 0);
   Put(bag, "IMEMode", IMEMode(), 0);
+}
+
+void ColourBoxes(QWidget* screen, const BoxColours& colours) {
+  // The boxes carry no meta-object of their own: they are told apart by their C++ type.
+  for (QWidget* w : screen->findChildren<QWidget*>())
+    if (auto* box = dynamic_cast<rFieldBase*>(w)) box->SetColours(colours);
 }

@@ -19,6 +19,20 @@
 
 #include "platform/ui/MyText.h"
 
+// The colours a screen gives one of its boxes: the background, the background while the box has the
+// caret, and the background while it is locked or disabled.
+struct BoxColours {
+  QColor back;
+  QColor edit;
+  QColor locked;
+};
+
+// What the screens give their boxes where a placement names nothing else: light yellow, light cyan with
+// the caret, pale pink when locked or disabled.
+inline const BoxColours kScreenBoxColours{QColor(0xFF, 0xFF, 0xD5), QColor(0xC0, 0xFF, 0xFF), QColor(0xFF, 0xEB, 0xFF)};
+// The same on the screens that show a box taking no typing grey.
+inline const BoxColours kGreyedBoxColours{kScreenBoxColours.back, kScreenBoxColours.edit, QColor(0xC0, 0xC0, 0xC0)};
+
 class rFieldBase : public QWidget {
  public:
   explicit rFieldBase(QWidget* parent = nullptr);
@@ -65,6 +79,10 @@ class rFieldBase : public QWidget {
   void SetSelLength(int v);
   int IMEMode() const { return MyText1->IMEMode(); }
   void SetIMEMode(int v);
+
+  // A placement's colours at once; the background is also the one restored whenever the caret leaves.
+  // The combo box keeps its own colour for the disabled state.
+  virtual void SetColours(const BoxColours& c);
 
   // The colour the frame's interior shows now.
   QColor FrameColor() const { return frameColor_; }
@@ -119,3 +137,6 @@ class rFieldBase : public QWidget {
   QPixmap mouseIcon_;
   bool placed_ = false;  // shown once: BackColor writes no longer count as the placement's
 };
+
+// Gives every box placed on `screen` (a screen or popup, its panels included) the colour set.
+void ColourBoxes(QWidget* screen, const BoxColours& colours = kScreenBoxColours);

@@ -26,6 +26,12 @@ void rTextBox::SetLockColor(const QColor& c) { MyText1->SetLockColor(c); Notify(
 void rTextBox::SetDisableColor(const QColor& c) { MyText1->SetDisableColor(c); Notify("DisableColor"); }
 void rTextBox::SetDateDevider(int d) { MyText1->SetDateDevider(d); Notify("DateDevider"); }
 
+void rTextBox::SetColours(const BoxColours& c) {
+  rFieldBase::SetColours(c);
+  SetLockColor(c.locked);
+  SetDisableColor(c.locked);
+}
+
 void rTextBox::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
   Layout();

@@ -18,6 +18,7 @@ class rTextBox : public rFieldBase {
   void SetDisableColor(const QColor& c);
   int DateDevider() const { return MyText1->DateDevider(); }
   void SetDateDevider(int d);
+  void SetColours(const BoxColours& c) override;
 
   void ReadProperties(const QVariantMap& bag) override;
   QVariantMap WriteProperties() const override;

@@ -204,6 +204,7 @@ void DispatchEntryForm::BuildEntryPanel(QWidget* parent, const QRect (&groups)[3
     (*lists[i])->hide();
   }
   ConnectReactions();
+  ColourBoxes(this);
 }
 
 QString DispatchEntryForm::배차추가항목(int item) const { return DispatchItemText(record, item); }

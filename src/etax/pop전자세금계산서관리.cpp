@@ -60,6 +60,7 @@ pop전자세금계산서관리::pop전자세금계산서관리() : ui::Form("pop
   안내 = Named(new QLabel(QStringLiteral("※ 바로빌 서비스에 가입하신 적이 없다면 신규가입을 눌러서 가입해주세요."), SSPanel1),
                "안내");
   Place(안내, 120, kRowTop + kRowStep * 5 + 120, 6460, 390);
+  ColourBoxes(this);
 }
 
 pop전자세금계산서관리::~pop전자세금계산서관리() = default;

@@ -90,13 +90,6 @@ void SetPanelColour(QWidget* w, const QColor& c) {
   w->setAutoFillBackground(true);
 }
 
-void ColourBox(rTextBox* b, const QColor& back, const QColor& text) {
-  b->SetBackColor(back);
-  b->SetForeColor(text);
-  b->SetEditColor(QColor(192, 255, 255));
-  b->SetDisableColor(back);
-}
-
 void ShowCount(rTextBox* b, qint64 n, bool zeroEmpty) {
   if (n == 0 && zeroEmpty) b->SetText(QString());
   else b->MyText1->SetText(QString::number(n));

@@ -96,9 +96,6 @@ void WireFeeDecidesPayment(rTextBox* fee, OptionArray* payment);
 // The group's panels and options turn light cyan while one of its options has the focus, white after.
 void WireGroupHighlight(OptionArray* group, const QList<QWidget*>& panels);
 
-// An input box's colours, set on its inner edit where the user sees them: the background at rest and
-// when disabled, the text, and light cyan while it has the focus.
-void ColourBox(rTextBox* b, const QColor& back, const QColor& text);
 // A status box's count as plain decimal text, 0 included (the input box would show a bare 0 as empty);
 // zeroEmpty leaves it empty for 0.
 void ShowCount(rTextBox* b, qint64 n, bool zeroEmpty);

@@ -37,7 +37,6 @@ const ScreenRightsKey kScreen("frm화물정보입력");
 const QColor kLightBlue(13, 192, 255);
 const QColor kPink(255, 183, 255);
 const QColor kGrey(192, 192, 192);
-const QColor kLightYellow(255, 255, 213);
 
 void Paint(QWidget* w, const QColor& background, const QColor& text = Qt::black) {
   QPalette p = w->palette();
@@ -68,13 +67,14 @@ frm화물정보입력::frm화물정보입력() : freight::OrderScreen(kScreen, Q
   WireEntryEvents();
   WireSharedListEvents();
   WireTabs();
-  // The input boxes' colours are their inner edits': light yellow, the disabled ones grey, and the counts
-  // of held and cancelled orders green and red.
-  // (The input box class carries no meta-object of its own: it is told apart by its C++ type.)
-  for (QWidget* w : findChildren<QWidget*>())
-    if (auto* b = dynamic_cast<rTextBox*>(w)) freight::ColourBox(b, b->Enabled() ? kLightYellow : kGrey, Qt::black);
-  freight::ColourBox(상태판[4], QColor(0, 128, 0), Qt::white);
-  freight::ColourBox(상태판[5], QColor(255, 0, 0), Qt::white);
+  // Light yellow boxes, light cyan with the caret and grey when disabled, as the boxes that are always
+  // disabled; the counts of held and cancelled orders white on green and red.
+  ColourBoxes(this, kGreyedBoxColours);
+  const QColor edit = kGreyedBoxColours.edit;
+  for (rTextBox* b : {가상계좌잔액, 상차권역, 하차권역, 화물정보1}) b->SetColours({kGrey, edit, kGrey});
+  상태판[4]->SetColours({QColor(0, 128, 0), edit, kGrey});
+  상태판[5]->SetColours({QColor(255, 0, 0), edit, kGrey});
+  for (rTextBox* b : {상태판[4], 상태판[5]}) b->SetForeColor(Qt::white);
 }
 
 frm화물정보입력::~frm화물정보입력() = default;

@@ -77,13 +77,8 @@ frm화주오더조회::frm화주오더조회() : ui::Form("frm화주오더조회
   rLabel1 = LabelAt(SSPanel2, "rLabel1", "사업자번호", 9990, 120, 1185, 420);
   사업자번호 = Box(SSPanel2, "사업자번호", 11220, 120, 1965, 420);
   for (rLabel* l : {rLabel12, rLabel1}) l->SetBackColor(QColor(13, 192, 255));
-  for (rTextBox* b : {거래처명, 사업자번호}) {
-    b->SetBackColor(QColor(255, 255, 205));
-    b->SetEditColor(QColor(192, 255, 255));
-    b->SetLockColor(QColor(255, 235, 255));
-    b->SetDisableColor(QColor(255, 235, 255));
-    b->SetIMEMode(10);
-  }
+  ColourBoxes(this, {QColor(255, 255, 205), kScreenBoxColours.edit, kScreenBoxColours.locked});
+  for (rTextBox* b : {거래처명, 사업자번호}) b->SetIMEMode(10);
   struct B {
     int index;
     const char* caption;

@@ -39,9 +39,8 @@ pop운송료입력::pop운송료입력(QWidget* owner) : ui::Form("pop운송료�
   버튼[1]->setFocusPolicy(Qt::StrongFocus);
   freight::SetPanelColour(버튼[1], QColor(240, 248, 255));
   날짜 = Put(new ui::DTPicker("날짜", false, SSPanel1), 1560, 120, 1545, 420);
+  ColourBoxes(this);
   for (rTextBox* b : {운송료, 수수료}) {
-    b->SetBackColor(QColor(255, 255, 213));
-    b->SetEditColor(QColor(192, 255, 255));
     // An amount of 0, prefilled or typed, shows as an empty box.
     b->Change = [b] {
       if (text::Val(b->TextVal()) == 0 && !b->Text().isEmpty()) b->SetText(QString());

@@ -196,6 +196,7 @@ frm회원차량등록::frm회원차량등록() : ui::Form(kScreen, QStringLitera
   사업장주소->KeyDown = [this](int& keyCode, int&) {
     if (keyCode == 13) FindAddress();
   };
+  ColourBoxes(this);
 }
 
 void frm회원차량등록::SearchGarageRegions() {

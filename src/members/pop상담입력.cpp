@@ -40,6 +40,7 @@ pop상담입력::pop상담입력(frm회원차량등록* screen)
   form->addRow(buttons);
   connect(menuButton[0], &QPushButton::clicked, this, [this] { Menu_Save(); });
   connect(menuButton[1], &QPushButton::clicked, this, [this] { Unload(); });
+  ColourBoxes(this);
 }
 
 void pop상담입력::Form_Load() {

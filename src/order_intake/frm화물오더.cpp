@@ -169,6 +169,7 @@ frm화물오더::frm화물오더() : ui::Form("frm화물오더", QStringLiteral(
   txtSel->setFocusPolicy(Qt::NoFocus);
   connect(txtSel, &QLineEdit::textChanged, this, [this] { LoadSelectedIntake(); });
   BuildEntryLookups();
+  ColourBoxes(this);
 }
 
 void frm화물오더::Form_Load() {

@@ -26,6 +26,7 @@ pop출력폼추가::pop출력폼추가(QWidget* parent) : ui::Form("pop출력폼
   add->setAccessibleName("버튼배열(5)");
   버튼배열[5] = add;
   connect(add, &rButton::Click, this, [this] { 버튼배열_Click(5); });
+  ColourBoxes(this);
 }
 
 void pop출력폼추가::Form_Load() {

@@ -165,6 +165,7 @@ PeriodReportScreen::PeriodReportScreen(const Frame& frame) : ui::Form(frame.name
   connect(sp, &grid::Spread::TopLeftChange, this,
           [this](int, int, int newLeft, int) { spb->SetLeftCol(newLeft); });
   connect(sp, &grid::Spread::DblClick, this, [this](int col, int row) { ListDoubleClicked(col, row); });
+  ColourBoxes(this);
 }
 
 void PeriodReportScreen::InStrip(QWidget* w, const QString& name, int x, int y, int width, int height) {

@@ -107,6 +107,9 @@ frm거래대금처리::frm거래대금처리() : ui::Form("frm거래대금처리
   Named(조회, "버튼배열(0)");
   Place(조회, 8100, rows[2], 945, 390);
   connect(조회, &QPushButton::clicked, this, [this] { ComputeOutstanding(); });
+  ColourBoxes(this);
+  // The outstanding amount that the 조회 button computes stands apart from the entries in light blue.
+  운송료->SetColours({QColor(13, 192, 255), kScreenBoxColours.edit, kScreenBoxColours.locked});
   setTabOrder(compname->MyText1, 금액->MyText1);
   setTabOrder(금액->MyText1, 메모->MyText1);
   setTabOrder(메모->MyText1, fndEday);

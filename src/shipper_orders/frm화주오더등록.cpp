@@ -62,6 +62,7 @@ frm화주오더등록::frm화주오더등록()
   BuildTabArea();
   BuildStrip();
   BuildOutside();
+  ColourBoxes(this);
   WireEntryEvents();
   WireListEvents();
   WireMapEvents();

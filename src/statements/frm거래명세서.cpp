@@ -161,6 +161,7 @@ void frm거래명세서::BuildControls() {
     int enter = 13;
     SupplierKeyDown(enter);
   });
+  ColourBoxes(this);
 }
 
 void frm거래명세서::Form_Load() {

@@ -187,6 +187,8 @@ pop조건검색::pop조건검색() : ui::Form("pop조건검색", QStringLiteral(
   }
   for (size_t i = 1; i < std::size(kTabOrder); ++i)
     setTabOrder(TextInput(kTabOrder[i - 1])->MyText1, TextInput(kTabOrder[i])->MyText1);
+  ColourBoxes(this);
+  date->SetColours(kGreyedBoxColours);
 }
 
 rTextBox* pop조건검색::TextInput(int index) const { return dynamic_cast<rTextBox*>(inputs.value(index)); }

@@ -213,6 +213,7 @@ void frm운송현황::BuildControls() {
     int enter = 13;
     PartyKeyDown(enter);
   });
+  ColourBoxes(this);
 }
 
 frm운송현황* frm운송현황::OpenView(const QString& caption, const QString& party, const QString& from,

@@ -67,6 +67,7 @@ pop완결체크처리::pop완결체크처리() : ui::Form("pop완결체크처리
   setTabOrder(메모->MyText1, 메모2->MyText1);
   setTabOrder(메모2->MyText1, b);
   setTabOrder(b, 날짜->edit());
+  ColourBoxes(this);
 }
 
 void pop완결체크처리::Form_Load() {

@@ -63,6 +63,7 @@ frm거래처원장::frm거래처원장()
     int keyCode = 13, shift = 0;
     업체명->KeyDown(keyCode, shift);
   });
+  ColourBoxes(this);
 }
 
 void frm거래처원장::Form_Unload(int& cancel) {

@@ -123,6 +123,7 @@ frm사용자등록::frm사용자등록() : ui::Form("frm사용자등록", QStrin
     connect(b, &QCheckBox::clicked, this, [this, i] { Check_Click(i + 1); });
     (i == 0 ? Check1 : i == 1 ? Check2 : i == 2 ? Check3 : Check4) = b;
   }
+  ColourBoxes(this);
 }
 
 RightsHeaderBox* frm사용자등록::HeaderBox(int col) const {

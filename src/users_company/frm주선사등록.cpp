@@ -169,6 +169,7 @@ frm주선사등록::frm주선사등록() : ui::Form("frm주선사등록", QStrin
   findAddress = [](const QString& code, ui::MyText* area, ui::MyText* postcode) {
     return FindAddress(code, area, postcode);
   };
+  ColourBoxes(this);
 }
 
 void frm주선사등록::Form_Load() {

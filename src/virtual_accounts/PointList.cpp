@@ -75,6 +75,7 @@ PointList::PointList(const QString& name, const QString& caption, const QString&
   connect(sp, &grid::Spread::MouseUp, this, [this](int, int, int, int) { SaveGridLayout(*sp, layoutKey_); });
   connect(sp, &grid::Spread::ColWidthChange, this, [this](int, int) { SaveGridWidths(*sp, layoutKey_); });
   connect(sp, &grid::Spread::TopLeftChange, this, [this](int, int, int, int) { spb->SetLeftCol(sp->LeftCol()); });
+  ColourBoxes(this, kGreyedBoxColours);
 }
 
 QPushButton* PointList::AddButton(int index, const QString& caption, int left, bool shown) {

@@ -95,6 +95,7 @@ frm포인트조회::frm포인트조회()
     }
   };
   ConnectSearchListMouse(lstCode, this, [this] { PickClient(); });
+  ColourBoxes(this, kGreyedBoxColours);
 }
 
 void frm포인트조회::Form_Activate() { TabActivateHook(this); }

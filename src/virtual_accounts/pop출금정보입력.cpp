@@ -88,6 +88,7 @@ pop출금정보입력::pop출금정보입력() : ui::Form(QStringLiteral("pop출
   setTabOrder(계좌번호->MyText1, 예금주->MyText1);
   setTabOrder(예금주->MyText1, 출금액->MyText1);
   setTabOrder(출금액->MyText1, 휴대전화->MyText1);
+  ColourBoxes(this, kGreyedBoxColours);
 }
 
 void pop출금정보입력::Form_Load() {

@@ -1,18 +1,24 @@
 // The box with the caret is the one drawn in the focus colour: on the sign-in window as it first comes up,
 // with a remembered id and while the new-password dialog of a first sign-in is active, and on screens with
 // framed boxes, typed into and left with real keys, the box that has the keyboard focus is drawn in a
-// stronger tint than the box it came from or goes to.
+// stronger tint than the box it came from or goes to. Every framed box the menus' windows show is drawn in
+// the colours its screen gives it: at rest, with the caret, and locked or disabled.
+#include <QHash>
 #include <QImage>
 #include <QLineEdit>
+#include <QSet>
 #include <QTest>
 #include <QTimer>
 
 #include "ShippedProgram.h"
+#include "controls/rButton.h"
+#include "controls/rComboBox.h"
 #include "controls/rTextBox.h"
 #include "platform/ui/MyText.h"
 #include "shell/Helpers.h"
 #include "shell/frmLogin.h"
 #include "support/LoadedMachine.h"
+#include "transport/frm운송현황.h"
 
 namespace app_test {
 namespace {
@@ -39,6 +45,118 @@ void ExpectHighlighted(QWidget* now, QWidget* other, const char* step) {
   ASSERT_EQ(focus, now) << (focus ? focus->objectName().toStdString() : "none");
   EXPECT_GT(Tint(now), Tint(other)) << now->objectName().toStdString() << " " << Tint(now) << ", "
                                     << other->objectName().toStdString() << " " << Tint(other);
+}
+
+// The colours of a framed box: at rest, with the caret, and locked or disabled.
+struct Look {
+  QRgb rest, caret, locked;
+};
+
+// What the screens give their boxes: light yellow, light cyan with the caret, pale pink locked or disabled.
+constexpr Look kScreensLook{0xFFFFD5, 0xC0FFFF, 0xFFEBFF};
+
+// Where a screen (every box of it: box "") or one box is given other colours.
+const struct {
+  const char* screen;
+  const char* box;
+  Look look;
+} kOwnLooks[] = {
+    // The broker's order entry shows its disabled boxes grey, the counts of held and cancelled orders on
+    // green and red.
+    {"frm화물정보입력", "", {0xFFFFD5, 0xC0FFFF, 0xC0C0C0}},
+    {"frm화물정보입력", "상태판(4)", {0x008000, 0xC0FFFF, 0xC0C0C0}},
+    {"frm화물정보입력", "상태판(5)", {0xFF0000, 0xC0FFFF, 0xC0C0C0}},
+    // The shipper order inquiry's two filters.
+    {"frm화주오더조회", "", {0xFFFFCD, 0xC0FFFF, 0xFFEBFF}},
+    // The outstanding amount of the receipts entry stands apart from its entries in light blue.
+    {"frm거래대금처리", "운송료", {0x0DC0FF, 0xC0FFFF, 0xFFEBFF}},
+    // The point screens show a box that takes no typing grey.
+    {"frm포인트조회", "", {0xFFFFD5, 0xC0FFFF, 0xC0C0C0}},
+    // The search conditions' date, which takes no part in the search, stands there grey.
+    {"pop조건검색", "날짜", {0xFFFFD5, 0xC0FFFF, 0xC0C0C0}},
+};
+
+Look LookOf(const QString& screen, const QString& box) {
+  Look look = kScreensLook;
+  for (const auto& own : kOwnLooks)
+    if (screen == QString::fromUtf8(own.screen) && own.box[0] == 0) look = own.look;
+  for (const auto& own : kOwnLooks)
+    if (screen == QString::fromUtf8(own.screen) && box == QString::fromUtf8(own.box)) look = own.look;
+  return look;
+}
+
+// The colour most of a widget is drawn in now (its background, whatever text it shows).
+QRgb Drawn(QWidget* w) {
+  const QImage drawn = w->grab().toImage();
+  QHash<QRgb, int> count;
+  for (int y = 0; y < drawn.height(); ++y)
+    for (int x = 0; x < drawn.width(); ++x) ++count[drawn.pixel(x, y) & 0xFFFFFF];
+  QRgb most = 0;
+  for (auto it = count.cbegin(); it != count.cend(); ++it)
+    if (it.value() > count.value(most)) most = it.key();
+  return most;
+}
+
+// The colour of a framed box's frame, in the band above its edit.
+QRgb FrameDrawn(rFieldBase* box) {
+  const QImage drawn = box->grab().toImage();
+  return drawn.pixel(drawn.width() / 2, box->MyText1->y() - 1) & 0xFFFFFF;
+}
+
+QString Hex(QRgb c) { return QString("#%1").arg(c, 6, 16, QChar('0')).toUpper(); }
+
+// Notes where a box is drawn otherwise than its look says.
+void Check(QStringList& faults, const QString& where, const char* state, QRgb drawn, QRgb expected) {
+  if (drawn != expected) faults << QString("%1 %2: %3, not %4").arg(where, state, Hex(drawn), Hex(expected));
+}
+
+bool TakesTyping(rFieldBase* box) { return box->MyText1->isEnabled() && !box->MyText1->isReadOnly(); }
+
+// Walks the framed boxes a window shows as its user would: each at rest, locked and disabled as the screen
+// would make it, then each clicked in turn, with the caret and once the caret has moved on.
+void WalkBoxes(ui::Form* window, QStringList& faults) {
+  window->window()->activateWindow();
+  if (!QTest::qWaitForWindowActive(window->window(), testing_support::kPatienceMs)) {
+    faults << window->objectName() + ": not active";
+    return;
+  }
+  QList<rFieldBase*> boxes;
+  for (QWidget* w : window->findChildren<QWidget*>())
+    if (auto* box = dynamic_cast<rFieldBase*>(w); box && box->isVisible()) boxes << box;
+  auto where = [window](rFieldBase* box) { return window->objectName() + " " + box->objectName(); };
+  auto look = [window](rFieldBase* box) { return LookOf(window->objectName(), box->objectName()); };
+  for (rFieldBase* box : boxes) {
+    if (!TakesTyping(box)) {
+      Check(faults, where(box), "shown locked or disabled", Drawn(box->MyText1), look(box).locked);
+      continue;
+    }
+    if (QApplication::focusWidget() == box->MyText1) continue;
+    Check(faults, where(box), "at rest", Drawn(box->MyText1), look(box).rest);
+    Check(faults, where(box) + " frame", "at rest", FrameDrawn(box), look(box).rest);
+    if (auto* text = dynamic_cast<rTextBox*>(box)) {
+      text->SetEnabled(false);
+      Check(faults, where(box), "disabled", Drawn(box->MyText1), look(box).locked);
+      text->SetEnabled(true);
+      text->SetLocked(true);
+      Check(faults, where(box), "locked", Drawn(box->MyText1), look(box).locked);
+      text->SetLocked(false);
+    }
+  }
+  rFieldBase* before = nullptr;
+  for (rFieldBase* box : boxes) {
+    if (!TakesTyping(box)) continue;
+    QTest::mouseClick(box->MyText1, Qt::LeftButton, {}, QPoint(5, 5));
+    auto* combo = dynamic_cast<rComboBox*>(box);
+    // A box that hands the caret on at once (a count, say) never shows it.
+    if (QApplication::focusWidget() == box->MyText1 || (combo && combo->IsListShown())) {
+      Check(faults, where(box), "with the caret", Drawn(box->MyText1), look(box).caret);
+      Check(faults, where(box) + " frame", "with the caret", FrameDrawn(box), look(box).caret);
+    }
+    if (combo && combo->IsListShown()) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    if (before && QApplication::focusWidget() != before->MyText1)
+      Check(faults, where(before), "once the caret moved on", Drawn(before->MyText1), look(before).rest);
+    before = box;
+  }
 }
 
 }  // namespace
@@ -155,6 +273,43 @@ TEST_F(FocusColour, ScreensHighlightTheBoxWithTheCaret) {
     ui::SetDialogService(&dialogs);
     EXPECT_TRUE(asked);
   }
+}
+
+// Every window of the menus, and the search conditions the transport screen opens, draws each framed box it
+// shows in its screen's colours.
+TEST_F(FocusColour, EveryScreenDrawsItsBoxesInItsColours) {
+  QSet<QString> walked;
+  QStringList faults;
+  auto walk = [&](ui::Form* window) {
+    if (!window->isVisible() || walked.contains(window->objectName())) return;
+    walked << window->objectName();
+    WalkBoxes(window, faults);
+  };
+  ChooseEachCommand([&](const CommandEntry& c) {
+    for (ui::Form* f : ui::Forms::Loaded()) walk(f);
+    if (c.id != 1101) return;
+    // The search conditions are a modal window of the transport screen.
+    bool opened = false;
+    QTimer open;  // gone with this command, should the window not come
+    open.setSingleShot(true);
+    QObject::connect(&open, &QTimer::timeout, [&] {
+      ui::Form* conditions = nullptr;
+      ASSERT_TRUE(QTest::qWaitFor([&] { return (conditions = ui::Forms::Find("pop조건검색")) && conditions->isVisible(); },
+                                  testing_support::kPatienceMs));
+      opened = true;
+      walk(conditions);
+      conditions->close();
+    });
+    open.start(0);
+    auto* transport = dynamic_cast<frm운송현황*>(FrontScreen());
+    ASSERT_NE(transport, nullptr);
+    QTest::mouseClick(transport->버튼배열[12]->isButton1(), Qt::LeftButton);
+    EXPECT_TRUE(opened);
+  });
+  for (const char* screen : {"frm화물정보입력", "frm화주오더등록", "frm화주오더조회", "frm회원차량등록", "frm거래처등록",
+                             "frm배차일보", "frm거래대금처리", "frm포인트조회", "pop조건검색"})
+    EXPECT_TRUE(walked.contains(QString::fromUtf8(screen))) << screen;
+  EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join("\n").toStdString();
 }
 
 }  // namespace app_test
