@@ -6,6 +6,7 @@
 #include <QWebEngineScriptCollection>
 #include <QWebEngineView>
 
+#include "platform/ui/Form.h"
 #include "shell/WebEngine.h"
 
 namespace {
@@ -25,6 +26,8 @@ class QtWebEngine : public web::Engine {
  public:
   web::View CreateView(QWidget* parent) override {
     auto* v = new QWebEngineView(parent);
+    // A key the page does not use comes back to the view's parent as a new event.
+    v->setProperty(ui::kHandsUnusedKeysBack, true);
     // The program leaves its windows to the end of the process; a view's page must go before the engine's
     // profile, which goes with the application object.
     QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, v, [v] { delete v; });
