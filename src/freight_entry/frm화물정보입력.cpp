@@ -8,6 +8,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTabWidget>
+#include <utility>
 
 #include "controls/OptionArray.h"
 #include "controls/rButton.h"
@@ -326,6 +327,13 @@ void frm화물정보입력::Form_Load() {
   불러오기(false);
   ShowMapPage({}, {});
   ShowVirtualAccountBalance();
+}
+
+void frm화물정보입력::showEvent(QShowEvent* e) {
+  OrderScreen::showEvent(e);
+  // Its first showing puts the caret in the loading place, the first field of its tab order, wherever
+  // the focus went while the screen was being placed.
+  if (!std::exchange(shownOnce_, true)) 상차지->setFocus();
 }
 
 // ---- layout rule ----

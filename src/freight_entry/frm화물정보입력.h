@@ -62,6 +62,7 @@ class frm화물정보입력 : public freight::OrderScreen {
 
  protected:
   void Form_Load() override;
+  void showEvent(QShowEvent* e) override;
   freight::StatusCounts FillList() override;
   void ShowOrder(db::Recordset& rs) override;
   void AfterLoad() override;
@@ -82,4 +83,6 @@ class frm화물정보입력 : public freight::OrderScreen {
   // The older delete of the order's cargo-link rows, and the service's socket-call page: nothing calls them.
   void 화물연동삭제();
   void 소켓호출();
+
+  bool shownOnce_ = false;
 };

@@ -2,10 +2,13 @@
 #include <QCoreApplication>
 #include <QWebEngineHttpRequest>
 #include <QWebEnginePage>
+#include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 
+#include "platform/ui/Form.h"
 #include "shell/WebEngine.h"
 
 namespace {
@@ -25,6 +28,11 @@ class QtWebEngine : public web::Engine {
  public:
   web::View CreateView(QWidget* parent) override {
     auto* v = new QWebEngineView(parent);
+    // A key the page does not use comes back to the view's parent as a new event.
+    v->setProperty(ui::kHandsUnusedKeysBack, true);
+    // A page that loads leaves the keyboard where the user is (every page of the views' profile, also one
+    // that replaces a view's first page).
+    QWebEngineProfile::defaultProfile()->settings()->setAttribute(QWebEngineSettings::FocusOnNavigationEnabled, false);
     // The program leaves its windows to the end of the process; a view's page must go before the engine's
     // profile, which goes with the application object.
     QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, v, [v] { delete v; });

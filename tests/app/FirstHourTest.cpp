@@ -24,7 +24,10 @@
 #include "freight_entry/frm화물정보입력.h"
 #include "platform/grid/Spread.h"
 #include "platform/ui/DTPicker.h"
+#include "shell/Helpers.h"
+#include "support/FakeHttpServer.h"
 #include "support/GridMouse.h"
+#include "support/LoadedMachine.h"
 #include "support/Typing.h"
 
 
@@ -227,6 +230,50 @@ TEST_F(NewUser, TheReadmesFirstOrderIsAskedForInItsOrderAndSaved) {
     EXPECT_EQ(a.shown.toStdString(), a.expected.toStdString());
     EXPECT_TRUE(saved.contains(QString::fromUtf8(a.said))) << "the README says what the save did to it";
   }
+}
+
+// 오더등록 opens with the caret in 상차지, also once its map page has loaded (a page that takes the focus
+// for itself), so that the README's first town, typed at once, goes there. F2 on the empty panel, pressed
+// there or on the map, says once what is missing (in the real message box, answered with Enter) and leaves
+// the caret in 상차지 when the window system gives the main window back.
+TEST_F(NewUser, TheOrderEntryKeepsTheCaretInItsLoadingPlace) {
+  testing_support::FakeHttpServer maps(
+      "<html><body><input autofocus><script>document.querySelector('input').focus();"
+      "new Image().src = '/shown';</script></body></html>");
+  WriteIni("서버", "지도서버", maps.Url(""), gSettingsPath);
+  auto* broker = Command<frm화물정보입력>(1801);
+  ASSERT_NE(broker, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return maps.Asked("/shown"); }, testing_support::kPatienceMs)) << "the map page";
+  QApplication::processEvents();
+  const auto focus = [] {
+    QWidget* f = QApplication::focusWidget();
+    return f ? (f->parentWidget() ? f->parentWidget()->objectName() + "/" : QString()) + f->objectName() : QString("-");
+  };
+  EXPECT_EQ(QApplication::focusWidget(), broker->상차지->MyText1) << focus().toStdString();
+
+  RealBoxAnsweredWithEnter box;
+  ui::SetDialogService(&box);
+  const struct {
+    const char* where;
+    std::function<void()> go;
+  } presses[] = {
+      {"in 상차지", [] {}},
+      {"on the map", [&] { ASSERT_TRUE(ClickPage(broker->지도)); }},
+  };
+  for (const auto& press : presses) {
+    SCOPED_TRACE(press.where);
+    press.go();
+    box.shown.clear();
+    EXPECT_TRUE(PressAndAwaitPage(broker, Qt::Key_F2)) << "the map's page did not answer";
+    EXPECT_EQ(box.shown.join(" | ").toStdString(), "상차지를 입력해 주십시오.");
+    QApplication::setActiveWindow(main);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), broker->상차지->MyText1) << focus().toStdString();
+    if (QWidget* f = QApplication::focusWidget()) testing_support::TypeText(f, QStringLiteral("역삼동"));
+    EXPECT_EQ(broker->상차지->Text(), QStringLiteral("역삼동"));
+    broker->상차지->SetText(QString());
+  }
+  ui::SetDialogService(&dialogs);
 }
 
 TEST_F(NewUser, AProvinceIsTakenForATypedPlaceOnFirstUse) {

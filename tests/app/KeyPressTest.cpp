@@ -2,6 +2,7 @@
 // focus is, runs the screen's key handler at most once and shows at most one message (questions answered
 // 아니요, windows that open meanwhile closed again).
 #include <QDateEdit>
+#include <QKeySequence>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -9,6 +10,7 @@
 #include <functional>
 
 #include "NewUser.h"
+#include "controls/OptionArray.h"
 #include "controls/rButton.h"
 #include "controls/rComboBox.h"
 #include "controls/rTextBox.h"
@@ -187,7 +189,8 @@ class AfterSavesByHand : public NewUser {
 
 // The order entry filled in three ways (each box clicked and typed, a walk with Tab, a walk with Enter):
 // wherever the walk leaves the focus, F2 runs the entry's handler once and answers once, with the entry's
-// own check and never another screen's.
+// own check and never another screen's; where that is the map, counted once its page has handed the key
+// back.
 TEST_F(AfterSavesByHand, F2ActsOnceOnTheOrderEntryHoweverItWasFilled) {
   SaveOnOtherScreens();
   if (HasFatalFailure()) return;
@@ -211,11 +214,48 @@ TEST_F(AfterSavesByHand, F2ActsOnceOnTheOrderEntryHoweverItWasFilled) {
     }
     dialogs.shown.clear();
     const int runs = entry->KeyDownRuns();
-    Press(entry, Qt::Key_F2);
+    ASSERT_TRUE(PressAndAwaitPage(entry, Qt::Key_F2)) << where << ": the map's page did not answer";
     QApplication::processEvents();
     EXPECT_EQ(entry->KeyDownRuns() - runs, 1) << where;
     EXPECT_EQ(dialogs.shown.size(), 1) << where << ": " << dialogs.Texts().join(" | ").toStdString();
     EXPECT_FALSE(dialogs.Texts().contains("배차일보로 넘길 내용을 선택하세요.")) << where;
+  }
+}
+
+// The keys of either order screen pressed with the focus on its map (a click on it): the page hands each
+// unused key back to the screen, later, and each press still runs the screen's handler once. One F2 on a
+// panel ready to save stores one order and says nothing; F4 and F5 after it say nothing either.
+TEST_F(NewUser, TheKeysOnTheMapOfEitherOrderScreenActOnce) {
+  const struct {
+    const char* screen;
+    std::function<freight::OrderScreen*()> open;
+  } screens[] = {
+      {"화주오더등록", [this] { return shipper; }},
+      {"오더등록", [this] { return Command<frm화물정보입력>(1801); }},
+  };
+  int orders = 0;
+  for (const auto& s : screens) {
+    SCOPED_TRACE(s.screen);
+    freight::OrderScreen* screen = s.open();
+    ASSERT_NE(screen, nullptr);
+    QApplication::setActiveWindow(screen->window());
+    screen->상차지->SetText(QStringLiteral("서울 가산동"));
+    screen->하차지->SetText(QStringLiteral("부산 녹산동"));
+    screen->후불->SetText("150000");
+    for (OptionArray* choice : {screen->톤수배열, screen->차종배열, screen->상하차배열, screen->적재구분})
+      QTest::mouseClick((*choice)[0], Qt::LeftButton);
+    dialogs.shown.clear();
+    for (Qt::Key key : {Qt::Key_F2, Qt::Key_F4, Qt::Key_F5}) {
+      const std::string name = QKeySequence(key).toString().toStdString();
+      ASSERT_TRUE(ClickPage(screen->지도)) << name;
+      const int runs = screen->KeyDownRuns();
+      ASSERT_TRUE(PressAndAwaitPage(screen, key)) << name << ": the map's page did not answer";
+      QApplication::processEvents();
+      EXPECT_EQ(screen->KeyDownRuns() - runs, 1) << name;
+      EXPECT_EQ(Orders(), orders + 1) << name;
+    }
+    ++orders;
+    EXPECT_TRUE(dialogs.shown.isEmpty()) << dialogs.Texts().join(" | ").toStdString();
   }
 }
 
@@ -234,16 +274,6 @@ TEST_F(AfterSavesByHand, TheMainWindowActivatedAgainKeepsTheFocusOnTheScreenInFr
   ASSERT_NE(box, nullptr);
   Type(box, "abc");
 
-  // Answers the real message box with Enter, as the keyboard does.
-  struct RealBoxAnsweredWithEnter : ui::DialogService {
-    int MsgBox(const QString& text, int style, const QString& title) override {
-      QTimer::singleShot(50, [] {
-        if (QWidget* modal = QApplication::activeModalWidget())
-          QTest::keyClick(modal->focusWidget() ? modal->focusWidget() : modal, Qt::Key_Return);
-      });
-      return ui::DialogService::MsgBox(text, style, title);
-    }
-  };
   const struct {
     const char* away;
     std::function<void()> leave;

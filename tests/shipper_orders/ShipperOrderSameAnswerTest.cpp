@@ -128,12 +128,9 @@ TEST_P(SameAnswer, ColumnsHiddenByDesignStayHiddenUnderTheirKeysAfterAMove) {
 TEST_P(SameAnswer, TheMapPageShowsNoDialogsOfItsOwn) {
   if (GetParam() != TestEngine::SQLite) GTEST_SKIP() << "the browser does not depend on the engine";
   // The page asks, prompts and fails a script; then it fetches /done.
-  testing_support::FakeHttpServer server([](const testing_support::HttpRequest&) {
-    testing_support::HttpResponse a;
-    a.body = "<html><body><script>alert('a'); confirm('b'); prompt('c'); new Image().src = '/done'; nothing();"
-             "</script></body></html>";
-    return a;
-  });
+  testing_support::FakeHttpServer server(
+      "<html><body><script>alert('a'); confirm('b'); prompt('c'); new Image().src = '/done'; nothing();"
+      "</script></body></html>");
   WriteIni("서버", "지도서버", server.Url(""), gSettingsPath);
   QStringList shown;
   QTimer watch;
@@ -147,11 +144,7 @@ TEST_P(SameAnswer, TheMapPageShowsNoDialogsOfItsOwn) {
   watch.start();
   Open();
   screen->Show();
-  auto done = [&] {
-    for (const auto& r : server.Requests())
-      if (r.path == "/done") return true;
-    return false;
-  };
+  auto done = [&] { return server.Asked("/done"); };
   QDeadlineTimer deadline(testing_support::kPatienceMs);
   while (!done() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
   if (!done()) GTEST_SKIP() << "the browser engine does not load pages here";

@@ -34,6 +34,13 @@ FakeHttpServer::FakeHttpServer(std::function<HttpResponse(const HttpRequest&)> h
   thread_ = std::thread([this] { Serve(); });
 }
 
+FakeHttpServer::FakeHttpServer(const QByteArray& html)
+    : FakeHttpServer([html](const HttpRequest&) {
+        HttpResponse page;
+        page.body = html;
+        return page;
+      }) {}
+
 FakeHttpServer::~FakeHttpServer() {
   stop_ = true;
   ::shutdown(listenFd_, SHUT_RDWR);
@@ -44,6 +51,13 @@ FakeHttpServer::~FakeHttpServer() {
 QList<HttpRequest> FakeHttpServer::Requests() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return requests_;
+}
+
+bool FakeHttpServer::Asked(const QByteArray& path) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (const HttpRequest& r : requests_)
+    if (r.path == path) return true;
+  return false;
 }
 
 void FakeHttpServer::Serve() {

@@ -29,10 +29,14 @@ struct HttpResponse {
 class FakeHttpServer {
  public:
   explicit FakeHttpServer(std::function<HttpResponse(const HttpRequest&)> handler);
+  // A server that answers every request with the page `html`.
+  explicit FakeHttpServer(const QByteArray& html);
   ~FakeHttpServer();
   int port() const { return port_; }
   QString Url(const QString& path) const { return QString("http://127.0.0.1:%1%2").arg(port_).arg(path); }
   QList<HttpRequest> Requests() const;
+  // Whether a request for `path` has come (a page's script can tell it has run).
+  bool Asked(const QByteArray& path) const;
 
  private:
   void Serve();

@@ -46,6 +46,47 @@ bool KeyIsClimbing(const QKeyEvent* e, QWidget* w) {
   return false;
 }
 
+// A browser engine's view hands a key its page did not use back to the view's parent, later, as a new
+// event the engine sends (not one from the window system): a copy of the key as it came, which may arrive
+// while the key's own handler still waits in a message box. The screen previewed the key on its way into
+// the page, so the copy is the same press. Keys are known by what the copy keeps of them; enough are
+// remembered for the copies of a quick typist's keys still on their way.
+struct KeyForPage {
+  QEvent::Type type;
+  int key;
+  Qt::KeyboardModifiers modifiers;
+  quint64 timestamp;
+  QPointer<QWidget> host;  // the view's parent, where the copy comes back
+};
+
+QList<KeyForPage>& KeysForPages() {
+  static QList<KeyForPage> keys;
+  return keys;
+}
+
+bool Same(const KeyForPage& k, const QKeyEvent* e) {
+  return k.type == e->type() && k.key == e->key() && k.modifiers == e->modifiers() && k.timestamp == e->timestamp();
+}
+
+// Remembers a key sent into a view that hands unused keys back.
+void NoteKeyForPage(const QKeyEvent* e, QWidget* w) {
+  QWidget* view = w;
+  while (view && !view->property(kHandsUnusedKeysBack).toBool()) view = view->parentWidget();
+  if (!view || !view->parentWidget()) return;
+  QList<KeyForPage>& keys = KeysForPages();
+  const KeyForPage key{e->type(), e->key(), e->modifiers(), e->timestamp(), view->parentWidget()};
+  keys.removeIf([&](const KeyForPage& k) { return !k.host || (k.host == key.host && Same(k, e)); });
+  keys.append(key);
+  if (keys.size() > 64) keys.removeFirst();
+}
+
+bool IsPageCopy(const QKeyEvent* e, const QWidget* w) {
+  if (e->spontaneous()) return false;
+  for (const KeyForPage& k : KeysForPages())
+    if (k.host == w && Same(k, e)) return true;
+  return false;
+}
+
 }  // namespace
 
 NestedLoop::NestedLoop() { ++gNestedLoops; }
@@ -248,7 +289,9 @@ bool Form::eventFilter(QObject* watched, QEvent* e) {
   if (!w || (w != this && !isAncestorOf(w))) return false;
   auto* ke = static_cast<QKeyEvent*>(e);
   if (type == QEvent::ShortcutOverride) return false;
-  if (KeyIsClimbing(ke, w)) return false;
+  if (KeyIsClimbing(ke, w) || IsPageCopy(ke, w)) return false;
+  // Before the handler runs: the copy may come back while it waits in a message box.
+  NoteKeyForPage(ke, w);
   if (type == QEvent::KeyPress) {
     int code = KeyCodeOf(ke);
     int shift = ShiftOf(ke);

@@ -23,6 +23,10 @@ int ShiftOf(const QKeyEvent* e);
 // The character code of a character-key event (13 Enter, 8 Backspace, 27 Escape, else the character).
 int KeyAsciiOf(const QKeyEvent* e);
 
+// Set (true) on a widget that hands the keys it does not use back to its parent as new events, later (a
+// browser engine's view): a screen previews such a key once, on its way in.
+inline constexpr const char* kHandsUnusedKeysBack = "handsUnusedKeysBack";
+
 // A nested event loop of the program's own is running while one of these lives: a message box, an input
 // box, a file dialog, a modal screen, DoEvents, and the handler of a window's activation. The handler
 // that opened it still runs on its screen (and Qt, around an activation, still holds the window active
