@@ -162,7 +162,7 @@ TEST_P(DispatchStore, ASaveDoesNotQueueBehindTheRateAndVehicleOfAnotherRunningSa
   {
     // The other saves whole while this save, its record written, is about to record its follow-ups.
     testing_support::AnotherWorkstation other(
-        gCompanyDb, [](const QString& sql) { return sql.startsWith("with u as (insert into 배차후속"); },
+        gCompanyDb, [](const QString& sql) { return sql.startsWith("with counted as (insert into 배차후속"); },
         [&](db::Connection& c) {
           try {
             const SaveContext ctx{QString(32, u'e'), "lee", QStringLiteral("이배차"), "2024-03-15 10:00:00"};
@@ -682,14 +682,14 @@ TEST_P(DispatchFollowUps, OfTwoSavesOfOneRowTheOneCommittedLaterStandsWhicheverW
     const bool waiting = QTest::qWaitFor(
         [&] {
           return Count("select count(*) from pg_stat_activity where pid = ? and wait_event_type = 'Lock' and "
-                       "query like '%v0 as (select 1 from%'",
+                       "query like '%rows0 as (select 1 from%'",
                        {pidA.load()}) > 0;
         },
         testing_support::kPatienceMs);
     // The rows go free as B's writer is about to write, or once A's save has ended.
     const auto me = std::this_thread::get_id();
     db::SetStatementHook([&](const QString& sql) {
-      if (std::this_thread::get_id() != me || !holder->InTransaction() || !sql.contains("v0 as (select 1 from")) return;
+      if (std::this_thread::get_id() != me || !holder->InTransaction() || !sql.contains("rows0 as (select 1 from")) return;
       if (afterAGaveUp) workstationA.join();
       holder->Commit();
     });
@@ -722,7 +722,7 @@ TEST_P(DispatchFollowUps, FollowUpsLeftToANewerSaveThatNeverCommitsAreWrittenLat
   auto newer = db::Connection::Open(companyDescription);
   const auto me = std::this_thread::get_id();
   db::SetStatementHook([&](const QString& sql) {
-    if (std::this_thread::get_id() != me || newer->InTransaction() || !sql.contains("v0 as (select 1 from")) return;
+    if (std::this_thread::get_id() != me || newer->InTransaction() || !sql.contains("rows0 as (select 1 from")) return;
     newer->Begin();
     newer->Query("select 1 from 배차후속 for update");
   });
