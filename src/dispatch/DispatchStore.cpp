@@ -313,7 +313,8 @@ SaveResult SaveOnce(db::Connection& company, const SaveInput& input, const SaveC
     SyncReceiptPaymentRows(company, in, ctx.provisionalKey, ctx);
     recorded = RecordFollowUps(company, followUps, r, in.companyId, ctx.provisionalKey);
     result.key = numbering::NumberOnDayAndCommit(company, t, CounterOf("배차일보"), ctx.provisionalKey,
-                                                 NumberingDay("배차일보", r.날짜));
+                                                 NumberingDay("배차일보", r.날짜),
+                                                 SeenAtCommit(recorded.mine, numbering::kCounterTaken));
     return result;
   }
   result.key = in.key.trimmed();
@@ -329,7 +330,9 @@ SaveResult SaveOnce(db::Connection& company, const SaveInput& input, const SaveC
   if (sharedRowsInside) WriteSharedRows(company, r);
   SyncReceiptPaymentRows(company, in, result.key, ctx);
   recorded = RecordFollowUps(company, followUps, r, in.companyId, ctx.provisionalKey);
-  t.Commit();
+  const numbering::AlongTheNumber seen = SeenAtCommit(recorded.mine, {});
+  if (seen.parts.isEmpty()) t.Commit();
+  else t.CommitWith("with " + seen.parts + " select 1", seen.values);
   return result;
 }
 

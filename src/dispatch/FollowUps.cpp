@@ -144,19 +144,30 @@ DispatchRecord RecordOf(const QString& text) {
   return r;
 }
 
-// What the row a follow-up writes holds as its save sees it (이전), a subquery of the save's statement.
-// The member vehicle only fills what its row lacks, so it compares with nothing. Of a rate key's rows the
-// first stands for all.
-QString SeenBySave(FollowUp::Kind kind) {
-  if (kind == FollowUp::Kind::MemberVehicle) return "null";
-  const SharedRow& row = RowOf(kind);
+// What the rows of a follow-up's key hold once its save holds its number (이전), asked of 지금값 (the
+// function reads them as they stand then, not as the save's statement saw them when it began): NULL when
+// there is none. Of a rate key, every row with its 일련번호, so that each row is compared on its own.
+QString SeenQuery(const SharedRow& row) {
   const QString table = QString::fromUtf8(row.table);
-  return "(select " + Image(row, table) + " from " + table + " where " + Where(row) +
-         (row.rowId ? QString(" order by %1 limit 1").arg(QString::fromUtf8(row.rowId)) : QString()) + ")";
+  QStringList where;
+  for (size_t n = 0; n < row.key.size(); ++n)
+    where << QString("%1 = $%2").arg(QString::fromUtf8(row.key[n].name)).arg(n + 1);
+  const QString id = QString::fromUtf8(row.rowId);
+  const QString seen =
+      row.rowId ? "json_agg(json_build_array(" + id + ", " + Each(row.values, "%1", ", ") + ") order by " + id + ")::text"
+                : Image(row, table);
+  return "select " + seen + " from " + table + " where " + where.join(" and ");
 }
 
-QVariantList SeenBySaveValues(const FollowUp& f) {
-  return f.kind == FollowUp::Kind::MemberVehicle ? QVariantList() : KeyOf(RowOf(f.kind), f.record);
+// Whether a row of `table` holds what the follow-up's save saw there, or what the last follow-up wrote;
+// `claim` is the part that holds the follow-up's 이전 and 반영값. What an earlier version kept as 이전 of a
+// rate key, the values of its first row, still counts for the rows holding them.
+QString HoldsWhatTheSaveSaw(const SharedRow& row, const QString& table, const QString& claim) {
+  const QString same = Image(row, table) + " in (" + claim + ".이전, " + claim + ".반영값)";
+  if (!row.rowId) return same;
+  return "(" + same + " or exists (select 1 from jsonb_array_elements(" + claim +
+         ".이전::jsonb) as seen(v) where seen.v = jsonb_build_array(" + table + "." + QString::fromUtf8(row.rowId) +
+         ", " + Each(row.values, "%2.%1", ", ", table) + ")))";
 }
 
 // The columns of a follow-up as the writers read them; pending while its save's 순번 is not done (반영).
@@ -230,13 +241,14 @@ const QString kAfterWait = QStringLiteral(" and (select count(*) from settings) 
 // claimedN: the save of a newer value holds it to its commit, and this one does not wait for that), and
 // whether it is done now (doneN). A vehicle's or a rate's follow-up writes only while its save is the
 // row's last, and only where the row holds what that save saw there (이전) or what the last follow-up
-// wrote (반영값); on a row holding anything else a newer value stands and the follow-up is done all the
-// same. The row it writes is locked before its 배차후속 row: it never holds the 배차후속 row, which a save
-// of the same row needs, while it waits for a session that holds the vehicle or the rate. A row that the
-// statement cannot see yet (written since it began) leaves the follow-up not done; run again, it sees
-// the row, and with `settle` a row that is gone since the save saw it stays gone. A member vehicle's
-// follow-up is only asked whether it is still due (dueN) and how its vehicle is registered (kindN): it is
-// copied on the central catalog.
+// wrote (반영값), each row of a rate key on its own; on a row holding anything else a newer value stands
+// and the follow-up is done all the same. A key that had no row when its save ended gets one. The row it
+// writes is locked before its 배차후속 row: it never holds the 배차후속 row, which a save of the same row
+// needs, while it waits for a session that holds the vehicle or the rate. A row that the statement
+// cannot see yet (written since it began) leaves the follow-up not done; run again, it sees the row, and
+// with `settle` a row that is gone since the save saw it stays gone. A member vehicle's follow-up is only
+// asked whether it is still due (dueN) and how its vehicle is registered (kindN): it is copied on the
+// central catalog.
 class CompanyWrite {
  public:
   explicit CompanyWrite(int waitMs) : waitMs_(waitMs) {}
@@ -260,10 +272,10 @@ class CompanyWrite {
           << claim + " as (select 일련번호, 이전, 반영값 from 배차후속 where 일련번호 = ? and 순번 = ? and " + kPending +
                  " and (select count(*) from " + rows + ") >= 0 for update skip locked)"
           << written + " as (update " + table + " set " + Sets(row) + " from " + claim + " where " + Where(row) +
-                 " and " + Image(row, table) + " in (" + claim + ".이전, " + claim + ".반영값) returning 1)"
+                 " and " + HoldsWhatTheSaveSaw(row, table, claim) + " returning 1)"
           << added + " as (insert into " + table + " (" + NewColumns(row) + ") select " + NewValues(row) + " from " +
-                 claim + " where " + claim + ".이전 is null and " + claim + ".반영값 is null and not exists (select 1 from " +
-                 rows + ")" + OnTakenKey(row) + " returning 1)"
+                 claim + " where " + claim + ".이전 is null and not exists (select 1 from " + rows + ")" +
+                 OnTakenKey(row) + " returning 1)"
           << marked + " as (update 배차후속 set 반영 = 배차후속.순번, 반영값 = case when exists (select 1 from " + written +
                  ") or exists (select 1 from " + added + ") then " + ImageOfWritten(row) + " else 배차후속.반영값 end from " +
                  claim + " where 배차후속.일련번호 = " + claim + ".일련번호 and (exists (select 1 from " + rows +
@@ -698,20 +710,20 @@ RecordedFollowUps RecordFollowUps(db::Connection& c, const QList<FollowUp::Kind>
     return out;
   }
   const QString content = RecordText(r);
-  const QString insert = "insert into 배차후속 (종류, 열쇠, 내용, 이전, 회사아이디, 단말) ";
+  // What the save saw in the row (이전) comes with its last statement (SeenAtCommit).
+  const QString insert = "insert into 배차후속 (종류, 열쇠, 내용, 회사아이디, 단말) ";
   const QString counted =
-      " on conflict (종류, 열쇠) do update set 순번 = 배차후속.순번 + 1, 내용 = excluded.내용, 이전 = excluded.이전, "
+      " on conflict (종류, 열쇠) do update set 순번 = 배차후속.순번 + 1, 내용 = excluded.내용, 이전 = null, "
       "회사아이디 = excluded.회사아이디, 단말 = excluded.단말";
   const auto values = [&](const FollowUp& f) {
-    return QVariantList{f.Key(), content} + SeenBySaveValues(f) +
-           QVariantList{db::NotNull(companyId), db::NotNull(station)};
+    return QVariantList{f.Key(), content, db::NotNull(companyId), db::NotNull(station)};
   };
   if (c.IsPostgres()) {
     const db::Connection::KeptPlans kept(c);
     QStringList selects;
     QVariantList params;
     for (const FollowUp& f : out.mine) {
-      selects << "select " + QString::number(int(f.kind)) + ", ?, ?, " + SeenBySave(f.kind) + ", ?, ?";
+      selects << "select " + QString::number(int(f.kind)) + ", ?, ?, ?, ?";
       params << values(f);
     }
     const db::Recordset rows =
@@ -731,15 +743,30 @@ RecordedFollowUps RecordFollowUps(db::Connection& c, const QList<FollowUp::Kind>
   }
   // One workstation writes the embedded file at a time: no other save counts between these statements.
   for (FollowUp& f : out.mine) {
-    c.Execute(insert + "values (" + QString::number(int(f.kind)) + ", ?, ?, " + SeenBySave(f.kind) + ", ?, ?)" +
-                  counted,
-              values(f));
+    c.Execute(insert + "values (" + QString::number(int(f.kind)) + ", ?, ?, ?, ?)" + counted, values(f));
     const db::Recordset row = c.Query("select 일련번호, 순번 from 배차후속 where 종류 = ? and 열쇠 = ?", {int(f.kind), f.Key()});
     f.id = row["일련번호"].toInt64();
     f.turn = int(row["순번"].num());
   }
   out.found = PendingOf(c.Query(pending + " order by 일련번호"));
   return out;
+}
+
+numbering::AlongTheNumber SeenAtCommit(const QList<FollowUp>& mine, const QString& after) {
+  numbering::AlongTheNumber seen;
+  QStringList parts;
+  for (const FollowUp& f : mine) {
+    if (f.kind == FollowUp::Kind::MemberVehicle) continue;
+    const SharedRow& row = RowOf(f.kind);
+    parts << "seen" + QString::number(parts.size()) +
+                 " as (update 배차후속 set 이전 = 지금값(?, ?, ?, ?, ?) where 일련번호 = ?" +
+                 (after.isEmpty() ? QString() : " and " + after) + " returning 1)";
+    QVariantList key = KeyOf(row, f.record);
+    while (key.size() < 4) key << QVariant(QMetaType(QMetaType::QString));
+    seen.values << SeenQuery(row) << key << f.id;
+  }
+  seen.parts = parts.join(", ");
+  return seen;
 }
 
 QList<FollowUp> WriteAfterCommit(FollowUpQueue& queue, db::Connection& company, db::Connection* central,

@@ -11,6 +11,7 @@
 
 #include "dispatch/DispatchRecord.h"
 #include "platform/db/Db.h"
+#include "shell/DayNumbers.h"
 
 namespace dispatch {
 
@@ -126,6 +127,11 @@ struct RecordedFollowUps {
 // and reads what else is pending on the way.
 RecordedFollowUps RecordFollowUps(db::Connection& c, const QList<FollowUp::Kind>& kinds, const DispatchRecord& r,
                                   const QString& companyId, const QString& station);
+// What the rows of the save's vehicle and rate follow-ups hold as the save ends (이전), as they stand
+// then: parts of the save's last statement, each run once `after` holds (the day's number taken; empty:
+// at once), with their values. Read earlier, a correction that commits while the save waits for its
+// number would pass for a value written after the save, and keep the save's own from its row.
+numbering::AlongTheNumber SeenAtCommit(const QList<FollowUp>& mine, const QString& after);
 // After the save's commit, writes what it recorded and found through `queue`: the save's own follow-ups
 // that are still to be written (one that a later save made needless meanwhile is not).
 QList<FollowUp> WriteAfterCommit(FollowUpQueue& queue, db::Connection& company, db::Connection* central,
