@@ -391,22 +391,29 @@ void CopyMemberVehicle(db::Connection& central, const DispatchRecord& record, co
                        int waitMs) {
   const DispatchRecord r = WithoutNulls(record);
   if (r.차량연락처.isEmpty()) return;
-  QVariantList params{MemberPhone(r), r.차량번호, db::NotNull(companyId), r.예금주, r.계좌번호};
+  const QString phone = MemberPhone(r), company = db::NotNull(companyId);
+  // What the copy fills: a member of this company that lacks its vehicle, bank or account. A member of
+  // another company is theirs to keep.
+  const auto fills = [](const QString& member, const QString& company) {
+    return QString("%1.소속회사 = %2 and (trim(coalesce(%1.차량번호, '')) = '' or trim(coalesce(%1.은행명, '')) = '' or "
+                   "trim(coalesce(%1.계좌번호, '')) = '')")
+        .arg(member, company);
+  };
+  QVariantList params{phone, r.차량번호, company, r.예금주, r.계좌번호};
   // A server takes the wait for a held member row with the statement (set before the row it inserts).
-  QString source = QStringLiteral("values (?, ?, ?, ?, ?)");
+  QString source = QStringLiteral("select ?, ?, ?, ?, ?");
   if (waitMs >= 0) {
-    source = "select ?, ?, ?, ?, ? from (select set_config('lock_timeout', ?, true)) as t";
+    source += " from (select set_config('lock_timeout', ?, true)) as t";
     params << QString::number(waitMs);
   }
   // One statement: another workstation copying the same new vehicle at the same moment makes this one
-  // find the member instead of failing on the key. A member of another company is theirs to keep.
-  central.Execute(
-      "INSERT INTO 차량관리 (전화번호, 차량번호, 소속회사, 은행명, 계좌번호) " + source + " "
-      "on conflict (전화번호) do update set 차량번호 = excluded.차량번호, 은행명 = excluded.은행명, "
-      "계좌번호 = excluded.계좌번호 where 차량관리.소속회사 = excluded.소속회사 and "
-      "(trim(coalesce(차량관리.차량번호, '')) = '' or trim(coalesce(차량관리.은행명, '')) = '' or "
-      "trim(coalesce(차량관리.계좌번호, '')) = '')",
-      params);
+  // find the member instead of failing on the key. A member it has nothing to fill is not so much as
+  // locked: that would write to the server's log and make the commit wait for the disk.
+  central.Execute("INSERT INTO 차량관리 (전화번호, 차량번호, 소속회사, 은행명, 계좌번호) " + source +
+                      " where coalesce((select " + fills("m", "?") + " from 차량관리 m where m.전화번호 = ?), true) "
+                      "on conflict (전화번호) do update set 차량번호 = excluded.차량번호, 은행명 = excluded.은행명, "
+                      "계좌번호 = excluded.계좌번호 where " + fills("차량관리", "excluded.소속회사"),
+                  params << company << phone);
 }
 
 // ---- the follow-ups ----

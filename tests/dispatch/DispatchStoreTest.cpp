@@ -1,11 +1,13 @@
 // The database work of a dispatch save and delete, on SQLite and PostgreSQL.
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QSet>
 #include <QTest>
+#include <QThread>
 #include <atomic>
 #include <future>
 #include <mutex>
@@ -16,6 +18,7 @@
 #include "dispatch/DispatchStore.h"
 #include "support/AnotherWorkstation.h"
 #include "support/LoadedMachine.h"
+#include "support/OwnPostgres.h"
 #include "support/RoundTripTap.h"
 #include "support/ScriptedDialogs.h"
 
@@ -1070,6 +1073,84 @@ TEST_P(DispatchFollowUps, ADatabaseOfThePreviousVersionKeepsTheLatestSaveOfEachR
 
 INSTANTIATE_TEST_SUITE_P(Engines, DispatchFollowUps, testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL),
                          EngineName);
+
+// ---- the disk ----
+
+// How often the server has flushed its log to the disk, by its statistics (pg_stat_wal up to version
+// 17, pg_stat_io from 18 on), once what the sessions that ended handed over has come in: read until it
+// has stood still for a second.
+qint64 LogFlushes(db::Connection& c) {
+  const bool io = c.Scalar("select current_setting('server_version_num')::int >= 180000").variant().toBool();
+  const QString flushes = io ? "select coalesce(sum(fsyncs), 0) from pg_stat_io where object = 'wal' and "
+                               "context = 'normal'"
+                             : "select wal_sync from pg_stat_wal";
+  QElapsedTimer patience, still;
+  patience.start();
+  qint64 last = -1;
+  for (;;) {
+    c.Scalar("select pg_stat_clear_snapshot()");
+    const qint64 n = c.Scalar(flushes).toInt64();
+    if (n != last) {
+      last = n;
+      still.start();
+    } else if (still.elapsed() >= 1000 || patience.elapsed() > testing_support::kPatienceMs) {
+      return n;
+    }
+    QThread::msleep(100);
+  }
+}
+
+// On a server whose commits wait for the disk, the saves of a trip whose member vehicle holds the trip's
+// phone, bank and account already: each takes the server's log to the disk once, for its record; the
+// vehicle, the rate and the member need no flush of their own.
+TEST(FollowUpsOnItsOwnServer, ASaveWhoseMemberVehicleIsCompleteFlushesTheLogOnce) {
+  testing_support::OwnPostgres server(
+      {"fsync=on", "synchronous_commit=on", "wal_writer_delay=10000", "autovacuum=off"});
+  if (!testing_support::OwnPostgres::Installed()) GTEST_SKIP() << "no PostgreSQL server binaries";
+  ASSERT_TRUE(server.Running()) << server.Failure().toStdString();
+  const QString companyUri = server.Create("company"), centralUri = server.Create("central");
+  CreateCatalog(*db::Connection::Open(companyUri), "company");
+  CreateCatalog(*db::Connection::Open(centralUri), "central");
+  gWorkstationId = dispatch_test::kWorkstation;
+  gLoginId = "kim";
+  DispatchRecord r;
+  r.날짜 = "2024-03-15";
+  r.매출처 = QStringLiteral("대한물류");
+  r.차량번호 = QStringLiteral("경기33가3333");
+  r.상차지 = QStringLiteral("부산");
+  r.하차지 = QStringLiteral("서울");
+  r.품목 = QStringLiteral("철강");
+  r.차량연락처 = "010-3333-0001";
+  r.예금주 = QStringLiteral("농협");
+  r.계좌번호 = "333-333";
+  r.매출금액 = "150000";
+  r.매입금액 = "120000";
+  // Each run of saves on connections of its own, which hand their statistics over as they end.
+  const auto save = [&](int times) {
+    auto company = db::Connection::Open(companyUri), central = db::Connection::Open(centralUri);
+    FollowUpQueue queue;
+    for (int n = 0; n < times; ++n) {
+      SaveInput in{r, {}, 0, 0};
+      in.central = central.get();
+      in.companyId = "C01";
+      ASSERT_TRUE(SaveDispatchRecord(*company, in, SaveContext::Current(), &queue).unfinished.isEmpty());
+    }
+  };
+  save(1);  // the vehicle, the rate and the member go in
+  auto statistics = db::Connection::Open(centralUri);
+  ASSERT_EQ(statistics->Scalar("select count(*) from 차량관리 where 전화번호 = ? and 계좌번호 = ?", {"01033330001", r.계좌번호})
+                .toInt64(),
+            1);
+  constexpr int kSaves = 20;
+  const qint64 before = LogFlushes(*statistics);
+  save(kSaves);
+  const double perSave = double(LogFlushes(*statistics) - before) / kSaves;
+  gWorkstationId = QString();
+  gLoginId.clear();
+  // the record's own flush is counted: the statistics see them
+  EXPECT_GE(perSave, 0.8);
+  EXPECT_LE(perSave, 1.3);
+}
 
 // ---- a deadlock with another workstation ----
 
