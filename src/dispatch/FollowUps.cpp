@@ -91,8 +91,8 @@ QString OnTakenKey(const SharedRow& row) {
   return row.rowId ? QString() : " on conflict (" + Each(row.key, "%1", ", ") + ") do nothing";
 }
 
-// What the row holds, in the form the follow-ups compare and keep (json text): read in the record's
-// transaction as what the save saw (이전), and by the follow-up from the row itself.
+// What the row holds, in the form the follow-ups compare and keep (json text): what a save saw in a
+// vehicle's row (이전, SeenQuery), what the last follow-up wrote (반영값), and what a follow-up finds.
 QString Image(const SharedRow& row, const QString& table) {
   return "json_build_array(" + Each(row.values, "%2.%1", ", ", table) + ")::text";
 }
