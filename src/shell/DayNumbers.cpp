@@ -87,7 +87,7 @@ qint64 HighestStored(db::Connection& c, const QString& table, const QString& pre
 // The key of a sequence past what the table can give is NULL, which the key column refuses; without a
 // provisional row the counter stays as it was and the count divides by zero: either way the statement
 // fails and its COMMIT does not run.
-QString PgNumberingStatement(const DayCounter& d) {
+QString PgNumberingStatement(const DayCounter& d, const QString& alongParts) {
   const QString table = QString::fromUtf8(d.table), counter = QString::fromUtf8(d.counter),
                 column = QString::fromUtf8(d.column);
   // The four characters of sequence c.n, as SequenceText makes them.
@@ -105,8 +105,9 @@ QString PgNumberingStatement(const DayCounter& d) {
          "c AS (INSERT INTO " + counter + " (날짜, " + column + ") SELECT CAST(? AS VARCHAR), CAST(? AS BIGINT) FROM p " +
          CounterTakesNext(counter, column) + " AS n), "
          "k AS (SELECT c.n, CAST(? AS VARCHAR) || " + sequence + " AS key FROM c), "
-         "u AS (UPDATE " + table + " SET 일련번호 = k.key FROM k WHERE " + table + ".일련번호 = ? RETURNING 1) "
-         "SELECT (SELECT n FROM k), 1 / (SELECT count(*) FROM u)";
+         "u AS (UPDATE " + table + " SET 일련번호 = k.key FROM k WHERE " + table + ".일련번호 = ? RETURNING 1)" +
+         (alongParts.isEmpty() ? QString() : ", " + alongParts) +
+         " SELECT (SELECT n FROM k), 1 / (SELECT count(*) FROM u)";
 }
 
 QString NumberOnDay(db::Connection& c, const DayCounter& d, const QString& provisionalKey, const QDate& day) {
@@ -142,9 +143,10 @@ QString NumberOnDay(db::Connection& c, const DayCounter& d, const QString& provi
 }
 
 QString NumberOnDayAndCommit(db::Connection& c, db::Transaction& unit, const DayCounter& d,
-                             const QString& provisionalKey, const QDate& day) {
+                             const QString& provisionalKey, const QDate& day, const AlongTheNumber& along) {
   if (!c.IsPostgres() || c.TransactionDepth() != 1) {
     const QString key = NumberOnDay(c, d, provisionalKey, day);
+    if (!along.parts.isEmpty()) c.Query("WITH c AS (SELECT 1), " + along.parts + " SELECT 1", along.values);
     unit.Commit();
     return key;
   }
@@ -166,10 +168,8 @@ QString NumberOnDayAndCommit(db::Connection& c, db::Transaction& unit, const Day
     return db::Recordset({"n"}, {{QVariant(n)}});
   };
   try {
-    const qint64 n = unit.CommitWith(PgNumberingStatement(d),
-                                     {provisionalKey, CounterDay(d, day), stored + 1, stored, stored, prefix,
-                                      provisionalKey},
-                                     reread)
+    const QVariantList values{provisionalKey, CounterDay(d, day), stored + 1, stored, stored, prefix, provisionalKey};
+    const qint64 n = unit.CommitWith(PgNumberingStatement(d, along.parts), values + along.values, reread)
                          .Field(0)
                          .toInt64();
     return prefix + SequenceText(n, d.beyondDigits);

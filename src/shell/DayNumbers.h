@@ -38,12 +38,22 @@ QString NumberOnDay(db::Connection& c, const DayCounter& d, const QString& provi
 // only while the server commits. A key stored by other means since the look at the day's keys fails the
 // unit with kErrDuplicateKey: it can run again. Inside an outer unit, or on SQLite, NumberOnDay and then
 // the commit.
+// `along`: the caller's last statements on a server, which go with the numbering there once the counter
+// is taken (parts of its WITH that read kCounterTaken to wait for it), with their values; elsewhere they
+// run after the numbering.
+struct AlongTheNumber {
+  QString parts;
+  QVariantList values;
+};
 QString NumberOnDayAndCommit(db::Connection& c, db::Transaction& unit, const DayCounter& d,
-                             const QString& provisionalKey, const QDate& day);
+                             const QString& provisionalKey, const QDate& day, const AlongTheNumber& along = {});
+// A condition that holds once the numbering statement has taken the day's counter.
+inline const QString kCounterTaken = QStringLiteral("exists (select 1 from c)");
 // The statement NumberOnDayAndCommit sends on PostgreSQL: it takes the day's counter past every stored
 // key and gives the provisional row the key the counter hands out. Its values: the provisional key, the
 // counter's date, the highest stored sequence plus one, that sequence twice, the key's 'yyyymmdd-'
-// prefix and the provisional key again; its one row holds the sequence given.
-QString PgNumberingStatement(const DayCounter& d);
+// prefix and the provisional key again, then the values of `alongParts`; its one row holds the sequence
+// given.
+QString PgNumberingStatement(const DayCounter& d, const QString& alongParts = {});
 
 }  // namespace numbering

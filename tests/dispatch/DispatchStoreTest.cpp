@@ -1,20 +1,24 @@
 // The database work of a dispatch save and delete, on SQLite and PostgreSQL.
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QSet>
 #include <QTest>
+#include <QThread>
 #include <atomic>
 #include <future>
 #include <mutex>
 #include <thread>
 
 #include "DispatchFixture.h"
+#include "clients_vehicles/Vehicles.h"
 #include "dispatch/DispatchStore.h"
 #include "support/AnotherWorkstation.h"
 #include "support/LoadedMachine.h"
+#include "support/OwnPostgres.h"
 #include "support/RoundTripTap.h"
 #include "support/ScriptedDialogs.h"
 
@@ -162,7 +166,7 @@ TEST_P(DispatchStore, ASaveDoesNotQueueBehindTheRateAndVehicleOfAnotherRunningSa
   {
     // The other saves whole while this save, its record written, is about to record its follow-ups.
     testing_support::AnotherWorkstation other(
-        gCompanyDb, [](const QString& sql) { return sql.startsWith("with u as (insert into 배차후속"); },
+        gCompanyDb, [](const QString& sql) { return sql.startsWith("with counted as (insert into 배차후속"); },
         [&](db::Connection& c) {
           try {
             const SaveContext ctx{QString(32, u'e'), "lee", QStringLiteral("이배차"), "2024-03-15 10:00:00"};
@@ -558,6 +562,58 @@ class Holder {
 qint64 fakeMs = 0;
 qint64 FakeClock() { return fakeMs; }
 
+// Another workstation saving a record at the same time, on a connection and in a thread of its own.
+class SavingElsewhere {
+ public:
+  SavingElsewhere(const QString& description, const DispatchRecord& r, QChar workstation)
+      : thread_([this, description, r, workstation] {
+          try {
+            auto c = db::Connection::Open(description);
+            pid_ = c->Scalar("select pg_backend_pid()").toInt64();
+            SaveContext ctx = SaveContext::Current();
+            ctx.provisionalKey = QString(32, workstation);
+            FollowUpQueue own;
+            saved_ = SaveDispatchRecord(*c, {r, {}, 0, 0}, ctx, &own);
+          } catch (const std::exception& e) {
+            failure_ = QString::fromUtf8(e.what());
+          }
+        }) {}
+  ~SavingElsewhere() { Join(); }
+  SavingElsewhere(const SavingElsewhere&) = delete;
+  SavingElsewhere& operator=(const SavingElsewhere&) = delete;
+
+  // Until its session waits for a lock in a statement that `pattern` matches (LIKE; other tests' sessions
+  // on the same server may wait too); false when it never did.
+  bool WaitsIn(db::Connection& c, const QString& pattern) {
+    return QTest::qWaitFor(
+        [&] {
+          return c.Scalar("select count(*) from pg_stat_activity where pid = ? and wait_event_type = 'Lock' and "
+                          "query like ?",
+                          {pid_.load(), pattern})
+                     .toInt64() > 0;
+        },
+        testing_support::kPatienceMs);
+  }
+  // Its save, once it has ended.
+  const SaveResult& Saved() {
+    Join();
+    return saved_;
+  }
+  const QString& Failure() {
+    Join();
+    return failure_;
+  }
+  void Join() {
+    if (thread_.joinable()) thread_.join();
+  }
+
+ private:
+  std::atomic<qint64> pid_{0};
+  SaveResult saved_;
+  QString failure_;
+  std::thread thread_;
+};
+
 class DispatchFollowUps : public DispatchStore {
  protected:
   void SetUp() override {
@@ -631,6 +687,109 @@ TEST_P(DispatchFollowUps, ALaterSaveOfTheVehicleIsNotUndoneByAnEarlierOnesRetry)
   EXPECT_EQ(Count("select count(*) from 배차일보"), 1);
 }
 
+// The vehicle and the rate of a saved trip are deleted afterwards (the vehicle on the vehicle screen): the
+// next saves of the record register them again, each with its own values.
+TEST_P(DispatchFollowUps, AVehicleAndARateDeletedAfterASaveAreRegisteredByItsNextSaves) {
+  DispatchRecord r = Trip();
+  r.차량번호 = QStringLiteral("경기11가1111");
+  r.차량연락처 = "010-1000-0001";
+  const SaveResult first = SaveQueued(r);
+  ASSERT_TRUE(first.unfinished.isEmpty());
+  ASSERT_EQ(Phone(r.차량번호), "010-1000-0001");
+  ASSERT_EQ(vehicles::DeleteVehicle(*gCompanyDb, r.차량번호), 1);
+  gCompanyDb->Execute("delete from 단가표 where 거래처명 = ?", {r.매출처});
+  r.매출금액 = "200000";
+  r.매입금액 = "170000";
+  for (const char* phone : {"010-2000-0002", "010-2000-0003"}) {
+    SCOPED_TRACE(phone);
+    r.차량연락처 = phone;
+    EXPECT_TRUE(SaveQueued(r, first.key).unfinished.isEmpty());
+    EXPECT_EQ(Phone(r.차량번호).toStdString(), phone);
+    EXPECT_EQ(Count("select count(*) from 단가표"), 1);
+    EXPECT_EQ(Count("select count(*) from 단가표 where 매출금액 = 200000 and 매입금액 = 170000"), 1);
+    EXPECT_EQ(PendingFollowUps(), 0);
+  }
+}
+
+// A rate key may hold several rows: a save gives each of them its amounts. On a server, where the rate
+// follows the commit, each row is written by the same rule: one changed since the save, before its
+// follow-up came to it, keeps the change.
+TEST_P(DispatchFollowUps, EveryRowOfARateKeyIsWrittenByTheSaveOfTheKey) {
+  for (const auto& [sales, purchase] : {std::pair(100000, 90000), std::pair(110000, 95000)})
+    gCompanyDb->Execute("insert into 단가표 (거래처명, 상차지, 하차지, 품목, 매출금액, 매입금액) values (?, ?, ?, ?, ?, ?)",
+                        {QStringLiteral("대한물류"), QStringLiteral("부산"), QStringLiteral("서울"),
+                         QStringLiteral("철강"), sales, purchase});
+  const auto rates = [&] {
+    QStringList out;
+    for (db::Recordset rs = gCompanyDb->Query("select 매출금액, 매입금액 from 단가표 order by 일련번호"); !rs.IsEOF();
+         rs.MoveNext())
+      out << rs.Field(0).text() + "/" + rs.Field(1).text();
+    return out.join(", ").toStdString();
+  };
+  DispatchRecord r = Trip();
+  EXPECT_TRUE(SaveQueued(r).unfinished.isEmpty());
+  EXPECT_EQ(rates(), "150000/120000, 150000/120000");
+  if (GetParam() != TestEngine::PostgreSQL) return;
+  r.매출금액 = "160000";
+  r.매입금액 = "130000";
+  testing_support::AnotherWorkstation other(
+      gCompanyDb, [](const QString& sql) { return sql.contains("rows0 as (select 1 from"); },
+      [](db::Connection& c) {
+        c.Execute("update 단가표 set 매출금액 = 155000 where 일련번호 = (select max(일련번호) from 단가표)");
+      });
+  EXPECT_TRUE(SaveQueued(r).unfinished.isEmpty());
+  EXPECT_TRUE(other.Acted());
+  EXPECT_EQ(rates(), "160000/130000, 155000/120000");
+  EXPECT_EQ(PendingFollowUps(), 0);
+}
+
+// A correction of the vehicle on the vehicle screen that commits before a save of the vehicle commits is
+// the older value: the save's phone stands, when the correction came while the save waited for its day's
+// number (another workstation numbering on that day), or just before an edit's commit. A correction that
+// commits after the save stands over it.
+TEST_P(DispatchFollowUps, AVehicleCorrectedBeforeASaveCommitsTakesTheSavesPhoneAndOneCorrectedAfterKeepsItsOwn) {
+  if (GetParam() != TestEngine::PostgreSQL) GTEST_SKIP() << "the vehicle is written inside the save";
+  const QString plate = QStringLiteral("경기22가2222");
+  DispatchRecord r = Trip();
+  r.차량번호 = plate;
+  r.차량연락처 = "010-2222-0000";
+  const SaveResult first = SaveQueued(r);
+  ASSERT_EQ(Phone(plate), "010-2222-0000");
+  const auto correct = [&](db::Connection& c, const QString& phone) {
+    vehicles::VehicleRecord v = vehicles::RecordOf(vehicles::ReadVehicle(c, plate));
+    v.전화번호 = phone;
+    vehicles::UpdateVehicle(c, v);
+  };
+  {
+    SCOPED_TRACE("a new record waiting for its number");
+    auto numbering = db::Connection::Open(companyDescription);
+    numbering->Begin();
+    numbering->Execute("update 배차일보번호 set 마지막번호 = 마지막번호 where 날짜 = '2024-03-15'");
+    r.차량연락처 = "010-2222-0001";
+    SavingElsewhere other(companyDescription, r, 'c');
+    const bool waiting = other.WaitsIn(*gCompanyDb, "WITH p AS (SELECT 1 FROM 배차일보%");
+    if (waiting) correct(*gCompanyDb, "010-2222-9991");
+    numbering->Commit();
+    ASSERT_TRUE(waiting);
+    ASSERT_EQ(other.Failure().toStdString(), "");
+    EXPECT_EQ(other.Saved().key, "20240315-0002");
+    EXPECT_TRUE(other.Saved().unfinished.isEmpty());
+    EXPECT_EQ(Phone(plate).toStdString(), "010-2222-0001");
+  }
+  for (const bool before : {true, false}) {
+    SCOPED_TRACE(before ? "an edit, corrected just before its commit" : "an edit, corrected after its commit");
+    testing_support::AnotherWorkstation other(
+        gCompanyDb,
+        [&](const QString& sql) { return sql.contains(before ? "COMMIT" : "rows0 as (select 1 from"); },
+        [&](db::Connection& c) { correct(c, before ? "010-2222-9992" : "010-2222-9993"); });
+    r.차량연락처 = before ? "010-2222-0002" : "010-2222-0003";
+    EXPECT_TRUE(SaveQueued(r, first.key).unfinished.isEmpty());
+    EXPECT_TRUE(other.Acted());
+    EXPECT_EQ(Phone(plate).toStdString(), before ? "010-2222-0002" : "010-2222-9993");
+  }
+  EXPECT_EQ(PendingFollowUps(), 0);
+}
+
 // Another session holds the vehicle and the rate of a trip. Workstation A saves the trip, and its writer
 // waits for the rows; meanwhile workstation B saves the same vehicle and trip and commits later. The rows
 // go free just before B's writer comes to them, so A's writer runs first, or only once A's writer has
@@ -663,42 +822,21 @@ TEST_P(DispatchFollowUps, OfTwoSavesOfOneRowTheOneCommittedLaterStandsWhicheverW
     holder->Begin();
     holder->Query("select 1 from 차량정보 where 차량번호 = ? for update", {plate});
     holder->Query("select 1 from 단가표 where 거래처명 = ? for update", {client});
-    SaveResult savedA;
-    QString failureA;
-    std::atomic<qint64> pidA{0};
-    std::thread workstationA([&] {
-      try {
-        auto c = db::Connection::Open(companyDescription);
-        pidA = c->Scalar("select pg_backend_pid()").toInt64();
-        SaveContext ctx = SaveContext::Current();
-        ctx.provisionalKey = QString(32, 'a');
-        FollowUpQueue own;
-        savedA = SaveDispatchRecord(*c, {a, {}, 0, 0}, ctx, &own);
-      } catch (const std::exception& e) {
-        failureA = QString::fromUtf8(e.what());
-      }
-    });
-    // A's writer waits for the held rows (other tests' sessions on the same server may wait too).
-    const bool waiting = QTest::qWaitFor(
-        [&] {
-          return Count("select count(*) from pg_stat_activity where pid = ? and wait_event_type = 'Lock' and "
-                       "query like '%v0 as (select 1 from%'",
-                       {pidA.load()}) > 0;
-        },
-        testing_support::kPatienceMs);
+    SavingElsewhere workstationA(companyDescription, a, 'a');
+    // A's writer waits for the held rows.
+    const bool waiting = workstationA.WaitsIn(*gCompanyDb, "%rows0 as (select 1 from%");
     // The rows go free as B's writer is about to write, or once A's save has ended.
     const auto me = std::this_thread::get_id();
     db::SetStatementHook([&](const QString& sql) {
-      if (std::this_thread::get_id() != me || !holder->InTransaction() || !sql.contains("v0 as (select 1 from")) return;
-      if (afterAGaveUp) workstationA.join();
+      if (std::this_thread::get_id() != me || !holder->InTransaction() || !sql.contains("rows0 as (select 1 from")) return;
+      if (afterAGaveUp) workstationA.Join();
       holder->Commit();
     });
     const SaveResult savedB = SaveDispatchRecord(*gCompanyDb, {b, {}, 0, 0}, SaveContext::Current(), &queue);
     db::SetStatementHook({});
-    if (workstationA.joinable()) workstationA.join();
     ASSERT_TRUE(waiting);
-    ASSERT_EQ(failureA.toStdString(), "");
-    EXPECT_EQ(Kinds(savedA.unfinished).join(", ").toStdString(), "");
+    ASSERT_EQ(workstationA.Failure().toStdString(), "");
+    EXPECT_EQ(Kinds(workstationA.Saved().unfinished).join(", ").toStdString(), "");
     EXPECT_EQ(Kinds(savedB.unfinished).join(", ").toStdString(), "");
     EXPECT_EQ(At("select 전화번호 || ' ' || 은행명 || ' ' || 계좌번호 from 차량정보 where 차량번호 = ?", {plate})
                   .text()
@@ -722,7 +860,7 @@ TEST_P(DispatchFollowUps, FollowUpsLeftToANewerSaveThatNeverCommitsAreWrittenLat
   auto newer = db::Connection::Open(companyDescription);
   const auto me = std::this_thread::get_id();
   db::SetStatementHook([&](const QString& sql) {
-    if (std::this_thread::get_id() != me || newer->InTransaction() || !sql.contains("v0 as (select 1 from")) return;
+    if (std::this_thread::get_id() != me || newer->InTransaction() || !sql.contains("rows0 as (select 1 from")) return;
     newer->Begin();
     newer->Query("select 1 from 배차후속 for update");
   });
@@ -935,6 +1073,84 @@ TEST_P(DispatchFollowUps, ADatabaseOfThePreviousVersionKeepsTheLatestSaveOfEachR
 
 INSTANTIATE_TEST_SUITE_P(Engines, DispatchFollowUps, testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL),
                          EngineName);
+
+// ---- the disk ----
+
+// How often the server has flushed its log to the disk, by its statistics (pg_stat_wal up to version
+// 17, pg_stat_io from 18 on), once what the sessions that ended handed over has come in: read until it
+// has stood still for a second.
+qint64 LogFlushes(db::Connection& c) {
+  const bool io = c.Scalar("select current_setting('server_version_num')::int >= 180000").variant().toBool();
+  const QString flushes = io ? "select coalesce(sum(fsyncs), 0) from pg_stat_io where object = 'wal' and "
+                               "context = 'normal'"
+                             : "select wal_sync from pg_stat_wal";
+  QElapsedTimer patience, still;
+  patience.start();
+  qint64 last = -1;
+  for (;;) {
+    c.Scalar("select pg_stat_clear_snapshot()");
+    const qint64 n = c.Scalar(flushes).toInt64();
+    if (n != last) {
+      last = n;
+      still.start();
+    } else if (still.elapsed() >= 1000 || patience.elapsed() > testing_support::kPatienceMs) {
+      return n;
+    }
+    QThread::msleep(100);
+  }
+}
+
+// On a server whose commits wait for the disk, the saves of a trip whose member vehicle holds the trip's
+// phone, bank and account already: each takes the server's log to the disk once, for its record; the
+// vehicle, the rate and the member need no flush of their own.
+TEST(FollowUpsOnItsOwnServer, ASaveWhoseMemberVehicleIsCompleteFlushesTheLogOnce) {
+  testing_support::OwnPostgres server(
+      {"fsync=on", "synchronous_commit=on", "wal_writer_delay=10000", "autovacuum=off"});
+  if (!testing_support::OwnPostgres::Installed()) GTEST_SKIP() << "no PostgreSQL server binaries";
+  ASSERT_TRUE(server.Running()) << server.Failure().toStdString();
+  const QString companyUri = server.Create("company"), centralUri = server.Create("central");
+  CreateCatalog(*db::Connection::Open(companyUri), "company");
+  CreateCatalog(*db::Connection::Open(centralUri), "central");
+  gWorkstationId = dispatch_test::kWorkstation;
+  gLoginId = "kim";
+  DispatchRecord r;
+  r.날짜 = "2024-03-15";
+  r.매출처 = QStringLiteral("대한물류");
+  r.차량번호 = QStringLiteral("경기33가3333");
+  r.상차지 = QStringLiteral("부산");
+  r.하차지 = QStringLiteral("서울");
+  r.품목 = QStringLiteral("철강");
+  r.차량연락처 = "010-3333-0001";
+  r.예금주 = QStringLiteral("농협");
+  r.계좌번호 = "333-333";
+  r.매출금액 = "150000";
+  r.매입금액 = "120000";
+  // Each run of saves on connections of its own, which hand their statistics over as they end.
+  const auto save = [&](int times) {
+    auto company = db::Connection::Open(companyUri), central = db::Connection::Open(centralUri);
+    FollowUpQueue queue;
+    for (int n = 0; n < times; ++n) {
+      SaveInput in{r, {}, 0, 0};
+      in.central = central.get();
+      in.companyId = "C01";
+      ASSERT_TRUE(SaveDispatchRecord(*company, in, SaveContext::Current(), &queue).unfinished.isEmpty());
+    }
+  };
+  save(1);  // the vehicle, the rate and the member go in
+  auto statistics = db::Connection::Open(centralUri);
+  ASSERT_EQ(statistics->Scalar("select count(*) from 차량관리 where 전화번호 = ? and 계좌번호 = ?", {"01033330001", r.계좌번호})
+                .toInt64(),
+            1);
+  constexpr int kSaves = 20;
+  const qint64 before = LogFlushes(*statistics);
+  save(kSaves);
+  const double perSave = double(LogFlushes(*statistics) - before) / kSaves;
+  gWorkstationId = QString();
+  gLoginId.clear();
+  // the record's own flush is counted: the statistics see them
+  EXPECT_GE(perSave, 0.8);
+  EXPECT_LE(perSave, 1.3);
+}
 
 // ---- a deadlock with another workstation ----
 

@@ -198,7 +198,7 @@ TEST_F(FollowUpsOnScreen, ASessionEndedAfterTheCommitLeavesTheRecordSavedAndTheN
   const qint64 pid = gCompanyDb->Scalar("select pg_backend_pid()").toInt64();
   {
     testing_support::AnotherWorkstation admin(
-        gCompanyDb, [](const QString& sql) { return sql.contains("v0 as (select 1 from"); },
+        gCompanyDb, [](const QString& sql) { return sql.contains("rows0 as (select 1 from"); },
         [&](db::Connection& c) { c.Query("select pg_terminate_backend(?, 5000)", {pid}); });
     EnterAndSave();
     EXPECT_TRUE(admin.Acted());
@@ -291,7 +291,7 @@ TEST_F(FollowUpsOnScreen, OfTwoSavesCloseTogetherWhileTheRowsAreHeldTheLaterStan
       laterSaved.set_value();
     });
     db::SetStatementHook([&](const QString& sql) {
-      if (std::this_thread::get_id() == me && sql.contains("v0 as (select 1 from") && !waiting.exchange(true)) {
+      if (std::this_thread::get_id() == me && sql.contains("rows0 as (select 1 from") && !waiting.exchange(true)) {
         writingAt = now();
         writing.set_value();
       }
@@ -323,7 +323,7 @@ TEST_F(FollowUpsOnScreen, AVehicleCorrectedAfterALostConnectionKeepsTheCorrectio
   const qint64 pid = gCompanyDb->Scalar("select pg_backend_pid()").toInt64();
   {
     testing_support::AnotherWorkstation admin(
-        gCompanyDb, [](const QString& sql) { return sql.contains("v0 as (select 1 from"); },
+        gCompanyDb, [](const QString& sql) { return sql.contains("rows0 as (select 1 from"); },
         [&](db::Connection& c) { c.Query("select pg_terminate_backend(?, 5000)", {pid}); });
     EnterAndSave(QStringLiteral("농협"), "111-111");
     EXPECT_TRUE(admin.Acted());

@@ -1,0 +1,2 @@
+-- Nothing on the embedded file: it has one writer at a time, so a dispatch save writes the vehicle and
+-- the rate itself and never asks what they hold after its statements began.
