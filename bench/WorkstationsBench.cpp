@@ -168,8 +168,8 @@ freight::OrderValues Order(const QString& entity, const QString& phone, const QD
 // A dispatch record as a busy office's entries make them: a few clients and forwarders, the office's 20
 // regular vehicles, which every workstation dispatches, each with its phone and the account its driver is
 // paid to, a few routes and one goods (20 rates: 5 clients on 4 routes), both amounts, and a receipt or a
-// payment in some of them. The first saves register the names, and workstations register the same new names at
-// the same moments; afterwards every save updates a rate and a vehicle that other saves update too.
+// payment in some of them. The first saves register the names, and workstations register the same new
+// names at the same moments; afterwards every save updates a rate and a vehicle that other saves update too.
 DispatchRecord Dispatch(const QDate& day, QRandomGenerator& rnd) {
   DispatchRecord r;
   r.날짜 = day.toString("yyyy-MM-dd");
