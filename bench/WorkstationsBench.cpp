@@ -2,12 +2,14 @@
 // counter a day for the whole service) and dispatch records (the company's 배차일보, one counter a date),
 // by 1, 4, 16 and 64 workstations, each a process of its own holding its three connections (central,
 // VACS, company) and saving through the program's own code; beside it, the floor, the same number of
-// processes doing the same saves' plain durable work through plain libpq: the order, or the dispatch
-// record with its names and money rows, each ended with a plain COMMIT, which returns once the commit is
-// on disk, then the record's vehicle and rate by plain upserts and its member copy. The workstations share
-// what a busy office shares: the dispatch records name a few clients, routes, goods and vehicles, so they
-// update the same rates and vehicles. Slices of the two alternate. Each line gives saves/s, p50 and p99
-// of both, the failed saves, whether the numbering held (no duplicate, lost, gapped or provisional key)
+// processes doing the same saves' minimal plain durable work through plain libpq: the order ended with a
+// plain COMMIT, which returns once the commit is on disk; the dispatch record with its names, its vehicle,
+// its rate and its money rows in one transaction ended by one such COMMIT, then its member copy, which
+// writes nothing where the member lacks nothing. The workstations share what a busy office shares: the
+// dispatch records name a few clients, routes and goods and the office's regular vehicles, so several
+// workstations update the same rates and vehicles at once. Slices of the two alternate. Each line gives
+// saves/s, p50 and p99 of both, the failed saves, the server's disk flushes of its log a save (all its
+// processes', over the slice), whether the numbering held (no duplicate, lost, gapped or provisional key)
 // and, for dispatch records, the share of the program's saves told that something is not written yet
 // and the follow-ups left unwritten once its workstations had tried for a while after their slice.
 //
@@ -163,10 +165,11 @@ freight::OrderValues Order(const QString& entity, const QString& phone, const QD
           {"연락처", "010-1234-5678"}};
 }
 
-// A dispatch record as a busy office's entries make them: a few clients, forwarders and vehicles, a few
-// routes and one goods (20 rates: 5 clients on 4 routes), both amounts, and a receipt or a payment in
-// some of them. The first saves register the names, and workstations register the same new names at
-// the same moments; afterwards every save updates a rate and a vehicle that other saves update too.
+// A dispatch record as a busy office's entries make them: a few clients and forwarders, the office's 20
+// regular vehicles, which every workstation dispatches, each with its phone and the account its driver is
+// paid to, a few routes and one goods (20 rates: 5 clients on 4 routes), both amounts, and a receipt or a
+// payment in some of them. The first saves register the names, and workstations register the same new
+// names at the same moments; afterwards every save updates a rate and a vehicle that other saves update too.
 DispatchRecord Dispatch(const QDate& day, QRandomGenerator& rnd) {
   DispatchRecord r;
   r.날짜 = day.toString("yyyy-MM-dd");
@@ -175,6 +178,8 @@ DispatchRecord Dispatch(const QDate& day, QRandomGenerator& rnd) {
   const int vehicle = rnd.bounded(20);
   r.차량번호 = QString("서울%1가%2").arg(vehicle + 10).arg(vehicle + 1000);
   r.차량연락처 = QString("010-2222-%1").arg(vehicle + 1000);
+  r.예금주 = QString("농협 기사%1").arg(vehicle);
+  r.계좌번호 = QString("301-%1-01").arg(vehicle + 1000);
   r.상차지 = QString("상차지%1").arg(rnd.bounded(2));
   r.하차지 = QString("하차지%1").arg(rnd.bounded(2));
   r.품목 = "철강";
@@ -201,7 +206,7 @@ const QStringList kRecordColumns = {"날짜",     "매출처",     "매입처", 
                                     "출금액",   "예금주",     "인수증",       "메모",         "완결여부", "길이",
                                     "입금일련번호", "출금일련번호", "은행명",   "계좌번호",     "상차일자", "하차일자"};
 
-// ---- the floor: the same statements on plain libpq ----
+// ---- the floor: the same work by plain statements on libpq ----
 
 class Pq {
  public:
@@ -256,7 +261,11 @@ class Pq {
         continue;
       }
       const ExecStatusType s = PQresultStatus(r);
-      if (s == PGRES_FATAL_ERROR && failure.empty()) failure = PQresultErrorMessage(r);
+      if (s == PGRES_FATAL_ERROR && failure.empty()) {
+        failure = PQresultErrorMessage(r);
+        const char* code = PQresultErrorField(r, PG_DIAG_SQLSTATE);
+        failedCode_ = code ? code : "";
+      }
       PQclear(r);
       if (s == PGRES_PIPELINE_SYNC) break;
     }
@@ -297,7 +306,6 @@ void FloorNumberAndCommit(Pq& c, const numbering::DayCounter& d, const QString& 
 }
 
 const numbering::DayCounter kOrders{"화물오더", "화물오더순번", "순번", true, true};
-const numbering::DayCounter kDispatch{"배차일보", "배차일보번호", "마지막번호", false, false};
 
 void FloorOrder(Pq& central, Pq& company, const QString& provisional, const QDate& day, QRandomGenerator& rnd) {
   PGresult* e = company.Run("select 사용자상호, 전화번호 from 주선사정보 where 기본사용자 = 1");
@@ -337,10 +345,19 @@ void FloorMoney(Pq& c, const QString& provisional, const DispatchRecord& r, cons
   c.Exec((QByteArray("UPDATE 배차일보 SET ") + link + " = $1 where 일련번호 = $2").constData(), {id, Text(provisional)});
 }
 
-// The plain durable work of a dispatch save: the record with its names and money rows, numbered and
-// committed; then the vehicle and the rate by plain upserts, each committed on its own, and the member
-// copy on the central catalog. None of the program's own bookkeeping of what follows the record.
-void FloorDispatch(Pq& c, Pq& central, const QString& provisional, const DispatchRecord& r) {
+// The date's number from its counter, the record renamed to it and the COMMIT, in one round trip: the
+// plain form of the work, not the program's numbering statement.
+void FloorNumberAndCommitDispatch(Pq& c, const QString& provisional, const QDate& day) {
+  c.Pipeline("with n as (insert into 배차일보번호 (날짜, 마지막번호) values ($1, 1) on conflict (날짜) do update "
+             "set 마지막번호 = 배차일보번호.마지막번호 + 1 returning 마지막번호) "
+             "update 배차일보 set 일련번호 = $2 || lpad(n.마지막번호::text, 4, '0') from n where 배차일보.일련번호 = $3",
+             {Text(day.toString("yyyy-MM-dd")), Text(day.toString("yyyyMMdd") + '-'), Text(provisional)}, {"COMMIT"});
+}
+
+// The record with everything it carries, in the order of the save, in one transaction with one durable
+// commit: the record, its client names, its vehicle registered or brought up to date, its place and goods
+// names, its rate (every row of the key, or a new one) and its money rows, then its number with the COMMIT.
+void FloorDispatchOnce(Pq& c, const QString& provisional, const DispatchRecord& r) {
   const auto amount = [](const QString& s) { return Number(dispatch::Amount(s)); };
   c.Exec("BEGIN");
   try {
@@ -365,6 +382,10 @@ void FloorDispatch(Pq& c, Pq& central, const QString& provisional, const Dispatc
     for (const auto& [name, kind] : clients)
       c.Exec("insert into 거래처정보 (거래처명, 거래처구분, 부가세사용) values ($1, $2, 1) on conflict (거래처명) do nothing",
              {Text(name), Number(kind)});
+    c.Exec("insert into 차량정보 (차량번호, 전화번호, 부가세사용, 차량구분, 은행명, 계좌번호) values ($1, $2, 1, 1, $3, $4) "
+           "on conflict (차량번호) do update set 전화번호 = excluded.전화번호, 은행명 = excluded.은행명, "
+           "계좌번호 = excluded.계좌번호",
+           {Text(r.차량번호), Text(r.차량연락처), Text(r.예금주), Text(r.계좌번호)});
     const QString places[3] = {r.상차지, r.하차지, r.품목};
     for (int kind = 1; kind <= 3; ++kind) {
       const QByteArray k = QByteArray::number(kind);
@@ -373,27 +394,39 @@ void FloorDispatch(Pq& c, Pq& central, const QString& provisional, const Dispatc
                  .constData(),
              {Text(places[kind - 1]), Text(places[kind - 1])});
     }
+    c.Exec("with u as (update 단가표 set 매출금액 = $5, 매입금액 = $6 where 거래처명 = $1 and 상차지 = $2 and 하차지 = $3 "
+           "and 품목 = $4 returning 1) insert into 단가표 (거래처명, 상차지, 하차지, 품목, 매출금액, 매입금액) "
+           "select $1, $2, $3, $4, $5, $6 where not exists (select 1 from u)",
+           {Text(r.매출처), Text(r.상차지), Text(r.하차지), Text(r.품목), amount(r.매출금액), amount(r.매입금액)});
     FloorMoney(c, provisional, r, r.입금일, r.입금액, 0, r.매출처, "입금일련번호");
     FloorMoney(c, provisional, r, r.출금일, r.출금액, 1, r.매입처, "출금일련번호");
-    FloorNumberAndCommit(c, kDispatch, provisional, text::ParseDate(r.날짜));
+    FloorNumberAndCommitDispatch(c, provisional, text::ParseDate(r.날짜));
   } catch (...) {
     c.Exec("ROLLBACK");
     throw;
   }
-  c.Exec("insert into 차량정보 (차량번호, 전화번호, 부가세사용, 차량구분, 은행명, 계좌번호) values ($1, $2, 1, 1, $3, $4) "
-         "on conflict (차량번호) do update set 전화번호 = excluded.전화번호, 은행명 = excluded.은행명, "
-         "계좌번호 = excluded.계좌번호",
-         {Text(r.차량번호), Text(r.차량연락처), Text(r.예금주), Text(r.계좌번호)});
-  c.Exec("with u as (update 단가표 set 매출금액 = $5, 매입금액 = $6 where 거래처명 = $1 and 상차지 = $2 and 하차지 = $3 "
-         "and 품목 = $4 returning 1) insert into 단가표 (거래처명, 상차지, 하차지, 품목, 매출금액, 매입금액) "
-         "select $1, $2, $3, $4, $5, $6 where not exists (select 1 from u)",
-         {Text(r.매출처), Text(r.상차지), Text(r.하차지), Text(r.품목), amount(r.매출금액), amount(r.매입금액)});
-  // The member copy fills what the signed-in company's member lacks.
-  central.Exec("insert into 차량관리 (전화번호, 차량번호, 소속회사, 은행명, 계좌번호) values ($1, $2, $3, $4, $5) "
-               "on conflict (전화번호) do update set 차량번호 = excluded.차량번호, 은행명 = excluded.은행명, "
-               "계좌번호 = excluded.계좌번호 where 차량관리.소속회사 = excluded.소속회사 and "
-               "(trim(coalesce(차량관리.차량번호, '')) = '' or trim(coalesce(차량관리.은행명, '')) = '' or "
-               "trim(coalesce(차량관리.계좌번호, '')) = '')",
+}
+
+// The plain durable work of a dispatch save: the record's transaction (run again when the server ended it
+// to break a deadlock, as the program's is), then on the central catalog the member copy, which writes
+// only where the signed-in company's member lacks something and the entry changes it, and so nothing at
+// all for a member already complete.
+// Plain statements on libpq: none of the program's own, nor its bookkeeping of what follows a record.
+void FloorDispatch(Pq& c, Pq& central, const QString& provisional, const DispatchRecord& r) {
+  for (int run = 1;; ++run) {
+    try {
+      FloorDispatchOnce(c, provisional, r);
+      break;
+    } catch (const std::exception&) {
+      if (run >= 3 || (c.FailedCode() != "40P01" && c.FailedCode() != "40001")) throw;
+    }
+  }
+  central.Exec("with f as (update 차량관리 set 차량번호 = $2, 은행명 = $4, 계좌번호 = $5 where 전화번호 = $1 and "
+               "소속회사 = $3 and (trim(coalesce(차량번호, '')) = '' or trim(coalesce(은행명, '')) = '' or "
+               "trim(coalesce(계좌번호, '')) = '') and (차량번호, 은행명, 계좌번호) is distinct from ($2, $4, $5) "
+               "returning 1) "
+               "insert into 차량관리 (전화번호, 차량번호, 소속회사, 은행명, 계좌번호) select $1, $2, $3, $4, $5 "
+               "where not exists (select 1 from 차량관리 where 전화번호 = $1) on conflict (전화번호) do nothing",
                {Text(QString(r.차량연락처).remove('-').remove(')')), Text(r.차량번호), Text("C01"), Text(r.예금주),
                 Text(r.계좌번호)});
 }
@@ -501,7 +534,7 @@ int Workstation(const Slice& s, const QString& central, const QString& company, 
 // ---- the coordinator ----
 
 struct Outcome {
-  qint64 saved = 0, failed = 0, told = 0, pending = 0;
+  qint64 saved = 0, failed = 0, told = 0, pending = 0, flushes = 0;
   std::vector<qint64> micros;
   double mib = 0;
   QStringList errors;
@@ -584,6 +617,15 @@ qint64 PendingFollowUps(const QString& database) {
   return db::Connection::Open(database)->Scalar("select count(*) from 배차후속 where 반영 < 순번").toInt64();
 }
 
+// How many times the server has synced its log to the disk so far, in all its processes: pg_stat_wal's
+// wal_sync (versions 14 to 17), pg_stat_io's WAL fsyncs from 18 on, where pg_stat_wal no longer has them.
+qint64 WalFlushes(db::Connection& admin) {
+  static const bool io = admin.Scalar("select current_setting('server_version_num')::int >= 180000").num() != 0;
+  return admin.Scalar(io ? "select coalesce(sum(fsyncs), 0)::bigint from pg_stat_io where object = 'wal'"
+                         : "select wal_sync from pg_stat_wal")
+      .toInt64();
+}
+
 qint64 Percentile(std::vector<qint64> v, double p) {
   if (v.empty()) return 0;
   std::sort(v.begin(), v.end());
@@ -627,6 +669,7 @@ int Coordinate() {
                  qPrintable(admin->Scalar("show synchronous_commit").text()));
   }
   const int seconds = EnvInt("BENCH_SLICE_SECONDS", 5), reps = EnvInt("BENCH_REPS", 2);
+  const db::ConnectionPtr stats = db::Connection::Open(server);
   QList<int> counts;
   for (const QString& n : qEnvironmentVariable("BENCH_WORKSTATIONS", "1,4,16,64").split(','))
     if (n.toInt() > 0) counts << n.toInt();
@@ -639,7 +682,11 @@ int Coordinate() {
         for (int k = 0; k < 2; ++k) {
           const int mode = (rep + k) % 2;  // which goes first alternates
           const Slice s{kind, mode, 0, n, ++slice, seconds};
+          const qint64 flushed = WalFlushes(*stats);
           Outcome o = RunSlice(s, databases);
+          // The server's processes report what they synced when their sessions end, and within a second.
+          std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+          o.flushes = WalFlushes(*stats) - flushed;
           const QString fault = CheckNumbering(s, kind == "order" ? databases[0] : databases[1], o.saved);
           if (kind == "dispatch" && mode == 0) o.pending = PendingFollowUps(databases[1]);
           if (!fault.isEmpty()) numbering += QString(" %1: %2.").arg(mode ? "floor" : "program", fault);
@@ -648,6 +695,7 @@ int Coordinate() {
           sum.failed += o.failed;
           sum.told += o.told;
           sum.pending += o.pending;
+          sum.flushes += o.flushes;
           sum.mib = std::max(sum.mib, o.mib);
           sum.micros.insert(sum.micros.end(), o.micros.begin(), o.micros.end());
           for (const QString& e : o.errors)
@@ -655,11 +703,12 @@ int Coordinate() {
         }
       }
       const auto figure = [&](const Outcome& o) {
-        return QString("%1 saves/s, p50 %2 ms, p99 %3 ms, %4 failed")
+        return QString("%1 saves/s, p50 %2 ms, p99 %3 ms, %4 failed, %5 disk flushes a save")
             .arg(double(o.saved) / (seconds * reps), 0, 'f', 0)
             .arg(Percentile(o.micros, 0.50) / 1000.0, 0, 'f', 1)
             .arg(Percentile(o.micros, 0.99) / 1000.0, 0, 'f', 1)
-            .arg(o.failed);
+            .arg(o.failed)
+            .arg(o.saved ? double(o.flushes) / double(o.saved) : 0.0, 0, 'f', 2);
       };
       // What the program's saves told of follow-ups not written yet, and what it left unwritten.
       const QString followUps =
@@ -668,7 +717,7 @@ int Coordinate() {
                                 .arg(both[0].saved ? 100.0 * double(both[0].told) / double(both[0].saved) : 0, 0, 'f', 1)
                                 .arg(both[0].pending);
       const double ratio = both[1].saved > 0 ? double(both[0].saved) / double(both[1].saved) : 0;
-      std::printf("| %s save, %d workstation%s (numbering %s) | %s | %s, its plain durable work on libpq | %.2fx | %.0f vs %.0f MiB |\n",
+      std::printf("| %s save, %d workstation%s (numbering %s) | %s | %s, its minimal plain durable work on libpq | %.2fx | %.0f vs %.0f MiB |\n",
                   kind == "order" ? "broker's order" : "dispatch record", n, n == 1 ? "" : "s",
                   numbering.isEmpty() ? "correct" : qPrintable("WRONG:" + numbering),
                   qPrintable(figure(both[0]) + followUps),

@@ -6,6 +6,8 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <functional>
+#include <vector>
 
 #include "platform/db/Db.h"
 #include "platform/db/RowReader.h"
@@ -181,6 +183,79 @@ TEST_P(Db, StatementsKeptPreparedAnswerAsStatementsSentAfresh) {
   EXPECT_TRUE(lost);
   EXPECT_EQ(conn->Scalar("SELECT count(*) FROM 거래처정보 WHERE 금액 = ?", {10}).toInt64(), 2);
   EXPECT_EQ(prepared(), 1);
+}
+
+// A kept statement that can no longer run as it was prepared (another session widened a column it returns,
+// or the session lost it) answers as one sent afresh: outside a unit at once, inside one by the unit run
+// again with nothing of its first run left; and it is kept again from its next run.
+TEST_P(Db, AKeptStatementOutlivesAColumnChangedUnderItAndASessionThatLostIt) {
+  const bool pg = GetParam() == TestEngine::PostgreSQL;
+  conn->Execute("INSERT INTO 거래처정보 (거래처명, 금액, 비고) VALUES (?, ?, ?)", {QStringLiteral("가"), 10, QStringLiteral("메모")});
+  const QString read = "SELECT 거래처명, 비고 FROM 거래처정보 WHERE 금액 = ?";
+  const QString readText = QStringLiteral("%비고 FROM 거래처정보 WHERE%");
+  auto other = db::Connection::Open(conn->description());
+  int width = 50;
+  const auto widen = [&] {
+    width += 10;
+    if (pg) {
+      other->Execute(QString("ALTER TABLE 거래처정보 ALTER COLUMN 비고 TYPE VARCHAR(%1)").arg(width));
+      return;
+    }
+    // The embedded engine changes a column's type by building the table again.
+    other->Execute(db::PortableToEngine(QString("CREATE TABLE 새거래처정보 (일련번호 IDENTITY_PK, 거래처명 VARCHAR(50), "
+                                                "금액 BIGINT, 비고 VARCHAR(%1), CID INTEGER DEFAULT 7)")
+                                            .arg(width),
+                                        other->engine()));
+    other->Execute("INSERT INTO 새거래처정보 SELECT * FROM 거래처정보");
+    other->Execute("DROP TABLE 거래처정보");
+    other->Execute("ALTER TABLE 새거래처정보 RENAME TO 거래처정보");
+  };
+  const auto dropped = [&] {
+    conn->Execute("DEALLOCATE \"" +
+                  conn->Scalar("SELECT name FROM pg_prepared_statements WHERE statement LIKE ?", {readText}).text() + "\"");
+  };
+  const auto kept = [&] {
+    return conn->Scalar("SELECT count(*) FROM pg_prepared_statements WHERE statement LIKE ?", {readText}).toInt64();
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    bool inUnit;
+  };
+  std::vector<Case> cases = {{"widened", widen, false}, {"widened, in a unit", widen, true}};
+  if (pg) cases.insert(cases.end(), {{"dropped", dropped, false}, {"dropped, in a unit", dropped, true}});
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    const db::Connection::KeptPlans keep(*conn);
+    EXPECT_EQ(conn->Query(read, {10})["비고"].text(), "메모");
+    if (pg) {
+      ASSERT_EQ(kept(), 1);
+    }
+    k.change();
+    int runs = 0;
+    const auto run = [&] {
+      if (!k.inUnit) return conn->Query(read, {10})["비고"].text();
+      return db::RunAgainAfterConflict(*conn, [&] {
+        ++runs;
+        db::Transaction t(*conn);
+        conn->Execute("INSERT INTO 거래처정보 (거래처명, 금액) VALUES (?, ?)", {QString::fromUtf8(k.what), 20});
+        const QString text = conn->Query(read, {10})["비고"].text();
+        t.Commit();
+        return text;
+      });
+    };
+    QString answer;
+    EXPECT_NO_THROW(answer = run());
+    EXPECT_EQ(answer, "메모");
+    if (k.inUnit) {
+      EXPECT_EQ(runs, pg ? 2 : 1);
+      EXPECT_EQ(conn->Scalar("SELECT count(*) FROM 거래처정보 WHERE 거래처명 = ?", {QString::fromUtf8(k.what)}).toInt64(), 1);
+    }
+    EXPECT_EQ(conn->Query(read, {10})["거래처명"].text(), "가");
+    if (pg) {
+      EXPECT_EQ(kept(), 1);
+    }
+  }
 }
 
 // A server that crashes before the COMMIT reaches it hands the transaction's id out again after its

@@ -155,6 +155,7 @@ std::shared_ptr<Connection> Connection::Open(const QString& description, const Q
 
 void Connection::Setup() {
   prepared_.clear();  // a new session holds none
+  dropPlans_ = false;
   if (engine_ == Engine::PostgreSQL) {
     const QString tooOld = PgServerTooOld(db_);
     if (!tooOld.isEmpty()) {
@@ -326,8 +327,8 @@ QString Connection::IdentityColumn(const QString& table) {
                 {table, table, table}, &rs);
     }
   } catch (const Error& e) {
-    // The statement itself tells what is wrong with the connection.
-    if (e.number() == kEFail || e.number() == kErrTimeout) throw;
+    // The statement itself tells what is wrong with the connection, or that the unit must run again.
+    if (e.number() == kEFail || e.number() == kErrTimeout || e.number() == kErrDeadlock) throw;
     return {};
   }
   if (rs.IsEOF()) return {};

@@ -28,7 +28,9 @@ constexpr long kErrCommand = -2147217900;      // the statement failed (any fail
 constexpr long kErrIntegrity = -2147217873;    // NOT NULL, CHECK or foreign key refused the write
 constexpr long kErrDuplicateKey = 2627;        // a primary key or unique index already holds the value
 constexpr long kErrTimeout = -2147217871;      // a lock or busy wait, the statement or the connect ran out of time
-constexpr long kErrDeadlock = 1205;            // the engine ended this unit of work to break a deadlock
+// The unit of work was ended with nothing of it standing and may simply run again: the engine broke a
+// deadlock, or a statement kept prepared (Connection::KeptPlans) could no longer run as it was prepared.
+constexpr long kErrDeadlock = 1205;
 constexpr long kErrStillConnecting = 3713;
 constexpr long kErrObjectClosed = 3704;
 constexpr long kErrObjectOpen = 3705;
@@ -281,8 +283,10 @@ class Connection {
 
   // While one lives, a statement with values that the connection runs on a server is kept prepared there,
   // parsed and planned once rather than at every run, as the embedded engine keeps its statements. For
-  // statements run at every save whose answer names its columns: a schema step never changes what they
-  // return.
+  // statements run at every save. A kept statement the server can no longer run as prepared (a column it
+  // returns changed its type since, or the session lost it) makes the connection forget every statement it
+  // kept: that statement runs once afresh and is prepared again at its next run. Outside a unit of work it
+  // runs again at once; inside one its failure ends the unit (kErrDeadlock), for its owner to run again.
   class KeptPlans {
    public:
     explicit KeptPlans(Connection& c) : c_(c), was_(c.keepPlans_) { c.keepPlans_ = true; }
@@ -348,6 +352,10 @@ class Connection {
   };
   PgAnswer PgRun(const QString& sql, const QVariantList& params, PgRows rows, const QStringList& after = {},
                  int toldFrom = std::numeric_limits<int>::max());
+  // PgRun's one try; a kept statement the server can no longer run as prepared is thrown as such.
+  PgAnswer PgSend(const QString& sql, const QVariantList& params, PgRows rows, const QStringList& after, int toldFrom);
+  // Lets go of every statement the session holds prepared, once it is outside a transaction.
+  void DropPlans();
   // SQLite: one statement, kept prepared when it has values; its rows into `rows` when given. The rows
   // it changed.
   int SqliteRun(const QString& sql, const QVariantList& params, Recordset* rows);
@@ -373,6 +381,10 @@ class Connection {
   QHash<QString, sqlite3_stmt*> statements_;     // SQLite: the statements with values, kept prepared
   bool keepPlans_ = false;
   QSet<QByteArray> prepared_;  // PostgreSQL: the names of the statements the session holds prepared
+  // PostgreSQL: the session may still hold statements the connection forgot: none is kept until they are
+  // let go, and the one that failed runs once afresh.
+  bool dropPlans_ = false;
+  QSet<QByteArray> unkeptOnce_;
   // PostgreSQL, read with the transaction's BEGIN: when the server last began afresh after a crash (its
   // shared statistics start again then). A crash hands transaction ids out again.
   QString serverFresh_;
@@ -402,7 +414,7 @@ class Transaction {
 };
 
 // Runs a unit of work (a function that begins its own Transaction and commits it) again when nothing of it
-// stands and a new run may go through: the engine ended it to break a deadlock (three runs in all), or,
+// stands and a new run may go through: it was ended with kErrDeadlock (three runs in all), or,
 // when keyTaken, another workstation took the key it was given (ten runs). The last failure goes to the
 // caller. Inside an outer unit it runs once: the outer one is gone as well.
 template <class F>

@@ -61,6 +61,7 @@ struct Libpq {
   decltype(&PQfreemem) freemem;
   decltype(&PQserverVersion) serverVersion;
   decltype(&PQparameterStatus) parameterStatus;
+  decltype(&PQtransactionStatus) transactionStatus;
   // Pipelines (libpq 14 and later); null with an older library.
   decltype(&PQenterPipelineMode) enterPipelineMode;
   decltype(&PQexitPipelineMode) exitPipelineMode;
@@ -104,6 +105,7 @@ const Libpq* LoadedLibpq() {
     get(l.freemem, "PQfreemem");
     get(l.serverVersion, "PQserverVersion");
     get(l.parameterStatus, "PQparameterStatus");
+    get(l.transactionStatus, "PQtransactionStatus");
     const bool required = get.all();
     get(l.enterPipelineMode, "PQenterPipelineMode");
     get(l.exitPipelineMode, "PQexitPipelineMode");
@@ -121,6 +123,14 @@ constexpr qsizetype kKeptPlans = 64;
 QByteArray PlanName(const QByteArray& numbered) {
   return "vt_" + QCryptographicHash::hash(numbered, QCryptographicHash::Sha1).toHex().left(32);
 }
+
+// A kept statement the server could no longer run as prepared: a column it returns changed its type since
+// it was prepared (0A000, "cached plan must not change result type"), or the session no longer holds it
+// (26000). Nothing of it ran.
+struct PlanLost {
+  QString description;
+};
+bool LostPlan(const QString& sqlState) { return sqlState == u"0A000" || sqlState == u"26000"; }
 
 // The libpq connection behind a driver, or null.
 PGconn* PgConnection(const QSqlDatabase& db) {
@@ -337,6 +347,34 @@ QString PgServerTooOld(const QSqlDatabase& db) {
 
 Connection::PgAnswer Connection::PgRun(const QString& sql, const QVariantList& params, PgRows rows,
                                       const QStringList& after, int toldFrom) {
+  if (dropPlans_) DropPlans();
+  try {
+    return PgSend(sql, params, rows, after, toldFrom);
+  } catch (const PlanLost& lost) {
+    // A unit's transaction is spoiled by the failure: the unit as a whole is what can run again.
+    if (!units_.empty()) throw Error(kErrDeadlock, lost.description);
+    DropPlans();
+    return PgSend(sql, params, rows, after, toldFrom);
+  }
+}
+
+void Connection::DropPlans() {
+  const Libpq* pq = LoadedLibpq();
+  PGconn* pg = PgConnection(db_);
+  // A transaction that failed refuses every statement, and one still open is the unit's own: neither is
+  // spoiled by this. Nothing is kept meanwhile.
+  if (lost_ || !pq || !pg || pq->transactionStatus(pg) != PQTRANS_IDLE) return;
+  dropPlans_ = false;
+  try {
+    PgSend(QStringLiteral("DEALLOCATE ALL"), {}, PgRows::None, {}, std::numeric_limits<int>::max());
+  } catch (const Error&) {
+    if (lost_) throw;
+    dropPlans_ = true;
+  }
+}
+
+Connection::PgAnswer Connection::PgSend(const QString& sql, const QVariantList& params, PgRows rows,
+                                       const QStringList& after, int toldFrom) {
   const Libpq* pq = LoadedLibpq();
   PGconn* pg = PgConnection(db_);
   if (lost_ || !pq || !pg) {
@@ -362,8 +400,8 @@ Connection::PgAnswer Connection::PgRun(const QString& sql, const QVariantList& p
   };
   const QByteArray numbered = params.isEmpty() && after.isEmpty() ? QByteArray() : PgNumbered(sql);
   // A statement kept prepared is named after its text; the first run prepares it in the same round trip.
-  const QByteArray name = keepPlans_ && !params.isEmpty() ? PlanName(numbered) : QByteArray();
-  const bool keep = !name.isEmpty() && pq->enterPipelineMode &&
+  const QByteArray name = keepPlans_ && !params.isEmpty() && !dropPlans_ ? PlanName(numbered) : QByteArray();
+  const bool keep = !name.isEmpty() && pq->enterPipelineMode && !unkeptOnce_.remove(name) &&
                     (prepared_.size() < kKeptPlans || prepared_.contains(name));
   const bool preparing = keep && !prepared_.contains(name);
   const int first = preparing ? 1 : 0;  // the statement's own answer comes after its preparation's
@@ -476,6 +514,14 @@ Connection::PgAnswer Connection::PgRun(const QString& sql, const QVariantList& p
   if (failure) {
     const QSqlError e = PgError(*pq, pg, failure);
     pq->clear(failure);
+    if (keep && !preparing && failedAt == 0 && pq->status(pg) != CONNECTION_BAD && LostPlan(e.nativeErrorCode())) {
+      // After a schema change every kept statement may be stale: all are forgotten, and the session lets
+      // go of them before any is prepared again.
+      prepared_.clear();
+      dropPlans_ = true;
+      unkeptOnce_.insert(name);
+      throw PlanLost{e.databaseText().trimmed()};
+    }
     if (failedAt < toldFrom || pq->status(pg) == CONNECTION_BAD) Fail(e);
     answer.failedLater = e.databaseText().trimmed();
   }
