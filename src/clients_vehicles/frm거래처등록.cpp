@@ -214,9 +214,6 @@ frm거래처등록::frm거래처등록() : ui::Form(kScreen, QStringLiteral("거
   검색어->KeyDown = [this](int& keyCode, int&) {
     if (keyCode == 13) 버튼배열_Click(0);
   };
-  조회조건->Change = [this] {
-    if (IsLoaded()) LoadClientList();
-  };
   connect(sp, &grid::Spread::Click, this, [this](int col, int row) { SelectClientRow(col, row); });
   connect(sp, &grid::Spread::DblClick, this, [this](int, int row) { OpenTransportStatus(row); });
   connect(sp, &grid::Spread::KeyDown, this, [this](int& keyCode, int shift) { sp_KeyDown(keyCode, shift); });
@@ -303,6 +300,8 @@ void frm거래처등록::Form_Load() {
   조회조건->AddItem("화주");
   조회조건->AddItem("주선사");
   조회조건->SetText("전체");
+  // The load reads the list once, below; from here on a change of the condition reads it again.
+  조회조건->Change = [this] { LoadClientList(); };
   Form_Resize();
   LoadClientList();
 }
