@@ -70,10 +70,10 @@ const char* const kItemColumns[kItemCount + 1] = {
 int Flag(const QString& text) { return static_cast<int>(text::RoundHalfUp(text::Val(text))); }
 
 // What a list item shows of its column's text.
-QString ItemShown(int item, const QString& text) {
+QString ItemShown(int item, QString text) {
   switch (item) {
     case 9: return FormatBusinessNumber(text);
-    case 14: return text.left(10);
+    case 14: return std::move(text).left(10);
     case 15: return Flag(text) == 1 ? QStringLiteral("○") : QString();
     default: return text;
   }
