@@ -349,10 +349,10 @@ void BM_OpenFloor(benchmark::State& state) {
   bench::TimeFloor(
       state, gOpen.size, gOpen.shown,
       [] {
-        std::vector<QString> cells;
+        bench::Cells cells;
         for (const auto& [sql, label] : gOpen.statements) {
           const int shown = sql == gOpen.list ? gOpen.shown : std::numeric_limits<int>::max();
-          std::vector<QString> read = gOpen.pg.count(label)
+          bench::Cells read = gOpen.pg.count(label)
                                           ? bench::PostgresCells(gOpen.pg[label], sql, shown)
                                           : bench::SqliteCells(gOpen.databases[label].mid(7), sql, shown);
           if (sql == gOpen.list) cells = std::move(read);

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QSqlDriver>
 #include <QTableView>
+#include <deque>
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -63,17 +64,20 @@ class StatementCapture {
   std::map<sqlite3_stmt*, long> counting_;
 };
 
+// The cells read, row after row, in runs that stay where they are as more come.
+using Cells = std::deque<QString>;
+
 class CellsModel : public QAbstractTableModel {
  public:
   int cols = 0;
-  std::vector<QString> cells;
+  Cells cells;
   int rowCount(const QModelIndex& p = {}) const override { return p.isValid() || !cols ? 0 : int(cells.size() / size_t(cols)); }
   int columnCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : cols; }
   QVariant data(const QModelIndex& i, int role) const override {
     if (role == Qt::DisplayRole) return cells[size_t(i.row()) * size_t(cols) + size_t(i.column())];
     return {};
   }
-  void Reset(std::vector<QString>&& c, int n) {
+  void Reset(Cells&& c, int n) {
     beginResetModel();
     cells = std::move(c);
     cols = n;
@@ -82,8 +86,8 @@ class CellsModel : public QAbstractTableModel {
 };
 
 // The first `shown` values of every row of the statement, each as a QString.
-inline std::vector<QString> SqliteCells(const QString& file, const QByteArray& sql, int shown) {
-  std::vector<QString> cells;
+inline Cells SqliteCells(const QString& file, const QByteArray& sql, int shown) {
+  Cells cells;
   sqlite3* h = nullptr;
   sqlite3_open_v2(file.toUtf8().constData(), &h, SQLITE_OPEN_READONLY, nullptr);
   sqlite3_stmt* st = nullptr;
@@ -98,8 +102,8 @@ inline std::vector<QString> SqliteCells(const QString& file, const QByteArray& s
 }
 
 // The same on libpq, in single-row mode as Qt's driver reads.
-inline std::vector<QString> PostgresCells(PGconn* conn, const QByteArray& sql, int shown) {
-  std::vector<QString> cells;
+inline Cells PostgresCells(PGconn* conn, const QByteArray& sql, int shown) {
+  Cells cells;
   PQsendQuery(conn, sql.constData());
   PQsetSingleRowMode(conn);
   while (PGresult* res = PQgetResult(conn)) {
@@ -124,7 +128,7 @@ inline int ShownColumns(const grid::Spread& sp) {
 // and is painted; the time and the own peak of memory are the reading, the model and the paint. With
 // `opening` (the floor of a screen's open) the view is made and shown with the cells already read, and
 // that is timed as well.
-inline void TimeFloor(benchmark::State& state, QSize viewSize, int shown, const std::function<std::vector<QString>()>& read,
+inline void TimeFloor(benchmark::State& state, QSize viewSize, int shown, const std::function<Cells()>& read,
                       bool opening = false) {
   for (auto _ : state) {
     state.PauseTiming();
