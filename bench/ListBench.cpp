@@ -352,9 +352,8 @@ void BM_OpenFloor(benchmark::State& state) {
         bench::Cells cells;
         for (const auto& [sql, label] : gOpen.statements) {
           const int shown = sql == gOpen.list ? gOpen.shown : std::numeric_limits<int>::max();
-          bench::Cells read = gOpen.pg.count(label)
-                                          ? bench::PostgresCells(gOpen.pg[label], sql, shown)
-                                          : bench::SqliteCells(gOpen.databases[label].mid(7), sql, shown);
+          bench::Cells read = gOpen.pg.count(label) ? bench::PostgresCells(gOpen.pg[label], sql, shown)
+                                                    : bench::SqliteCells(gOpen.databases[label].mid(7), sql, shown);
           if (sql == gOpen.list) cells = std::move(read);
         }
         return cells;

@@ -9,8 +9,8 @@
 #include <QApplication>
 #include <QSqlDriver>
 #include <QTableView>
-#include <deque>
 #include <algorithm>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
