@@ -1,7 +1,9 @@
 // The list screens' own refresh at a forwarder's volumes, beside a floor: the same SELECT through
 // libsqlite3 or libpq, every shown cell as a QString behind a QTableView of the grid's size, then the same
 // paint. On the embedded engine, and on PostgreSQL when VEROTAN_TEST_PG names a server (scripts/bench
-// starts one).
+// starts one). Beside the lists, the client screen's whole open over as many clients (made, loaded and
+// shown), against a plain read of the statements the open runs, each once, into a table view made and
+// shown for it ("client screen open").
 //
 // BENCH_LIST_ROWS lists the row counts (10000,100000 unless set); BENCH_BIG=1 adds the transport list at
 // 1,000,000 rows and the broker's list over one month of 1,000,000 orders. BENCH_LISTS (words of the lists'
@@ -21,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <functional>
+#include <limits>
 #include <optional>
 
 #include "BenchCommon.h"
@@ -210,22 +213,37 @@ struct Case {
 };
 Case gCase;
 
-void BM_Screen(benchmark::State& state) {
+// One timed run per iteration of `run`, which returns the grid the screen filled; `after` clears up,
+// untimed. MiB is the run's own peak.
+void TimeScreen(benchmark::State& state, const std::function<grid::Spread*()>& run,
+                const std::function<void(grid::Spread*)>& after) {
   for (auto _ : state) {
     state.PauseTiming();
     std::optional<bench::OwnPeak> peak(std::in_place);
     state.ResumeTiming();
-    gCase.list->refresh(gCase.screen);
-    QApplication::processEvents();
-    gCase.grid->repaint();
+    grid::Spread* grid = run();
     state.PauseTiming();
     state.counters["MiB"] = peak->MiB();
-    state.counters["rows"] = gCase.grid->MaxRows();
-    if (gCase.grid->MaxRows() == 0) state.SkipWithError("the screen listed no rows");
-    gCase.grid->SetMaxRows(0);
-    QApplication::processEvents();
+    state.counters["rows"] = grid->MaxRows();
+    if (grid->MaxRows() == 0) state.SkipWithError("the screen listed no rows");
+    after(grid);
     state.ResumeTiming();
   }
+}
+
+void BM_Screen(benchmark::State& state) {
+  TimeScreen(
+      state,
+      [] {
+        gCase.list->refresh(gCase.screen);
+        QApplication::processEvents();
+        gCase.grid->repaint();
+        return gCase.grid;
+      },
+      [](grid::Spread* grid) {
+        grid->SetMaxRows(0);
+        QApplication::processEvents();
+      });
 }
 
 void BM_Floor(benchmark::State& state) {
@@ -292,6 +310,99 @@ void RunCase(const List& list, Catalogs& cats, const std::string& label, const s
   gCase = Case{};
 }
 
+// --- the open of the client screen ---
+
+const char* const kOpenName = "client screen open";
+
+// The client screen opened as its command opens it: made, loaded (its list read), shown and painted.
+frm거래처등록* OpenClientScreen() {
+  gLoginId = QStringLiteral("kim");
+  auto* s = new frm거래처등록();
+  s->resize(1280, 900);
+  s->Show();
+  QApplication::processEvents();
+  s->sp->repaint();
+  return s;
+}
+
+void CloseScreens() {
+  ui::Forms::UnloadAll();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// What the floor of the open reads: every statement an open runs, each once, on the catalog it ran on.
+struct OpenCase {
+  std::vector<std::pair<QByteArray, QString>> statements;  // the text with its values, and "central" or "company"
+  QByteArray list;                                         // the one that reads the list
+  std::map<QString, QString> databases;                    // by label: "sqlite:<file>" or a PostgreSQL address
+  std::map<QString, PGconn*> pg;
+  QSize size;
+  int shown = 0;
+};
+OpenCase gOpen;
+
+void BM_Open(benchmark::State& state) {
+  TimeScreen(state, [] { return OpenClientScreen()->sp; }, [](grid::Spread*) { CloseScreens(); });
+}
+
+void BM_OpenFloor(benchmark::State& state) {
+  bench::TimeFloor(
+      state, gOpen.size, gOpen.shown,
+      [] {
+        bench::Cells cells;
+        for (const auto& [sql, label] : gOpen.statements) {
+          const int shown = sql == gOpen.list ? gOpen.shown : std::numeric_limits<int>::max();
+          bench::Cells read = gOpen.pg.count(label) ? bench::PostgresCells(gOpen.pg[label], sql, shown)
+                                                    : bench::SqliteCells(gOpen.databases[label].mid(7), sql, shown);
+          if (sql == gOpen.list) cells = std::move(read);
+        }
+        return cells;
+      },
+      true);
+}
+
+// The statements of an open seen on the embedded engine, by size: PostgreSQL runs the same text.
+std::map<int, OpenCase> gOpenStatements;
+
+void RunOpenCase(Catalogs& cats, int rows) {
+  gCentralDb = cats.central;
+  gCompanyDb = cats.company;
+  // A first open reads what a connection keeps for the next ones (the columns' lengths): the open
+  // measured, and read by the floor, is the next one.
+  OpenClientScreen();
+  CloseScreens();
+  gOpen = OpenCase{};
+  if (!cats.pg()) {
+    bench::StatementCapture central(*cats.central), company(*cats.company);
+    frm거래처등록* s = OpenClientScreen();
+    gOpen.size = s->sp->size();
+    gOpen.shown = bench::ShownColumns(*s->sp);
+    CloseScreens();
+    for (const auto& [capture, label] : {std::pair{&central, "central"}, std::pair{&company, "company"}})
+      for (const QByteArray& sql : capture->all) gOpen.statements.push_back({sql, label});
+    gOpen.list = central.rows > company.rows ? central.sql : company.sql;
+    gOpenStatements[rows] = gOpen;
+  } else {
+    gOpen = gOpenStatements[rows];
+  }
+  for (const char* label : {"central", "company"}) {
+    gOpen.databases[label] = cats.Describe(label);
+    if (cats.pg()) gOpen.pg[label] = PQconnectdb(cats.Describe(label).toUtf8().constData());
+  }
+  bench::TableReporter reporter;
+  const QString side = qEnvironmentVariable("BENCH_SIDE");
+  benchmark::RunSpecifiedBenchmarks(&reporter, side.isEmpty() ? "^(screen|floor) open/" : "^" + side.toStdString() + " open/");
+  const std::string label = "client screen open, " + std::to_string(rows) + " clients, " + (cats.pg() ? "PostgreSQL" : "SQLite");
+  if (side.isEmpty())
+    gFailed += bench::PrintPairs(reporter, {{label, "screen open", "floor open",
+                                             std::string("the open's statements, each once, on ") +
+                                                 (cats.pg() ? "libpq" : "libsqlite3") + ", QStrings behind a `QTableView`",
+                                             false, !cats.pg()}});
+  gFailed += int(reporter.failures.size());
+  for (auto& [label, conn] : gOpen.pg) PQfinish(conn);
+  gOpen = OpenCase{};
+}
+
 bool Chosen(const std::string& name) {
   const QStringList words = qEnvironmentVariable("BENCH_LISTS").split(',', Qt::SkipEmptyParts);
   if (words.isEmpty()) return true;
@@ -324,6 +435,8 @@ int main(int argc, char** argv) {
   bench::InitBenchmarks(argc, argv);
   benchmark::RegisterBenchmark("screen", BM_Screen)->Unit(benchmark::kMillisecond)->Iterations(1);
   benchmark::RegisterBenchmark("floor", BM_Floor)->Unit(benchmark::kMillisecond)->Iterations(1);
+  benchmark::RegisterBenchmark("screen open", BM_Open)->Unit(benchmark::kMillisecond)->Iterations(1);
+  benchmark::RegisterBenchmark("floor open", BM_OpenFloor)->Unit(benchmark::kMillisecond)->Iterations(1);
   std::vector<bool> engines{false};
   if (!bench::PostgresUrl().isEmpty() && qEnvironmentVariable("BENCH_PG") != "0") engines.push_back(true);
   const bool big = qEnvironmentVariable("BENCH_BIG") == "1";
@@ -336,6 +449,7 @@ int main(int argc, char** argv) {
       for (const List& list : lists)
         if (Chosen(list.name)) RunCase(list, cats, list.name + std::string(", ") + std::to_string(rows) + " rows, " + (pg ? "PostgreSQL" : "SQLite"),
                 list.name + std::to_string(rows));
+      if (Chosen(kOpenName)) RunOpenCase(cats, rows);
       gCentralDb.reset();
       gCompanyDb.reset();
     }

@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QSqlDriver>
 #include <QTableView>
+#include <algorithm>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -20,7 +22,8 @@
 
 namespace bench {
 
-// The statement that returned the most rows while it was on, with its values written in.
+// The statement that returned the most rows while it was on, with its values written in; and every
+// statement that ran, each once, in the order they first ran.
 class StatementCapture {
  public:
   explicit StatementCapture(db::Connection& c) : h_(Handle(c)) {
@@ -31,6 +34,7 @@ class StatementCapture {
   }
   QByteArray sql;
   long rows = -1;
+  std::vector<QByteArray> all;
 
  private:
   static sqlite3* Handle(db::Connection& c) {
@@ -45,12 +49,14 @@ class StatementCapture {
     } else if (type == SQLITE_TRACE_PROFILE) {
       const long n = me->counting_[st];
       me->counting_.erase(st);
+      char* x = sqlite3_expanded_sql(st);
+      const QByteArray text = x ? QByteArray(x) : QByteArray();
+      sqlite3_free(x);
       if (n > me->rows) {
         me->rows = n;
-        char* x = sqlite3_expanded_sql(st);
-        me->sql = x ? QByteArray(x) : QByteArray();
-        sqlite3_free(x);
+        me->sql = text;
       }
+      if (std::find(me->all.begin(), me->all.end(), text) == me->all.end()) me->all.push_back(text);
     }
     return 0;
   }
@@ -58,17 +64,20 @@ class StatementCapture {
   std::map<sqlite3_stmt*, long> counting_;
 };
 
+// The cells read, row after row, in runs that stay where they are as more come.
+using Cells = std::deque<QString>;
+
 class CellsModel : public QAbstractTableModel {
  public:
   int cols = 0;
-  std::vector<QString> cells;
+  Cells cells;
   int rowCount(const QModelIndex& p = {}) const override { return p.isValid() || !cols ? 0 : int(cells.size() / size_t(cols)); }
   int columnCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : cols; }
   QVariant data(const QModelIndex& i, int role) const override {
     if (role == Qt::DisplayRole) return cells[size_t(i.row()) * size_t(cols) + size_t(i.column())];
     return {};
   }
-  void Reset(std::vector<QString>&& c, int n) {
+  void Reset(Cells&& c, int n) {
     beginResetModel();
     cells = std::move(c);
     cols = n;
@@ -77,8 +86,8 @@ class CellsModel : public QAbstractTableModel {
 };
 
 // The first `shown` values of every row of the statement, each as a QString.
-inline std::vector<QString> SqliteCells(const QString& file, const QByteArray& sql, int shown) {
-  std::vector<QString> cells;
+inline Cells SqliteCells(const QString& file, const QByteArray& sql, int shown) {
+  Cells cells;
   sqlite3* h = nullptr;
   sqlite3_open_v2(file.toUtf8().constData(), &h, SQLITE_OPEN_READONLY, nullptr);
   sqlite3_stmt* st = nullptr;
@@ -93,8 +102,8 @@ inline std::vector<QString> SqliteCells(const QString& file, const QByteArray& s
 }
 
 // The same on libpq, in single-row mode as Qt's driver reads.
-inline std::vector<QString> PostgresCells(PGconn* conn, const QByteArray& sql, int shown) {
-  std::vector<QString> cells;
+inline Cells PostgresCells(PGconn* conn, const QByteArray& sql, int shown) {
+  Cells cells;
   PQsendQuery(conn, sql.constData());
   PQsetSingleRowMode(conn);
   while (PGresult* res = PQgetResult(conn)) {
@@ -116,20 +125,28 @@ inline int ShownColumns(const grid::Spread& sp) {
 }
 
 // The floor's refresh, timed: a plain table view of the screen's grid size shows the cells `read` returns
-// and is painted; the time and the own peak of memory are the reading, the model and the paint.
-inline void TimeFloor(benchmark::State& state, QSize viewSize, int shown, const std::function<std::vector<QString>()>& read) {
+// and is painted; the time and the own peak of memory are the reading, the model and the paint. With
+// `opening` (the floor of a screen's open) the view is made and shown with the cells already read, and
+// that is timed as well.
+inline void TimeFloor(benchmark::State& state, QSize viewSize, int shown, const std::function<Cells()>& read,
+                      bool opening = false) {
   for (auto _ : state) {
     state.PauseTiming();
     auto model = std::make_unique<CellsModel>();
-    auto view = std::make_unique<QTableView>();
-    view->setModel(model.get());
-    view->resize(viewSize);
-    view->show();
-    QApplication::processEvents();
+    std::unique_ptr<QTableView> view;
+    auto show = [&] {
+      view = std::make_unique<QTableView>();
+      view->setModel(model.get());
+      view->resize(viewSize);
+      view->show();
+      QApplication::processEvents();
+    };
+    if (!opening) show();
     std::optional<OwnPeak> peak(std::in_place);
     state.ResumeTiming();
     model->Reset(read(), shown);
-    QApplication::processEvents();
+    if (opening) show();
+    else QApplication::processEvents();
     view->repaint();
     state.PauseTiming();
     state.counters["MiB"] = peak->MiB();

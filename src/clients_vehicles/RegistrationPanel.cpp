@@ -208,11 +208,6 @@ int ListRowOf(const grid::Spread& sp, const QString& key) {
   return 0;
 }
 
-void FillListRow(grid::Spread& sp, int row, int count, const std::function<QString(int item)>& itemText,
-                 const QString& key, int keepItem, const QString& keepText) {
-  FillListRow(sp, row, ListColumnItems(sp, count), itemText, key, keepItem, keepText);
-}
-
 std::vector<int> ListColumnItems(const grid::Spread& sp, int count) {
   std::vector<int> items(size_t(std::max(sp.MaxCols(), 0)) + 1, 0);
   for (int c = 1; c <= sp.MaxCols(); ++c) {
@@ -223,17 +218,17 @@ std::vector<int> ListColumnItems(const grid::Spread& sp, int count) {
   return items;
 }
 
-void FillListRow(grid::Spread& sp, int row, const std::vector<int>& columnItems,
-                 const std::function<QString(int item)>& itemText, const QString& key, int keepItem,
-                 const QString& keepText) {
-  for (int c = 1; c <= sp.MaxCols() && c < static_cast<int>(columnItems.size()); ++c) {
-    const int item = columnItems[size_t(c)];
+void FillListRow(grid::Spread& sp, int row, int count, const std::function<QString(int item)>& itemText,
+                 const QString& key, int keepItem, const QString& keepText) {
+  const std::vector<int> items = ListColumnItems(sp, count);
+  for (size_t c = 1; c < items.size(); ++c) {
+    const int item = items[c];
     if (item == 0) continue;
     if (item == keepItem) {
-      if (!keepText.isNull()) sp.SetText(c, row, keepText);
+      if (!keepText.isNull()) sp.SetText(int(c), row, keepText);
       continue;
     }
-    sp.SetText(c, row, itemText(item));
+    sp.SetText(int(c), row, itemText(item));
   }
   // The row key lives in the row-header cell, which stays put when the user moves columns.
   sp.SetCellTag(0, row, key);

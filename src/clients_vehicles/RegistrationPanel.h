@@ -111,12 +111,32 @@ int ListRowOf(const grid::Spread& sp, const QString& key);
 // The item `keepItem` is written only when `keepText` is not null (a new row's registration date).
 void FillListRow(grid::Spread& sp, int row, int count, const std::function<QString(int item)>& itemText,
                  const QString& key, int keepItem, const QString& keepText);
-// The item number of each column (by index; 0 where the header tag names none of 1..count): read once
-// for all the rows of a list, and handed to the form of FillListRow below.
+// The item number of each column (by index; 0 where the header tag names none of 1..count).
 std::vector<int> ListColumnItems(const grid::Spread& sp, int count);
-void FillListRow(grid::Spread& sp, int row, const std::vector<int>& columnItems,
-                 const std::function<QString(int item)>& itemText, const QString& key, int keepItem,
-                 const QString& keepText);
+// Fills the rows of the list from 1 on (the grid has them already) with the records of `rs` from its
+// current one to its end, straight from the recordset: each column shows, by the item number in its
+// header tag, shown(item, the text of columns[item]); a row is keyed by the text of `keyColumn`. The
+// columns are looked up once for all the rows, and a row's texts go into the grid as they are read.
+template <class Shown>
+void FillListRows(grid::Spread& sp, db::Recordset& rs, const char* const* columns, int count, const char* keyColumn,
+                  Shown shown) {
+  const std::vector<int> items = ListColumnItems(sp, count);
+  std::vector<int> at(size_t(count) + 1, -1);
+  for (int item = 1; item <= count; ++item)
+    if (columns[item]) at[size_t(item)] = rs.Index(QString::fromUtf8(columns[item]));
+  const int keyAt = rs.Index(QString::fromUtf8(keyColumn));
+  for (int row = 1; !rs.IsEOF(); rs.MoveNext(), ++row) {
+    const QString key = rs.Text(keyAt);
+    for (size_t c = 1; c < items.size(); ++c) {
+      const int item = items[c];
+      if (item == 0) continue;
+      const int column = at[size_t(item)];
+      sp.SetText(int(c), row, shown(item, column == keyAt ? key : rs.Text(column)));
+    }
+    // The row key lives in the row-header cell, which stays put when the user moves columns.
+    sp.SetCellTag(0, row, key);
+  }
+}
 // Every row of the list at the shared row height, the header keeping its own.
 void ApplyRowHeight(grid::Spread& sp);
 

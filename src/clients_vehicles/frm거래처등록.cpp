@@ -61,7 +61,26 @@ const ColumnKeyFormats& ListFormats() {
   return formats;
 }
 
-QString ItemText(int item, const clients::ClientRecord& r) {
+// The column each list item shows, by item number; item 12 is the bank alone (the account holder is
+// not listed).
+const char* const kItemColumns[kItemCount + 1] = {
+    nullptr,    "거래처명",   "전화번호", "팩스번호",    "배차담당자", "휴대폰번호", "담당자명", "이메일주소",
+    "사업자명", "사업자번호", "대표자명", "사업장주소1", "은행명",     "계좌번호",   "설치일자", "화주사용여부"};
+
+int Flag(const QString& text) { return static_cast<int>(text::RoundHalfUp(text::Val(text))); }
+
+// What a list item shows of its column's text.
+QString ItemShown(int item, QString text) {
+  switch (item) {
+    case 9: return FormatBusinessNumber(text);
+    case 14: return std::move(text).left(10);
+    case 15: return Flag(text) == 1 ? QStringLiteral("○") : QString();
+    default: return text;
+  }
+}
+
+// A saved record's text of the column an item shows (the registration date is not in the record).
+QString RecordText(int item, const clients::ClientRecord& r) {
   switch (item) {
     case 1: return r.거래처명;
     case 2: return r.전화번호;
@@ -71,21 +90,19 @@ QString ItemText(int item, const clients::ClientRecord& r) {
     case 6: return r.담당자명;
     case 7: return r.이메일주소;
     case 8: return r.사업자명;
-    case 9: return FormatBusinessNumber(r.사업자번호);
+    case 9: return r.사업자번호;
     case 10: return r.대표자명;
     case 11: return r.사업장주소1;
-    case 12: return r.은행명;  // the account holder is not listed
+    case 12: return r.은행명;
     case 13: return r.계좌번호;
-    case 15: return r.화주사용여부 == 1 ? QStringLiteral("○") : QString();
+    case 15: return QString::number(r.화주사용여부);
     default: return {};
   }
 }
 
-int FlagOf(const db::RowReader& rs, const char* column) {
-  return static_cast<int>(text::RoundHalfUp(text::Val(rs.Field(column).text())));
-}
+int FlagOf(const db::RowReader& rs, const char* column) { return Flag(rs.Field(column).text()); }
 
-// The current row; a list reads its rows through one reader.
+// The current row.
 clients::ClientRecord RecordOf(const db::RowReader& rs) {
   clients::ClientRecord r;
   auto t = [&rs](const char* c) { return rs.Field(c).text(); };
@@ -214,9 +231,6 @@ frm거래처등록::frm거래처등록() : ui::Form(kScreen, QStringLiteral("거
   검색어->KeyDown = [this](int& keyCode, int&) {
     if (keyCode == 13) 버튼배열_Click(0);
   };
-  조회조건->Change = [this] {
-    if (IsLoaded()) LoadClientList();
-  };
   connect(sp, &grid::Spread::Click, this, [this](int col, int row) { SelectClientRow(col, row); });
   connect(sp, &grid::Spread::DblClick, this, [this](int, int row) { OpenTransportStatus(row); });
   connect(sp, &grid::Spread::KeyDown, this, [this](int& keyCode, int shift) { sp_KeyDown(keyCode, shift); });
@@ -304,6 +318,8 @@ void frm거래처등록::Form_Load() {
   조회조건->AddItem("화주");
   조회조건->AddItem("주선사");
   조회조건->SetText("전체");
+  // The load reads the list once, below; from here on a change of the condition reads it again.
+  조회조건->Change = [this] { LoadClientList(); };
   Form_Resize();
   LoadClientList();
 }
@@ -319,11 +335,9 @@ QString frm거래처등록::Key() const { return txtSel->text().trimmed(); }
 
 int frm거래처등록::ListRowOf(const QString& name) const { return registration::ListRowOf(*sp, name); }
 
-void frm거래처등록::FillListRow(int row, const clients::ClientRecord& r, const QString& registered,
-                                const std::vector<int>* columnItems) {
-  auto text = [&r](int item) { return ItemText(item, r); };
-  if (columnItems) registration::FillListRow(*sp, row, *columnItems, text, r.거래처명, 14, registered);
-  else registration::FillListRow(*sp, row, kItemCount, text, r.거래처명, 14, registered);
+void frm거래처등록::FillListRow(int row, const clients::ClientRecord& r, const QString& registered) {
+  registration::FillListRow(*sp, row, kItemCount, [&r](int item) { return ItemShown(item, RecordText(item, r)); },
+                            r.거래처명, 14, registered);
 }
 
 // ---- the list and the new entry ----
@@ -337,9 +351,7 @@ void frm거래처등록::LoadClientList() {
     rs.SetForwardOnly();  // a row read into the grid is let go
     sp->SetReDraw(false);
     sp->SetMaxRows(rs.RecordCount());
-    const db::RowReader f(rs);
-    const std::vector<int> items = registration::ListColumnItems(*sp, kItemCount);
-    for (int row = 1; !rs.IsEOF(); rs.MoveNext(), ++row) FillListRow(row, RecordOf(f), f["설치일자"].text().left(10), &items);
+    registration::FillListRows(*sp, rs, kItemColumns, kItemCount, kItemColumns[1], ItemShown);
     sp->SetReDraw(true);
   });
   sp->SetReDraw(true);

@@ -5,7 +5,6 @@
 #include <QLineEdit>
 #include <QMap>
 #include <QPlainTextEdit>
-#include <vector>
 
 #include "clients_vehicles/Clients.h"
 #include "controls/OptionArray.h"
@@ -93,9 +92,7 @@ class frm거래처등록 : public ui::Form {
   clients::ClientRecord PanelRecord() const;
   // Writes the list items of a client into a row, column by column by the item number in each header
   // tag; a null `registered` keeps the row's registration date.
-  // columnItems: the list's column items read once (registration::ListColumnItems); null reads them.
-  void FillListRow(int row, const clients::ClientRecord& r, const QString& registered,
-                   const std::vector<int>* columnItems = nullptr);
+  void FillListRow(int row, const clients::ClientRecord& r, const QString& registered);
   void BuildListGrid(grid::Spread* g);
   void BuildLayout();
 };

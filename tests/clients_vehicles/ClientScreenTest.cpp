@@ -13,8 +13,11 @@
 #include "clients_vehicles/RegistrationPanel.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Helpers.h"
+#include "shell/Screens.h"
+#include "shell/frmMain.h"
 #include "support/LoadedMachine.h"
 #include "support/OwnLogin.h"
+#include "support/ShownMainWindow.h"
 
 using testing_support::ClientFixture;
 using testing_support::TestEngine;
@@ -61,6 +64,36 @@ TEST_P(ClientScreen, ListFiltersByKindAndPrefixAndFillsColumnsByTheirItemTags) {
   EXPECT_EQ(s->sp->GetText(2, 2), QStringLiteral("대한물류"));
   s->SelectClientRow(1, 2);
   EXPECT_EQ(s->txtSel->text(), QStringLiteral("대한물류"));
+}
+
+// The main window's command opens the screen with every client listed, the list read once; a change of
+// the condition afterwards reads it again, once.
+TEST_P(ClientScreen, TheCommandOpensTheScreenReadingTheListOnce) {
+  AddClient("대한물류", 0);
+  AddClient("가나상사", 1);
+  Grant("조회");
+  QTemporaryDir home;
+  qputenv("VEROTAN_HOME", home.path().toUtf8());
+  gSettingsPath = home.filePath("Setting.ini");
+  shell::RegisterScreen("frm거래처등록", [] { return ui::Forms::Get<frm거래처등록>(); });
+  frmMain* main = testing_support::ShowMainWindow();
+  int reads = 0;
+  db::SetStatementHook([&reads](const QString& sql) { reads += sql.startsWith("select * from 거래처정보 where 1=1"); });
+  main->CommandBars_Execute(1002);
+  QCoreApplication::processEvents();
+  const int opening = reads;
+  auto* s = ui::Forms::FindLoaded<frm거래처등록>();
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->조회조건->Text(), QStringLiteral("전체"));
+  EXPECT_EQ(ListItem(s->sp, 1), QStringList({"가나상사", "대한물류"}));
+  s->조회조건->SetText("화주");
+  const int changing = reads - opening;
+  db::SetStatementHook({});
+  EXPECT_EQ(opening, 1);
+  EXPECT_EQ(changing, 1);
+  EXPECT_EQ(ListItem(s->sp, 1), QStringList({"대한물류"}));
+  testing_support::CloseMainWindow(main);
+  shell::UnregisterScreen("frm거래처등록");
 }
 
 TEST_P(ClientScreen, TheListsArrangementIsKeptInTheSettingsFile) {

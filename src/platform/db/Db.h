@@ -177,7 +177,7 @@ class Recordset {
   Value Field(const QString& field) const;
   Value Field(int index) const;
   // Field(index).text(), made without a Value between; a text equal to one read in the same column a
-  // little before is that string again (shared), not a new one.
+  // little before is that string again (shared), not a new one, in a column whose texts repeat.
   QString Text(int index) const;
   // Rows that MoveNext passes are let go (while no copy shares the rows): a list that reads its rows
   // once, from the first to the last, holds only those still to come. Passed rows then read as empty.

@@ -205,18 +205,26 @@ void Recordset::ReleasePassed() {
 }
 
 // A few texts of each column read last, by the value they were made from (a number's eight bytes, a
-// text's bytes up to a length): lists read the same tonnage, kind or date on row after row.
+// text's bytes up to a length): lists read the same tonnage, kind or date on row after row. A column
+// whose texts keep differing (names, numbers) is read past the texts for a while, then tried again.
 struct Recordset::TextCache {
   static constexpr int kWays = 4;
   static constexpr size_t kKey = 30;
+  static constexpr quint8 kMissesToPass = 32;
+  static constexpr quint16 kPassed = 1024;
   struct Entry {
     quint8 kind = 0xFF;
     quint8 length = 0;
     char key[kKey];
     QString text;
   };
+  struct Column {
+    quint8 next = 0;       // the way taken next
+    quint8 misses = 0;     // texts not found one after another
+    quint16 passing = 0;   // texts still to be read past the cache
+  };
   std::vector<Entry> entries;  // kWays a column
-  std::vector<quint8> next;
+  std::vector<Column> columns;
 };
 
 QString Recordset::Text(int col) const {
@@ -260,14 +268,25 @@ QString Recordset::Text(int col) const {
   if (!texts_.p) {
     texts_.p = std::make_shared<TextCache>();
     texts_.p->entries.resize(size_t(data_->cols) * TextCache::kWays);
-    texts_.p->next.assign(size_t(data_->cols), 0);
+    texts_.p->columns.resize(size_t(data_->cols));
   }
   TextCache& c = *texts_.p;
+  TextCache::Column& column = c.columns[size_t(col)];
+  if (column.passing > 0) {
+    --column.passing;
+    return made();
+  }
   TextCache::Entry* ways = &c.entries[size_t(col) * TextCache::kWays];
   for (int w = 0; w < TextCache::kWays; ++w)
-    if (ways[w].kind == s.kind && ways[w].length == length && std::memcmp(ways[w].key, key, length) == 0)
+    if (ways[w].kind == s.kind && ways[w].length == length && std::memcmp(ways[w].key, key, length) == 0) {
+      column.misses = 0;
       return ways[w].text;
-  TextCache::Entry& e = ways[c.next[size_t(col)]++ % TextCache::kWays];
+    }
+  if (++column.misses == TextCache::kMissesToPass) {
+    column.misses = 0;
+    column.passing = TextCache::kPassed;
+  }
+  TextCache::Entry& e = ways[column.next++ % TextCache::kWays];
   e.kind = s.kind;
   e.length = quint8(length);
   std::memcpy(e.key, key, length);

@@ -167,6 +167,7 @@ class Spread : public QWidget {
   void SetMaxCols(int n);
 
   void SetText(int col, int row, const QString& text);  // outside the grid: ignored
+  void SetText(int col, int row, QString&& text);       // the same, the text moved into the cell
   // What the cell shows: number cells with their separators and decimals, check boxes "1" or "0".
   QString GetText(int col, int row) const;
   // The value behind the text: number cells without separators; otherwise as GetText.

@@ -146,10 +146,12 @@ void Spread::SetMaxCols(int n) {
   ApplyGeometry();
 }
 
-void Spread::SetText(int col, int row, const QString& text) {
+void Spread::SetText(int col, int row, const QString& text) { SetText(col, row, QString(text)); }
+
+void Spread::SetText(int col, int row, QString&& text) {
   if (!s_->InRange(col, row)) return;
   if (text.isEmpty() && !s_->Find(col, row)) return;  // an unwritten cell is empty already
-  s_->Touch(col, row).text = text;
+  s_->Touch(col, row).text = std::move(text);
   if (row == 0 || col == 0) {
     HeadersChanged();
     return;

@@ -46,6 +46,18 @@ bool Counts(int type, const QString& s, int i) {
   return IsDigit(s.at(i)) || (type == kTextAmount && ((i == 0 && s.at(0) == u'-') || s.at(i) == u'.'));
 }
 
+// A business number written as FormatTyped writes one ("114", "123-45", "123-45-67890"): lists show
+// stored numbers on every row, and most are stored so.
+bool IsWrittenAsBusinessNumber(const QString& s) {
+  const qsizetype n = s.size();
+  if (n == 0 || n == 4 || n == 7 || n > 12) return false;
+  for (qsizetype i = 0; i < n; ++i) {
+    const bool dash = (i == 3 && n >= 5) || (i == 6 && n >= 8);
+    if (dash ? s.at(i) != u'-' : !IsDigit(s.at(i))) return false;
+  }
+  return true;
+}
+
 QString DateSeparator(int devider) {
   if (devider == 2) return QStringLiteral("/");
   if (devider == 3) return QStringLiteral(".");
@@ -95,6 +107,7 @@ QString TypedDigits(int textType, const QString& input) {
 
 QString FormatTyped(int textType, const QString& input, int dateDevider) {
   if (!IsTyped(textType)) return input;
+  if (textType == kTextBusinessNumber && IsWrittenAsBusinessNumber(input)) return input;
   const QString d = TypedDigits(textType, input);
   const int n = static_cast<int>(d.size());
   switch (textType) {
