@@ -128,7 +128,8 @@ QString PlainSave(Plain& db, const DispatchRecord& r) {
          {date});
   qint64 n = db.Run("select 마지막번호 from 배차일보번호 where 날짜 = ?", {date}).toLongLong();
   const QString prefix = QString(date).remove('-') + '-';
-  const QByteArray top = db.Run("select max(일련번호) from 배차일보 where 일련번호 >= ? and 일련번호 <= ?",
+  const QByteArray top = db.Run("select 일련번호 from 배차일보 where 일련번호 >= ? and 일련번호 <= ? "
+                                "order by 일련번호 desc limit 1",
                                 {prefix + "0000", prefix + "9999"});
   const qint64 used = top.isEmpty() ? 0 : top.mid(prefix.size()).toLongLong();
   if (used >= n) db.Run("update 배차일보번호 set 마지막번호 = ? where 날짜 = ?", {n = used + 1, date});

@@ -292,8 +292,9 @@ const QByteArray kNull;
 // renames the row, sent with a plain COMMIT in one round trip (a pipeline).
 void FloorNumberAndCommit(Pq& c, const numbering::DayCounter& d, const QString& provisional, const QDate& day) {
   const QString prefix = day.toString("yyyyMMdd") + '-';
-  const QByteArray top = c.Value(("select max(일련번호) from " + QByteArray(d.table) +
-                                  " where 일련번호 >= $1 and 일련번호 <= $2 and length(일련번호) = 13")
+  const QByteArray top = c.Value(("select 일련번호 from " + QByteArray(d.table) +
+                                  " where 일련번호 >= $1 and 일련번호 <= $2 and length(일련번호) = 13"
+                                  " order by 일련번호 desc limit 1")
                                      .constData(),
                                  {Text(prefix + "0000"), Text(prefix + "ZZZZ")});
   const qint64 stored = numbering::SequenceOf(QString::fromUtf8(top).mid(prefix.size()));

@@ -348,7 +348,7 @@ QString UnfinishedFollowUpsMessage(const SaveResult& saved) {
 SaveResult SaveDispatchRecord(db::Connection& company, const SaveInput& input, const SaveContext& ctx,
                               FollowUpQueue* queue) {
   const bool inside = !SharedRowsAfterCommit(company);
-  const QList<FollowUp::Kind> kinds = FollowUpKinds(company, WithoutNulls(input.record), input.central != nullptr);
+  const QList<FollowUp::Kind> kinds = FollowUpKinds(company, WithoutNulls(input.record), input.central, input.companyId);
   // A save the server ended to break a deadlock, or whose number was stored by other means meanwhile,
   // left nothing behind: it simply runs again.
   RecordedFollowUps recorded;

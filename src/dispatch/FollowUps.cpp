@@ -129,6 +129,30 @@ void WriteInSave(db::Connection& c, const SharedRow& row, const DispatchRecord& 
 
 QString MemberPhone(const DispatchRecord& r) { return QString(r.차량연락처).remove('-').remove(')'); }
 
+// What a member copy fills: a member of this company (`company`, an expression) that lacks its vehicle,
+// bank or account. A member of another company is theirs to keep.
+QString MemberCopyFills(const QString& member, const QString& company) {
+  return QString("%1.소속회사 = %2 and (trim(coalesce(%1.차량번호, '')) = '' or trim(coalesce(%1.은행명, '')) = '' or "
+                 "trim(coalesce(%1.계좌번호, '')) = '')")
+      .arg(member, company);
+}
+
+// Whether a copy of the entry's member vehicle could fill anything: no member with its phone yet, or this
+// company's member lacking something. A member already complete, or another company's, is left as it is
+// by every copy, so a save of it records none and the member's row costs it nothing. Asked before the
+// save; what cannot be told counts as a copy to make.
+bool MemberMayNeedCopy(db::Connection& central, const DispatchRecord& r, const QString& companyId) {
+  if (central.IsLost() || !central.IsOpen() || central.InTransaction()) return true;
+  try {
+    return central
+               .Query("select 1 from 차량관리 m where m.전화번호 = ? and not (" + MemberCopyFills("m", "?") + ")",
+                      {MemberPhone(r), db::NotNull(companyId)})
+               .IsEOF();
+  } catch (const std::exception&) {
+    return true;
+  }
+}
+
 // ---- the follow-ups' rows ----
 
 QString RecordText(const DispatchRecord& r) {
@@ -392,13 +416,7 @@ void CopyMemberVehicle(db::Connection& central, const DispatchRecord& record, co
   const DispatchRecord r = WithoutNulls(record);
   if (r.차량연락처.isEmpty()) return;
   const QString phone = MemberPhone(r), company = db::NotNull(companyId);
-  // What the copy fills: a member of this company that lacks its vehicle, bank or account. A member of
-  // another company is theirs to keep.
-  const auto fills = [](const QString& member, const QString& company) {
-    return QString("%1.소속회사 = %2 and (trim(coalesce(%1.차량번호, '')) = '' or trim(coalesce(%1.은행명, '')) = '' or "
-                   "trim(coalesce(%1.계좌번호, '')) = '')")
-        .arg(member, company);
-  };
+  const auto fills = MemberCopyFills;
   QVariantList params{phone, r.차량번호, company, r.예금주, r.계좌번호};
   // A server takes the wait for a held member row with the statement (set before the row it inserts).
   QString source = QStringLiteral("select ?, ?, ?, ?, ?");
@@ -688,12 +706,14 @@ void WriteSharedRows(db::Connection& c, const DispatchRecord& r) {
   UpsertRate(c, r);
 }
 
-QList<FollowUp::Kind> FollowUpKinds(const db::Connection& company, const DispatchRecord& r, bool toCentral) {
+QList<FollowUp::Kind> FollowUpKinds(const db::Connection& company, const DispatchRecord& r, db::Connection* central,
+                                    const QString& companyId) {
   const bool afterCommit = SharedRowsAfterCommit(company);
   QList<FollowUp::Kind> kinds;
   for (const FollowUp::Kind kind : {FollowUp::Kind::Vehicle, FollowUp::Kind::Rate})
     if (afterCommit && RowOf(kind).applies(r)) kinds << kind;
-  if (toCentral && !company.InTransaction() && !r.차량연락처.isEmpty()) kinds << FollowUp::Kind::MemberVehicle;
+  if (central && !company.InTransaction() && !r.차량연락처.isEmpty() && MemberMayNeedCopy(*central, r, companyId))
+    kinds << FollowUp::Kind::MemberVehicle;
   return kinds;
 }
 

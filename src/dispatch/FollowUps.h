@@ -116,8 +116,9 @@ bool SharedRowsAfterCommit(const db::Connection& c);
 // The vehicle and the rate, written in the save.
 void WriteSharedRows(db::Connection& c, const DispatchRecord& r);
 // What a save of `r` leaves to follow its commit: the vehicle and the rate where they follow it, and the
-// member vehicle where the save has the central catalog (`toCentral`).
-QList<FollowUp::Kind> FollowUpKinds(const db::Connection& company, const DispatchRecord& r, bool toCentral);
+// member vehicle where the save has the central catalog and a copy could fill something there.
+QList<FollowUp::Kind> FollowUpKinds(const db::Connection& company, const DispatchRecord& r, db::Connection* central,
+                                    const QString& companyId);
 
 // A save's own follow-ups, and every follow-up pending at its save (its own included).
 struct RecordedFollowUps {

@@ -73,10 +73,13 @@ db::Error NothingToNumber(const QString& table) { return db::Error(db::kErrComma
 
 // The highest sequence the table holds for the day (stored by the counter or by other means). It is read
 // before the counter is taken: the keys the counter gave are below the counter anyway, and one stored by
-// other means meanwhile makes the renaming find its key taken.
+// other means meanwhile makes the renaming find its key taken. Asked as the last key in the key's order,
+// it reads the key index backwards to the first one whatever the table's statistics: a max() planned
+// while the table had none read every key of the day, more of them at every save.
 qint64 HighestStored(db::Connection& c, const QString& table, const QString& prefix) {
-  const QString top = c.Scalar("select max(일련번호) from " + table +
-                               " where 일련번호 >= ? and 일련번호 <= ? and length(일련번호) = 13",
+  const QString top = c.Scalar("select 일련번호 from " + table +
+                               " where 일련번호 >= ? and 일련번호 <= ? and length(일련번호) = 13"
+                               " order by 일련번호 desc limit 1",
                                {prefix + "0000", prefix + "ZZZZ"})
                           .text();
   return SequenceOf(QStringView(top).mid(prefix.size()));

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QThread>
 #include <atomic>
+#include <functional>
 #include <future>
 #include <mutex>
 #include <thread>
@@ -656,6 +657,49 @@ class DispatchFollowUps : public DispatchStore {
   FollowUpQueue queue{&FakeClock};
   QString centralDescription;
 };
+
+// A member vehicle that lacks nothing, or is another company's, is left as it is by every copy: a save of
+// it records no member follow-up and sends no copy. One of this company lacking something is copied.
+TEST_P(DispatchFollowUps, OnlyAMemberVehicleACopyCouldFillCostsTheSaveAFollowUp) {
+  DispatchRecord r = Trip();
+  r.차량번호 = QStringLiteral("경기21가2121");
+  r.차량연락처 = "010-2121-0001";
+  r.예금주 = QStringLiteral("농협");
+  r.계좌번호 = "212-121";
+  ASSERT_TRUE(SaveQueued(r).unfinished.isEmpty());
+  ASSERT_EQ(Members("01021210001"), 1);
+  const auto memberTurn = [this] { return Count("select coalesce(max(순번), 0) from 배차후속 where 종류 = 2"); };
+  const auto copies = [&](const std::function<void()>& save) {
+    int sent = 0;
+    db::SetStatementHook([&](const QString& sql) { sent += sql.startsWith("INSERT INTO 차량관리") ? 1 : 0; });
+    save();
+    db::SetStatementHook({});
+    return sent;
+  };
+  const int recorded = memberTurn();
+  ASSERT_GE(recorded, 1);
+  struct Case {
+    const char* member;  // how the member stands before the save
+    bool copied;
+  } cases[] = {{"", false},
+               {"update 차량관리 set 소속회사 = 'C02', 은행명 = ''", false},
+               {"update 차량관리 set 소속회사 = 'C01', 은행명 = ''", true}};
+  int turn = recorded;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.member);
+    if (*c.member) gCentralDb->Execute(c.member);
+    r.계좌번호 = QString("212-%1").arg(turn);
+    bool done = false;
+    EXPECT_EQ(copies([&] { done = SaveQueued(r).unfinished.isEmpty(); }), c.copied ? 1 : 0);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(memberTurn(), c.copied ? turn + 1 : turn);
+    turn = memberTurn();
+  }
+  // the last copy filled this company's member from the save
+  EXPECT_EQ(gCentralDb->Scalar("select 은행명 || ' ' || 계좌번호 from 차량관리").text(),
+            QStringLiteral("농협 212-%1").arg(recorded));
+  EXPECT_TRUE(queue.IsEmpty());
+}
 
 // A save of the same vehicle that comes after one whose vehicle row was held stands: the earlier save's
 // values, still queued, never come back over it.

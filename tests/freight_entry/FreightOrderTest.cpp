@@ -127,7 +127,7 @@ TEST_P(Numbering, ANewOrderTakesFiveRoundTrips) {
   EXPECT_EQ(freight::InsertNumberedOrder(*c, key, Order("대한상사", "2026-03-15 09:10:12")), "20260315-0002");
   db::SetStatementHook({});
   EXPECT_EQ(statements,
-            QStringList({"BEGIN", "delete from", "INSERT INTO", "select max(일련번호)", "WITH p", "COMMIT"}));
+            QStringList({"BEGIN", "delete from", "INSERT INTO", "select 일련번호", "WITH p", "COMMIT"}));
   EXPECT_EQ(tap.RoundTrips(), 5);
 }
 
