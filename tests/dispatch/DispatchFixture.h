@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <memory>
 
+#include "dispatch/DispatchRecord.h"
 #include "platform/sys/Sys.h"
 #include "shell/Database.h"
 #include "shell/SharedState.h"
@@ -18,6 +19,22 @@ using testing_support::TestEngine;
 
 inline const QString kWorkstation = QStringLiteral("0f1e2d3c-4b5a-6978-8796-a5b4c3d2e1f0");
 inline const QString kProvisional = QStringLiteral("0f1e2d3c4b5a69788796a5b4c3d2e1f0");
+
+// A trip as an entry makes it: a client, a vehicle, a route and goods, both amounts.
+inline DispatchRecord Trip(const QString& date = "2024-03-15") {
+  DispatchRecord r;
+  r.날짜 = date;
+  r.매출처 = "대한물류";
+  r.매입처 = "";
+  r.차량번호 = "서울12가3456";
+  r.상차지 = "부산";
+  r.하차지 = "서울";
+  r.품목 = "철강";
+  r.매출금액 = "150000";
+  r.매입금액 = "120000";
+  r.입력자 = "김배차";
+  return r;
+}
 
 class DispatchDb {
  protected:

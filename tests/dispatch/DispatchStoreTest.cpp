@@ -26,6 +26,7 @@
 using namespace dispatch;
 using dispatch_test::DispatchDb;
 using dispatch_test::kProvisional;
+using dispatch_test::Trip;
 using testing_support::EngineName;
 using testing_support::TestEngine;
 
@@ -38,20 +39,6 @@ class DispatchStore : public testing::TestWithParam<TestEngine>, public Dispatch
   }
   void TearDown() override { TearDownDb(); }
 
-  static DispatchRecord Trip(const QString& date = "2024-03-15") {
-    DispatchRecord r;
-    r.날짜 = date;
-    r.매출처 = "대한물류";
-    r.매입처 = "";
-    r.차량번호 = "서울12가3456";
-    r.상차지 = "부산";
-    r.하차지 = "서울";
-    r.품목 = "철강";
-    r.매출금액 = "150000";
-    r.매입금액 = "120000";
-    r.입력자 = "김배차";
-    return r;
-  }
   SaveResult Save(const DispatchRecord& r, const QString& key = {}, qint64 receipt = 0, qint64 payment = 0) {
     return SaveDispatchRecord(*gCompanyDb, {r, key, receipt, payment}, SaveContext::Current());
   }
@@ -1157,18 +1144,11 @@ TEST(FollowUpsOnItsOwnServer, ASaveWhoseMemberVehicleIsCompleteFlushesTheLogOnce
   CreateCatalog(*db::Connection::Open(centralUri), "central");
   gWorkstationId = dispatch_test::kWorkstation;
   gLoginId = "kim";
-  DispatchRecord r;
-  r.날짜 = "2024-03-15";
-  r.매출처 = QStringLiteral("대한물류");
+  DispatchRecord r = Trip();
   r.차량번호 = QStringLiteral("경기33가3333");
-  r.상차지 = QStringLiteral("부산");
-  r.하차지 = QStringLiteral("서울");
-  r.품목 = QStringLiteral("철강");
   r.차량연락처 = "010-3333-0001";
   r.예금주 = QStringLiteral("농협");
   r.계좌번호 = "333-333";
-  r.매출금액 = "150000";
-  r.매입금액 = "120000";
   // Each run of saves on connections of its own, which hand their statistics over as they end.
   const auto save = [&](int times) {
     auto company = db::Connection::Open(companyUri), central = db::Connection::Open(centralUri);

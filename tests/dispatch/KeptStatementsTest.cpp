@@ -22,14 +22,8 @@ class FollowUpStatements : public testing::TestWithParam<TestEngine>, public Dis
 // signed in: its next saves go through, and the vehicle, the rate and the member follow them.
 TEST_P(FollowUpStatements, SavesGoOnThroughAColumnWidenedWhileTheWorkstationIsSignedIn) {
   gCompanyDb->Execute("insert into 차량정보 (차량번호, 차량구분) values (?, 1)", {QStringLiteral("경기11가1111")});
-  DispatchRecord r;
-  r.날짜 = "2024-03-15";
-  r.매출처 = QStringLiteral("대한물류");
+  DispatchRecord r = dispatch_test::Trip();
   r.차량번호 = QStringLiteral("경기11가1111");
-  r.상차지 = QStringLiteral("부산");
-  r.하차지 = QStringLiteral("서울");
-  r.품목 = QStringLiteral("철강");
-  r.입력자 = QStringLiteral("김배차");
   const auto save = [&](const QString& phone, const QString& sale, const QString& purchase) {
     r.차량연락처 = phone;
     r.매출금액 = sale;
