@@ -7,7 +7,9 @@
 // its rate and its money rows in one transaction ended by one such COMMIT, then its member copy, which
 // writes nothing where the member lacks nothing. The workstations share what a busy office shares: the
 // dispatch records name a few clients, routes and goods and the office's regular vehicles, so several
-// workstations update the same rates and vehicles at once. Slices of the two alternate. Each line gives
+// workstations update the same rates and vehicles at once. Each workstation has made one save, untimed,
+// before its slice begins, as one signed in before the busy hour has: the first save of a session is
+// the day's, not the office's steady work. Slices of the two alternate. Each line gives
 // saves/s, p50 and p99 of both, the failed saves, the server's disk flushes of its log a save (all its
 // processes', over the slice), whether the numbering held (no duplicate, lost, gapped or provisional key)
 // and, for dispatch records, the share of the program's saves told that something is not written yet
@@ -498,6 +500,18 @@ int Workstation(const Slice& s, const QString& central, const QString& company, 
     std::printf("fail %s\n", e.what());
     return 1;
   }
+  // A workstation of an office at work has saved before: its first save, which prepares what the program
+  // keeps on its connections and fills its server session's caches (for the floor, its session's), is made
+  // before the slice, untimed, as the workstations come up one after another.
+  qint64 warm = 0;
+  try {
+    save(0);
+    warm = 1;
+  } catch (const std::exception& e) {
+    std::printf("fail %s\n", e.what());
+    return 1;
+  }
+  told = 0;
   std::printf("ready\n");
   std::fflush(stdout);
   std::string go;
@@ -522,7 +536,7 @@ int Workstation(const Slice& s, const QString& central, const QString& company, 
     std::this_thread::sleep_for(std::chrono::milliseconds(std::max<qint64>(100, queue.MsUntilDue())));
     queue.Write(*program[2], program[0].get());
   }
-  std::printf("done %lld %lld %.1f %lld\n", saved, qint64(failures.size()), PeakMiB(), told);
+  std::printf("done %lld %lld %.1f %lld %lld\n", saved, qint64(failures.size()), PeakMiB(), told, warm);
   std::string line = "lat";
   for (qint64 m : micros) line += " " + std::to_string(m);
   std::printf("%s\n", line.c_str());
@@ -535,13 +549,14 @@ int Workstation(const Slice& s, const QString& central, const QString& company, 
 // ---- the coordinator ----
 
 struct Outcome {
-  qint64 saved = 0, failed = 0, told = 0, pending = 0, flushes = 0;
+  qint64 saved = 0, failed = 0, told = 0, pending = 0, flushes = 0, warm = 0;
   std::vector<qint64> micros;
   double mib = 0;
   QStringList errors;
 };
 
-Outcome RunSlice(const Slice& s, const QStringList& databases) {
+// `ready` runs once every workstation has made its first save and waits for the go.
+Outcome RunSlice(const Slice& s, const QStringList& databases, const std::function<void()>& ready) {
   std::vector<std::unique_ptr<QProcess>> procs;
   for (int i = 0; i < s.workstations; ++i) {
     auto p = std::make_unique<QProcess>();
@@ -559,6 +574,7 @@ Outcome RunSlice(const Slice& s, const QStringList& databases) {
     const QByteArray line = p->readLine().trimmed();
     if (line != "ready") out.errors << QString::fromUtf8(line);
   }
+  ready();
   for (auto& p : procs) {
     p->write("go\n");
     p->waitForBytesWritten();
@@ -576,6 +592,7 @@ Outcome RunSlice(const Slice& s, const QStringList& databases) {
         out.failed += f.value(2).toLongLong();
         out.mib = std::max(out.mib, f.value(3).toDouble());
         out.told += f.value(4).toLongLong();
+        out.warm += f.value(5).toLongLong();
       } else if (line.startsWith("lat")) {
         for (const QByteArray& m : line.mid(3).split(' '))
           if (!m.isEmpty()) out.micros.push_back(m.toLongLong());
@@ -683,12 +700,12 @@ int Coordinate() {
         for (int k = 0; k < 2; ++k) {
           const int mode = (rep + k) % 2;  // which goes first alternates
           const Slice s{kind, mode, 0, n, ++slice, seconds};
-          const qint64 flushed = WalFlushes(*stats);
-          Outcome o = RunSlice(s, databases);
+          qint64 flushed = 0;
+          Outcome o = RunSlice(s, databases, [&] { flushed = WalFlushes(*stats); });
           // The server's processes report what they synced when their sessions end, and within a second.
           std::this_thread::sleep_for(std::chrono::milliseconds(1500));
           o.flushes = WalFlushes(*stats) - flushed;
-          const QString fault = CheckNumbering(s, kind == "order" ? databases[0] : databases[1], o.saved);
+          const QString fault = CheckNumbering(s, kind == "order" ? databases[0] : databases[1], o.saved + o.warm);
           if (kind == "dispatch" && mode == 0) o.pending = PendingFollowUps(databases[1]);
           if (!fault.isEmpty()) numbering += QString(" %1: %2.").arg(mode ? "floor" : "program", fault);
           Outcome& sum = both[mode];

@@ -198,11 +198,13 @@ QString HoldsWhatTheSaveSaw(const SharedRow& row, const QString& table, const QS
 const QString kFollowUpColumns = QStringLiteral("일련번호, 종류, 내용, 회사아이디, 단말, 순번");
 const QString kPending = QStringLiteral("반영 < 순번");
 
-QList<FollowUp> PendingOf(db::Recordset rs) {
+// The follow-ups of the rows; with `leaveOutDone` (the rows then carry 반영), those done are left out.
+QList<FollowUp> PendingOf(db::Recordset rs, bool leaveOutDone = false) {
   QList<FollowUp> out;
   for (; !rs.IsEOF(); rs.MoveNext()) {
     const int kind = int(rs["종류"].num());
     if (kind < 0 || kind > 2) continue;
+    if (leaveOutDone && rs["반영"].num() >= rs["순번"].num()) continue;
     FollowUp f{FollowUp::Kind(kind), RecordOf(rs["내용"].text()), rs["회사아이디"].text()};
     f.id = rs["일련번호"].toInt64();
     f.turn = int(rs["순번"].num());
@@ -211,6 +213,73 @@ QList<FollowUp> PendingOf(db::Recordset rs) {
   }
   return out;
 }
+
+// The parts of a save's counting statement on a server that write its own vehicle and rate there, in its
+// record's transaction, once it holds their 배차후속 rows: no later save of them can count before its
+// commit, so its values are the rows' latest and stand over what they hold. Only rows that no other
+// session holds are taken (none is waited for), and only where they are every row the key has as it
+// stands now (지금값: rows committed while the save waited for the 배차후속 row count too); a key without
+// a row, or one with a row held or not seen, stays a follow-up to write after the commit. Named parts:
+// the rows taken (takenK, K the kind), what the key holds now and how many rows were taken (nowK), the
+// rows written (writtenK); the count (counted) marks the follow-up done with its count.
+class WrittenWithTheCount {
+ public:
+  explicit WrittenWithTheCount(const QList<FollowUp>& mine) {
+    QStringList whenDone, whenImage;
+    for (const FollowUp& f : mine) {
+      if (f.kind == FollowUp::Kind::MemberVehicle) continue;
+      const SharedRow& row = RowOf(f.kind);
+      const QString table = QString::fromUtf8(row.table), k = QString::number(int(f.kind));
+      const QString taken = "taken" + k, now = "now" + k, written = "written" + k;
+      const QString id = row.rowId ? QString::fromUtf8(row.rowId) : QStringLiteral("1");
+      const QVariantList key = KeyOf(row, f.record), values = ValuesOf(row, f.record);
+      parts_ << taken + " as (select " + id + " as id from " + table + " where " + Where(row) +
+                    " for update skip locked)";
+      partValues_ << key;
+      QString done;
+      if (row.rowId) {
+        parts_ << now + " as materialized (select 지금값(?, ?, ?, ?, ?) as seen, t.n as taken from (select count(*) "
+                        "as n from " + taken + ") as t)";
+        QVariantList seenKey = key;
+        while (seenKey.size() < 4) seenKey << QVariant(QMetaType(QMetaType::QString));
+        partValues_ << SeenQuery(row) << seenKey;
+        done = now + ".seen is not null and " + now + ".taken = json_array_length(" + now + ".seen::json)";
+      } else {
+        parts_ << now + " as materialized (select count(*) as taken from " + taken + ")";
+        done = now + ".taken = 1";
+      }
+      whenDone << "when " + k + " then (select " + done + " from " + now + ")";
+      whenImage << "when " + k + " then " + ImageOfWritten(row);
+      imageValues_ << values;
+      QStringList marks;
+      for (size_t n = 0; n < row.values.size(); ++n) marks << "?";
+      writes_ << written + " as (update " + table + " set " + Sets(row) + " from " + now + " where " + Where(row) +
+                     (row.rowId ? " and " + table + "." + id + " in (select id from " + taken + ")" : QString()) +
+                     " and " + done + " and exists (select 1 from counted where counted.종류 = " + k +
+                     " and counted.반영 = counted.순번) and (" + Each(row.values, "%2.%1", ", ", table) +
+                     ") is distinct from (" + marks.join(", ") + ") returning 1)";
+      writeValues_ << values << key << values;
+    }
+    if (whenDone.isEmpty()) return;
+    const QString isDone = "coalesce(case excluded.종류 " + whenDone.join(" ") + " end, false)";
+    marks_ = ", 반영 = case when " + isDone + " then 배차후속.순번 + 1 else 배차후속.반영 end, 반영값 = case when " +
+             isDone + " then case excluded.종류 " + whenImage.join(" ") + " end else 배차후속.반영값 end";
+  }
+  // Parts of the WITH before the count, and their values.
+  QString Before() const { return parts_.isEmpty() ? QString() : parts_.join(", ") + ", "; }
+  const QVariantList& BeforeValues() const { return partValues_; }
+  // What the count's update sets besides, and its values.
+  const QString& Marks() const { return marks_; }
+  const QVariantList& MarkValues() const { return imageValues_; }
+  // Parts of the WITH after the count, and their values.
+  QString After() const { return writes_.isEmpty() ? QString() : ", " + writes_.join(", "); }
+  const QVariantList& AfterValues() const { return writeValues_; }
+
+ private:
+  QStringList parts_, writes_;
+  QVariantList partValues_, imageValues_, writeValues_;
+  QString marks_;
+};
 
 // ---- the writers ----
 
@@ -694,11 +763,9 @@ QString LongFailingFollowUpsMessage(const QList<FollowUp>& failing) {
 // ---- the save's side ----
 
 // The rows that saves of the same client, route and goods or of the same vehicle share: the rate and the
-// vehicle. On PostgreSQL a row that a statement changes stays locked to its transaction's end; changed
-// inside the save, it would stay locked while the save waits its turn for the day's number and for the
-// commit, and every save of the same rate or vehicle would queue behind that whole wait. There they are
-// written once the record is committed, each by one statement of its own, which holds the row only for
-// that statement.
+// vehicle. On PostgreSQL several workstations save at once, and the saves of one such row must reach it in
+// the order they commit, whatever else holds it: there each is a follow-up, counted with the record
+// (RecordFollowUps) and written with it where its rows are free, else once the record is committed.
 bool SharedRowsAfterCommit(const db::Connection& c) { return c.IsPostgres() && !c.InTransaction(); }
 
 void WriteSharedRows(db::Connection& c, const DispatchRecord& r) {
@@ -721,8 +788,9 @@ QList<FollowUp::Kind> FollowUpKinds(const db::Connection& company, const Dispatc
 // row's 배차후속 row (one per vehicle, rate key or member), counts itself there and holds it to the commit,
 // so a later save of the same row waits for this one's commit and counts after it. The rows are taken in
 // the order of their kinds, the same in every save, and a save waits for no other row while it holds
-// them but the day's counter, which its holder frees with its commit. The others pending are read on the
-// way, for the save to write after its commit: on a server all in one round trip.
+// them but the day's counter, which its holder frees with its commit: on a server the vehicle and the
+// rate are written there only where no other session holds them (WrittenWithTheCount). The others
+// pending are read on the way, for the save to write after its commit: on a server all in one round trip.
 RecordedFollowUps RecordFollowUps(db::Connection& c, const QList<FollowUp::Kind>& kinds, const DispatchRecord& r,
                                   const QString& companyId, const QString& station) {
   RecordedFollowUps out;
@@ -747,25 +815,30 @@ RecordedFollowUps RecordFollowUps(db::Connection& c, const QList<FollowUp::Kind>
   };
   if (c.IsPostgres()) {
     const db::Connection::KeptPlans kept(c);
+    const WrittenWithTheCount written(out.mine);
     QStringList selects;
-    QVariantList params;
+    QVariantList params = written.BeforeValues();
     for (const FollowUp& f : out.mine) {
       selects << "select " + QString::number(int(f.kind)) + ", ?, ?, ?, ?";
       params << values(f);
     }
+    const QString columns = kFollowUpColumns + ", 반영";
     const db::Recordset rows =
-        c.Query("with counted as (" + insert + selects.join(" union all ") + counted + " returning " +
-                    kFollowUpColumns + ") select " + kFollowUpColumns + " from counted union all select " +
-                    kFollowUpColumns + " from 배차후속 where " + kPending +
+        c.Query("with " + written.Before() + "counted as (" + insert + selects.join(" union all ") + counted +
+                    written.Marks() + " returning " + columns + ")" + written.After() + " select " + columns +
+                    " from counted union all select " + columns + " from 배차후속 where " + kPending +
                     " and 일련번호 not in (select 일련번호 from counted) order by 1",
-                params);
-    out.found = PendingOf(rows);
+                params + written.MarkValues() + written.AfterValues());
+    // The save's own follow-ups written with the count are done: neither its commit nor anyone after it
+    // has anything left of them, and they are not among those pending.
+    out.found = PendingOf(rows, true);
     for (FollowUp& f : out.mine)
       for (const FollowUp& row : out.found)
         if (row.kind == f.kind && row.Key() == f.Key()) {
           f.id = row.id;
           f.turn = row.turn;
         }
+    out.mine.removeIf([&](const FollowUp& f) { return f.id == 0; });
     return out;
   }
   // One workstation writes the embedded file at a time: no other save counts between these statements.

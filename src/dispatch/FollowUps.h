@@ -1,9 +1,9 @@
 #pragma once
 // The rows that the saves of other records share, and how a save's values reach them: the vehicle's phone
 // and bank details (차량정보), the rate (단가표) and the central member vehicle (차량관리). Inside a save
-// (SQLite, or a caller's unit) they are written with the record; otherwise they follow its commit as
-// follow-ups (FollowUp), recorded with the record and written by the saving workstation, or by any other
-// one later (FollowUpQueue). Of saves of one such row the one committed later stands, whichever writes
+// (SQLite, or a caller's unit) they are written with the record; otherwise they are follow-ups (FollowUp),
+// recorded with the record and written with that record where their rows are free, else after its commit
+// by the saving workstation, or by any other one later (FollowUpQueue). Of saves of one such row the one committed later stands, whichever writes
 // first; one a later save made needless is done.
 #include <QHash>
 #include <QList>
@@ -26,7 +26,7 @@ void UpsertMemberVehicle(db::Connection& central, db::Connection& company, const
 // for a member row that another session holds; otherwise the connection's own limit does.
 void CopyMemberVehicle(db::Connection& central, const DispatchRecord& r, const QString& companyId, int waitMs = -1);
 
-// A row that the saves of other records share, written after a save's record: the vehicle's phone and
+// A row that the saves of other records share, written with a save's record or after it: the vehicle's phone and
 // bank details (차량정보), the rate (단가표) or the central member vehicle (차량관리). The company
 // database keeps one row of 배차후속 for each such row; every save of it counts itself there (순번) in its
 // record's transaction, so the saves of one row commit in that order. A follow-up writes only while its
@@ -110,13 +110,13 @@ QString FollowUpWords(const QList<FollowUp>& followUps);
 
 // ---- the save's side ----
 
-// Whether the vehicle and the rate follow the save's commit: on a server, outside a caller's unit. SQLite
+// Whether the vehicle and the rate are follow-ups of the save: on a server, outside a caller's unit. SQLite
 // has one writer at a time, so there they are written in the save, and inside a caller's unit too.
 bool SharedRowsAfterCommit(const db::Connection& c);
 // The vehicle and the rate, written in the save.
 void WriteSharedRows(db::Connection& c, const DispatchRecord& r);
-// What a save of `r` leaves to follow its commit: the vehicle and the rate where they follow it, and the
-// member vehicle where the save has the central catalog and a copy could fill something there.
+// The follow-ups of a save of `r`: the vehicle and the rate where they are follow-ups, and the member
+// vehicle where the save has the central catalog and a copy could fill something there.
 QList<FollowUp::Kind> FollowUpKinds(const db::Connection& company, const DispatchRecord& r, db::Connection* central,
                                     const QString& companyId);
 
@@ -125,7 +125,8 @@ struct RecordedFollowUps {
   QList<FollowUp> mine, found;
 };
 // Records the save's follow-ups in its record's transaction, as the last statement before its numbering,
-// and reads what else is pending on the way.
+// writes the vehicle and the rate there where their rows are free, and reads what else is pending on the
+// way. `mine` keeps those still to write after the commit.
 RecordedFollowUps RecordFollowUps(db::Connection& c, const QList<FollowUp::Kind>& kinds, const DispatchRecord& r,
                                   const QString& companyId, const QString& station);
 // What the rows of the save's vehicle and rate follow-ups hold as the save ends (이전), as they stand

@@ -117,27 +117,30 @@ TEST_P(DispatchStore, ANewRecordIsNumberedByTheStatementThatGoesWithItsCommit) {
   db::SetStatementHook({});
   const std::string all = statements.join("\n").toStdString();
   EXPECT_LE(statements.size(), 15) << all;
-  // The unit ends with its numbering and COMMIT; only the rate and the vehicle, which other saves share,
-  // follow it, both in one statement that carries its own short lock wait. The unit records them (one
-  // statement, which also reads what else is pending) but writes neither row.
-  ASSERT_GE(statements.size(), 3);
-  const qsizetype numbering = statements.size() - 3;
+  // The unit ends with its numbering and COMMIT, and nothing follows it. The rate and the vehicle, which
+  // other saves share, are written by the statement that counts the save among the saves of their rows,
+  // without waiting for a row another session holds; that statement, the look at the day's keys and the
+  // numbering are the unit's last three.
+  ASSERT_GE(statements.size(), 5);
+  const qsizetype numbering = statements.size() - 2;
   EXPECT_TRUE(statements[numbering].startsWith("WITH p AS (SELECT 1 FROM 배차일보")) << all;
   EXPECT_TRUE(statements[numbering + 1].contains("COMMIT")) << all;
-  const QString& followUps = statements[numbering + 2];
-  EXPECT_TRUE(followUps.contains("set_config('lock_timeout'") && followUps.contains("update 차량정보 set") &&
-              followUps.contains("update 단가표 set"))
+  const QString& counting = statements[numbering - 2];
+  EXPECT_TRUE(counting.contains("counted as (insert into 배차후속") && counting.contains("for update skip locked") &&
+              counting.contains("update 차량정보 set") && counting.contains("update 단가표 set"))
       << all;
-  for (const QString& s : statements.mid(0, numbering))
-    EXPECT_FALSE(s.contains("배차일보번호") || s.contains("update 단가표") || s.contains("into 단가표") ||
-                 s.contains("update 차량정보") || s.contains("into 차량정보"))
+  for (const QString& s : statements.mid(0, numbering - 2) + statements.mid(numbering - 1))
+    EXPECT_FALSE(s.contains("배차일보번호") && s != statements[numbering]) << s.toStdString();
+  for (const QString& s : statements.mid(0, numbering - 2) + statements.mid(numbering))
+    EXPECT_FALSE(s.contains("update 단가표") || s.contains("into 단가표") || s.contains("update 차량정보") ||
+                 s.contains("into 차량정보"))
         << s.toStdString();
   EXPECT_EQ(tap.RoundTrips(), statements.size() - 1);
 }
 
 // A save of the same client's trip with the same vehicle goes through while another such save is still
-// running: the other one holds neither the rate nor the vehicle. Of the two, the one that commits later
-// stands, though it began first.
+// running, its record written: the other one takes the rate and the vehicle only with its follow-ups, its
+// last statement before the numbering. Of the two, the one that commits later stands, though it began first.
 TEST_P(DispatchStore, ASaveDoesNotQueueBehindTheRateAndVehicleOfAnotherRunningSave) {
   if (GetParam() != TestEngine::PostgreSQL) GTEST_SKIP() << "one workstation at a time writes an embedded file";
   Save(Trip());  // the client, the places, the vehicle and the rate are known
@@ -154,7 +157,7 @@ TEST_P(DispatchStore, ASaveDoesNotQueueBehindTheRateAndVehicleOfAnotherRunningSa
   {
     // The other saves whole while this save, its record written, is about to record its follow-ups.
     testing_support::AnotherWorkstation other(
-        gCompanyDb, [](const QString& sql) { return sql.startsWith("with counted as (insert into 배차후속"); },
+        gCompanyDb, [](const QString& sql) { return sql.contains("counted as (insert into 배차후속"); },
         [&](db::Connection& c) {
           try {
             const SaveContext ctx{QString(32, u'e'), "lee", QStringLiteral("이배차"), "2024-03-15 10:00:00"};
@@ -742,9 +745,9 @@ TEST_P(DispatchFollowUps, AVehicleAndARateDeletedAfterASaveAreRegisteredByItsNex
   }
 }
 
-// A rate key may hold several rows: a save gives each of them its amounts. On a server, where the rate
-// follows the commit, each row is written by the same rule: one changed since the save, before its
-// follow-up came to it, keeps the change.
+// A rate key may hold several rows: a save gives each of them its amounts. On a server, where a row of the
+// key held by another session leaves the rate to follow the commit, each row is then written by the same
+// rule: one changed since the save, before its follow-up came to it, keeps the change.
 TEST_P(DispatchFollowUps, EveryRowOfARateKeyIsWrittenByTheSaveOfTheKey) {
   for (const auto& [sales, purchase] : {std::pair(100000, 90000), std::pair(110000, 95000)})
     gCompanyDb->Execute("insert into 단가표 (거래처명, 상차지, 하차지, 품목, 매출금액, 매입금액) values (?, ?, ?, ?, ?, ?)",
@@ -763,9 +766,13 @@ TEST_P(DispatchFollowUps, EveryRowOfARateKeyIsWrittenByTheSaveOfTheKey) {
   if (GetParam() != TestEngine::PostgreSQL) return;
   r.매출금액 = "160000";
   r.매입금액 = "130000";
+  auto holder = db::Connection::Open(companyDescription);
+  holder->Begin();
+  holder->Query("select 1 from 단가표 where 일련번호 = (select max(일련번호) from 단가표) for update");
   testing_support::AnotherWorkstation other(
       gCompanyDb, [](const QString& sql) { return sql.contains("rows0 as (select 1 from"); },
-      [](db::Connection& c) {
+      [&](db::Connection& c) {
+        holder->Commit();
         c.Execute("update 단가표 set 매출금액 = 155000 where 일련번호 = (select max(일련번호) from 단가표)");
       });
   EXPECT_TRUE(SaveQueued(r).unfinished.isEmpty());
@@ -774,10 +781,45 @@ TEST_P(DispatchFollowUps, EveryRowOfARateKeyIsWrittenByTheSaveOfTheKey) {
   EXPECT_EQ(PendingFollowUps(), 0);
 }
 
+// A row of the rate key added while a save waits for the save before it of the same rate: the save's
+// statement began before the row was there and does not see it, yet the rate is every row of the key as
+// it stands then, so the new row takes the save's amounts too.
+TEST_P(DispatchFollowUps, ARateRowAddedWhileASaveWaitsForTheRateTakesTheSavesAmounts) {
+  if (GetParam() != TestEngine::PostgreSQL) GTEST_SKIP() << "one workstation at a time writes an embedded file";
+  const auto addRate = [](int sales, int purchase) {
+    gCompanyDb->Execute("insert into 단가표 (거래처명, 상차지, 하차지, 품목, 매출금액, 매입금액) values (?, ?, ?, ?, ?, ?)",
+                        {QStringLiteral("대한물류"), QStringLiteral("부산"), QStringLiteral("서울"),
+                         QStringLiteral("철강"), sales, purchase});
+  };
+  addRate(100000, 90000);
+  Save(Trip());
+  auto numbering = db::Connection::Open(companyDescription);
+  numbering->Begin();
+  numbering->Execute("update 배차일보번호 set 마지막번호 = 마지막번호 where 날짜 = '2024-03-15'");
+  DispatchRecord first = Trip(), second = Trip();
+  first.매출금액 = "160000";
+  second.매출금액 = "170000";
+  second.매입금액 = "140000";
+  SavingElsewhere a(companyDescription, first, 'a');
+  ASSERT_TRUE(a.WaitsIn(*gCompanyDb, "WITH p AS (SELECT 1 FROM 배차일보%"));
+  SavingElsewhere b(companyDescription, second, 'b');
+  const bool waiting = b.WaitsIn(*gCompanyDb, "%counted as (insert into 배차후속%");
+  addRate(110000, 95000);
+  numbering->Commit();
+  ASSERT_TRUE(waiting);
+  ASSERT_EQ(a.Failure().toStdString(), "");
+  ASSERT_EQ(b.Failure().toStdString(), "");
+  EXPECT_TRUE(b.Saved().unfinished.isEmpty());
+  EXPECT_EQ(Count("select count(*) from 단가표"), 2);
+  EXPECT_EQ(Count("select count(*) from 단가표 where 매출금액 = 170000 and 매입금액 = 140000"), 2);
+  EXPECT_EQ(PendingFollowUps(), 0);
+}
+
 // A correction of the vehicle on the vehicle screen that commits before a save of the vehicle commits is
 // the older value: the save's phone stands, when the correction came while the save waited for its day's
-// number (another workstation numbering on that day), or just before an edit's commit. A correction that
-// commits after the save stands over it.
+// number (another workstation numbering on that day) with its vehicle left to follow the commit (held by
+// another session when the save counted), or just before an edit counted. A correction that commits after
+// the save stands over it.
 TEST_P(DispatchFollowUps, AVehicleCorrectedBeforeASaveCommitsTakesTheSavesPhoneAndOneCorrectedAfterKeepsItsOwn) {
   if (GetParam() != TestEngine::PostgreSQL) GTEST_SKIP() << "the vehicle is written inside the save";
   const QString plate = QStringLiteral("경기22가2222");
@@ -793,12 +835,16 @@ TEST_P(DispatchFollowUps, AVehicleCorrectedBeforeASaveCommitsTakesTheSavesPhoneA
   };
   {
     SCOPED_TRACE("a new record waiting for its number");
+    auto holder = db::Connection::Open(companyDescription);
+    holder->Begin();
+    holder->Query("select 1 from 차량정보 where 차량번호 = ? for update", {plate});
     auto numbering = db::Connection::Open(companyDescription);
     numbering->Begin();
     numbering->Execute("update 배차일보번호 set 마지막번호 = 마지막번호 where 날짜 = '2024-03-15'");
     r.차량연락처 = "010-2222-0001";
     SavingElsewhere other(companyDescription, r, 'c');
     const bool waiting = other.WaitsIn(*gCompanyDb, "WITH p AS (SELECT 1 FROM 배차일보%");
+    holder->Commit();
     if (waiting) correct(*gCompanyDb, "010-2222-9991");
     numbering->Commit();
     ASSERT_TRUE(waiting);
@@ -807,16 +853,23 @@ TEST_P(DispatchFollowUps, AVehicleCorrectedBeforeASaveCommitsTakesTheSavesPhoneA
     EXPECT_TRUE(other.Saved().unfinished.isEmpty());
     EXPECT_EQ(Phone(plate).toStdString(), "010-2222-0001");
   }
-  for (const bool before : {true, false}) {
-    SCOPED_TRACE(before ? "an edit, corrected just before its commit" : "an edit, corrected after its commit");
+  {
+    SCOPED_TRACE("an edit, corrected just before it counted");
     testing_support::AnotherWorkstation other(
-        gCompanyDb,
-        [&](const QString& sql) { return sql.contains(before ? "COMMIT" : "rows0 as (select 1 from"); },
-        [&](db::Connection& c) { correct(c, before ? "010-2222-9992" : "010-2222-9993"); });
-    r.차량연락처 = before ? "010-2222-0002" : "010-2222-0003";
+        gCompanyDb, [&](const QString& sql) { return sql.contains("counted as (insert into 배차후속"); },
+        [&](db::Connection& c) { correct(c, "010-2222-9992"); });
+    r.차량연락처 = "010-2222-0002";
     EXPECT_TRUE(SaveQueued(r, first.key).unfinished.isEmpty());
     EXPECT_TRUE(other.Acted());
-    EXPECT_EQ(Phone(plate).toStdString(), before ? "010-2222-0002" : "010-2222-9993");
+    EXPECT_EQ(Phone(plate).toStdString(), "010-2222-0002");
+  }
+  {
+    SCOPED_TRACE("an edit, corrected after its commit");
+    r.차량연락처 = "010-2222-0003";
+    EXPECT_TRUE(SaveQueued(r, first.key).unfinished.isEmpty());
+    correct(*gCompanyDb, "010-2222-9993");
+    WriteLater();
+    EXPECT_EQ(Phone(plate).toStdString(), "010-2222-9993");
   }
   EXPECT_EQ(PendingFollowUps(), 0);
 }
@@ -921,8 +974,12 @@ TEST_P(DispatchFollowUps, AMemberVehicleWaitsForItsVehiclesRow) {
   r.차량연락처 = "010-7777-7777";
   SaveResult saved;
   {
-    Holder other(companyDescription, "lock table 차량정보 in exclusive mode");
+    // another session registering the same vehicle, not committed yet
+    auto other = db::Connection::Open(companyDescription);
+    other->Begin();
+    other->Execute("insert into 차량정보 (차량번호) values (?)", {r.차량번호});
     saved = SaveQueued(r);
+    other->Rollback();
   }
   EXPECT_EQ(Kinds(saved.unfinished), (QStringList{QStringLiteral("차량 인천77아7777의 전화번호와 은행·계좌번호"),
                                                   QStringLiteral("회원차량 010-7777-7777의 차량번호와 은행·계좌번호")}));

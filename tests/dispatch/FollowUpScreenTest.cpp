@@ -175,11 +175,13 @@ TEST_F(FollowUpsOnScreen, AVehicleRowHeldElsewhereIsWrittenOnceItIsFree) {
   EXPECT_EQ(Phone(), "01065650001");
 }
 
-// Another session locks the rate table: the rate is told not updated and goes in once the lock ends.
-TEST_F(FollowUpsOnScreen, ARateTableLockedElsewhereGetsTheRateOnceItIsFree) {
+// Another session holds the trip's rate: the rate is told not updated and goes in once it is free.
+TEST_F(FollowUpsOnScreen, ARateHeldElsewhereGetsTheRateOnceItIsFree) {
+  gCompanyDb->Execute("insert into 단가표 (거래처명, 상차지, 하차지, 품목, 매출금액, 매입금액) "
+                      "values ('화주무', '인천 남동구', '대전 유성구', '철강', 100000, 90000)");
   auto other = db::Connection::Open(companyDescription);
   other->Begin();
-  other->Execute("lock table 단가표 in exclusive mode");
+  other->Query("select 1 from 단가표 where 거래처명 = '화주무' for update");
   EnterAndSave();
   ExpectToldSavedWithout({kRateWords});
   EXPECT_EQ(Phone(), "01065650001");
