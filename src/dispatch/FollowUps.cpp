@@ -183,6 +183,15 @@ QString SeenQuery(const SharedRow& row) {
   return "select " + seen + " from " + table + " where " + where.join(" and ");
 }
 
+// What the rows of the key of `r` hold as they stand when it is asked: 지금값 called with its values.
+const QString kSeenNow = QStringLiteral("지금값(?, ?, ?, ?, ?)");
+QVariantList SeenNowValues(const SharedRow& row, const DispatchRecord& r) {
+  QVariantList values{SeenQuery(row)};
+  values << KeyOf(row, r);
+  while (values.size() < 5) values << QVariant(QMetaType(QMetaType::QString));
+  return values;
+}
+
 // Whether a row of `table` holds what the follow-up's save saw there, or what the last follow-up wrote;
 // `claim` is the part that holds the follow-up's 이전 and 반영값. What an earlier version kept as 이전 of a
 // rate key, the values of its first row, still counts for the rows holding them.
@@ -238,11 +247,9 @@ class WrittenWithTheCount {
       partValues_ << key;
       QString done;
       if (row.rowId) {
-        parts_ << now + " as materialized (select 지금값(?, ?, ?, ?, ?) as seen, t.n as taken from (select count(*) "
-                        "as n from " + taken + ") as t)";
-        QVariantList seenKey = key;
-        while (seenKey.size() < 4) seenKey << QVariant(QMetaType(QMetaType::QString));
-        partValues_ << SeenQuery(row) << seenKey;
+        parts_ << now + " as materialized (select " + kSeenNow + " as seen, t.n as taken from (select count(*) as n from " +
+                      taken + ") as t)";
+        partValues_ << SeenNowValues(row, f.record);
         done = now + ".seen is not null and " + now + ".taken = json_array_length(" + now + ".seen::json)";
       } else {
         parts_ << now + " as materialized (select count(*) as taken from " + taken + ")";
@@ -485,7 +492,6 @@ void CopyMemberVehicle(db::Connection& central, const DispatchRecord& record, co
   const DispatchRecord r = WithoutNulls(record);
   if (r.차량연락처.isEmpty()) return;
   const QString phone = MemberPhone(r), company = db::NotNull(companyId);
-  const auto fills = MemberCopyFills;
   QVariantList params{phone, r.차량번호, company, r.예금주, r.계좌번호};
   // A server takes the wait for a held member row with the statement (set before the row it inserts).
   QString source = QStringLiteral("select ?, ?, ?, ?, ?");
@@ -497,9 +503,9 @@ void CopyMemberVehicle(db::Connection& central, const DispatchRecord& record, co
   // find the member instead of failing on the key. A member it has nothing to fill is not so much as
   // locked: that would write to the server's log and make the commit wait for the disk.
   central.Execute("INSERT INTO 차량관리 (전화번호, 차량번호, 소속회사, 은행명, 계좌번호) " + source +
-                      " where coalesce((select " + fills("m", "?") + " from 차량관리 m where m.전화번호 = ?), true) "
+                      " where coalesce((select " + MemberCopyFills("m", "?") + " from 차량관리 m where m.전화번호 = ?), true) "
                       "on conflict (전화번호) do update set 차량번호 = excluded.차량번호, 은행명 = excluded.은행명, "
-                      "계좌번호 = excluded.계좌번호 where " + fills("차량관리", "excluded.소속회사"),
+                      "계좌번호 = excluded.계좌번호 where " + MemberCopyFills("차량관리", "excluded.소속회사"),
                   params << company << phone);
 }
 
@@ -859,11 +865,9 @@ numbering::AlongTheNumber SeenAtCommit(const QList<FollowUp>& mine, const QStrin
     if (f.kind == FollowUp::Kind::MemberVehicle) continue;
     const SharedRow& row = RowOf(f.kind);
     parts << "seen" + QString::number(parts.size()) +
-                 " as (update 배차후속 set 이전 = 지금값(?, ?, ?, ?, ?) where 일련번호 = ?" +
+                 " as (update 배차후속 set 이전 = " + kSeenNow + " where 일련번호 = ?" +
                  (after.isEmpty() ? QString() : " and " + after) + " returning 1)";
-    QVariantList key = KeyOf(row, f.record);
-    while (key.size() < 4) key << QVariant(QMetaType(QMetaType::QString));
-    seen.values << SeenQuery(row) << key << f.id;
+    seen.values << SeenNowValues(row, f.record) << f.id;
   }
   seen.parts = parts.join(", ");
   return seen;

@@ -2,9 +2,9 @@
 // The rows that the saves of other records share, and how a save's values reach them: the vehicle's phone
 // and bank details (차량정보), the rate (단가표) and the central member vehicle (차량관리). Inside a save
 // (SQLite, or a caller's unit) they are written with the record; otherwise they are follow-ups (FollowUp),
-// recorded with the record and written with that record where their rows are free, else after its commit
-// by the saving workstation, or by any other one later (FollowUpQueue). Of saves of one such row the one committed later stands, whichever writes
-// first; one a later save made needless is done.
+// recorded with the record and written with it where their rows are free, else after its commit by the
+// saving workstation, or by any other one later (FollowUpQueue). Of saves of one such row the one
+// committed later stands, whichever writes first; one a later save made needless is done.
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -26,8 +26,8 @@ void UpsertMemberVehicle(db::Connection& central, db::Connection& company, const
 // for a member row that another session holds; otherwise the connection's own limit does.
 void CopyMemberVehicle(db::Connection& central, const DispatchRecord& r, const QString& companyId, int waitMs = -1);
 
-// A row that the saves of other records share, written with a save's record or after it: the vehicle's phone and
-// bank details (차량정보), the rate (단가표) or the central member vehicle (차량관리). The company
+// A row that the saves of other records share, written with a save's record or after it: the vehicle's
+// phone and bank details (차량정보), the rate (단가표) or the central member vehicle (차량관리). The company
 // database keeps one row of 배차후속 for each such row; every save of it counts itself there (순번) in its
 // record's transaction, so the saves of one row commit in that order. A follow-up writes only while its
 // save is the row's last: a later save makes it needless, and it is done. It writes where the row holds
