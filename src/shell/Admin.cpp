@@ -190,9 +190,12 @@ bool UpdateCompanyDatabases(const QString& server, const QString& central, QText
        !rs.IsEOF(); rs.MoveNext()) {
     const QString company = rs["회사아이디"].text(), name = rs["디비명"].text().trimmed(),
                   login = rs["디비아이디"].text().trimmed();
-    if (!ValidDatabaseName(name) ||
-        admin->Query("select 1 from pg_database where datname = ?", {name}).IsEOF()) {
-      err << "회원사 " << company << " 의 데이터베이스 " << name << " 를 올리지 못했습니다: 이 서버에 없습니다.\n";
+    const char* const missing = !ValidDatabaseName(name) ? "이름이 올바르지 않습니다."
+                                : admin->Query("select 1 from pg_database where datname = ?", {name}).IsEOF()
+                                    ? "이 서버에 없습니다."
+                                    : nullptr;
+    if (missing) {
+      err << "회원사 " << company << " 의 데이터베이스 " << name << " 를 올리지 못했습니다: " << missing << "\n";
       all = false;
       continue;
     }

@@ -545,6 +545,11 @@ TEST_F(ProgramHome, AdminRefusalsAndFailuresLeaveTheServerAsItWas) {
   EXPECT_EQ(run({"create-catalogs"}, &said), 1);
   EXPECT_TRUE(said.contains("회원사 ghost 의 데이터베이스 " + ghostDb + " 를 올리지 못했습니다: 이 서버에 없습니다."))
       << said.toStdString();
+  // One registered under a name no database can have is told as such, not as missing.
+  centralDb->Execute("insert into 거래처 (회사아이디, 거래처명, 디비명, 디비아이디) values ('odd', '이상', 'Odd-Name', '')");
+  EXPECT_EQ(run({"create-catalogs"}, &said), 1);
+  EXPECT_TRUE(said.contains("회원사 odd 의 데이터베이스 Odd-Name 를 올리지 못했습니다: 이름이 올바르지 않습니다."))
+      << said.toStdString();
   EXPECT_TRUE(said.contains("회원사 acme 의 데이터베이스: " + acmeDb)) << said.toStdString();
 }
 
