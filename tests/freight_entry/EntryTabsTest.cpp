@@ -35,6 +35,7 @@
 #include "support/FakeHttpServer.h"
 #include "support/LoadedMachine.h"
 #include "support/OrderCatalogs.h"
+#include "support/Ports.h"
 #include "support/ScriptedDialogs.h"
 
 using testing_support::EngineName;
@@ -632,10 +633,9 @@ TEST_F(MessagePeer, NoStaffSendsNothingAndARefusedConnectionStaysClosed) {
   ASSERT_NE(peer, nullptr);
   EXPECT_EQ(Exchange(peer, "ONL", 300), "");
   EXPECT_TRUE(client.IsConnected());
-  const quint16 port = server.serverPort();
-  server.close();
+  const testing_support::PortWithNobody nobody;
   freight::MessageSocket refused(nullptr, [] { return QStringList{"a"}; });
-  refused.Connect("127.0.0.1", port, 500);
+  refused.Connect("127.0.0.1", nobody.port(), 500);
   QTest::qWait(800);
   EXPECT_FALSE(refused.IsConnected());
 }

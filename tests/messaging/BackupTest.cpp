@@ -31,6 +31,7 @@
 #include "shell/SharedState.h"
 #include "support/FakeHttpServer.h"
 #include "support/FtpServer.h"
+#include "support/Ports.h"
 #include "support/LoadedMachine.h"
 #include "support/ModalWindows.h"
 #include "support/ScriptedDialogs.h"
@@ -273,7 +274,8 @@ TEST_F(Backup, NoKeepsTheDatabaseAndAStoppedServerIsTold) {
   EXPECT_EQ(gCompanyDb->Scalar("select 이름 from 표시").text(), "회사");
   EXPECT_FALSE(QFile::exists(frmFTPDOWN::ArchivePath()));
 
-  WriteIni("서버", "백업포트", QString::number(testing_support::UnusedPort()), gSettingsPath);
+  const testing_support::PortWithNobody nobody;
+  WriteIni("서버", "백업포트", QString::number(nobody.port()), gSettingsPath);
   QPointer<frmFTPDOWN> refused(Open());
   QTRY_VERIFY_WITH_TIMEOUT(!refused || !refused->IsLoaded(), kPatienceMs);
   EXPECT_EQ(dialogs.LastText(), "파일서버프로그램이 실행되어있지 않습니다.\r\n\r\n토르빅(고객센터)에 문의하여 주십시오.");

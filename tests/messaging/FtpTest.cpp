@@ -19,6 +19,7 @@
 
 #include "platform/net/Ftp.h"
 #include "support/FtpServer.h"
+#include "support/Ports.h"
 
 using testing_support::FtpServer;
 
@@ -747,7 +748,8 @@ TEST_F(FtpClient, FailuresLeaveTheirTexts) {
   }
   {
     net::cFTP ftp;
-    EXPECT_FALSE(ftp.OpenConnection("127.0.0.1", QString::number(testing_support::UnusedPort()), "ftpuser", "secret"));
+    const testing_support::PortWithNobody nobody;
+    EXPECT_FALSE(ftp.OpenConnection("127.0.0.1", QString::number(nobody.port()), "ftpuser", "secret"));
     EXPECT_TRUE(ftp.GetLastErrorMessage().startsWith("InternetConnect error code: 7 Message: ")) << ftp.GetLastErrorMessage().toStdString();
     EXPECT_FALSE(ftp.OpenConnection("127.0.0.1", "70000", "ftpuser", "secret"));
     EXPECT_TRUE(ftp.GetLastErrorMessage().startsWith("InternetConnect error code: "));

@@ -29,6 +29,7 @@
 #include "support/DemoSignIn.h"
 #include "support/FakeHttpServer.h"
 #include "support/FtpServer.h"
+#include "support/Ports.h"
 #include "support/ModalWindows.h"
 #include "support/ScriptedDialogs.h"
 
@@ -179,7 +180,8 @@ TEST_F(Mail, InvoiceAttachmentUpload) {
   QFile up(baroRoot.filePath("20240301_a.pdf"));
   EXPECT_EQ(up.size(), 45000);
   EXPECT_TRUE(QFile::exists(file)) << "the local file stays";
-  WriteIni("서버", "바로빌FTP포트", QString::number(testing_support::UnusedPort()), gSettingsPath);
+  const testing_support::PortWithNobody nobody;
+  WriteIni("서버", "바로빌FTP포트", QString::number(nobody.port()), gSettingsPath);
   EXPECT_FALSE(frmMain::Upload_BaroBillFile("20240301_b.pdf", file));
   EXPECT_TRUE(dialogs.shown.isEmpty());
   EXPECT_TRUE(QFile::exists(file));

@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QTcpServer>
 #include <unistd.h>
 
 #include "platform/db/Db.h"
@@ -44,11 +43,6 @@ bool RunAsServerUser(const QString& program, const QStringList& args, QString* f
   return false;
 }
 
-int FreePort() {
-  QTcpServer s;
-  return s.listen(QHostAddress::LocalHost) ? s.serverPort() : 0;
-}
-
 }  // namespace
 
 OwnPostgres::OwnPostgres(bool tls) : OwnPostgres(QStringList{}, tls) {}
@@ -72,7 +66,10 @@ OwnPostgres::OwnPostgres(const QStringList& settings, bool tls) : settings_(sett
     QFile::setPermissions(dir_.path(), QFile::permissions(dir_.path()) | QFile::ReadOther | QFile::ExeOther);
     QProcess::execute("chown", {"-R", "postgres:postgres", dir_.path()});
   }
-  port_ = FreePort();
+  if (port_.port() == 0) {
+    failure_ = "no port for the server: none outside the system's own range could be reserved";
+    return;
+  }
   if (!RunAsServerUser("initdb", {"-D", data, "-U", "postgres", "-A", "trust", "-E", "UTF8", "--locale=C.UTF-8"},
                        &failure_))
     return;
@@ -83,7 +80,9 @@ OwnPostgres::OwnPostgres(const QStringList& settings, bool tls) : settings_(sett
                                     &failure_))
     return;
   if (tls_) QFile::setPermissions(data + "/server.key", QFile::ReadOwner | QFile::WriteOwner);
-  running_ = Start();
+  // The port is the suite's own, but a program outside it may listen there: then another port.
+  for (int tries = 0; !(running_ = Start()) && failure_.contains("Address already in use") && tries < 5; ++tries)
+    port_.Next();
 }
 
 OwnPostgres::~OwnPostgres() {
@@ -103,7 +102,7 @@ bool OwnPostgres::Ctl(const QStringList& args) {
 bool OwnPostgres::Start() {
   QString options =
       QString("-c listen_addresses=127.0.0.1 -p %1 -k %2 -c fsync=off -c synchronous_commit=off -c ssl=%3")
-          .arg(port_)
+          .arg(port_.port())
           .arg(dir_.filePath("sock"))
           .arg(tls_ ? "on" : "off");
   for (const QString& s : settings_) options += " -c " + s;
@@ -137,7 +136,7 @@ QString OwnPostgres::RevocationList(bool revokingItsOwn) {
 }
 
 QString OwnPostgres::Uri(const QString& database) const {
-  return QString("postgresql://postgres@127.0.0.1:%1/%2").arg(port_).arg(database);
+  return QString("postgresql://postgres@127.0.0.1:%1/%2").arg(port_.port()).arg(database);
 }
 
 QString OwnPostgres::Create(const QString& name) {

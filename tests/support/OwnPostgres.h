@@ -2,10 +2,13 @@
 // A PostgreSQL server of one test's own, for the tests that stop, freeze or restart the server: the
 // shared server of scripts/test serves other tests at the same time and is never touched that way.
 // Made like scripts/with-postgres makes that one (as the postgres user when run as root, 127.0.0.1, a
-// free port, the same major's binaries); the server goes with the object.
+// reserved port, the same major's binaries); the server goes with the object, and its port stays its own
+// while it is stopped, so that no other test's server is met there.
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+
+#include "support/Ports.h"
 
 namespace testing_support {
 
@@ -46,7 +49,7 @@ class OwnPostgres {
   bool Ctl(const QStringList& args);
   QTemporaryDir dir_;
   QStringList settings_;
-  int port_ = 0;
+  ReservedPort port_;
   bool tls_ = false;
   bool running_ = false;
   QString failure_;

@@ -26,6 +26,7 @@
 #include "support/FakeSoapService.h"
 #include "support/LoadedMachine.h"
 #include "support/ModalWindows.h"
+#include "support/Ports.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestDatabases.h"
 #include "virtual_accounts/Transfer.h"
@@ -389,9 +390,8 @@ TEST_P(Withdrawal, RepliesOfTheRelay) {
 }
 
 TEST_P(Withdrawal, ARelayThatCannotBeReachedIsReported) {
-  const quint16 port = relay.server.serverPort();
-  relay.server.close();
-  WriteIni("서버", "이체중계포트", QString::number(port), gSettingsPath);
+  const testing_support::PortWithNobody nobody;
+  WriteIni("서버", "이체중계포트", QString::number(nobody.port()), gSettingsPath);
   Withdraw();
   ASSERT_TRUE(QTest::qWaitFor([&] { return !Waiting(); }, kPatienceMs));
   ASSERT_EQ(dialogs.Texts().size(), 2);
