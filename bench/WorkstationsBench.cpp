@@ -16,9 +16,10 @@
 // and the follow-ups left unwritten once its workstations had tried for a while after their slice.
 //
 // The server is one of the benchmark's own, started with fsync and synchronous_commit on (it prints
-// what the server reports): a COMMIT there is durable unless the client turns that off for its
-// transaction, so the floor's figures are those of durable commits and the program's show what its own
-// commit does. BENCH_SERVER=shared uses VEROTAN_TEST_PG instead (scripts/bench's server, fsync off).
+// what the server reports) on a free port, and again on another should a program take that one before
+// the server binds it. A COMMIT there is durable unless the client turns that off for its transaction,
+// so the floor's figures are those of durable commits and the program's show what its own commit does.
+// BENCH_SERVER=shared uses VEROTAN_TEST_PG instead (scripts/bench's server, fsync off).
 // BENCH_SLICE_SECONDS (5) is the length of a slice, BENCH_REPS (2) the slices of each,
 // BENCH_WORKSTATIONS ("1,4,16,64") the counts.
 #include <libpq-fe.h>
@@ -27,6 +28,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
@@ -84,23 +86,30 @@ class OwnServer {
       QFile::setPermissions(dir_.path(), QFile::permissions(dir_.path()) | QFile::ReadOther | QFile::ExeOther);
       QProcess::execute("chown", {"-R", "postgres:postgres", dir_.path()});
     }
-    QTcpServer probe;
-    if (!probe.listen(QHostAddress::LocalHost)) return false;
-    port_ = probe.serverPort();
-    probe.close();
     QDir().mkpath(dir_.filePath("sock"));
     if (::geteuid() == 0) QProcess::execute("chown", {"postgres:postgres", dir_.filePath("sock")});
     if (!AsServerUser("initdb", {"-D", dir_.filePath("data"), "-U", "postgres", "-A", "trust", "-E", "UTF8",
                                  "--locale=C.UTF-8"}))
       return false;
-    running_ = AsServerUser(
-        "pg_ctl", {"-D", dir_.filePath("data"), "-l", dir_.filePath("server.log"), "-w", "-o",
-                   QString("-c listen_addresses=127.0.0.1 -p %1 -k %2 -c max_connections=400 -c shared_buffers=256MB "
-                           "-c fsync=on -c synchronous_commit=on")
-                       .arg(port_)
-                       .arg(dir_.filePath("sock")),
-                   "start"});
-    return running_;
+    // The port was free when asked, but another program may take it before the server binds it: a server
+    // that found its port taken starts again on another.
+    const QString log = dir_.filePath("server.log");
+    for (int attempt = 1;; ++attempt) {
+      QTcpServer probe;
+      if (!probe.listen(QHostAddress::LocalHost)) return false;
+      port_ = probe.serverPort();
+      probe.close();
+      QFile::remove(log);  // pg_ctl appends: the log read below is this attempt's alone
+      running_ = AsServerUser(
+          "pg_ctl", {"-D", dir_.filePath("data"), "-l", log, "-w", "-o",
+                     QString("-c listen_addresses=127.0.0.1 -p %1 -k %2 -c max_connections=400 -c shared_buffers=256MB "
+                             "-c fsync=on -c synchronous_commit=on")
+                         .arg(port_)
+                         .arg(dir_.filePath("sock")),
+                     "start"});
+      if (running_ || attempt == 5 || !PortTaken(log)) return running_;
+      std::fprintf(stderr, "WorkstationsBench: port %d was taken before the server bound it; trying another\n", port_);
+    }
   }
   ~OwnServer() {
     if (running_) AsServerUser("pg_ctl", {"-D", dir_.filePath("data"), "-m", "immediate", "stop"});
@@ -108,6 +117,10 @@ class OwnServer {
   QString Uri() const { return QString("postgresql://postgres@127.0.0.1:%1/postgres").arg(port_); }
 
  private:
+  static bool PortTaken(const QString& log) {
+    QFile f(log);
+    return f.open(QIODevice::ReadOnly) && f.readAll().contains("Address already in use");
+  }
   QTemporaryDir dir_;
   int port_ = 0;
   bool running_ = false;
