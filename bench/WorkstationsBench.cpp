@@ -9,11 +9,13 @@
 // dispatch records name a few clients, routes and goods and the office's regular vehicles, so several
 // workstations update the same rates and vehicles at once. Each workstation has made one save, untimed,
 // before its slice begins, as one signed in before the busy hour has: the first save of a session is
-// the day's, not the office's steady work. Slices of the two alternate. Each line gives
+// the day's, not the office's steady work. Slices of the two alternate. Each count's line gives
 // saves/s, p50 and p99 of both, the failed saves, the server's disk flushes of its log a save (all its
 // processes', over the slice), whether the numbering held (no duplicate, lost, gapped or provisional key)
 // and, for dispatch records, the share of the program's saves told that something is not written yet
-// and the follow-ups left unwritten once its workstations had tried for a while after their slice.
+// and the follow-ups left unwritten once its workstations had tried for a while after their slice. A
+// second line gives the sessions' first saves, left out of the first: the median and the worst of the
+// workstations' of every slice, where the program's prepares the statements it keeps on its connections.
 //
 // The server is one of the benchmark's own, started with fsync and synchronous_commit on (it prints
 // what the server reports) on a free port, and again on another should a program take that one before
@@ -515,10 +517,13 @@ int Workstation(const Slice& s, const QString& central, const QString& company, 
   }
   // A workstation of an office at work has saved before: its first save, which prepares what the program
   // keeps on its connections and fills its server session's caches (for the floor, its session's), is made
-  // before the slice, untimed, as the workstations come up one after another.
-  qint64 warm = 0;
+  // before the slice, out of its figures, as the workstations come up one after another; its time is
+  // reported on its own.
+  qint64 warm = 0, firstMicros = 0;
   try {
+    const auto t0 = Clock::now();
     save(0);
+    firstMicros = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - t0).count();
     warm = 1;
   } catch (const std::exception& e) {
     std::printf("fail %s\n", e.what());
@@ -549,7 +554,8 @@ int Workstation(const Slice& s, const QString& central, const QString& company, 
     std::this_thread::sleep_for(std::chrono::milliseconds(std::max<qint64>(100, queue.MsUntilDue())));
     queue.Write(*program[2], program[0].get());
   }
-  std::printf("done %lld %lld %.1f %lld %lld\n", saved, qint64(failures.size()), PeakMiB(), told, warm);
+  std::printf("done %lld %lld %.1f %lld %lld %lld\n", saved, qint64(failures.size()), PeakMiB(), told, warm,
+              firstMicros);
   std::string line = "lat";
   for (qint64 m : micros) line += " " + std::to_string(m);
   std::printf("%s\n", line.c_str());
@@ -563,7 +569,7 @@ int Workstation(const Slice& s, const QString& central, const QString& company, 
 
 struct Outcome {
   qint64 saved = 0, failed = 0, told = 0, pending = 0, flushes = 0, warm = 0;
-  std::vector<qint64> micros;
+  std::vector<qint64> micros, first;  // the slice's saves; the workstations' first saves before it
   double mib = 0;
   QStringList errors;
 };
@@ -606,6 +612,7 @@ Outcome RunSlice(const Slice& s, const QStringList& databases, const std::functi
         out.mib = std::max(out.mib, f.value(3).toDouble());
         out.told += f.value(4).toLongLong();
         out.warm += f.value(5).toLongLong();
+        out.first.push_back(f.value(6).toLongLong());
       } else if (line.startsWith("lat")) {
         for (const QByteArray& m : line.mid(3).split(' '))
           if (!m.isEmpty()) out.micros.push_back(m.toLongLong());
@@ -729,6 +736,7 @@ int Coordinate() {
           sum.flushes += o.flushes;
           sum.mib = std::max(sum.mib, o.mib);
           sum.micros.insert(sum.micros.end(), o.micros.begin(), o.micros.end());
+          sum.first.insert(sum.first.end(), o.first.begin(), o.first.end());
           for (const QString& e : o.errors)
             if (sum.errors.size() < 3) sum.errors << e;
         }
@@ -748,11 +756,25 @@ int Coordinate() {
                                 .arg(both[0].saved ? 100.0 * double(both[0].told) / double(both[0].saved) : 0, 0, 'f', 1)
                                 .arg(both[0].pending);
       const double ratio = both[1].saved > 0 ? double(both[0].saved) / double(both[1].saved) : 0;
-      std::printf("| %s save, %d workstation%s (numbering %s) | %s | %s, its minimal plain durable work on libpq | %.2fx | %.0f vs %.0f MiB |\n",
-                  kind == "order" ? "broker's order" : "dispatch record", n, n == 1 ? "" : "s",
-                  numbering.isEmpty() ? "correct" : qPrintable("WRONG:" + numbering),
+      const QString what = QString("%1 save, %2 workstation%3")
+                               .arg(kind == "order" ? "broker's order" : "dispatch record")
+                               .arg(n)
+                               .arg(n == 1 ? "" : "s");
+      std::printf("| %s (numbering %s) | %s | %s, its minimal plain durable work on libpq | %.2fx | %.0f vs %.0f MiB |\n",
+                  qPrintable(what), numbering.isEmpty() ? "correct" : qPrintable("WRONG:" + numbering),
                   qPrintable(figure(both[0]) + followUps),
                   qPrintable(figure(both[1])), ratio, both[0].mib, both[1].mib);
+      // The first saves of the sessions, made before the slices and left out of the line above.
+      const auto first = [](const Outcome& o) {
+        return QString("first save p50 %1 ms, worst %2 ms (of %3)")
+            .arg(Percentile(o.first, 0.50) / 1000.0, 0, 'f', 1)
+            .arg(Percentile(o.first, 1.0) / 1000.0, 0, 'f', 1)
+            .arg(o.first.size());
+      };
+      const qint64 firstFloor = Percentile(both[1].first, 0.50);
+      std::printf("| %s: each session's first save | %s | %s | %.2fx the floor's time | |\n", qPrintable(what),
+                  qPrintable(first(both[0])), qPrintable(first(both[1])),
+                  firstFloor > 0 ? double(Percentile(both[0].first, 0.50)) / double(firstFloor) : 0.0);
       for (const Outcome& o : both)
         for (const QString& e : o.errors) std::fprintf(stderr, "  failure: %s\n", qPrintable(e));
       std::fflush(stdout);
