@@ -13,9 +13,11 @@
 // saves/s, p50 and p99 of both, the failed saves, the server's disk flushes of its log a save (all its
 // processes', over the slice), whether the numbering held (no duplicate, lost, gapped or provisional key)
 // and, for dispatch records, the share of the program's saves told that something is not written yet
-// and the follow-ups left unwritten once its workstations had tried for a while after their slice. A
-// second line gives the sessions' first saves, left out of the first: the median and the worst of the
-// workstations' of every slice, where the program's prepares the statements it keeps on its connections.
+// and the follow-ups left unwritten once its workstations had tried for a while after their slice; its
+// ratio, the program's saves/s over the floor's, says beside it whether the program's commits shared disk
+// flushes, by how many flushes a save each side took. A second line gives the sessions' first saves, left
+// out of the first: the median and the worst of the workstations' of every slice, where the program's
+// prepares the statements it keeps on its connections.
 //
 // The server is one of the benchmark's own, started with fsync and synchronous_commit on (it prints
 // what the server reports) on a free port, and again on another should a program take that one before
@@ -41,6 +43,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <iostream>
@@ -741,13 +744,14 @@ int Coordinate() {
             if (sum.errors.size() < 3) sum.errors << e;
         }
       }
+      const auto flushesASave = [](const Outcome& o) { return o.saved ? double(o.flushes) / double(o.saved) : 0.0; };
       const auto figure = [&](const Outcome& o) {
         return QString("%1 saves/s, p50 %2 ms, p99 %3 ms, %4 failed, %5 disk flushes a save")
             .arg(double(o.saved) / (seconds * reps), 0, 'f', 0)
             .arg(Percentile(o.micros, 0.50) / 1000.0, 0, 'f', 1)
             .arg(Percentile(o.micros, 0.99) / 1000.0, 0, 'f', 1)
             .arg(o.failed)
-            .arg(o.saved ? double(o.flushes) / double(o.saved) : 0.0, 0, 'f', 2);
+            .arg(flushesASave(o), 0, 'f', 2);
       };
       // What the program's saves told of follow-ups not written yet, and what it left unwritten.
       const QString followUps =
@@ -756,14 +760,30 @@ int Coordinate() {
                                 .arg(both[0].saved ? 100.0 * double(both[0].told) / double(both[0].saved) : 0, 0, 'f', 1)
                                 .arg(both[0].pending);
       const double ratio = both[1].saved > 0 ? double(both[0].saved) / double(both[1].saved) : 0;
+      // The program's save commits without waiting for the disk, then waits for a flush of the log, and one
+      // flush carries every commit written before it. Where its saves take fewer flushes each than the
+      // floor's, its commits share them, and the saves a flush of the two stand beside the ratio of their
+      // rates as a part of it. (A server without fsync counts no flush.)
+      QString shared;
+      const double ours = flushesASave(both[0]), theirs = flushesASave(both[1]);
+      if (ours > 0 && theirs > 0)
+        shared = std::lround(ours * 100) < std::lround(theirs * 100)
+                     ? QString("; its commits share disk flushes: %1 a save against the floor's %2 (%3x the saves a flush)")
+                           .arg(ours, 0, 'f', 2)
+                           .arg(theirs, 0, 'f', 2)
+                           .arg(theirs / ours, 0, 'f', 2)
+                     : QString("; its commits share no more disk flushes than the floor's: %1 a save against %2")
+                           .arg(ours, 0, 'f', 2)
+                           .arg(theirs, 0, 'f', 2);
       const QString what = QString("%1 save, %2 workstation%3")
                                .arg(kind == "order" ? "broker's order" : "dispatch record")
                                .arg(n)
                                .arg(n == 1 ? "" : "s");
-      std::printf("| %s (numbering %s) | %s | %s, its minimal plain durable work on libpq | %.2fx | %.0f vs %.0f MiB |\n",
+      std::printf("| %s (numbering %s) | %s | %s, its minimal plain durable work on libpq | %.2fx the floor's saves/s%s | "
+                  "%.0f vs %.0f MiB |\n",
                   qPrintable(what), numbering.isEmpty() ? "correct" : qPrintable("WRONG:" + numbering),
-                  qPrintable(figure(both[0]) + followUps),
-                  qPrintable(figure(both[1])), ratio, both[0].mib, both[1].mib);
+                  qPrintable(figure(both[0]) + followUps), qPrintable(figure(both[1])), ratio, qPrintable(shared),
+                  both[0].mib, both[1].mib);
       // The first saves of the sessions, made before the slices and left out of the line above.
       const auto first = [](const Outcome& o) {
         return QString("first save p50 %1 ms, worst %2 ms (of %3)")
