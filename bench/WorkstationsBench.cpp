@@ -9,16 +9,21 @@
 // dispatch records name a few clients, routes and goods and the office's regular vehicles, so several
 // workstations update the same rates and vehicles at once. Each workstation has made one save, untimed,
 // before its slice begins, as one signed in before the busy hour has: the first save of a session is
-// the day's, not the office's steady work. Slices of the two alternate. Each line gives
+// the day's, not the office's steady work. Slices of the two alternate. Each count's line gives
 // saves/s, p50 and p99 of both, the failed saves, the server's disk flushes of its log a save (all its
 // processes', over the slice), whether the numbering held (no duplicate, lost, gapped or provisional key)
 // and, for dispatch records, the share of the program's saves told that something is not written yet
-// and the follow-ups left unwritten once its workstations had tried for a while after their slice.
+// and the follow-ups left unwritten once its workstations had tried for a while after their slice; its
+// ratio, the program's saves/s over the floor's, says beside it whether the program's commits shared disk
+// flushes, by how many flushes a save each side took. A second line gives the sessions' first saves, left
+// out of the first: the median and the worst of the workstations' of every slice, where the program's
+// prepares the statements it keeps on its connections.
 //
 // The server is one of the benchmark's own, started with fsync and synchronous_commit on (it prints
-// what the server reports): a COMMIT there is durable unless the client turns that off for its
-// transaction, so the floor's figures are those of durable commits and the program's show what its own
-// commit does. BENCH_SERVER=shared uses VEROTAN_TEST_PG instead (scripts/bench's server, fsync off).
+// what the server reports) on a free port, and again on another should a program take that one before
+// the server binds it. A COMMIT there is durable unless the client turns that off for its transaction,
+// so the floor's figures are those of durable commits and the program's show what its own commit does.
+// BENCH_SERVER=shared uses VEROTAN_TEST_PG instead (scripts/bench's server, fsync off).
 // BENCH_SLICE_SECONDS (5) is the length of a slice, BENCH_REPS (2) the slices of each,
 // BENCH_WORKSTATIONS ("1,4,16,64") the counts.
 #include <libpq-fe.h>
@@ -27,6 +32,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
@@ -37,6 +43,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <iostream>
@@ -84,23 +91,30 @@ class OwnServer {
       QFile::setPermissions(dir_.path(), QFile::permissions(dir_.path()) | QFile::ReadOther | QFile::ExeOther);
       QProcess::execute("chown", {"-R", "postgres:postgres", dir_.path()});
     }
-    QTcpServer probe;
-    if (!probe.listen(QHostAddress::LocalHost)) return false;
-    port_ = probe.serverPort();
-    probe.close();
     QDir().mkpath(dir_.filePath("sock"));
     if (::geteuid() == 0) QProcess::execute("chown", {"postgres:postgres", dir_.filePath("sock")});
     if (!AsServerUser("initdb", {"-D", dir_.filePath("data"), "-U", "postgres", "-A", "trust", "-E", "UTF8",
                                  "--locale=C.UTF-8"}))
       return false;
-    running_ = AsServerUser(
-        "pg_ctl", {"-D", dir_.filePath("data"), "-l", dir_.filePath("server.log"), "-w", "-o",
-                   QString("-c listen_addresses=127.0.0.1 -p %1 -k %2 -c max_connections=400 -c shared_buffers=256MB "
-                           "-c fsync=on -c synchronous_commit=on")
-                       .arg(port_)
-                       .arg(dir_.filePath("sock")),
-                   "start"});
-    return running_;
+    // The port was free when asked, but another program may take it before the server binds it: a server
+    // that found its port taken starts again on another.
+    const QString log = dir_.filePath("server.log");
+    for (int attempt = 1;; ++attempt) {
+      QTcpServer probe;
+      if (!probe.listen(QHostAddress::LocalHost)) return false;
+      port_ = probe.serverPort();
+      probe.close();
+      QFile::remove(log);  // pg_ctl appends: the log read below is this attempt's alone
+      running_ = AsServerUser(
+          "pg_ctl", {"-D", dir_.filePath("data"), "-l", log, "-w", "-o",
+                     QString("-c listen_addresses=127.0.0.1 -p %1 -k %2 -c max_connections=400 -c shared_buffers=256MB "
+                             "-c fsync=on -c synchronous_commit=on")
+                         .arg(port_)
+                         .arg(dir_.filePath("sock")),
+                     "start"});
+      if (running_ || attempt == 5 || !PortTaken(log)) return running_;
+      std::fprintf(stderr, "WorkstationsBench: port %d was taken before the server bound it; trying another\n", port_);
+    }
   }
   ~OwnServer() {
     if (running_) AsServerUser("pg_ctl", {"-D", dir_.filePath("data"), "-m", "immediate", "stop"});
@@ -108,6 +122,10 @@ class OwnServer {
   QString Uri() const { return QString("postgresql://postgres@127.0.0.1:%1/postgres").arg(port_); }
 
  private:
+  static bool PortTaken(const QString& log) {
+    QFile f(log);
+    return f.open(QIODevice::ReadOnly) && f.readAll().contains("Address already in use");
+  }
   QTemporaryDir dir_;
   int port_ = 0;
   bool running_ = false;
@@ -502,10 +520,13 @@ int Workstation(const Slice& s, const QString& central, const QString& company, 
   }
   // A workstation of an office at work has saved before: its first save, which prepares what the program
   // keeps on its connections and fills its server session's caches (for the floor, its session's), is made
-  // before the slice, untimed, as the workstations come up one after another.
-  qint64 warm = 0;
+  // before the slice, out of its figures, as the workstations come up one after another; its time is
+  // reported on its own.
+  qint64 warm = 0, firstMicros = 0;
   try {
+    const auto t0 = Clock::now();
     save(0);
+    firstMicros = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - t0).count();
     warm = 1;
   } catch (const std::exception& e) {
     std::printf("fail %s\n", e.what());
@@ -536,7 +557,8 @@ int Workstation(const Slice& s, const QString& central, const QString& company, 
     std::this_thread::sleep_for(std::chrono::milliseconds(std::max<qint64>(100, queue.MsUntilDue())));
     queue.Write(*program[2], program[0].get());
   }
-  std::printf("done %lld %lld %.1f %lld %lld\n", saved, qint64(failures.size()), PeakMiB(), told, warm);
+  std::printf("done %lld %lld %.1f %lld %lld %lld\n", saved, qint64(failures.size()), PeakMiB(), told, warm,
+              firstMicros);
   std::string line = "lat";
   for (qint64 m : micros) line += " " + std::to_string(m);
   std::printf("%s\n", line.c_str());
@@ -550,7 +572,7 @@ int Workstation(const Slice& s, const QString& central, const QString& company, 
 
 struct Outcome {
   qint64 saved = 0, failed = 0, told = 0, pending = 0, flushes = 0, warm = 0;
-  std::vector<qint64> micros;
+  std::vector<qint64> micros, first;  // the slice's saves; the workstations' first saves before it
   double mib = 0;
   QStringList errors;
 };
@@ -593,6 +615,7 @@ Outcome RunSlice(const Slice& s, const QStringList& databases, const std::functi
         out.mib = std::max(out.mib, f.value(3).toDouble());
         out.told += f.value(4).toLongLong();
         out.warm += f.value(5).toLongLong();
+        out.first.push_back(f.value(6).toLongLong());
       } else if (line.startsWith("lat")) {
         for (const QByteArray& m : line.mid(3).split(' '))
           if (!m.isEmpty()) out.micros.push_back(m.toLongLong());
@@ -716,17 +739,19 @@ int Coordinate() {
           sum.flushes += o.flushes;
           sum.mib = std::max(sum.mib, o.mib);
           sum.micros.insert(sum.micros.end(), o.micros.begin(), o.micros.end());
+          sum.first.insert(sum.first.end(), o.first.begin(), o.first.end());
           for (const QString& e : o.errors)
             if (sum.errors.size() < 3) sum.errors << e;
         }
       }
+      const auto flushesASave = [](const Outcome& o) { return o.saved ? double(o.flushes) / double(o.saved) : 0.0; };
       const auto figure = [&](const Outcome& o) {
         return QString("%1 saves/s, p50 %2 ms, p99 %3 ms, %4 failed, %5 disk flushes a save")
             .arg(double(o.saved) / (seconds * reps), 0, 'f', 0)
             .arg(Percentile(o.micros, 0.50) / 1000.0, 0, 'f', 1)
             .arg(Percentile(o.micros, 0.99) / 1000.0, 0, 'f', 1)
             .arg(o.failed)
-            .arg(o.saved ? double(o.flushes) / double(o.saved) : 0.0, 0, 'f', 2);
+            .arg(flushesASave(o), 0, 'f', 2);
       };
       // What the program's saves told of follow-ups not written yet, and what it left unwritten.
       const QString followUps =
@@ -735,11 +760,41 @@ int Coordinate() {
                                 .arg(both[0].saved ? 100.0 * double(both[0].told) / double(both[0].saved) : 0, 0, 'f', 1)
                                 .arg(both[0].pending);
       const double ratio = both[1].saved > 0 ? double(both[0].saved) / double(both[1].saved) : 0;
-      std::printf("| %s save, %d workstation%s (numbering %s) | %s | %s, its minimal plain durable work on libpq | %.2fx | %.0f vs %.0f MiB |\n",
-                  kind == "order" ? "broker's order" : "dispatch record", n, n == 1 ? "" : "s",
-                  numbering.isEmpty() ? "correct" : qPrintable("WRONG:" + numbering),
-                  qPrintable(figure(both[0]) + followUps),
-                  qPrintable(figure(both[1])), ratio, both[0].mib, both[1].mib);
+      // The program's save commits without waiting for the disk, then waits for a flush of the log, and one
+      // flush carries every commit written before it. Where its saves take fewer flushes each than the
+      // floor's, its commits share them, and the saves a flush of the two stand beside the ratio of their
+      // rates as a part of it. (A server without fsync counts no flush.)
+      QString shared;
+      const double ours = flushesASave(both[0]), theirs = flushesASave(both[1]);
+      if (ours > 0 && theirs > 0)
+        shared = std::lround(ours * 100) < std::lround(theirs * 100)
+                     ? QString("; its commits share disk flushes: %1 a save against the floor's %2 (%3x the saves a flush)")
+                           .arg(ours, 0, 'f', 2)
+                           .arg(theirs, 0, 'f', 2)
+                           .arg(theirs / ours, 0, 'f', 2)
+                     : QString("; its commits share no more disk flushes than the floor's: %1 a save against %2")
+                           .arg(ours, 0, 'f', 2)
+                           .arg(theirs, 0, 'f', 2);
+      const QString what = QString("%1 save, %2 workstation%3")
+                               .arg(kind == "order" ? "broker's order" : "dispatch record")
+                               .arg(n)
+                               .arg(n == 1 ? "" : "s");
+      std::printf("| %s (numbering %s) | %s | %s, its minimal plain durable work on libpq | %.2fx the floor's saves/s%s | "
+                  "%.0f vs %.0f MiB |\n",
+                  qPrintable(what), numbering.isEmpty() ? "correct" : qPrintable("WRONG:" + numbering),
+                  qPrintable(figure(both[0]) + followUps), qPrintable(figure(both[1])), ratio, qPrintable(shared),
+                  both[0].mib, both[1].mib);
+      // The first saves of the sessions, made before the slices and left out of the line above.
+      const auto first = [](const Outcome& o) {
+        return QString("first save p50 %1 ms, worst %2 ms (of %3)")
+            .arg(Percentile(o.first, 0.50) / 1000.0, 0, 'f', 1)
+            .arg(Percentile(o.first, 1.0) / 1000.0, 0, 'f', 1)
+            .arg(o.first.size());
+      };
+      const qint64 firstFloor = Percentile(both[1].first, 0.50);
+      std::printf("| %s: each session's first save | %s | %s | %.2fx the floor's time | |\n", qPrintable(what),
+                  qPrintable(first(both[0])), qPrintable(first(both[1])),
+                  firstFloor > 0 ? double(Percentile(both[0].first, 0.50)) / double(firstFloor) : 0.0);
       for (const Outcome& o : both)
         for (const QString& e : o.errors) std::fprintf(stderr, "  failure: %s\n", qPrintable(e));
       std::fflush(stdout);
