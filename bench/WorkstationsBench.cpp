@@ -679,8 +679,9 @@ int Coordinate() {
   const bool shared = qEnvironmentVariable("BENCH_SERVER") == "shared";
   if (!shared) {
     if (!own.Start()) {
+      // A run that measured nothing is not one that passed: scripts/bench names it as failed.
       std::fprintf(stderr, "WorkstationsBench: the benchmark's own PostgreSQL did not start; nothing measured\n");
-      return 0;
+      return 1;
     }
     server = own.Uri();
   }
