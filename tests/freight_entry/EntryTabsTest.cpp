@@ -12,12 +12,14 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
+#include <functional>
 
 #include "controls/rComboBox.h"
 #include "controls/rTextBox.h"
@@ -30,13 +32,18 @@
 #include "platform/sys/Sys.h"
 #include "shell/Database.h"
 #include "shell/Helpers.h"
+#include "shell/Rights.h"
+#include "shell/Screens.h"
 #include "shell/SharedState.h"
+#include "shell/frmMain.h"
 #include "support/AnotherWorkstation.h"
 #include "support/FakeHttpServer.h"
 #include "support/LoadedMachine.h"
 #include "support/OrderCatalogs.h"
 #include "support/Ports.h"
 #include "support/ScriptedDialogs.h"
+#include "support/ShownMainWindow.h"
+#include "support/Typing.h"
 
 using testing_support::EngineName;
 using testing_support::FakeHttpServer;
@@ -396,6 +403,76 @@ TEST_P(MapSearch, FailuresAreReportedAndTheScreenStaysAsItWas) {
     EXPECT_EQ(screen->map->MapPostData(), shown) << word;
     if (*word == 'D') EXPECT_TRUE(testing_support::EndedInTime(took, 1000, answered));
     else answered = std::max(answered, took);
+  }
+}
+
+// Wherever the caret is when a looked-up place moves the map, it stays there while the map's page loads,
+// also when the page asks for the focus for itself.
+TEST_P(MapSearch, TheMapMovesWithoutTakingTheCaret) {
+  Serve([](const HttpRequest& r) {
+    if (!r.path.startsWith("/map/")) return Reply({r.path.endsWith("query=A") ? "1" : "3", "2", "A"});
+    HttpResponse page;
+    page.body = "<html><body><input autofocus><script>document.querySelector('input').focus();</script></body></html>";
+    return page;
+  });
+  WriteIni("서버", "지도서버", server->Url(""), gSettingsPath);
+  SignIn("broker1", QStringLiteral("김주선"), "010-2222-3333");
+  GrantEveryRight(*gCompanyDb, gLoginId);
+  qputenv("VEROTAN_HOME", home_.path().toUtf8());
+  shell::RegisterScreen("frm화물정보입력", [] { return ui::Forms::Get<frm화물정보입력>(); });
+  struct Shown {
+    frmMain* main = testing_support::ShowMainWindow();
+    ~Shown() {
+      ui::Forms::UnloadAll();
+      delete main;
+      shell::UnregisterScreen("frm화물정보입력");
+      qunsetenv("VEROTAN_HOME");
+    }
+  } shown;
+  shown.main->CommandBars_Execute(1801);
+  screen = ui::Forms::FindLoaded<frm화물정보입력>();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_TRUE(screen->지도->inherits("QWebEngineView"));
+  QSignalSpy loaded(screen->지도, SIGNAL(loadFinished(bool)));
+  const auto pageLoaded = [&] {
+    return QTest::qWaitFor([&] { return !loaded.isEmpty(); }, testing_support::kPatienceMs) &&
+           loaded.takeFirst().at(0).toBool();
+  };
+  ASSERT_TRUE(pageLoaded()) << "the map page";
+  ASSERT_EQ(QApplication::focusWidget(), screen->상차지->MyText1);
+
+  const auto click = [](QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); };
+  const struct {
+    const char* how;
+    QWidget* caret;
+    std::function<void()> search;
+  } searches[] = {
+      {"Enter in the search box", screen->지도검색->MyText1,
+       [&] {
+         click(screen->지도검색->MyText1);
+         testing_support::TypeText(QApplication::focusWidget(), "A");
+         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+       }},
+      // The button takes no focus from a click: the caret stays where the user went back to.
+      {"the search button clicked from 상차지", screen->상차지->MyText1,
+       [&] {
+         click(screen->지도검색->MyText1);
+         testing_support::TypeText(QApplication::focusWidget(), "B");
+         click(screen->상차지->MyText1);
+         click(screen->cmdArr[1]);
+       }},
+  };
+  for (const auto& s : searches) {
+    SCOPED_TRACE(s.how);
+    loaded.clear();
+    const QByteArray before = screen->map->MapPostData();
+    s.search();
+    EXPECT_NE(screen->map->MapPostData(), before) << "the map did not move";
+    ASSERT_TRUE(pageLoaded()) << "the map page";
+    QApplication::processEvents();
+    QWidget* f = QApplication::focusWidget();
+    EXPECT_EQ(f, s.caret) << (f && f->parentWidget() ? f->parentWidget()->objectName().toStdString() : "")
+                          << " " << (f ? f->metaObject()->className() : "no focus");
   }
 }
 
