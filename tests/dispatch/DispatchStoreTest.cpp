@@ -1245,10 +1245,11 @@ qint64 LogFlushes(db::Connection& c) {
   }
 }
 
-// On a server whose commits wait for the disk, the saves of a trip whose member vehicle holds the trip's
-// phone, bank and account already: each takes the server's log to the disk once, for its record; the
-// vehicle, the rate and the member need no flush of their own.
-TEST(FollowUpsOnItsOwnServer, ASaveWhoseMemberVehicleIsCompleteFlushesTheLogOnce) {
+// On a server whose commits wait for the disk, the saves of a trip whose member vehicle the copy would
+// leave as it stands (it holds the trip's phone, bank and account already, or lacks only the bank that the
+// trip lacks too): each takes the server's log to the disk once, for its record; the vehicle, the rate
+// and the member need no flush of their own.
+TEST(FollowUpsOnItsOwnServer, ASaveThatLeavesItsMemberVehicleAsItStandsFlushesTheLogOnce) {
   testing_support::OwnPostgres server(
       {"fsync=on", "synchronous_commit=on", "wal_writer_delay=10000", "autovacuum=off"});
   if (!testing_support::OwnPostgres::Installed()) GTEST_SKIP() << "no PostgreSQL server binaries";
@@ -1258,13 +1259,17 @@ TEST(FollowUpsOnItsOwnServer, ASaveWhoseMemberVehicleIsCompleteFlushesTheLogOnce
   CreateCatalog(*db::Connection::Open(centralUri), "central");
   gWorkstationId = dispatch_test::kWorkstation;
   gLoginId = "kim";
-  DispatchRecord r = Trip();
-  r.차량번호 = QStringLiteral("경기33가3333");
-  r.차량연락처 = "010-3333-0001";
-  r.예금주 = QStringLiteral("농협");
-  r.계좌번호 = "333-333";
+  DispatchRecord complete = Trip();
+  complete.차량번호 = QStringLiteral("경기33가3333");
+  complete.차량연락처 = "010-3333-0001";
+  complete.예금주 = QStringLiteral("농협");
+  complete.계좌번호 = "333-333";
+  DispatchRecord noBank = complete;
+  noBank.차량번호 = QStringLiteral("경기33가3334");
+  noBank.차량연락처 = "010-3333-0002";
+  noBank.예금주 = "";
   // Each run of saves on connections of its own, which hand their statistics over as they end.
-  const auto save = [&](int times) {
+  const auto save = [&](const DispatchRecord& r, int times) {
     auto company = db::Connection::Open(companyUri), central = db::Connection::Open(centralUri);
     FollowUpQueue queue;
     for (int n = 0; n < times; ++n) {
@@ -1274,20 +1279,25 @@ TEST(FollowUpsOnItsOwnServer, ASaveWhoseMemberVehicleIsCompleteFlushesTheLogOnce
       ASSERT_TRUE(SaveDispatchRecord(*company, in, SaveContext::Current(), &queue).unfinished.isEmpty());
     }
   };
-  save(1);  // the vehicle, the rate and the member go in
   auto statistics = db::Connection::Open(centralUri);
-  ASSERT_EQ(statistics->Scalar("select count(*) from 차량관리 where 전화번호 = ? and 계좌번호 = ?", {"01033330001", r.계좌번호})
-                .toInt64(),
-            1);
-  constexpr int kSaves = 20;
-  const qint64 before = LogFlushes(*statistics);
-  save(kSaves);
-  const double perSave = double(LogFlushes(*statistics) - before) / kSaves;
+  for (const DispatchRecord& r : {complete, noBank}) {
+    SCOPED_TRACE(r.차량연락처.toStdString());
+    save(r, 1);  // the vehicle, the rate and the member go in
+    ASSERT_EQ(statistics
+                  ->Scalar("select count(*) from 차량관리 where 전화번호 = ? and 은행명 = ? and 계좌번호 = ?",
+                           {QString(r.차량연락처).remove('-'), r.예금주, r.계좌번호})
+                  .toInt64(),
+              1);
+    constexpr int kSaves = 20;
+    const qint64 before = LogFlushes(*statistics);
+    save(r, kSaves);
+    const double perSave = double(LogFlushes(*statistics) - before) / kSaves;
+    // the record's own flush is counted: the statistics see them
+    EXPECT_GE(perSave, 0.8);
+    EXPECT_LE(perSave, 1.3);
+  }
   gWorkstationId = QString();
   gLoginId.clear();
-  // the record's own flush is counted: the statistics see them
-  EXPECT_GE(perSave, 0.8);
-  EXPECT_LE(perSave, 1.3);
 }
 
 // ---- a deadlock with another workstation ----
