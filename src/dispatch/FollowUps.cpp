@@ -129,25 +129,43 @@ void WriteInSave(db::Connection& c, const SharedRow& row, const DispatchRecord& 
 
 QString MemberPhone(const DispatchRecord& r) { return QString(r.차량연락처).remove('-').remove(')'); }
 
-// What a member copy fills: a member of this company (`company`, an expression) that lacks its vehicle,
-// bank or account. A member of another company is theirs to keep.
-QString MemberCopyFills(const QString& member, const QString& company) {
+// What a member copy changes: a member of this company that lacks its vehicle, bank or account, and holds
+// other values than the copy gives it. `entry` is each value the copy sets, as an expression ("%1" the
+// column's name; "?" binds MemberCopyValues). A member of another company is theirs to keep, and one the
+// copy would leave as it stands is not written: the write would only lock the row and send the server's
+// log a new version of it to take to the disk.
+QString MemberCopyChanges(const QString& member, const QString& entry) {
+  const auto value = [&](const char* column) { return QString(entry).replace("%1", QString::fromUtf8(column)); };
   return QString("%1.소속회사 = %2 and (trim(coalesce(%1.차량번호, '')) = '' or trim(coalesce(%1.은행명, '')) = '' or "
-                 "trim(coalesce(%1.계좌번호, '')) = '')")
-      .arg(member, company);
+                 "trim(coalesce(%1.계좌번호, '')) = '') and (%1.차량번호, %1.은행명, %1.계좌번호) is distinct from "
+                 "(%3, %4, %5)")
+      .arg(member, value("소속회사"), value("차량번호"), value("은행명"), value("계좌번호"));
+}
+// The values a member copy sets, in the order MemberCopyChanges binds them.
+QVariantList MemberCopyValues(const DispatchRecord& record, const QString& companyId) {
+  const DispatchRecord r = WithoutNulls(record);
+  return {db::NotNull(companyId), r.차량번호, r.예금주, r.계좌번호};
 }
 
-// Whether a copy of the entry's member vehicle could fill anything: no member with its phone yet, or this
-// company's member lacking something. A member already complete, or another company's, is left as it is
-// by every copy, so a save of it records none and the member's row costs it nothing. Asked before the
-// save; what cannot be told counts as a copy to make.
+// Whether a copy of the entry's member vehicle writes: no member with its phone yet, or one it changes
+// (MemberCopyChanges). A condition, with its values.
+struct MemberCopyWrites {
+  QString condition;
+  QVariantList values;
+};
+MemberCopyWrites CopyWrites(const DispatchRecord& r, const QString& companyId) {
+  return {"coalesce((select " + MemberCopyChanges("m", "?") + " from 차량관리 m where m.전화번호 = ?), true)",
+          MemberCopyValues(r, companyId) << MemberPhone(r)};
+}
+
+// Whether the save's copy of the member vehicle could write (CopyWrites): a member it would leave as it
+// stands, already complete, another company's or lacking only what the entry lacks too, costs the save no
+// follow-up. Asked before the save; what cannot be told counts as a copy to make.
 bool MemberMayNeedCopy(db::Connection& central, const DispatchRecord& r, const QString& companyId) {
   if (central.IsLost() || !central.IsOpen() || central.InTransaction()) return true;
   try {
-    return central
-               .Query("select 1 from 차량관리 m where m.전화번호 = ? and not (" + MemberCopyFills("m", "?") + ")",
-                      {MemberPhone(r), db::NotNull(companyId)})
-               .IsEOF();
+    const MemberCopyWrites writes = CopyWrites(r, companyId);
+    return !central.Query("select 1 where " + writes.condition, writes.values).IsEOF();
   } catch (const std::exception&) {
     return true;
   }
@@ -500,13 +518,14 @@ void CopyMemberVehicle(db::Connection& central, const DispatchRecord& record, co
     params << QString::number(waitMs);
   }
   // One statement: another workstation copying the same new vehicle at the same moment makes this one
-  // find the member instead of failing on the key. A member it has nothing to fill is not so much as
+  // find the member instead of failing on the key. A member it would not change is not so much as
   // locked: that would write to the server's log and make the commit wait for the disk.
-  central.Execute("INSERT INTO 차량관리 (전화번호, 차량번호, 소속회사, 은행명, 계좌번호) " + source +
-                      " where coalesce((select " + MemberCopyFills("m", "?") + " from 차량관리 m where m.전화번호 = ?), true) "
-                      "on conflict (전화번호) do update set 차량번호 = excluded.차량번호, 은행명 = excluded.은행명, "
-                      "계좌번호 = excluded.계좌번호 where " + MemberCopyFills("차량관리", "excluded.소속회사"),
-                  params << company << phone);
+  const MemberCopyWrites writes = CopyWrites(r, companyId);
+  central.Execute("INSERT INTO 차량관리 (전화번호, 차량번호, 소속회사, 은행명, 계좌번호) " + source + " where " +
+                      writes.condition +
+                      " on conflict (전화번호) do update set 차량번호 = excluded.차량번호, 은행명 = excluded.은행명, "
+                      "계좌번호 = excluded.계좌번호 where " + MemberCopyChanges("차량관리", "excluded.%1"),
+                  params + writes.values);
 }
 
 // ---- the follow-ups ----

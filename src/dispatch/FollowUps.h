@@ -19,7 +19,8 @@ namespace dispatch {
 void RegisterVehicle(db::Connection& c, const DispatchRecord& r);
 void UpsertRate(db::Connection& c, const DispatchRecord& r);
 // Copies a vehicle registered as other (차량구분 1) with a phone number into the central member
-// vehicles under the signed-in company; only that company's member rows are ever changed.
+// vehicles under the signed-in company; only that company's member rows are ever changed, and only where
+// a value changes.
 void UpsertMemberVehicle(db::Connection& central, db::Connection& company, const DispatchRecord& r,
                          const QString& companyId);
 // The copy itself, of a vehicle known to be registered as other. `waitMs` (on a server) bounds the wait
@@ -116,7 +117,7 @@ bool SharedRowsAfterCommit(const db::Connection& c);
 // The vehicle and the rate, written in the save.
 void WriteSharedRows(db::Connection& c, const DispatchRecord& r);
 // The follow-ups of a save of `r`: the vehicle and the rate where they are follow-ups, and the member
-// vehicle where the save has the central catalog and a copy could fill something there.
+// vehicle where the save has the central catalog and a copy could change something there.
 QList<FollowUp::Kind> FollowUpKinds(const db::Connection& company, const DispatchRecord& r, db::Connection* central,
                                     const QString& companyId);
 

@@ -648,9 +648,10 @@ class DispatchFollowUps : public DispatchStore {
   QString centralDescription;
 };
 
-// A member vehicle that lacks nothing, or is another company's, is left as it is by every copy: a save of
-// it records no member follow-up and sends no copy. One of this company lacking something is copied.
-TEST_P(DispatchFollowUps, OnlyAMemberVehicleACopyCouldFillCostsTheSaveAFollowUp) {
+// A member vehicle that lacks nothing, or is another company's, or lacks only what the entry lacks too,
+// is left as it is by every copy: a save of it records no member follow-up and sends no copy. One of this
+// company that the entry fills is copied.
+TEST_P(DispatchFollowUps, OnlyAMemberVehicleACopyCouldChangeCostsTheSaveAFollowUp) {
   DispatchRecord r = Trip();
   r.차량번호 = QStringLiteral("경기21가2121");
   r.차량연락처 = "010-2121-0001";
@@ -666,28 +667,82 @@ TEST_P(DispatchFollowUps, OnlyAMemberVehicleACopyCouldFillCostsTheSaveAFollowUp)
     db::SetStatementHook({});
     return sent;
   };
-  const int recorded = memberTurn();
-  ASSERT_GE(recorded, 1);
+  ASSERT_GE(memberTurn(), 1);
   struct Case {
     const char* member;  // how the member stands before the save
+    const char* bank;    // the entry's
+    const char* account;
     bool copied;
-  } cases[] = {{"", false},
-               {"update 차량관리 set 소속회사 = 'C02', 은행명 = ''", false},
-               {"update 차량관리 set 소속회사 = 'C01', 은행명 = ''", true}};
-  int turn = recorded;
+  } cases[] = {{"", "농협", "212-122", false},
+               {"update 차량관리 set 소속회사 = 'C02', 은행명 = ''", "농협", "212-122", false},
+               {"update 차량관리 set 소속회사 = 'C01'", "", "212-121", false},
+               {"", "농협", "212-123", true}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.member);
+    SCOPED_TRACE(QStringLiteral("%1 / %2 %3").arg(c.member, c.bank, c.account).toStdString());
     if (*c.member) gCentralDb->Execute(c.member);
-    r.계좌번호 = QString("212-%1").arg(turn);
+    r.예금주 = c.bank;
+    r.계좌번호 = c.account;
+    const int turn = memberTurn();
     bool done = false;
     EXPECT_EQ(copies([&] { done = SaveQueued(r).unfinished.isEmpty(); }), c.copied ? 1 : 0);
     EXPECT_TRUE(done);
     EXPECT_EQ(memberTurn(), c.copied ? turn + 1 : turn);
-    turn = memberTurn();
   }
   // the last copy filled this company's member from the save
-  EXPECT_EQ(gCentralDb->Scalar("select 은행명 || ' ' || 계좌번호 from 차량관리").text(),
-            QStringLiteral("농협 212-%1").arg(recorded));
+  EXPECT_EQ(gCentralDb->Scalar("select 은행명 || ' ' || 계좌번호 from 차량관리").text(), QStringLiteral("농협 212-123"));
+  EXPECT_TRUE(queue.IsEmpty());
+}
+
+// Another workstation of the company copies the same new member vehicle between the save's look at the
+// central catalog and its copy, so the copy meets a member it may have nothing to give. It writes only
+// where it changes this company's member lacking something: otherwise the member is not written, nor on a
+// server so much as locked.
+TEST_P(DispatchFollowUps, AMemberVehicleCopyThatWouldChangeNothingWritesNothing) {
+  const bool server = GetParam() == TestEngine::PostgreSQL;
+  // On a server the row's version and lock, which a write or a lock of it changes; on the embedded engine
+  // the rows that this workstation's connection has changed.
+  const auto stamp = [server](db::Connection& c, const QString& phone) {
+    return server ? c.Scalar("select xmin::text || ' ' || xmax::text from 차량관리 where 전화번호 = ?", {phone}).text()
+                  : c.Scalar("select total_changes()").text();
+  };
+  struct Case {
+    const char *theirBank, *theirAccount;  // the other workstation's copy
+    const char *bank, *account;            // this save's entry
+    bool written;
+  } cases[] = {{"국민", "111", "국민", "111", false},  // complete, the same values
+               {"국민", "111", "농협", "222", false},  // complete: other values do not replace it
+               {"", "111", "", "111", false},          // lacks its bank, and the entry has none either
+               {"", "111", "농협", "111", true}};      // lacks its bank, and the entry fills it
+  for (int n = 0; n < int(std::size(cases)); ++n) {
+    const Case& c = cases[n];
+    SCOPED_TRACE(n);
+    DispatchRecord r = Trip();
+    r.차량번호 = QStringLiteral("경기77가%1").arg(7000 + n);
+    r.차량연락처 = QStringLiteral("010-7777-%1").arg(7000 + n);
+    const QString phone = QStringLiteral("0107777%1").arg(7000 + n);
+    DispatchRecord theirs = r;
+    theirs.예금주 = c.theirBank;
+    theirs.계좌번호 = c.theirAccount;
+    r.예금주 = c.bank;
+    r.계좌번호 = c.account;
+    QString before = server ? QString() : stamp(*gCentralDb, phone);
+    SaveResult saved;
+    {
+      testing_support::AnotherWorkstation other(
+          gCentralDb, [](const QString& sql) { return sql.startsWith("INSERT INTO 차량관리"); },
+          [&](db::Connection& central) {
+            CopyMemberVehicle(central, theirs, "C01");
+            if (server) before = stamp(central, phone);
+          });
+      saved = SaveQueued(r);
+      ASSERT_TRUE(other.Acted());
+    }
+    EXPECT_TRUE(saved.unfinished.isEmpty());
+    EXPECT_EQ(stamp(*gCentralDb, phone) != before, c.written);
+    const DispatchRecord& stands = c.written ? r : theirs;
+    EXPECT_EQ(gCentralDb->Scalar("select 은행명 || ' ' || 계좌번호 from 차량관리 where 전화번호 = ?", {phone}).text(),
+              stands.예금주 + " " + stands.계좌번호);
+  }
   EXPECT_TRUE(queue.IsEmpty());
 }
 
@@ -1147,10 +1202,12 @@ TEST_P(DispatchFollowUps, ADatabaseOfThePreviousVersionKeepsTheLatestSaveOfEachR
               "010-2222-0002");
   }
   EXPECT_EQ(Members("01033330003"), 1);
-  // The next save of the same row counts after the one that stood for the earlier ones.
+  // The next save of the same row counts after the one that stood for the earlier ones (it brings the
+  // member the bank it lacks).
   DispatchRecord r = Trip();
   r.차량번호 = QStringLiteral("경기65가0001");
   r.차량연락처 = "010-3333-0003";
+  r.예금주 = QStringLiteral("농협");
   SaveInput in{r, {}, 0, 0};
   in.central = gCentralDb.get();
   in.companyId = "C01";
@@ -1188,10 +1245,11 @@ qint64 LogFlushes(db::Connection& c) {
   }
 }
 
-// On a server whose commits wait for the disk, the saves of a trip whose member vehicle holds the trip's
-// phone, bank and account already: each takes the server's log to the disk once, for its record; the
-// vehicle, the rate and the member need no flush of their own.
-TEST(FollowUpsOnItsOwnServer, ASaveWhoseMemberVehicleIsCompleteFlushesTheLogOnce) {
+// On a server whose commits wait for the disk, the saves of a trip whose member vehicle the copy would
+// leave as it stands (it holds the trip's phone, bank and account already, or lacks only the bank that the
+// trip lacks too): each takes the server's log to the disk once, for its record; the vehicle, the rate
+// and the member need no flush of their own.
+TEST(FollowUpsOnItsOwnServer, ASaveThatLeavesItsMemberVehicleAsItStandsFlushesTheLogOnce) {
   testing_support::OwnPostgres server(
       {"fsync=on", "synchronous_commit=on", "wal_writer_delay=10000", "autovacuum=off"});
   if (!testing_support::OwnPostgres::Installed()) GTEST_SKIP() << "no PostgreSQL server binaries";
@@ -1201,13 +1259,17 @@ TEST(FollowUpsOnItsOwnServer, ASaveWhoseMemberVehicleIsCompleteFlushesTheLogOnce
   CreateCatalog(*db::Connection::Open(centralUri), "central");
   gWorkstationId = dispatch_test::kWorkstation;
   gLoginId = "kim";
-  DispatchRecord r = Trip();
-  r.차량번호 = QStringLiteral("경기33가3333");
-  r.차량연락처 = "010-3333-0001";
-  r.예금주 = QStringLiteral("농협");
-  r.계좌번호 = "333-333";
+  DispatchRecord complete = Trip();
+  complete.차량번호 = QStringLiteral("경기33가3333");
+  complete.차량연락처 = "010-3333-0001";
+  complete.예금주 = QStringLiteral("농협");
+  complete.계좌번호 = "333-333";
+  DispatchRecord noBank = complete;
+  noBank.차량번호 = QStringLiteral("경기33가3334");
+  noBank.차량연락처 = "010-3333-0002";
+  noBank.예금주 = "";
   // Each run of saves on connections of its own, which hand their statistics over as they end.
-  const auto save = [&](int times) {
+  const auto save = [&](const DispatchRecord& r, int times) {
     auto company = db::Connection::Open(companyUri), central = db::Connection::Open(centralUri);
     FollowUpQueue queue;
     for (int n = 0; n < times; ++n) {
@@ -1217,20 +1279,25 @@ TEST(FollowUpsOnItsOwnServer, ASaveWhoseMemberVehicleIsCompleteFlushesTheLogOnce
       ASSERT_TRUE(SaveDispatchRecord(*company, in, SaveContext::Current(), &queue).unfinished.isEmpty());
     }
   };
-  save(1);  // the vehicle, the rate and the member go in
   auto statistics = db::Connection::Open(centralUri);
-  ASSERT_EQ(statistics->Scalar("select count(*) from 차량관리 where 전화번호 = ? and 계좌번호 = ?", {"01033330001", r.계좌번호})
-                .toInt64(),
-            1);
-  constexpr int kSaves = 20;
-  const qint64 before = LogFlushes(*statistics);
-  save(kSaves);
-  const double perSave = double(LogFlushes(*statistics) - before) / kSaves;
+  for (const DispatchRecord& r : {complete, noBank}) {
+    SCOPED_TRACE(r.차량연락처.toStdString());
+    save(r, 1);  // the vehicle, the rate and the member go in
+    ASSERT_EQ(statistics
+                  ->Scalar("select count(*) from 차량관리 where 전화번호 = ? and 은행명 = ? and 계좌번호 = ?",
+                           {QString(r.차량연락처).remove('-'), r.예금주, r.계좌번호})
+                  .toInt64(),
+              1);
+    constexpr int kSaves = 20;
+    const qint64 before = LogFlushes(*statistics);
+    save(r, kSaves);
+    const double perSave = double(LogFlushes(*statistics) - before) / kSaves;
+    // the record's own flush is counted: the statistics see them
+    EXPECT_GE(perSave, 0.8);
+    EXPECT_LE(perSave, 1.3);
+  }
   gWorkstationId = QString();
   gLoginId.clear();
-  // the record's own flush is counted: the statistics see them
-  EXPECT_GE(perSave, 0.8);
-  EXPECT_LE(perSave, 1.3);
 }
 
 // ---- a deadlock with another workstation ----
