@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "platform/net/Ftp.h"
+#include "platform/net/FtpContentCheck.h"
 #include "support/FtpServer.h"
 
 using testing_support::FtpServer;
@@ -601,7 +602,7 @@ TEST_F(FtpClient, AContentCheckLeftUnansweredHoldsUpOneUploadBriefly) {
   behaviour.silentDigest = true;
   FtpServer server(root.path(), "silent", "secret", behaviour);
   ASSERT_TRUE(server.up);
-  const qint64 wait = net::cFTP::kDigestWaitSeconds * 1000;
+  const qint64 wait = net::ContentCheck::WaitSeconds(300000) * 1000;
   // The server named as no other test names its own, so that what is learnt of it stays with it where all
   // the tests run in one process and a later server gets its port.
   net::cFTP first, later;
