@@ -36,7 +36,8 @@ exit_after, perm = int(sys.argv[7]), sys.argv[8]
 busy, refused = [int(sys.argv[9])], set(c for c in sys.argv[10].split(',') if c)
 denied, digest = set(c for c in sys.argv[11].split(',') if c), sys.argv[12]
 busy_digests, silent, short_crc = int(sys.argv[13]), sys.argv[14] == '1', sys.argv[15] == '1'
-digests_busy = [0]
+late, late_seconds = set(int(n) for n in sys.argv[16].split(',') if n), int(sys.argv[17])
+digests_busy, answers = [0], [0]
 renames = [0]
 def digest_of(path, algo):
     with open(path, 'rb') as f:
@@ -98,12 +99,19 @@ class Handler(FTPHandler):
             digests_busy[0] -= 1
             self.respond('450 File busy.')
         elif cmd in x_algos or cmd == 'HASH':
-            try:
-                self.tell_digest(cmd, args[0])
-            except OSError as e:
-                self.respond('550 %s.' % e.strerror)
+            answers[0] += 1
+            if answers[0] in late:
+                # Later, on the server's loop: its other sessions go on meanwhile.
+                self.call_later(late_seconds, self.answer_digest, cmd, args[0])
+            else:
+                self.answer_digest(cmd, args[0])
         else:
             super().process_command(cmd, *args, **kwargs)
+    def answer_digest(self, cmd, path):
+        try:
+            self.tell_digest(cmd, path)
+        except OSError as e:
+            self.respond('550 %s.' % e.strerror)
     def tell_digest(self, cmd, path):
         if cmd == 'HASH':
             size, told = os.path.getsize(path), digest_of(path, self.hash_algo)
@@ -132,6 +140,12 @@ void Fail(const QString& why) { GTEST_FAIL() << why.toStdString(); }
 // Debian's interpreter, which has the package, whatever else stands first on the PATH.
 QString Python() { return QFile::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3"; }
 
+QString Numbers(const QList<int>& numbers) {
+  QStringList texts;
+  for (int n : numbers) texts << QString::number(n);
+  return texts.join(',');
+}
+
 }  // namespace
 
 FtpServer::FtpServer(const QString& root, const QString& user, const QString& password)
@@ -149,7 +163,8 @@ FtpServer::FtpServer(const QString& root, const QString& user, const QString& pa
                              QString::number(behaviour.busyRenames), behaviour.refusedCommands.join(','),
                              behaviour.deniedCommands.join(','), behaviour.digest,
                              QString::number(behaviour.busyDigests), behaviour.silentDigest ? "1" : "0",
-                             behaviour.crcWithoutLeadingZeros ? "1" : "0"});
+                             behaviour.crcWithoutLeadingZeros ? "1" : "0", Numbers(behaviour.lateDigests),
+                             QString::number(behaviour.lateDigestSeconds)});
     switch (WaitUntilUp(&ended)) {
       case Outcome::Up:
         up = true;

@@ -5,14 +5,18 @@
 #include <QCryptographicHash>
 #include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
 #include <mutex>
 
 namespace net {
 
 namespace {
 
-// How long a server may take to tell a digest.
-constexpr int kDigestWaitSeconds = 10;
+// A server reads the whole file again to digest it: 10 seconds, and a second more for every 5 MB, since a
+// disk busy with other work (a shared server's, a network share) may give that reading no more than 5 MB a
+// second. Only a server that does not answer makes an upload wait all of it.
+constexpr int kShortestWaitSeconds = 10;
+constexpr qint64 kDigestBytesPerSecond = 5'000'000;
 
 // The servers that left a check unanswered, which are asked no more (by host and port).
 struct Heard {
@@ -83,7 +87,9 @@ QCryptographicHash::Algorithm HashOf(const QString& name) {
 
 }  // namespace
 
-int ContentCheck::WaitSeconds(qint64 size) { return kDigestWaitSeconds; }
+int ContentCheck::WaitSeconds(qint64 size) {
+  return kShortestWaitSeconds + int((std::max<qint64>(size, 0) + kDigestBytesPerSecond - 1) / kDigestBytesPerSecond);
+}
 
 bool ContentCheck::Asked(const QString& server) {
   std::lock_guard guard(Remembered().lock);
