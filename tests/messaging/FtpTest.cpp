@@ -95,6 +95,20 @@ class FtpClient : public testing::Test {
     QFile f(root.filePath(path));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
   }
+  // In place of the test's server, one for a store-only account that offers XSHA256 and tells the digests
+  // numbered `late` only after `seconds`, with a folder s; `ftp` and `other` logged in to it.
+  void LateChecks(const QString& user, const QList<int>& late, int seconds, net::cFTP& ftp, net::cFTP& other) {
+    FtpServer::Behaviour behaviour;
+    behaviour.permissions = "elrdw";
+    behaviour.digest = "XSHA256";
+    behaviour.lateDigests = late;
+    behaviour.lateDigestSeconds = seconds;
+    server = std::make_unique<FtpServer>(root.path(), user, "secret", behaviour);
+    ASSERT_TRUE(server->up);
+    ASSERT_TRUE(QDir().mkpath(root.filePath("s")));
+    ASSERT_TRUE(Binary(ftp, *server, user));
+    ASSERT_TRUE(Binary(other, *server, user));
+  }
   // Sends the pair's ours onto /s/same.bin with `ftp` while `other` sends theirs onto it; whether `ftp` told
   // its upload done. Theirs is told done: it was whole when its server told it.
   bool SendMixed(net::cFTP& ftp, net::cFTP& other, const MixedPair& pair) {
@@ -649,20 +663,33 @@ TEST_F(FtpClient, ALateContentCheckOfALargeFileCounts) {
   const int late = net::ContentCheck::WaitSeconds(300000) + 1;
   const qint64 large = 30000000;
   ASSERT_GE(net::ContentCheck::WaitSeconds(large), late + 4) << "the wait for the large file leaves room for the answer";
-  FtpServer::Behaviour behaviour;
-  behaviour.permissions = "elrdw";
-  behaviour.digest = "XSHA256";
-  behaviour.lateDigests = {1};
-  behaviour.lateDigestSeconds = late;
-  FtpServer server(root.path(), "slowdisk", "secret", behaviour);
-  ASSERT_TRUE(server.up);
-  ASSERT_TRUE(QDir().mkpath(root.filePath("s")));
   net::cFTP ftp, other;
-  ASSERT_TRUE(Binary(ftp, server, "slowdisk"));
-  ASSERT_TRUE(Binary(other, server, "slowdisk"));
+  ASSERT_NO_FATAL_FAILURE(LateChecks("slowdisk", {1}, late, ftp, other));
   QString from = Local("large.bin", Pattern(large)), to = "/s/large.bin";
   ASSERT_TRUE(ftp.FTPUploadFile(from, to)) << ftp.GetLastErrorMessage().toStdString();
   const MixedPair pair;
+  EXPECT_FALSE(SendMixed(ftp, other, pair));
+  EXPECT_EQ(ftp.GetLastErrorMessage().toStdString(), ToldMixed("SHA-256"));
+}
+
+// A server that has answered a content check is not one without: a check it answers too late leaves only that
+// upload to its size, after a wait that ends in time (the answer comes after twice the wait, so that a longer
+// wait would show), and the next uploads are checked again.
+TEST_F(FtpClient, AContentCheckAnsweredTooLateLeavesOnlyThatUploadToItsSize) {
+  const qint64 wait = net::ContentCheck::WaitSeconds(300000);
+  net::cFTP ftp, other;
+  ASSERT_NO_FATAL_FAILURE(LateChecks("answered", {3}, int(2 * wait) + 1, ftp, other));
+  QString from = Local("learn.bin", "learn"), to = "/s/learn.bin";
+  ASSERT_TRUE(ftp.FTPUploadFile(from, to)) << ftp.GetLastErrorMessage().toStdString();
+  const MixedPair pair;
+  from = Local("ours.bin", pair.ours);
+  to = "/s/same.bin";
+  const auto upload = [&] {
+    EXPECT_TRUE(ftp.FTPUploadFile(from, to)) << ftp.GetLastErrorMessage().toStdString();
+    EXPECT_EQ(Remote("s/same.bin"), pair.ours);
+  };
+  const qint64 answered = testing_support::MsOf(upload);
+  EXPECT_TRUE(testing_support::EndedInTime(testing_support::MsOf(upload), wait * 1000, answered));
   EXPECT_FALSE(SendMixed(ftp, other, pair));
   EXPECT_EQ(ftp.GetLastErrorMessage().toStdString(), ToldMixed("SHA-256"));
 }

@@ -18,10 +18,12 @@ namespace {
 constexpr int kShortestWaitSeconds = 10;
 constexpr qint64 kDigestBytesPerSecond = 5'000'000;
 
-// The servers that left a check unanswered, which are asked no more (by host and port).
+// The servers that left a check unanswered and have answered none in this run, which are asked no more, and
+// those that have answered one, which are never taken for servers without a check (by host and port).
 struct Heard {
   std::mutex lock;
   QSet<QString> silent;
+  QSet<QString> answering;
 };
 
 Heard& Remembered() {
@@ -128,6 +130,10 @@ ContentCheck::Result ContentCheck::Judge(const QString& remote, qint64 size, con
                                      ? QStringList{"OPTS HASH " + m.algorithm, "HASH " + remote}
                                      : QStringList{m.command + ' ' + remote},
                                  WaitSeconds(size));
+    if (reply.kind == Kind::Answered || reply.kind == Kind::Passing || reply.kind == Kind::Refused) {
+      std::lock_guard guard(Remembered().lock);
+      Remembered().answering << server_;
+    }
     switch (reply.kind) {
       case Kind::Answered: {
         const QString told = ToldDigest(reply.lines, m);
@@ -146,10 +152,11 @@ ContentCheck::Result ContentCheck::Judge(const QString& remote, qint64 size, con
                          .arg(QString(m.algorithm), reply.said);
         return result;
       case Kind::Silent: {
-        // Such a server would hold up every upload: for the rest of the run it counts as one that offers no
-        // check, and the size judged this one.
+        // The size judges this upload. A server that has never answered a check would hold up every upload
+        // for nothing: for the rest of the run it counts as one that offers none. One that has answered is
+        // asked again by the next upload.
         std::lock_guard guard(Remembered().lock);
-        Remembered().silent << server_;
+        if (!Remembered().answering.contains(server_)) Remembered().silent << server_;
         return result;
       }
       case Kind::Lost:

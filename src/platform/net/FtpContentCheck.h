@@ -33,7 +33,7 @@ class ContentCheck {
  public:
   // Seconds a server is given to tell its digest of a file of `size` bytes.
   static int WaitSeconds(qint64 size);
-  // Whether a server (host:port) is still asked: not one that left a check unanswered.
+  // Whether a server (host:port) is still asked: not one that left a check unanswered and never answered one.
   static bool Asked(const QString& server);
 
   // The checks that `features`, the server's FEAT lines, offer.
