@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "platform/net/Ftp.h"
+#include "platform/net/FtpContentCheck.h"
 #include "support/FtpServer.h"
 #include "support/Ports.h"
 
@@ -37,6 +38,30 @@ QStringList Names(const QString& folder) {
   QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
   names.sort();
   return names;
+}
+
+// Two uploads of 300,000 bytes onto one name on a store-only account, ours and theirs, which differs from ours
+// in its first and last 16 bytes. Ours has written more than 16 bytes when theirs starts and not yet its last
+// ones, so the name ends up holding theirs' head and ours' rest: a file of the right size that is neither,
+// chosen so that its CRC has a leading zero.
+struct MixedPair {
+  static constexpr int kEnds = 16;
+  MixedPair() {
+    for (int n = 0;; ++n) {
+      mixed = QByteArray("theirs ").append(QByteArray::number(n).rightJustified(kEnds - 7, '0')) + ours.mid(kEnds);
+      if (crc32_z(0, reinterpret_cast<const Bytef*>(mixed.constData()), size_t(mixed.size())) < 0x10000000) break;
+    }
+    theirs = mixed.chopped(kEnds) + QByteArray(kEnds, 't');
+  }
+  QByteArray ours = Pattern(300000), mixed, theirs;
+};
+
+// What a straight upload that the server's digest of the name shows to be mixed is told.
+std::string ToldMixed(const char* algorithm) {
+  return QStringLiteral("FTPUploadFile error code: 25 Message: 서버에 있는 파일의 내용이 올린 파일과 다릅니다(%1). 서버의 "
+                        "파일은 이제 온전하지 않으며, 다음 업로드에서 파일 전체를 다시 보냅니다.")
+      .arg(algorithm)
+      .toStdString();
 }
 
 class FtpClient : public testing::Test {
@@ -70,6 +95,38 @@ class FtpClient : public testing::Test {
   QByteArray Remote(const QString& path) {
     QFile f(root.filePath(path));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+  }
+  // In place of the test's server, one for a store-only account that offers XSHA256 and tells the digests
+  // numbered `late` only after `seconds`, with a folder s; `ftp` and `other` logged in to it.
+  void LateChecks(const QString& user, const QList<int>& late, int seconds, net::cFTP& ftp, net::cFTP& other) {
+    FtpServer::Behaviour behaviour;
+    behaviour.permissions = "elrdw";
+    behaviour.digest = "XSHA256";
+    behaviour.lateDigests = late;
+    behaviour.lateDigestSeconds = seconds;
+    server = std::make_unique<FtpServer>(root.path(), user, "secret", behaviour);
+    ASSERT_TRUE(server->up);
+    ASSERT_TRUE(QDir().mkpath(root.filePath("s")));
+    ASSERT_TRUE(Binary(ftp, *server, user));
+    ASSERT_TRUE(Binary(other, *server, user));
+  }
+  // Sends the pair's ours onto /s/same.bin with `ftp` while `other` sends theirs onto it; whether `ftp` told
+  // its upload done. Theirs is told done: it was whole when its server told it.
+  bool SendMixed(net::cFTP& ftp, net::cFTP& other, const MixedPair& pair) {
+    bool theirsArrived = false;
+    ftp.FileTransferProgress = [&](qint64, qint64) {
+      if (std::exchange(theirsArrived, true)) return;
+      const QDeadlineTimer patience(testing_support::kPatienceMs);
+      while (QFileInfo(root.filePath("s/same.bin")).size() < MixedPair::kEnds && !patience.hasExpired())
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      QString theirFile = Local("theirs.bin", pair.theirs), name = "/s/same.bin";
+      EXPECT_TRUE(other.FTPUploadFile(theirFile, name)) << "whole when told: " << other.GetLastErrorMessage().toStdString();
+    };
+    QString from = Local("ours.bin", pair.ours), to = "/s/same.bin";
+    const bool done = ftp.FTPUploadFile(from, to);
+    ftp.FileTransferProgress = nullptr;
+    EXPECT_TRUE(Remote("s/same.bin") == pair.mixed) << "the two uploads mixed";
+    return done;
   }
   QTemporaryDir root, local;
   std::unique_ptr<FtpServer> server;
@@ -507,7 +564,6 @@ TEST_F(FtpClient, AServerRefusingSizeWith550StillTakesEveryUpload) {
 // for a moment after each file (asked again, not left to the size). A check the server refuses for good
 // leaves the judgement to the size.
 TEST_F(FtpClient, AStraightUploadIsToldDoneOnlyWithTheServersDigestOfItsBytes) {
-  const QString left = QStringLiteral(" 서버의 파일은 이제 온전하지 않으며, 다음 업로드에서 파일 전체를 다시 보냅니다.");
   const struct {
     const char* digest;
     QStringList denied;
@@ -519,17 +575,7 @@ TEST_F(FtpClient, AStraightUploadIsToldDoneOnlyWithTheServersDigestOfItsBytes) {
       {"XMD5", {}, 0, false, "MD5"},      {"XCRC", {}, 0, false, "CRC32"},      {"XCRC", {}, 0, true, "CRC32"},
       {"XSHA256", {}, 2, false, "SHA-256"}, {"XSHA256", {"XSHA256"}, 0, false, nullptr},
   };
-  // Theirs differs from ours in its first and last 16 bytes. Ours has written more than 16 bytes when theirs
-  // starts and not yet its last ones, so the name ends up holding theirs' head and ours' rest: chosen so that
-  // its CRC has a leading zero.
-  constexpr int kEnds = 16;
-  const QByteArray ours = Pattern(300000);
-  QByteArray mixed;
-  for (int n = 0;; ++n) {
-    mixed = QByteArray("theirs ").append(QByteArray::number(n).rightJustified(kEnds - 7, '0')) + ours.mid(kEnds);
-    if (crc32_z(0, reinterpret_cast<const Bytef*>(mixed.constData()), size_t(mixed.size())) < 0x10000000) break;
-  }
-  const QByteArray theirs = mixed.chopped(kEnds) + QByteArray(kEnds, 't');
+  const MixedPair pair;
   for (const auto& c : servers) {
     SCOPED_TRACE(testing::Message() << c.digest << (c.denied.isEmpty() ? "" : " refused") << " busy " << c.busy
                                     << (c.shortCrc ? " short" : ""));
@@ -548,26 +594,13 @@ TEST_F(FtpClient, AStraightUploadIsToldDoneOnlyWithTheServersDigestOfItsBytes) {
     ASSERT_TRUE(Binary(other, server, user)) << other.GetLastErrorMessage().toStdString();
     QString from = Local("learn.bin", "learn"), to = "/s/learn.bin";
     ASSERT_TRUE(ftp.FTPUploadFile(from, to)) << ftp.GetLastErrorMessage().toStdString();
-    from = Local("ours.bin", ours);
+    from = Local("ours.bin", pair.ours);
     to = "/s/same.bin";
     ASSERT_TRUE(ftp.FTPUploadFile(from, to)) << ftp.GetLastErrorMessage().toStdString();
-    EXPECT_EQ(Remote("s/same.bin"), ours);
+    EXPECT_EQ(Remote("s/same.bin"), pair.ours);
     if (c.algorithm) {
-      bool theirsArrived = false;
-      ftp.FileTransferProgress = [&](qint64, qint64) {
-        if (std::exchange(theirsArrived, true)) return;
-        const QDeadlineTimer patience(testing_support::kPatienceMs);
-        while (QFileInfo(root.filePath("s/same.bin")).size() < kEnds && !patience.hasExpired())
-          std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        QString theirFile = Local("theirs.bin", theirs), name = "/s/same.bin";
-        EXPECT_TRUE(other.FTPUploadFile(theirFile, name)) << "whole when told: " << other.GetLastErrorMessage().toStdString();
-      };
-      EXPECT_FALSE(ftp.FTPUploadFile(from, to));
-      EXPECT_EQ(ftp.GetLastErrorMessage().toStdString(),
-                (QStringLiteral("FTPUploadFile error code: 25 Message: 서버에 있는 파일의 내용이 올린 파일과 다릅니다(%1).")
-                     .arg(c.algorithm) + left)
-                    .toStdString());
-      EXPECT_TRUE(Remote("s/same.bin") == mixed) << "the two uploads mixed";
+      EXPECT_FALSE(SendMixed(ftp, other, pair));
+      EXPECT_EQ(ftp.GetLastErrorMessage().toStdString(), ToldMixed(c.algorithm));
     }
     QDir(root.filePath("s")).removeRecursively();
   }
@@ -602,7 +635,7 @@ TEST_F(FtpClient, AContentCheckLeftUnansweredHoldsUpOneUploadBriefly) {
   behaviour.silentDigest = true;
   FtpServer server(root.path(), "silent", "secret", behaviour);
   ASSERT_TRUE(server.up);
-  const qint64 wait = net::cFTP::kDigestWaitSeconds * 1000;
+  const qint64 wait = net::ContentCheck::WaitSeconds(300000) * 1000;
   // The server named as no other test names its own, so that what is learnt of it stays with it where all
   // the tests run in one process and a later server gets its port.
   net::cFTP first, later;
@@ -622,6 +655,44 @@ TEST_F(FtpClient, AContentCheckLeftUnansweredHoldsUpOneUploadBriefly) {
   EXPECT_LT(upload(first, "a.bin", 300000), 2 * wait) << "the first upload waits for the check once";
   EXPECT_LT(upload(first, "b.bin", 300001), wait) << "asked no more on this connection";
   EXPECT_LT(upload(later, "c.bin", 300002), wait) << "nor on another";
+}
+
+// A server that takes long to digest a large file (a slow disk) still checks uploads: the wait grows with the
+// file, so an answer that comes after the wait for a small file counts for a large one, and the server is not
+// taken for one without a check. Two uploads that later mix onto one name are not told done.
+TEST_F(FtpClient, ALateContentCheckOfALargeFileCounts) {
+  const int late = net::ContentCheck::WaitSeconds(300000) + 1;
+  const qint64 large = 30000000;
+  ASSERT_GE(net::ContentCheck::WaitSeconds(large), late + 4) << "the wait for the large file leaves room for the answer";
+  net::cFTP ftp, other;
+  ASSERT_NO_FATAL_FAILURE(LateChecks("slowdisk", {1}, late, ftp, other));
+  QString from = Local("large.bin", Pattern(large)), to = "/s/large.bin";
+  ASSERT_TRUE(ftp.FTPUploadFile(from, to)) << ftp.GetLastErrorMessage().toStdString();
+  const MixedPair pair;
+  EXPECT_FALSE(SendMixed(ftp, other, pair));
+  EXPECT_EQ(ftp.GetLastErrorMessage().toStdString(), ToldMixed("SHA-256"));
+}
+
+// A server that has answered a content check is not one without: a check it answers too late leaves only that
+// upload to its size, after a wait that ends in time (the answer comes after twice the wait, so that a longer
+// wait would show), and the next uploads are checked again.
+TEST_F(FtpClient, AContentCheckAnsweredTooLateLeavesOnlyThatUploadToItsSize) {
+  const qint64 wait = net::ContentCheck::WaitSeconds(300000);
+  net::cFTP ftp, other;
+  ASSERT_NO_FATAL_FAILURE(LateChecks("answered", {3}, int(2 * wait) + 1, ftp, other));
+  QString from = Local("learn.bin", "learn"), to = "/s/learn.bin";
+  ASSERT_TRUE(ftp.FTPUploadFile(from, to)) << ftp.GetLastErrorMessage().toStdString();
+  const MixedPair pair;
+  from = Local("ours.bin", pair.ours);
+  to = "/s/same.bin";
+  const auto upload = [&] {
+    EXPECT_TRUE(ftp.FTPUploadFile(from, to)) << ftp.GetLastErrorMessage().toStdString();
+    EXPECT_EQ(Remote("s/same.bin"), pair.ours);
+  };
+  const qint64 answered = testing_support::MsOf(upload);
+  EXPECT_TRUE(testing_support::EndedInTime(testing_support::MsOf(upload), wait * 1000, answered));
+  EXPECT_FALSE(SendMixed(ftp, other, pair));
+  EXPECT_EQ(ftp.GetLastErrorMessage().toStdString(), ToldMixed("SHA-256"));
 }
 
 // Two workstations send one name at once on a store-only account whose server offers a content check, each a

@@ -5,7 +5,6 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QTcpServer>
-#include <QTcpSocket>
 #include <filesystem>
 #include <fstream>
 
@@ -31,13 +30,14 @@ from pyftpdlib.filesystems import AbstractedFS
 from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler
 from pyftpdlib.servers import FTPServer
 import asynchat  # pyftpdlib's own transport, already loaded by it
-root, port, user, password = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4]
-limit, cut, refuse = int(sys.argv[5]), int(sys.argv[6]), sys.argv[7] == '1'
-exit_after, perm = int(sys.argv[8]), sys.argv[9]
-busy, refused = [int(sys.argv[10])], set(c for c in sys.argv[11].split(',') if c)
-denied, digest = set(c for c in sys.argv[12].split(',') if c), sys.argv[13]
-busy_digests, silent, short_crc = int(sys.argv[14]), sys.argv[15] == '1', sys.argv[16] == '1'
-digests_busy = [0]
+root, user, password = sys.argv[1], sys.argv[2], sys.argv[3]
+limit, cut, refuse = int(sys.argv[4]), int(sys.argv[5]), sys.argv[6] == '1'
+exit_after, perm = int(sys.argv[7]), sys.argv[8]
+busy, refused = [int(sys.argv[9])], set(c for c in sys.argv[10].split(',') if c)
+denied, digest = set(c for c in sys.argv[11].split(',') if c), sys.argv[12]
+busy_digests, silent, short_crc = int(sys.argv[13]), sys.argv[14] == '1', sys.argv[15] == '1'
+late, late_seconds = set(int(n) for n in sys.argv[16].split(',') if n), int(sys.argv[17])
+digests_busy, answers = [0], [0]
 renames = [0]
 def digest_of(path, algo):
     with open(path, 'rb') as f:
@@ -99,12 +99,19 @@ class Handler(FTPHandler):
             digests_busy[0] -= 1
             self.respond('450 File busy.')
         elif cmd in x_algos or cmd == 'HASH':
-            try:
-                self.tell_digest(cmd, args[0])
-            except OSError as e:
-                self.respond('550 %s.' % e.strerror)
+            answers[0] += 1
+            if answers[0] in late:
+                # Later, on the server's loop: its other sessions go on meanwhile.
+                self.call_later(late_seconds, self.answer_digest, cmd, args[0])
+            else:
+                self.answer_digest(cmd, args[0])
         else:
             super().process_command(cmd, *args, **kwargs)
+    def answer_digest(self, cmd, path):
+        try:
+            self.tell_digest(cmd, path)
+        except OSError as e:
+            self.respond('550 %s.' % e.strerror)
     def tell_digest(self, cmd, path):
         if cmd == 'HASH':
             size, told = os.path.getsize(path), digest_of(path, self.hash_algo)
@@ -121,7 +128,10 @@ class Handler(FTPHandler):
 authorizer = DummyAuthorizer()
 authorizer.add_user(user, password, root, perm=perm)
 Handler.authorizer, Handler.dtp_handler, Handler.abstracted_fs = authorizer, Data, Files
-FTPServer(('127.0.0.1', port), Handler).serve_forever()
+# The port the system gave, told once the server listens on it: the test talks to no other server.
+server = FTPServer(('127.0.0.1', 0), Handler)
+print(server.address[1], flush=True)
+server.serve_forever()
 )";
 
 // Fatal, so that the test stops there even where its set-up goes on to skip when no server is installed.
@@ -130,25 +140,31 @@ void Fail(const QString& why) { GTEST_FAIL() << why.toStdString(); }
 // Debian's interpreter, which has the package, whatever else stands first on the PATH.
 QString Python() { return QFile::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3"; }
 
+QString Numbers(const QList<int>& numbers) {
+  QStringList texts;
+  for (int n : numbers) texts << QString::number(n);
+  return texts.join(',');
+}
+
 }  // namespace
 
 FtpServer::FtpServer(const QString& root, const QString& user, const QString& password)
     : FtpServer(root, user, password, Behaviour{}) {}
 
 FtpServer::FtpServer(const QString& root, const QString& user, const QString& password, const Behaviour& behaviour) {
-  // A port found free may be taken by another program before the server listens on it: a server that ends
-  // at once gets another port.
+  // The server listens on a port the system gives it and tells which: a port chosen here could be handed to
+  // another test's server as well, and this test would then sign in there. One that ends without telling is
+  // started again.
   QString ended;
   for (int attempt = 0; attempt < 3; ++attempt) {
-    port = UnusedPort();
-    process.start(Python(), {"-c", kServer, root, QString::number(port), user, password,
-                             QString::number(behaviour.readBytesPerSecond),
+    process.start(Python(), {"-c", kServer, root, user, password, QString::number(behaviour.readBytesPerSecond),
                              QString::number(behaviour.closeSessionAfter), behaviour.refuseRenameOntoFile ? "1" : "0",
                              QString::number(behaviour.exitAfterRenames), behaviour.permissions,
                              QString::number(behaviour.busyRenames), behaviour.refusedCommands.join(','),
                              behaviour.deniedCommands.join(','), behaviour.digest,
                              QString::number(behaviour.busyDigests), behaviour.silentDigest ? "1" : "0",
-                             behaviour.crcWithoutLeadingZeros ? "1" : "0"});
+                             behaviour.crcWithoutLeadingZeros ? "1" : "0", Numbers(behaviour.lateDigests),
+                             QString::number(behaviour.lateDigestSeconds)});
     switch (WaitUntilUp(&ended)) {
       case Outcome::Up:
         up = true;
@@ -156,9 +172,8 @@ FtpServer::FtpServer(const QString& root, const QString& user, const QString& pa
       case Outcome::Missing:
         return;
       case Outcome::TimedOut:
-        Fail(QStringLiteral("The test FTP server (python3 with pyftpdlib on 127.0.0.1:%1) did not answer within %2 s; "
-                            "the machine may be too busy to start it.")
-                 .arg(port)
+        Fail(QStringLiteral("The test FTP server (python3 with pyftpdlib on 127.0.0.1) did not tell its port within "
+                            "%1 s; the machine may be too busy to start it.")
                  .arg(kStartSeconds));
         return;
       case Outcome::Ended:
@@ -175,11 +190,13 @@ FtpServer::Outcome FtpServer::WaitUntilUp(QString* said) {
     return process.error() == QProcess::FailedToStart ? Outcome::Missing : Outcome::TimedOut;
   }
   while (!deadline.hasExpired()) {
-    QTcpSocket s;
-    s.connectToHost(QHostAddress::LocalHost, port);
-    if (s.waitForConnected(int(std::min<qint64>(deadline.remainingTime(), 5000)))) return Outcome::Up;
-    // Also the pause between two tries: a server that ended is seen only by waiting for it.
-    if (process.waitForFinished(50) || process.state() == QProcess::NotRunning) {
+    if (process.canReadLine()) {
+      bool told = false;
+      port = process.readLine().trimmed().toInt(&told);
+      if (told && port > 0) return Outcome::Up;
+    }
+    // Also the pause between two looks: a server that ended is seen only by waiting for it.
+    if (!process.waitForReadyRead(50) && process.state() == QProcess::NotRunning) {
       *said = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
       return said->contains("No module named 'pyftpdlib'") ? Outcome::Missing : Outcome::Ended;
     }

@@ -33,10 +33,13 @@ class FtpServer {
     QString digest;
     // How it answers that check otherwise: after each file it receives, the first `busyDigests` asks with
     // "450 File busy." (a scanner holds the new file); never, with `silentDigest`; XCRC without the number's
-    // leading zeros, with `crcWithoutLeadingZeros`.
+    // leading zeros, with `crcWithoutLeadingZeros`; the answers numbered in `lateDigests` (from 1, over the
+    // server's run) only `lateDigestSeconds` after the ask, as a server digesting a large file on a slow disk.
     int busyDigests = 0;
     bool silentDigest = false;
     bool crcWithoutLeadingZeros = false;
+    QList<int> lateDigests;
+    int lateDigestSeconds = 0;
   };
   FtpServer(const QString& root, const QString& user, const QString& password);
   FtpServer(const QString& root, const QString& user, const QString& password, const Behaviour& behaviour);

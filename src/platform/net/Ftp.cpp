@@ -1,10 +1,7 @@
 #include "platform/net/Ftp.h"
 
-#include <zlib.h>
-
 #include <QBuffer>
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -14,12 +11,11 @@
 #include <QThread>
 #include <QUrl>
 #include <algorithm>
-#include <map>
-#include <memory>
 #include <mutex>
 #include <optional>
 
 #include "platform/net/Curl.h"
+#include "platform/net/FtpContentCheck.h"
 #include "platform/text/Text.h"
 
 namespace net {
@@ -145,104 +141,17 @@ qint64 ListedFile(const QString& line, QString* name) {
 }
 
 // What the program learnt of servers across its connections: the parts its uploads left that nobody writes
-// any more (by host and path), the logins that may store but not rename (by host, port and login), and the
-// servers whose content check never answers (by host and port).
+// any more (by host and path) and the logins that may store but not rename (by host, port and login).
 struct Learnt {
   std::mutex lock;
   QSet<QString> abandoned;
   QSet<QString> storeOnly;
-  QSet<QString> silentChecks;
 };
 
 Learnt& Remembered() {
   static Learnt learnt;
   return learnt;
 }
-
-// The content checks a server may offer in its FEAT, strongest first; at one strength the draft's HASH
-// before the older X command. Each tells the digest in lower- or upper-case hexadecimal.
-struct DigestMethod {
-  QLatin1String algorithm;  // as HASH names it
-  QLatin1String command;    // HASH, or the X command
-  int digits;
-};
-const DigestMethod kDigestMethods[] = {
-    {QLatin1String("SHA-256"), QLatin1String("HASH"), 64}, {QLatin1String("SHA-256"), QLatin1String("XSHA256"), 64},
-    {QLatin1String("SHA-1"), QLatin1String("HASH"), 40},   {QLatin1String("SHA-1"), QLatin1String("XSHA1"), 40},
-    {QLatin1String("MD5"), QLatin1String("HASH"), 32},     {QLatin1String("MD5"), QLatin1String("XMD5"), 32},
-    {QLatin1String("CRC32"), QLatin1String("HASH"), 8},    {QLatin1String("CRC32"), QLatin1String("XCRC"), 8},
-};
-
-// Whether the FEAT lines offer `m`: the X command as a line of its own, HASH with the algorithm in its list
-// ("HASH SHA-1*;SHA-256", the star marking the one in use).
-bool Offers(const QStringList& features, const DigestMethod& m) {
-  for (const QString& line : features) {
-    const QStringList words = line.split(' ', Qt::SkipEmptyParts);
-    if (words.isEmpty() || words[0].compare(m.command, Qt::CaseInsensitive) != 0) continue;
-    if (m.command != QLatin1String("HASH")) return true;
-    for (QString algorithm : words.value(1).split(';', Qt::SkipEmptyParts))
-      if (algorithm.remove('*').compare(m.algorithm, Qt::CaseInsensitive) == 0) return true;
-  }
-  return false;
-}
-
-// The digest the server told for `m` in its answer lines, lower case; empty when none of them tells one.
-// HASH answers "213 SHA-256 0-1234 <hex> <path>" (earlier drafts without the range); an X command "250 <hex>"
-// or "213 <hex>", ProFTPD's after a line "250-Computing ... digest". Only a field of the method's length in
-// hexadecimal counts, so that no other answer of the call (a CWD's, say) is taken for one.
-QString ToldDigest(const QStringList& replies, const DigestMethod& m) {
-  static const QRegularExpression hash(QStringLiteral(R"(^213[ -](\S+)\s+(?:\d+-\d+\s+)?([0-9A-Fa-f]+)(?:\s|$))"));
-  static const QRegularExpression x(QStringLiteral(R"(^2\d\d[ -]([0-9A-Fa-f]+)(?:\s|$))"));
-  for (const QString& line : replies) {
-    QString digest;
-    if (m.command == QLatin1String("HASH")) {
-      const QRegularExpressionMatch found = hash.match(line);
-      if (found.hasMatch() && found.captured(1).compare(m.algorithm, Qt::CaseInsensitive) == 0) digest = found.captured(2);
-    } else if (const QRegularExpressionMatch found = x.match(line); found.hasMatch()) {
-      digest = found.captured(1);
-    }
-    // A CRC-32 is a number, which some servers tell without its leading zeros.
-    if (m.algorithm == QLatin1String("CRC32") && !digest.isEmpty() && digest.size() < m.digits)
-      digest = digest.rightJustified(m.digits, '0');
-    if (digest.size() == m.digits) return digest.toLower();
-  }
-  return {};
-}
-
-}  // namespace
-
-// What an upload sent, digested on the way by each algorithm the server can tell.
-class SentDigests {
- public:
-  explicit SentDigests(const QStringList& algorithms) {
-    for (const QString& a : algorithms) {
-      if (a == QLatin1String("CRC32")) crc_ = true;
-      else if (!hashes_.count(a)) hashes_.emplace(a, std::make_unique<QCryptographicHash>(Algorithm(a)));
-    }
-  }
-  void Add(const char* data, qint64 size) {
-    for (auto& [name, hash] : hashes_) hash->addData(QByteArrayView(data, size));
-    if (crc_) crcValue_ = crc32_z(crcValue_, reinterpret_cast<const Bytef*>(data), size_t(size));
-  }
-  // Lower-case hexadecimal, as compared with what the server tells.
-  QString Hex(const QString& algorithm) const {
-    if (algorithm == QLatin1String("CRC32")) return QString::number(crcValue_, 16).rightJustified(8, '0');
-    const auto it = hashes_.find(algorithm);
-    return it == hashes_.end() ? QString() : QString::fromLatin1(it->second->result().toHex());
-  }
-
- private:
-  static QCryptographicHash::Algorithm Algorithm(const QString& name) {
-    if (name == QLatin1String("SHA-256")) return QCryptographicHash::Sha256;
-    if (name == QLatin1String("SHA-1")) return QCryptographicHash::Sha1;
-    return QCryptographicHash::Md5;
-  }
-  std::map<QString, std::unique_ptr<QCryptographicHash>> hashes_;
-  bool crc_ = false;
-  uLong crcValue_ = crc32_z(0, nullptr, 0);
-};
-
-namespace {
 
 struct Upload {
   QIODevice* file = nullptr;
@@ -256,7 +165,7 @@ struct Upload {
   bool failedRead = false;
   bool progress = true;
   cFTP* owner = nullptr;
-  SentDigests* digests = nullptr;  // fed with every byte handed over
+  ContentCheck* check = nullptr;  // fed with every byte handed over
 };
 
 }  // namespace
@@ -321,7 +230,7 @@ size_t ReadBlock(char* buffer, size_t size, size_t n, void* user) {
     return CURL_READFUNC_ABORT;
   }
   u->blockLeft -= got;
-  if (u->digests) u->digests->Add(buffer, got);
+  if (u->check) u->check->Add(buffer, got);
   return size_t(got);
 }
 
@@ -740,63 +649,30 @@ const QStringList& cFTP::Features() {
   return features_;
 }
 
-namespace {
-// How a server answered one ask of a content check.
-enum class Answer { Told, Passing, Refused, Silent, Lost };
-}  // namespace
-
-cFTP::Told cFTP::Content(const QString& remote, const SentDigests& sent) {
-  const QString name = "FTPUploadFile";
-  for (const DigestMethod& m : kDigestMethods) {
-    if (!Offers(Features(), m)) continue;
-    QString told;
-    int code = CURLE_OK;
-    // A refusal that may pass (the server still busy with the new file) is no answer yet: asked again.
-    const Answer answer = WhilePassing(Answer::Passing, [&] {
-      Op op;
-      op.url = Url(cwd_, true);
-      op.nobody = true;
-      op.quote = m.command == QLatin1String("HASH") ? QStringList{"OPTS HASH " + m.algorithm, "HASH " + remote}
-                                                   : QStringList{m.command + ' ' + remote};
-      op.timeout = connectTimeoutSeconds + stallTimeoutSeconds;
-      op.replyWait = kDigestWaitSeconds;
-      const bool answered = Perform(op);
-      code = op.code;
-      if (answered) {
-        told = ToldDigest(replies_, m);
-        return Answer::Told;
-      }
-      if (refused_) return Passing() ? Answer::Passing : Answer::Refused;
-      return code == CURLE_OPERATION_TIMEDOUT ? Answer::Silent : Answer::Lost;
-    });
-    switch (answer) {
-      case Answer::Told:
-        if (told.isEmpty()) continue;  // an answer without a digest: the next check it offers
-        if (told == sent.Hex(m.algorithm)) return Told::Whole;
-        Fail(name, CURLE_UPLOAD_FAILED,
-             QStringLiteral("서버에 있는 파일의 내용이 올린 파일과 다릅니다(%1).").arg(QString(m.algorithm)));
-        return Told::Differs;
-      case Answer::Refused:
-        continue;  // refused for good for this file: the next one it offers
-      case Answer::Passing:
-        Fail(name, code,
-             QStringLiteral("서버가 파일의 내용을 확인해 주지 않아 올린 파일이 온전한지 알 수 없습니다(%1): %2")
-                 .arg(QString(m.algorithm), lastResponse_));
-        return Told::Untold;
-      case Answer::Silent: {
-        // Such a server would hold up every upload: for the rest of the run it counts as one that offers no
-        // check, and the size judged this one.
-        std::lock_guard guard(Remembered().lock);
-        Remembered().silentChecks << Server();
-        return Told::Whole;
-      }
-      case Answer::Lost:
-        Fail(name, code, QString::fromUtf8(Api()->easy_strerror(CURLcode(code))));
-        return Told::Untold;
+CheckReply cFTP::Ask(const QStringList& commands, int waitSeconds) {
+  CheckReply reply;
+  // A refusal that may pass (the server still busy with the new file) is no answer yet: asked again.
+  reply.kind = WhilePassing(CheckReply::Kind::Passing, [&] {
+    Op op;
+    op.url = Url(cwd_, true);
+    op.nobody = true;
+    op.quote = commands;
+    op.timeout = connectTimeoutSeconds + stallTimeoutSeconds + waitSeconds;
+    op.replyWait = waitSeconds;
+    const bool answered = Perform(op);
+    reply.lines = replies_;
+    reply.code = op.code;
+    if (answered) return CheckReply::Kind::Answered;
+    if (refused_) {
+      reply.said = lastResponse_;
+      return Passing() ? CheckReply::Kind::Passing : CheckReply::Kind::Refused;
     }
-  }
-  // No check it offers answered: the size judged it, as on a server that offers none.
-  return Told::Whole;
+    reply.said = QString::fromUtf8(Api()->easy_strerror(CURLcode(op.code)));
+    // curl ends the control connection when the wait passes: an answer that comes later goes with it and is
+    // never read as the reply to a later command, which logs in again.
+    return op.code == CURLE_OPERATION_TIMEDOUT ? CheckReply::Kind::Silent : CheckReply::Kind::Lost;
+  });
+  return reply;
 }
 
 bool cFTP::LeftIncomplete() {
@@ -868,13 +744,13 @@ void cFTP::SetModePassive() {
   QCoreApplication::processEvents();
 }
 
-bool cFTP::Send(QIODevice& file, const QString& remote, bool* began, SentDigests* digests) {
+bool cFTP::Send(QIODevice& file, const QString& remote, bool* began, ContentCheck* check) {
   const QString name = "FTPUploadFile";
   Upload u;
   u.file = &file;
   u.total = file.size();
   u.owner = this;
-  u.digests = digests;
+  u.check = check;
   Op op;
   op.name = name;
   op.url = Url(remote, false);
@@ -908,21 +784,24 @@ bool cFTP::SendOntoName(QIODevice& file, const QString& target) {
   // a content check of the server's can see it.
   bool began = false;
   if (!file.seek(0)) return Fail("FTPUploadFile", CURLE_READ_ERROR, file.errorString());
-  std::optional<SentDigests> digests;
-  bool silent = false;
-  {
-    std::lock_guard guard(Remembered().lock);
-    silent = Remembered().silentChecks.contains(Server());
-  }
-  if (!ascii_ && !silent) {
-    QStringList algorithms;
-    for (const DigestMethod& m : kDigestMethods)
-      if (Offers(Features(), m)) algorithms << m.algorithm;
-    if (!algorithms.isEmpty()) digests.emplace(algorithms);
-  }
-  if (!Send(file, target, &began, digests ? &*digests : nullptr)) return began ? LeftIncomplete() : false;
+  std::optional<ContentCheck> check;
+  if (!ascii_ && ContentCheck::Asked(Server())) check.emplace(Server(), Features());
+  ContentCheck* checking = check && check->Offered() ? &*check : nullptr;
+  if (!Send(file, target, &began, checking)) return began ? LeftIncomplete() : false;
   Told told = Arrival(target, file.size());
-  if (told == Told::Whole && digests) told = Content(target, *digests);
+  if (told == Told::Whole && checking) {
+    const ContentCheck::Result content =
+        checking->Judge(target, file.size(), [this](const QStringList& commands, int waitSeconds) {
+          return Ask(commands, waitSeconds);
+        });
+    if (content.verdict == ContentCheck::Result::Verdict::Differs) {
+      Fail("FTPUploadFile", CURLE_UPLOAD_FAILED, content.why);
+      told = Told::Differs;
+    } else if (content.verdict == ContentCheck::Result::Verdict::Untold) {
+      Fail("FTPUploadFile", content.code, content.why);
+      told = Told::Untold;
+    }
+  }
   if (told == Told::Differs) return LeftIncomplete();
   if (told != Told::Whole) return false;
   if (FileTransferProgress) FileTransferProgress(file.size(), file.size());

@@ -12,7 +12,8 @@ class QIODevice;
 
 namespace net {
 
-class SentDigests;
+class ContentCheck;
+struct CheckReply;
 
 class cFTP {
  public:
@@ -71,9 +72,6 @@ class cFTP {
   // Seconds a connection may take, and a transfer may stall, before it is given up.
   int connectTimeoutSeconds = 15;
   int stallTimeoutSeconds = 60;
-  // Seconds a content check may take to answer; a server that lets one pass unanswered is asked none again
-  // in this run.
-  static constexpr int kDigestWaitSeconds = 10;
 
  private:
   struct Op;
@@ -103,8 +101,8 @@ class cFTP {
   // Removes an upload's own part, or remembers it for a later connection and empties it.
   void Drop(const QString& part);
   // Sends the file from where it stands with the progress events, all but the last one; *began when the
-  // server took any of it. `digests`, when given, take in every byte sent.
-  bool Send(QIODevice& file, const QString& remote, bool* began, SentDigests* digests = nullptr);
+  // server took any of it. `check`, when given, takes in every byte sent.
+  bool Send(QIODevice& file, const QString& remote, bool* began, ContentCheck* check = nullptr);
   // The whole upload straight onto the target's name, from the file's first byte.
   bool SendOntoName(QIODevice& file, const QString& target);
   // The upload through a part that takes the target's name when whole, or straight onto it where the login
@@ -120,11 +118,8 @@ class cFTP {
   }
   // What the server's FEAT offers, asked once a connection.
   const QStringList& Features();
-  // Whether the server's digest of `remote` is the one of the bytes sent: Whole when it is, or when the
-  // server offers no content check, refuses for good every one it offers, or lets one go unanswered; Differs
-  // (the reason in the error text) when it is not; Untold when the server could not be asked or kept
-  // refusing for the moment.
-  Told Content(const QString& remote, const SentDigests& sent);
+  // Sends `commands` of a content check and waits at most `waitSeconds` for each answer.
+  CheckReply Ask(const QStringList& commands, int waitSeconds);
   // Adds to the error text of a failed straight upload what it left on the server; false.
   bool LeftIncomplete();
   // The size of a file from the folder's listing (MLST, else LIST): -1 when the server lists no such file, -2
