@@ -4,21 +4,12 @@
 
 #include <QDeadlineTimer>
 #include <QFile>
-#include <QTcpServer>
 #include <filesystem>
 #include <fstream>
 
 #include "platform/text/Text.h"
 
 namespace testing_support {
-
-int UnusedPort() {
-  QTcpServer probe;
-  probe.listen(QHostAddress::LocalHost, 0);
-  const int port = probe.serverPort();
-  probe.close();
-  return port;
-}
 
 namespace {
 

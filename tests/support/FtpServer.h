@@ -60,9 +60,6 @@ class FtpServer {
   Outcome WaitUntilUp(QString* said);
 };
 
-// A port of 127.0.0.1 on which nothing listens.
-int UnusedPort();
-
 // Files as the server keeps them under `root`: each name as the bytes the program sent for it (code page 949),
 // which Qt's file classes cannot name (they take names as UTF-8).
 QByteArray StoredAsSent(const QString& root, const QString& path);  // "<missing>" when there is none

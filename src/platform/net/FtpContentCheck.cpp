@@ -90,7 +90,7 @@ QCryptographicHash::Algorithm HashOf(const QString& name) {
 }  // namespace
 
 int ContentCheck::WaitSeconds(qint64 size) {
-  return kShortestWaitSeconds + int((std::max<qint64>(size, 0) + kDigestBytesPerSecond - 1) / kDigestBytesPerSecond);
+  return kShortestWaitSeconds + int(std::max<qint64>(size, 0) / kDigestBytesPerSecond);
 }
 
 bool ContentCheck::Asked(const QString& server) {
