@@ -615,7 +615,7 @@ Outcome RunSlice(const Slice& s, const QStringList& databases, const std::functi
         out.mib = std::max(out.mib, f.value(3).toDouble());
         out.told += f.value(4).toLongLong();
         out.warm += f.value(5).toLongLong();
-        out.first.push_back(f.value(6).toLongLong());
+        if (f.value(5).toLongLong()) out.first.push_back(f.value(6).toLongLong());  // a failed one timed nothing
       } else if (line.startsWith("lat")) {
         for (const QByteArray& m : line.mid(3).split(' '))
           if (!m.isEmpty()) out.micros.push_back(m.toLongLong());
@@ -765,10 +765,10 @@ int Coordinate() {
       // flush carries every commit written before it. Where its saves take fewer flushes each than the
       // floor's, its commits share them, and the saves a flush of the two stand beside the ratio of their
       // rates as a part of it. (A server without fsync counts no flush.)
-      QString shared;
+      QString sharing;
       const double ours = flushesASave(both[0]), theirs = flushesASave(both[1]);
       if (ours > 0 && theirs > 0)
-        shared = std::lround(ours * 100) < std::lround(theirs * 100)
+        sharing = std::lround(ours * 100) < std::lround(theirs * 100)
                      ? QString("; its commits share disk flushes: %1 a save against the floor's %2 (%3x the saves a flush)")
                            .arg(ours, 0, 'f', 2)
                            .arg(theirs, 0, 'f', 2)
@@ -783,7 +783,7 @@ int Coordinate() {
       std::printf("| %s (numbering %s) | %s | %s, its minimal plain durable work on libpq | %.2fx the floor's saves/s%s | "
                   "%.0f vs %.0f MiB |\n",
                   qPrintable(what), numbering.isEmpty() ? "correct" : qPrintable("WRONG:" + numbering),
-                  qPrintable(figure(both[0]) + followUps), qPrintable(figure(both[1])), ratio, qPrintable(shared),
+                  qPrintable(figure(both[0]) + followUps), qPrintable(figure(both[1])), ratio, qPrintable(sharing),
                   both[0].mib, both[1].mib);
       // The first saves of the sessions, made before the slices and left out of the line above.
       const auto first = [](const Outcome& o) {
